@@ -1,0 +1,20 @@
+# Shared helpers for the subsystem folders.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# morvane_test(<name> SOURCES <files...> LIBS <targets...>)
+# One test program; every GoogleTest case becomes its own ctest test, run on
+# Qt's offscreen platform.  Tests run in parallel: each must use its own
+# temporary folders and free ports.
+function(morvane_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE morvane_test_main ${T_LIBS} GTest::gtest Qt6::Test)
+  target_compile_definitions(${name} PRIVATE
+    MORVANE_DB_DIR="${MORVANE_DB_DIR}"
+    MORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,2 @@
+// Program identity shared by every target.
+extern const char* const kMorvaneVersion = "0.1";
