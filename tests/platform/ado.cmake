@@ -1,1 +1,3 @@
-# filled in by the ado work
+morvane_test(test_platform_ado
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ado_header_test.cpp
+  LIBS morvane_ado)

@@ -1,0 +1,46 @@
+#pragma once
+// What a database engine behind the data objects offers.  A backend reports
+// a failure by appending provider entries to the connection's Errors and
+// throwing VBError with the HRESULT of the first entry.
+#include "platform/AdoRecordsetData.h"
+#include "platform/ado.h"
+
+#include <memory>
+
+namespace ADODB {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Result of one Execute: the rowset of the last statement that yields
+    // rows (null when none) and the rows the statements changed (-1 when no
+    // statement changed rows).
+    struct Result {
+        std::unique_ptr<detail::RecordsetData> rows;
+        long affected = -1;
+    };
+
+    virtual Result Execute(const QString& sql, Errors& errors) = 0;
+    // One statement with "?" parameters (inserts and updates of a recordset).
+    virtual long ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors) = 0;
+    virtual void BeginTrans(Errors& errors) = 0;
+    virtual void CommitTrans(Errors& errors) = 0;
+    virtual void RollbackTrans(Errors& errors) = 0;
+    virtual bool InTransaction() const = 0;
+    virtual std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
+                                                          Errors& errors) = 0;
+    virtual QString CurrentDatabase() const = 0;
+    virtual void UseDatabase(const QString& name, Errors& errors) = 0;
+    // Base-table key columns, for editing a recordset's rows (may be empty).
+    virtual QStringList KeyColumns(const QString& table, Errors& errors) = 0;
+    virtual void Close() = 0;
+    virtual void InjectFault(Fault f) = 0;
+    // Whether the injected fault keeps the link down (checked before calls).
+    virtual bool Lost() const = 0;
+};
+
+// Appends an entry and throws VBError carrying its number and description.
+[[noreturn]] void RaiseProviderError(Errors& errors, Error e);
+
+} // namespace ADODB

@@ -1,0 +1,645 @@
+// Recordset, Fields, Field and the column storage behind them.
+#include "platform/AdoBackend.h"
+#include "platform/AdoRecordsetData.h"
+#include "platform/ado.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace ADODB {
+
+namespace {
+const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
+const QString kFieldsSource = QStringLiteral("ADODB.Fields");
+
+[[noreturn]] void Raise(long number, const QString& text, const QString& source = kRecordsetSource)
+{
+    throw VBError(number, text, source);
+}
+
+[[noreturn]] void RaiseClosed()
+{
+    Raise(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+[[noreturn]] void RaiseNoCurrent()
+{
+    Raise(adErrNoCurrentRecord,
+          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                         "Requested operation requires a current record."));
+}
+
+[[noreturn]] void RaiseIllegal()
+{
+    Raise(adErrIllegalOperation, QStringLiteral("Operation is not allowed in this context."));
+}
+} // namespace
+
+// ---------------------------------------------------------------- Errors
+
+const Error& Errors::Item(long index) const
+{
+    if (index < 0 || index >= Count())
+        throw VBError(adErrItemNotFound,
+                      QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                     "requested name or ordinal."),
+                      QStringLiteral("ADODB.Errors"));
+    return m_items[std::size_t(index)];
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace detail {
+
+std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
+{
+    // Exact: digits are read as integers, the fifth decimal rounds half away
+    // from zero (as the server's money conversion does).
+    *ok = false;
+    const char* p = text.constData();
+    const char* e = p + text.size();
+    while (p < e && *p == ' ') ++p;
+    bool neg = false;
+    if (p < e && (*p == '-' || *p == '+')) { neg = *p == '-'; ++p; }
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (whole > (std::numeric_limits<std::int64_t>::max() / 10000 - 9) / 10) return 0;
+        whole = whole * 10 + (*p - '0');
+    }
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (p < e && *p == '.') {
+        ++p;
+        for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
+            if (fracDigits < 4) { frac = frac * 10 + (*p - '0'); ++fracDigits; }
+            else if (fracDigits == 4) { roundUp = *p >= '5'; ++fracDigits; }
+        }
+    }
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        // Scientific notation only comes from doubles: go through one.
+        bool dok = false;
+        const double d = text.trimmed().toDouble(&dok);
+        if (!dok || !std::isfinite(d) || std::fabs(d) > 9.2e14) return 0;
+        *ok = true;
+        return std::llround(d * 10000.0);
+    }
+    while (p < e && *p == ' ') ++p;
+    if (p != e || digits == 0) return 0;
+    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+    if (fracDigits > 4) fracDigits = 4;
+    std::int64_t v = whole * 10000 + frac + (roundUp ? 1 : 0);
+    *ok = true;
+    return neg ? -v : v;
+}
+
+QString TenThousandthsToText(std::int64_t v)
+{
+    const bool neg = v < 0;
+    const std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    QString s = QString::number(a / 10000);
+    std::uint64_t f = a % 10000;
+    if (f) {
+        QString fs = QString::number(f).rightJustified(4, QLatin1Char('0'));
+        while (fs.endsWith(QLatin1Char('0'))) fs.chop(1);
+        s += QLatin1Char('.') + fs;
+    }
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+namespace {
+inline int Digits(const char* s, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+} // namespace
+
+bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
+{
+    while (n > 0 && s[0] == ' ') { ++s; --n; }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    int y = -1, mo = -1, d = -1, pos = 0;
+    if (n >= 10 && s[4] == '-' && s[7] == '-') {
+        y = Digits(s, 4); mo = Digits(s + 5, 2); d = Digits(s + 8, 2); pos = 10;
+    } else if (n >= 10 && s[2] == '/' && s[5] == '/') {
+        d = Digits(s, 2); mo = Digits(s + 3, 2); y = Digits(s + 6, 4); pos = 10;
+    } else if (n >= 8 && Digits(s, 8) >= 0) {
+        y = Digits(s, 4); mo = Digits(s + 4, 2); d = Digits(s + 6, 2); pos = 8;
+    } else {
+        return false;
+    }
+    const QDate date(y, mo, d);
+    if (y < 0 || mo < 0 || d < 0 || !date.isValid()) return false;
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (pos < n) {
+        if (s[pos] != ' ' && s[pos] != 'T') return false;
+        ++pos;
+        if (n - pos < 5 || s[pos + 2] != ':') return false;
+        h = Digits(s + pos, 2); mi = Digits(s + pos + 3, 2); pos += 5;
+        if (pos < n && s[pos] == ':') {
+            if (n - pos < 3) return false;
+            se = Digits(s + pos + 1, 2); pos += 3;
+            if (pos < n && s[pos] == '.') {
+                ++pos;
+                int scale = 100;
+                for (; pos < n && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+                    ms += (s[pos] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        if (pos != n || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
+    }
+    // Naive date and time counted as if UTC: no zone shifts the stored value.
+    *msecs = (date.toJulianDay() - 2440588LL) * 86400000LL
+             + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
+    return true;
+}
+
+QDateTime MsecsToDateTime(std::int64_t msecs)
+{
+    std::int64_t days = msecs / 86400000LL;
+    std::int64_t rest = msecs % 86400000LL;
+    if (rest < 0) { rest += 86400000LL; --days; }
+    return QDateTime(QDate::fromJulianDay(days + 2440588LL), QTime::fromMSecsSinceStartOfDay(int(rest)));
+}
+
+std::int64_t DateTimeToMsecs(const QDateTime& dt)
+{
+    return (dt.date().toJulianDay() - 2440588LL) * 86400000LL + dt.time().msecsSinceStartOfDay();
+}
+
+QString DateTimeToText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// ---------------------------------------------------------------- Column
+
+void Column::reserve(std::size_t n)
+{
+    nulls.reserve(n);
+    switch (storage) {
+    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.reserve(n); break;
+    case Storage::Real: reals.reserve(n); break;
+    case Storage::Text: ends.reserve(n); break;
+    case Storage::Variant: variants.reserve(n); break;
+    }
+}
+
+void Column::appendNull()
+{
+    nulls.push_back(1);
+    switch (storage) {
+    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.push_back(0); break;
+    case Storage::Real: reals.push_back(0); break;
+    case Storage::Text: ends.push_back(std::uint32_t(text.size())); break;
+    case Storage::Variant: variants.emplace_back(); break;
+    }
+}
+
+void Column::appendInt(std::int64_t v)
+{
+    if (storage == Storage::Int) { ints.push_back(v); nulls.push_back(0); return; }
+    appendValue(QVariant(qlonglong(v)));
+}
+
+void Column::appendReal(double v)
+{
+    if (storage == Storage::Real) { reals.push_back(v); nulls.push_back(0); return; }
+    appendValue(QVariant(v));
+}
+
+void Column::appendText(const char* utf8, int bytes)
+{
+    if (storage == Storage::Text) {
+        text.append(utf8, bytes);
+        ends.push_back(std::uint32_t(text.size()));
+        nulls.push_back(0);
+        return;
+    }
+    appendValue(QVariant(QString::fromUtf8(utf8, bytes)));
+}
+
+void Column::appendMoney(std::int64_t v)
+{
+    if (storage == Storage::Money) { ints.push_back(v); nulls.push_back(0); return; }
+    appendValue(QVariant(TenThousandthsToText(v)));
+}
+
+void Column::appendDateTime(std::int64_t ms)
+{
+    if (storage == Storage::DateTime) { ints.push_back(ms); nulls.push_back(0); return; }
+    appendValue(QVariant(MsecsToDateTime(ms)));
+}
+
+void Column::appendVariant(const QVariant& v)
+{
+    if (storage != Storage::Variant) toVariantStorage();
+    variants.push_back(v);
+    nulls.push_back(v.isValid() ? 0 : 1);
+}
+
+void Column::toVariantStorage()
+{
+    if (storage == Storage::Variant) return;
+    std::vector<QVariant> vs;
+    vs.reserve(nulls.capacity());
+    for (std::size_t i = 0; i < nulls.size(); ++i) vs.push_back(value(i));
+    storage = Storage::Variant;
+    variants = std::move(vs);
+    ints = {}; reals = {}; text = {}; ends = {};
+}
+
+// A value of another kind than the column holds: kept exactly, converted
+// where the column's kind says how (an integer written to a money column).
+void Column::appendValue(const QVariant& v)
+{
+    if (!v.isValid()) { appendNull(); return; }
+    bool ok = false;
+    switch (storage) {
+    case Storage::Int: {
+        if (v.typeId() == QMetaType::Bool) { appendInt(v.toBool() ? 1 : 0); return; }
+        const qlonglong i = v.toLongLong(&ok);
+        if (ok && v.typeId() != QMetaType::Double) { appendInt(i); return; }
+        break;
+    }
+    case Storage::Real: {
+        const double d = v.toDouble(&ok);
+        if (ok) { appendReal(d); return; }
+        break;
+    }
+    case Storage::Text: {
+        const QByteArray u = v.toString().toUtf8();
+        appendText(u.constData(), int(u.size()));
+        return;
+    }
+    case Storage::Money: {
+        const std::int64_t m = v.typeId() == QMetaType::Double
+            ? std::llround(v.toDouble() * 10000.0)
+            : DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok || v.typeId() == QMetaType::Double) { appendMoney(m); return; }
+        break;
+    }
+    case Storage::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) { appendDateTime(DateTimeToMsecs(v.toDateTime())); return; }
+        if (v.typeId() == QMetaType::QDate) { appendDateTime(DateTimeToMsecs(v.toDate().startOfDay())); return; }
+        std::int64_t ms = 0;
+        const QByteArray u = v.toString().toUtf8();
+        if (ParseDateTimeText(u.constData(), int(u.size()), &ms)) { appendDateTime(ms); return; }
+        break;
+    }
+    case Storage::Variant:
+        break;
+    }
+    appendVariant(v);
+}
+
+QVariant Column::value(std::size_t row) const
+{
+    if (nulls[row]) return {};
+    switch (storage) {
+    case Storage::Int:
+        if (info.type == adBoolean) return QVariant(ints[row] != 0);
+        if (info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
+            || info.type == adUnsignedTinyInt)
+            return QVariant(int(ints[row]));
+        return QVariant(qlonglong(ints[row]));
+    case Storage::Real:
+        return QVariant(reals[row]);
+    case Storage::Text: {
+        const std::uint32_t b = row ? ends[row - 1] : 0;
+        return QVariant(QString::fromUtf8(text.constData() + b, qsizetype(ends[row] - b)));
+    }
+    case Storage::Money:
+        return QVariant(TenThousandthsToText(ints[row]));
+    case Storage::DateTime:
+        return QVariant(MsecsToDateTime(ints[row]));
+    case Storage::Variant:
+        return variants[row];
+    }
+    return {};
+}
+
+void Column::setValue(std::size_t row, const QVariant& v)
+{
+    // Edits are rare: rebuild the column as variants when the kind differs,
+    // otherwise patch in place (texts through variants as well).
+    if (storage != Storage::Variant) toVariantStorage();
+    variants[row] = v;
+    nulls[row] = v.isValid() ? 0 : 1;
+}
+
+std::size_t Column::bytes() const
+{
+    return ints.capacity() * sizeof(std::int64_t) + reals.capacity() * sizeof(double)
+           + std::size_t(text.capacity()) + ends.capacity() * sizeof(std::uint32_t)
+           + variants.capacity() * sizeof(QVariant) + nulls.capacity();
+}
+
+std::size_t RecordsetData::bytes() const
+{
+    std::size_t n = sizeof(*this);
+    for (const Column& c : columns) n += sizeof(Column) + c.bytes();
+    return n;
+}
+
+} // namespace detail
+
+using detail::Column;
+using detail::RecordsetData;
+
+// ---------------------------------------------------------------- Field
+
+namespace {
+const Column& Col(RecordsetData* d, int i)
+{
+    if (!d) RaiseClosed();
+    return d->columns[std::size_t(i)];
+}
+} // namespace
+
+QString Field::Name() const { return Col(m_d, m_index).info.name; }
+long Field::Type() const { return Col(m_d, m_index).info.type; }
+long Field::DefinedSize() const { return Col(m_d, m_index).info.definedSize; }
+long Field::Precision() const { return Col(m_d, m_index).info.precision; }
+long Field::NumericScale() const { return Col(m_d, m_index).info.scale; }
+
+long Field::ActualSize() const
+{
+    const QVariant v = Value();
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::QString) return long(v.toString().size());
+    return DefinedSize();
+}
+
+QVariant Field::Value() const
+{
+    const Column& c = Col(m_d, m_index);
+    if (m_d->editMode != adEditNone && m_d->pendingSet[std::size_t(m_index)])
+        return m_d->pending[std::size_t(m_index)];
+    if (m_d->editMode == adEditAdd) return {};
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    return c.value(std::size_t(m_d->position));
+}
+
+std::int64_t Field::CurrencyValue() const
+{
+    const Column& c = Col(m_d, m_index);
+    if (m_d->editMode == adEditNone && c.storage == detail::Storage::Money) {
+        if (!m_d->hasCurrent()) RaiseNoCurrent();
+        return c.ints[std::size_t(m_d->position)];
+    }
+    const QVariant v = Value();
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * 10000.0);
+    bool ok = false;
+    const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+    if (!ok) throw VBError(13, QStringLiteral("Type mismatch"), kFieldsSource);
+    return r;
+}
+
+void Field::setValue(const QVariant& v)
+{
+    Col(m_d, m_index);
+    if (m_d->editMode == adEditNone) {
+        if (!m_d->hasCurrent()) RaiseNoCurrent();
+        m_d->editMode = adEditInProgress;
+        m_d->pending.assign(m_d->columns.size(), QVariant());
+        m_d->pendingSet.assign(m_d->columns.size(), false);
+    }
+    m_d->pending[std::size_t(m_index)] = v;
+    m_d->pendingSet[std::size_t(m_index)] = true;
+}
+
+// ---------------------------------------------------------------- Fields
+
+long Fields::Count() const
+{
+    if (!m_d) RaiseClosed();
+    return long(m_d->columns.size());
+}
+
+Field Fields::Item(long index) const
+{
+    if (!m_d) RaiseClosed();
+    if (index < 0 || index >= long(m_d->columns.size()))
+        Raise(adErrItemNotFound,
+              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                             "name or ordinal."),
+              kFieldsSource);
+    return Field(m_d, int(index));
+}
+
+long Fields::IndexOf(const QString& name) const
+{
+    if (!m_d) RaiseClosed();
+    for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+        if (m_d->columns[i].info.name.compare(name, Qt::CaseInsensitive) == 0) return long(i);
+    return -1;
+}
+
+Field Fields::Item(const QString& name) const
+{
+    const long i = IndexOf(name);
+    if (i < 0)
+        Raise(adErrItemNotFound,
+              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                             "name or ordinal."),
+              kFieldsSource);
+    return Field(m_d, int(i));
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+RecordsetPtr Recordset::Create()
+{
+    return RecordsetPtr(new Recordset());
+}
+
+void Recordset::checkOpen_() const
+{
+    if (!m_d) RaiseClosed();
+}
+
+long Recordset::State() const { return m_d ? adStateOpen : adStateClosed; }
+
+void Recordset::attach_(const ConnectionPtr& c, std::unique_ptr<detail::RecordsetData> d,
+                        long cursorType, long lockType)
+{
+    m_connection = c;
+    m_d = std::move(d);
+    m_d->position = m_d->rows ? 0 : long(m_d->rows);
+    if (cursorType != adOpenUnspecified) m_cursorType = cursorType;
+    if (lockType != adLockUnspecified) m_lockType = lockType;
+}
+
+void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnection, long CursorType,
+                     long LockType, long Options)
+{
+    if (m_d)
+        Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
+    if (!cn || cn->State() != adStateOpen)
+        Raise(adErrInvalidConnection,
+              QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                             "closed or invalid in this context."));
+    QString sql = Source;
+    if (Options != adCmdUnspecified && (Options & (adCmdTable | adCmdTableDirect)))
+        sql = QStringLiteral("SELECT * FROM ") + Source;
+    RecordsetPtr r = cn->Execute(sql, nullptr, adCmdText);
+    std::unique_ptr<RecordsetData> d = r->m_d ? std::move(r->m_d) : std::make_unique<RecordsetData>();
+    if (r->State() == adStateClosed && d->columns.empty()) {
+        // A statement without rows opens no recordset, as ADO: the object
+        // stays closed.
+        m_connection = cn;
+        return;
+    }
+    d->source = Source;
+    attach_(cn, std::move(d), CursorType, LockType);
+}
+
+void Recordset::Close()
+{
+    checkOpen_();
+    if (m_d->editMode != adEditNone) RaiseIllegal();
+    m_d.reset();
+}
+
+bool Recordset::Bof() const
+{
+    checkOpen_();
+    return m_d->rows == 0 || m_d->position < 0;
+}
+
+bool Recordset::Eof() const
+{
+    checkOpen_();
+    return m_d->rows == 0 || m_d->position >= long(m_d->rows);
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditAdd) CancelUpdate();
+    else if (m_d->editMode == adEditInProgress) Update();
+    m_d->position = m_d->rows ? 0 : long(m_d->rows);
+}
+
+void Recordset::MoveNext()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->rows == 0 || m_d->position >= long(m_d->rows)) RaiseNoCurrent();
+    ++m_d->position;
+}
+
+void Recordset::MovePrevious()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->rows == 0 || m_d->position < 0) RaiseNoCurrent();
+    --m_d->position;
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditInProgress) Update();
+    m_d->position = m_d->rows ? long(m_d->rows) - 1 : long(m_d->rows);
+}
+
+void Recordset::Move(long n)
+{
+    checkOpen_();
+    if (n == 0) return;
+    if (m_d->editMode == adEditInProgress) Update();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    long p = m_d->position + n;
+    if (p < 0) p = -1;
+    if (p > long(m_d->rows)) p = long(m_d->rows);
+    m_d->position = p;
+}
+
+long Recordset::RecordCount() const
+{
+    checkOpen_();
+    return long(m_d->rows);
+}
+
+long Recordset::AbsolutePosition() const
+{
+    checkOpen_();
+    if (m_d->position < 0) return -2;
+    if (m_d->position >= long(m_d->rows)) return -3;
+    return m_d->position + 1;
+}
+
+QVector<QVector<QVariant>> Recordset::GetRows(long Rows)
+{
+    checkOpen_();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    const long avail = long(m_d->rows) - m_d->position;
+    const long n = (Rows < 0 || Rows > avail) ? avail : Rows;
+    QVector<QVector<QVariant>> out(qsizetype(m_d->columns.size()));
+    for (std::size_t c = 0; c < m_d->columns.size(); ++c) {
+        out[qsizetype(c)].reserve(n);
+        for (long r = 0; r < n; ++r)
+            out[qsizetype(c)].push_back(m_d->columns[c].value(std::size_t(m_d->position + r)));
+    }
+    m_d->position += n;
+    return out;
+}
+
+Fields Recordset::Fields() const
+{
+    checkOpen_();
+    return ADODB::Fields(m_d.get());
+}
+
+long Recordset::EditMode() const
+{
+    checkOpen_();
+    return m_d->editMode;
+}
+
+void Recordset::setCursorType(long v)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_cursorType = v;
+}
+
+void Recordset::setLockType(long v)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_lockType = v;
+}
+
+QString Recordset::Source() const { return m_d ? m_d->source : QString(); }
+
+void Recordset::setActiveConnection(const ConnectionPtr& c)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_connection = c;
+}
+
+} // namespace ADODB
+
+namespace ADODB {
+void Recordset::AddNew() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
+void Recordset::Update() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
+void Recordset::CancelUpdate() { checkOpen_(); m_d->editMode = adEditNone; }
+void Recordset::Delete() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
+} // namespace ADODB

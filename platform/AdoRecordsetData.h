@@ -1,0 +1,88 @@
+#pragma once
+// The in-memory result behind a Recordset: rows are read whole into compact
+// column storage (one typed vector per column, texts in one UTF-8 buffer per
+// column), so a 100,000-row result costs a few allocations per column rather
+// than one per field.
+#include "platform/ado.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+namespace ADODB {
+namespace detail {
+
+struct ColumnInfo {
+    QString name;
+    long type = adVarWChar;     // DataTypeEnum
+    long definedSize = 0;
+    long precision = 0;
+    long scale = 0;
+    QString baseTable;          // for AddNew/Update; empty when unknown
+    QString baseColumn;
+    bool key = false;           // part of the base table's primary key
+};
+
+// How a column's values are held.
+enum class Storage { Int, Real, Text, Money, DateTime, Variant };
+
+struct Column {
+    ColumnInfo info;
+    Storage storage = Storage::Variant;
+    std::vector<std::int64_t> ints;    // Int, Money (ten-thousandths), DateTime (ms since epoch, naive)
+    std::vector<double> reals;         // Real
+    QByteArray text;                   // Text: UTF-8 of every row, back to back
+    std::vector<std::uint32_t> ends;   // Text: end offset of each row in text
+    std::vector<QVariant> variants;    // Variant
+    std::vector<std::uint8_t> nulls;   // 1 = NULL, one per row
+
+    void reserve(std::size_t rows);
+    std::size_t size() const { return nulls.size(); }
+
+    void appendNull();
+    void appendInt(std::int64_t v);
+    void appendReal(double v);
+    void appendText(const char* utf8, int bytes);
+    void appendMoney(std::int64_t tenThousandths);
+    void appendDateTime(std::int64_t msecs);
+    void appendVariant(const QVariant& v);
+    // Converts the stored rows to Variant storage (a result whose values do
+    // not fit the column's declared kind).
+    void toVariantStorage();
+
+    QVariant value(std::size_t row) const;
+    void setValue(std::size_t row, const QVariant& v);
+    void appendValue(const QVariant& v);
+    std::size_t bytes() const;
+};
+
+// Result of one statement.
+struct RecordsetData {
+    std::vector<Column> columns;
+    std::size_t rows = 0;
+    long position = 0;          // 0-based current row; rows == EOF, -1 == BOF
+    QString source;
+
+    // Editing.
+    long editMode = adEditNone;
+    std::vector<QVariant> pending;      // new values during AddNew/edit
+    std::vector<bool> pendingSet;
+
+    void finishRow() { ++rows; }
+    bool hasCurrent() const { return position >= 0 && std::size_t(position) < rows; }
+    std::size_t bytes() const;
+};
+
+// Text <-> value helpers shared by the backends.
+std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
+QString TenThousandthsToText(std::int64_t v);
+// Parses the datetime forms stored by the program and the embedded engine
+// ("yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", "yyyyMMdd", "dd/MM/yyyy ...").
+bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs);
+QDateTime MsecsToDateTime(std::int64_t msecs);
+std::int64_t DateTimeToMsecs(const QDateTime& dt);
+QString DateTimeToText(const QDateTime& dt);
+
+} // namespace detail
+} // namespace ADODB
