@@ -1,0 +1,218 @@
+#include "platform/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// Converts with iconv; characters that cannot be converted become '?' (or U+FFFD).
+QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
+                   int inUnit)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1)) return {};
+    QByteArray out;
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = size_t(in.size());
+    char* dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    while (srcLeft > 0) {
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r != size_t(-1)) break;
+        if (errno == E2BIG) {
+            const qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            dstLeft = size_t(out.size() - used);
+            continue;
+        }
+        // EILSEQ / EINVAL: skip one input unit and write the replacement.
+        const size_t skip = std::min(srcLeft, size_t(inUnit));
+        src += skip;
+        srcLeft -= skip;
+        if (dstLeft < size_t(replacement.size())) {
+            const qsizetype used = dst - out.data();
+            out.resize(out.size() * 2 + replacement.size());
+            dst = out.data() + used;
+            dstLeft = size_t(out.size() - used);
+        }
+        memcpy(dst, replacement.constData(), size_t(replacement.size()));
+        dst += replacement.size();
+        dstLeft -= size_t(replacement.size());
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(dst - out.data());
+    iconv_close(cd);
+    return out;
+}
+
+QString withError(const QString& what, const QString& path, const QString& why)
+{
+    return what + QStringLiteral(" \"") + QDir::toNativeSeparators(path) + QStringLiteral("\": ") + why;
+}
+
+} // namespace
+
+namespace AnsiText {
+
+QByteArray encode(const QString& text)
+{
+    if (text.isEmpty()) return {};
+    // UTF-16LE in, one code unit per failed step (a lone surrogate pair half
+    // costs two steps, giving "??" for an astral character).
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return convert("WINDOWS-1252", "UTF-16LE", utf16, QByteArrayLiteral("?"), 2);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return {};
+    const QByteArray utf16 = convert("UTF-16LE", "WINDOWS-1252", bytes, QByteArrayLiteral("\xFD\xFF"), 1);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = withError(QStringLiteral("No se puede crear"), path, f.errorString());
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        bytes += encode(l);
+        bytes += "\r\n";
+    }
+    return writeFileAtomic(path, bytes, error);
+}
+
+bool appendLines(const QString& path, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        bytes += encode(l);
+        bytes += "\r\n";
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error) *error = withError(QStringLiteral("No se puede abrir"), path, f.errorString());
+        return false;
+    }
+    // One write call for all the lines, so a failure leaves at most a partial tail.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> readAll(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = withError(QStringLiteral("No se puede abrir"), path, f.errorString());
+        return std::nullopt;
+    }
+    return decode(f.readAll());
+}
+
+std::optional<QStringList> readLines(const QString& path, QString* error)
+{
+    const auto text = readAll(path, error);
+    if (!text) return std::nullopt;
+    QStringList lines;
+    QString cur;
+    const QString& t = *text;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << cur;
+            cur.clear();
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.isEmpty()) lines << cur;
+    return lines;
+}
+
+} // namespace AnsiText
+
+struct AnsiWriter::Impl {
+    QString path;
+    std::unique_ptr<QSaveFile> file;
+    bool failed = false;
+};
+
+AnsiWriter::AnsiWriter() : d(std::make_unique<Impl>()) {}
+AnsiWriter::~AnsiWriter() { cancel(); }
+
+bool AnsiWriter::open(const QString& path, QString* error)
+{
+    cancel();
+    d->path = path;
+    d->failed = false;
+    d->file = std::make_unique<QSaveFile>(path);
+    if (!d->file->open(QIODevice::WriteOnly)) {
+        if (error) *error = withError(QStringLiteral("No se puede crear"), path, d->file->errorString());
+        d->file.reset();
+        return false;
+    }
+    return true;
+}
+
+bool AnsiWriter::isOpen() const { return d->file != nullptr; }
+
+bool AnsiWriter::write(const QString& text)
+{
+    if (!d->file) return false;
+    const QByteArray bytes = AnsiText::encode(text);
+    if (d->file->write(bytes) != bytes.size()) d->failed = true;
+    return !d->failed;
+}
+
+bool AnsiWriter::writeLine(const QString& line) { return write(line + QStringLiteral("\r\n")); }
+
+bool AnsiWriter::commit(QString* error)
+{
+    if (!d->file) {
+        if (error) *error = QStringLiteral("El archivo no está abierto");
+        return false;
+    }
+    bool ok = !d->failed;
+    if (ok) ok = d->file->commit();
+    else d->file->cancelWriting();
+    if (!ok && error) *error = withError(QStringLiteral("No se puede escribir"), d->path, d->file->errorString());
+    d->file.reset();
+    return ok;
+}
+
+void AnsiWriter::cancel()
+{
+    if (d && d->file) {
+        d->file->cancelWriting();
+        d->file.reset();
+    }
+}
+
+QString AnsiWriter::path() const { return d->path; }

@@ -1,0 +1,51 @@
+#pragma once
+// Windows-1252 ("ANSI") text as the original's files hold it: encoding and
+// decoding, whole files written with CR LF line ends through a temporary file
+// renamed into place (never a half-written file), and lines appended.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace AnsiText {
+
+// Characters without a Windows-1252 code become '?'.
+QByteArray encode(const QString& text);
+QString decode(const QByteArray& bytes);
+
+// Writes the lines, each ended by CR LF, replacing the file atomically.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Writes raw bytes, replacing the file atomically (temporary file + rename).
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Appends the lines (CR LF each) to the end of the file, creating it if missing.
+bool appendLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Reads a whole file as lines (CR LF, LF or CR ends; no trailing empty line for
+// a final line end). std::nullopt when it cannot be read.
+std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);
+std::optional<QString> readAll(const QString& path, QString* error = nullptr);
+
+} // namespace AnsiText
+
+// A text file written line by line (a report, a download): the lines go to a
+// temporary file in the same folder, which commit() renames into place. A
+// writer destroyed without commit() leaves the previous file untouched.
+class AnsiWriter {
+public:
+    AnsiWriter();
+    ~AnsiWriter();
+    AnsiWriter(const AnsiWriter&) = delete;
+    AnsiWriter& operator=(const AnsiWriter&) = delete;
+
+    bool open(const QString& path, QString* error = nullptr);
+    bool isOpen() const;
+    bool writeLine(const QString& line);        // line + CR LF
+    bool write(const QString& text);            // text as it is
+    bool commit(QString* error = nullptr);      // rename into place
+    void cancel();
+    QString path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Money: a 64-bit count of ten-thousandths, as the original's Currency type.
+// Conversions from double round half to even at four decimals; any result
+// outside the 64-bit range raises VBError 6 "Overflow" instead of wrapping.
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+
+class Currency {
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Currency() = default;
+
+    // Exact constructors.
+    static constexpr Currency fromRaw(qint64 tenThousandths) { Currency c; c.m_raw = tenThousandths; return c; }
+    static Currency fromUnits(qint64 units);              // whole units; overflow -> VBError 6
+    // From a double, rounded half to even at the fourth decimal; NaN/inf/too big -> VBError 6.
+    static Currency fromDouble(double value);
+    // Text in the regional form (decimal and thousands separators of Regional),
+    // leading/trailing blanks, sign, "(...)" for negative and a trailing "-" accepted
+    // as the runtime does. More than four decimals round half to even.
+    // Returns false in *ok (and zero) when the text is not a number; overflow throws VBError 6.
+    static Currency fromString(const QString& text, bool* ok = nullptr);
+    // Same as fromString but with "." as decimal point and no thousands separator
+    // (stored texts, SQL literals).
+    static Currency fromInvariantString(const QString& text, bool* ok = nullptr);
+
+    constexpr qint64 raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(Scale); }
+
+    // Plain text as the runtime converts a Currency to a String: regional decimal
+    // separator, no thousands separator, no trailing zeros ("1234,5", "-0,25", "3").
+    QString toString() const;
+    // Same with "." as decimal point ("1234.5").
+    QString toInvariantString() const;
+
+    // Rounded to `digits` decimals (0..4), half to even.
+    Currency rounded(int digits) const;
+
+    Currency operator-() const;
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    Currency operator*(Currency other) const;   // rounded half to even at four decimals
+    Currency operator*(qint64 factor) const;
+    Currency operator/(Currency other) const;   // rounded half to even; division by zero -> VBError 11
+    Currency operator/(qint64 divisor) const;
+    Currency& operator+=(Currency other) { return *this = *this + other; }
+    Currency& operator-=(Currency other) { return *this = *this - other; }
+    Currency& operator*=(Currency other) { return *this = *this * other; }
+    Currency& operator/=(Currency other) { return *this = *this / other; }
+
+    constexpr auto operator<=>(const Currency&) const = default;
+    constexpr bool operator==(const Currency&) const = default;
+
+    constexpr bool isZero() const { return m_raw == 0; }
+
+private:
+    qint64 m_raw = 0;
+};
