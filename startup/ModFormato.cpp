@@ -1,0 +1,126 @@
+#include "startup/ModFormato.h"
+
+#include "platform/Currency.h"
+#include "platform/VelmPrint2.h"
+#include "platform/regional.h"
+#include "platform/vb.h"
+#include "startup/ModGlobal.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+int DigitosMoneda()
+{
+    return Regional::currencyDigits();
+}
+
+namespace {
+
+// The amount written with n decimals: "-", the whole part (grouped by three
+// with the regional thousands separator when asked), the regional decimal
+// separator and n digits. `valor` is already rounded to n (or fewer) decimals.
+QString Escribe(Currency valor, int n, bool separaMiles)
+{
+    const qint64 raw = valor.raw();
+    const bool negativo = raw < 0;
+    // Magnitude without overflow for the most negative value.
+    const quint64 mag = negativo ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    QString entero = QString::number(mag / 10000);
+    QString fraccion = QStringLiteral("%1").arg(mag % 10000, 4, 10, QLatin1Char('0'));
+    if (separaMiles) {
+        const QChar sep = Regional::thousandsSeparator();
+        for (int i = int(entero.size()) - 3; i > 0; i -= 3)
+            entero.insert(i, sep);
+    }
+    if (n < 4)
+        fraccion.truncate(n);
+    else
+        fraccion += QString(n - 4, QLatin1Char('0'));
+    QString r = negativo && (mag != 0) ? QStringLiteral("-") : QString();
+    r += entero;
+    if (n > 0)
+        r += Regional::decimalSeparator() + fraccion;
+    return r;
+}
+
+} // namespace
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
+{
+    if (Decimales == DecimalesSinCambio)
+        return Importe;
+    int n = Decimales;
+    if (Decimales == DecimalesConfigurados) {
+        const double v = vb::Val(gCantidadDecimales);
+        n = (std::isfinite(v) && std::fabs(v) < 1000) ? int(vb::Round(v, 0)) : 0;
+    }
+    if (n == 0)
+        n = DigitosMoneda();
+    if (n == DecimalesNinguno)
+        n = 0;
+    if (n < 0)
+        throw VBError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("FmtMoneda"));
+    Currency valor = gUtil().ValorMoneda(Importe);
+    if (n < 4)
+        valor = valor.rounded(n);
+    return Escribe(valor, n, SeparaMiles);
+}
+
+namespace {
+
+double ReglaHorasMinutos(const QString& hora)
+{
+    const int pos = int(hora.indexOf(QLatin1Char(':')));
+    if (pos < 0)
+        return vb::Val(hora) * 60.0;
+    if (pos + 1 > 32767)
+        throw VBError(6, QStringLiteral("Overflow"), QStringLiteral("HoraAMinutos"));
+    return vb::Val(hora.left(pos)) * 60.0 + vb::Val(hora.mid(pos + 1));
+}
+
+// A time of day ("10:30", "7:05:10", "10:30 PM"): minutes since midnight.
+std::optional<int> HoraDelDia(const QString& texto)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([AaPp][Mm])?\\s*$"));
+    const auto m = re.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString ampm = m.captured(4).toUpper();
+    if (min > 59 || s > 59)
+        return std::nullopt;
+    if (!ampm.isEmpty()) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = (h % 12) + (ampm == QLatin1String("PM") ? 12 : 0);
+    } else if (h > 23) {
+        return std::nullopt;
+    }
+    return h * 60 + min;
+}
+
+} // namespace
+
+double HoraAMinutos(const QString& Hora, const QString& Horas, const QString& Minutos, bool ComoTexto)
+{
+    if (ComoTexto)
+        return ReglaHorasMinutos(Hora);
+    if (const auto minutos = HoraDelDia(Hora))
+        return *minutos;
+    static const QRegularExpression pareceHora(QStringLiteral("^\\s*\\d+:\\d*"));
+    if (!pareceHora.match(Hora).hasMatch() && vb::IsDate(Hora)) {
+        const QTime t = vb::CDate(Hora).time();
+        return t.hour() * 60 + t.minute();
+    }
+    if (vb::Trim(Hora).isEmpty()) {
+        const double h = vb::Val(Horas);
+        const double m = vb::Val(Minutos);
+        if (!(h > 0) && !(m > 0))
+            return 0;
+        return h * 60.0 + m;
+    }
+    return ReglaHorasMinutos(Hora);
+}
