@@ -3,6 +3,7 @@
 #include "platform/regional.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -131,12 +132,16 @@ Currency Currency::fromUnits(qint64 units)
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value)) overflow();
-    const double scaled = value * double(Scale);
-    if (std::fabs(scaled) >= 9.2233720368547758e18) overflow();
-    // The product may carry binary noise (0.125 * 10000 is exact, 1.00005 is not);
-    // nearbyint under the default rounding mode is half to even.
-    const double r = std::nearbyint(scaled);
-    return fromRaw(checked(i128(r)));
+    if (std::fabs(value) * double(Scale) >= 9.2233720368547758e18) overflow();
+    if (std::fabs(value) < 1e-8) return Currency();
+    // Rounded on the value's decimal form with 15 significant digits (what the
+    // runtime shows of a double), so 0.00015 is a tie like the operator reads it
+    // and goes to the even neighbour, instead of the binary 0.000149999...
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    i128 raw = 0;
+    if (!parseNumber(QString::fromLatin1(buf), u'.', u',', false, raw)) overflow();
+    return fromRaw(checked(raw));
 }
 
 Currency Currency::fromString(const QString& text, bool* ok)

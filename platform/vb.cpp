@@ -753,6 +753,7 @@ QString formatNumber(const Decimal& value, const QString& patternIn)
 bool isDatePattern(const QString& pattern)
 {
     const QString l = pattern.toLower();
+    if (namedNumberPattern(pattern) != pattern || l == u"general number") return false;
     static const QStringList named = {QStringLiteral("general date"), QStringLiteral("long date"),
                                       QStringLiteral("medium date"), QStringLiteral("short date"),
                                       QStringLiteral("long time"), QStringLiteral("medium time"),
