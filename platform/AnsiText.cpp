@@ -9,9 +9,15 @@
 
 namespace {
 
-// Converts with iconv; characters that cannot be converted become '?' (or U+FFFD).
-QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
-                   int inUnit)
+// The five codes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the control characters of the same number, as Windows reads them,
+// so a file read and written back keeps every byte.
+bool undefinedCode(uint c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+// Converts with iconv; `onFailure` gives the output for an input unit iconv
+// cannot convert (inUnit bytes at `at`).
+template <class OnFailure>
+QByteArray convert(const char* to, const char* from, const QByteArray& in, int inUnit, OnFailure onFailure)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1)) return {};
@@ -21,26 +27,25 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
     size_t srcLeft = size_t(in.size());
     char* dst = out.data();
     size_t dstLeft = size_t(out.size());
+    auto grow = [&](size_t need) {
+        const qsizetype used = dst - out.data();
+        out.resize(qMax<qsizetype>(out.size() * 2, used + qsizetype(need) + 16));
+        dst = out.data() + used;
+        dstLeft = size_t(out.size() - used);
+    };
     while (srcLeft > 0) {
         const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         if (r != size_t(-1)) break;
         if (errno == E2BIG) {
-            const qsizetype used = dst - out.data();
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = size_t(out.size() - used);
+            grow(16);
             continue;
         }
-        // EILSEQ / EINVAL: skip one input unit and write the replacement.
+        // EILSEQ / EINVAL: one input unit replaced.
         const size_t skip = std::min(srcLeft, size_t(inUnit));
+        const QByteArray replacement = onFailure(QByteArray(src, qsizetype(skip)));
         src += skip;
         srcLeft -= skip;
-        if (dstLeft < size_t(replacement.size())) {
-            const qsizetype used = dst - out.data();
-            out.resize(out.size() * 2 + replacement.size());
-            dst = out.data() + used;
-            dstLeft = size_t(out.size() - used);
-        }
+        if (dstLeft < size_t(replacement.size())) grow(size_t(replacement.size()));
         memcpy(dst, replacement.constData(), size_t(replacement.size()));
         dst += replacement.size();
         dstLeft -= size_t(replacement.size());
@@ -63,16 +68,22 @@ namespace AnsiText {
 QByteArray encode(const QString& text)
 {
     if (text.isEmpty()) return {};
-    // UTF-16LE in, one code unit per failed step (a lone surrogate pair half
-    // costs two steps, giving "??" for an astral character).
+    // UTF-16LE in, one code unit per failed step (an astral character gives "??").
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return convert("WINDOWS-1252", "UTF-16LE", utf16, QByteArrayLiteral("?"), 2);
+    return convert("WINDOWS-1252", "UTF-16LE", utf16, 2, [](const QByteArray& unit) {
+        const uint c = unit.size() == 2 ? uint(uchar(unit[0])) | (uint(uchar(unit[1])) << 8) : 0;
+        return undefinedCode(c) ? QByteArray(1, char(c)) : QByteArrayLiteral("?");
+    });
 }
 
 QString decode(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return {};
-    const QByteArray utf16 = convert("UTF-16LE", "WINDOWS-1252", bytes, QByteArrayLiteral("\xFD\xFF"), 1);
+    const QByteArray utf16 = convert("UTF-16LE", "WINDOWS-1252", bytes, 1, [](const QByteArray& unit) {
+        const uint c = unit.isEmpty() ? 0xFFFD : uchar(unit[0]);
+        const uint code = undefinedCode(c) ? c : 0xFFFD;
+        return QByteArray() + char(code & 0xFF) + char(code >> 8);
+    });
     return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -189,3 +190,5 @@ Currency Currency::operator/(qint64 d) const
     if (d == 0) throw VBError(11, QStringLiteral("Division by zero"));
     return fromRaw(checked(divEven(i128(m_raw), d)));
 }
+
+std::ostream& operator<<(std::ostream& os, const Currency& c) { return os << c.toInvariantString().toStdString(); }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <iosfwd>
 
 class Currency {
 public:
@@ -58,3 +59,6 @@ public:
 private:
     qint64 m_raw = 0;
 };
+
+// Test and log output ("1234.5").
+std::ostream& operator<<(std::ostream& os, const Currency& c);

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 #include <QEventLoop>
@@ -19,12 +20,23 @@ QString locate(const QString& program, QString& error)
         error = QStringLiteral("No se indicó el programa a ejecutar");
         return {};
     }
+    auto runnable = [](const QString& p) {
+        const QFileInfo fi(p);
+        return fi.isFile() && fi.isExecutable() ? fi.absoluteFilePath() : QString();
+    };
     QString found;
     if (program.contains(u'/')) {
-        const QFileInfo fi(program);
-        if (fi.isFile() && fi.isExecutable()) found = fi.absoluteFilePath();
+        found = runnable(paths::ResolveCase(program));
     } else {
-        found = QStandardPaths::findExecutable(program);
+        // As Windows looks for a program: the program's own folder, then the
+        // search path; "name.exe" also finds "name".
+        QStringList names{program};
+        if (program.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) names << program.chopped(4);
+        for (const QString& n : names) {
+            found = runnable(paths::ResolveCase(paths::ProgramFolder() + u'/' + n));
+            if (found.isEmpty()) found = QStandardPaths::findExecutable(n);
+            if (!found.isEmpty()) break;
+        }
     }
     if (found.isEmpty()) error = QStringLiteral("No se encuentra el programa \"%1\"").arg(program);
     return found;

@@ -271,7 +271,7 @@ int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
 int InStr(int start, const QString& s, const QString& find)
 {
     if (start < 1) invalidCall();
-    if (start > s.size()) return find.isEmpty() && start == s.size() + 1 ? 0 : 0;
+    if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
     return int(s.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
 }

@@ -35,7 +35,11 @@ TEST(AnsiText, EncodesAndDecodesWindows1252)
     };
     for (const Case& c : cases) EXPECT_EQ(AnsiText::encode(c.text), c.bytes) << c.text.toStdString();
     EXPECT_EQ(AnsiText::decode(QByteArray("Atenci\xF3n \x80")), QStringLiteral("Atención €"));
-    EXPECT_EQ(AnsiText::decode(QByteArray("\x81")).size(), 1);   // undefined code: one replacement
+    // Every byte survives a read and a write back, the undefined codes included.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) all += char(b);
+    EXPECT_EQ(AnsiText::encode(AnsiText::decode(all)), all);
+    EXPECT_EQ(AnsiText::decode(QByteArray("\x81")), QString(QChar(0x81)));
 }
 
 TEST(AnsiText, WritesLinesWithCrLfAndAppends)

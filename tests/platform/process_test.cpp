@@ -62,3 +62,19 @@ TEST(Process, StartDetachedReturnsAtOnce)
     for (int i = 0; i < 200 && !QFile::exists(marker); ++i) QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(marker));
 }
+
+TEST(Process, ProgramsAreLookedForInTheProgramFolderFirst)
+{
+    QTemporaryDir dir;
+    qputenv("MORVANE_HOME", dir.path().toLocal8Bit());
+    const QString script = dir.filePath(QStringLiteral("Ayuda"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 4\n");
+    }
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto r = process::RunAndWait(QStringLiteral("AYUDA.EXE"), {});
+    EXPECT_TRUE(r.started) << r.error.toStdString();
+    EXPECT_EQ(r.exitCode, 4);
+}

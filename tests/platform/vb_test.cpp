@@ -47,7 +47,7 @@ TEST(Vb, TextPositionsAreOneBasedAndInStrIgnoresCase)
     struct Case { int start; const char* s; const char* find; int expected; };
     const Case cases[] = {
         {1, "Hola Mundo", "mundo", 6}, {1, "Hola", "x", 0}, {3, "abcabc", "A", 4},
-        {1, "abc", "", 1}, {4, "abc", "", 0}, {7, "abc", "a", 0}, {1, "", "a", 0},
+        {1, "abc", "", 1}, {3, "abc", "", 3}, {4, "abc", "", 0}, {7, "abc", "a", 0}, {1, "", "a", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vb::InStr(c.start, QString::fromUtf8(c.s), QString::fromUtf8(c.find)), c.expected)
