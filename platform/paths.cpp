@@ -46,7 +46,7 @@ namespace paths {
 QString ProgramFolder()
 {
     const QString home = env("MORVANE_HOME");
-    if (!home.isEmpty()) return QDir::cleanPath(home);
+    if (!home.isEmpty()) return QDir::cleanPath(QDir(home).absolutePath());
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
@@ -67,7 +67,11 @@ QString SystemFolder() { return ResolveCase(DriveC() + QStringLiteral("/windows/
 
 QString TempFolder()
 {
-    const QString t = env("TEMP");
+    // Blanks around the setting are ignored; a Windows form ("C:\\TEMP\\") is mapped.
+    QString t = env("TEMP");
+    while (t.startsWith(u' ')) t.remove(0, 1);
+    while (t.endsWith(u' ')) t.chop(1);
+    if (t.contains(u'\\') || isDriveLetter(t)) return MapPath(t);
     if (!t.isEmpty()) return QDir::cleanPath(t);
     return morvaneDataHome() + QStringLiteral("/temp");
 }

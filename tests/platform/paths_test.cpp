@@ -48,6 +48,8 @@ TEST_F(Paths, FoldersComeFromTheSettings)
     qputenv("TEMP", "/var/tmp/x");
     EXPECT_EQ(paths::DataFolder(), QStringLiteral("/srv/morvane"));
     EXPECT_EQ(paths::TempFolder(), QStringLiteral("/var/tmp/x"));
+    qputenv("TEMP", " C:\\Velmora\\ ");
+    EXPECT_EQ(paths::TempFolder(), driveC + QStringLiteral("/Velmora"));
     qunsetenv("MORVANE_DRIVE_C");
     EXPECT_EQ(paths::DriveC(), dir.filePath(QStringLiteral("xdg/morvane/c")));
 }
