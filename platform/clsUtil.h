@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <concepts>
 
 class QWidget;
 
@@ -36,6 +37,10 @@ public:
     // A field value as text: empty for Null or an invalid value; dates in the
     // regional short form; numbers in the runtime's plain form.
     QString TextoCampo(const QVariant& valor) const;
+    // A recordset field (anything with Value()) as text, the same way.
+    template <class Campo>
+        requires requires(const Campo& c) { { c.Value() } -> std::convertible_to<QVariant>; }
+    QString TextoCampo(const Campo& campo) const { return TextoCampo(QVariant(campo.Value())); }
 
     // The text without any of the characters of `caracteres`.
     QString LimpiaTexto(const QString& texto, const QString& caracteres) const;

@@ -110,6 +110,10 @@ TEST(clsUtil, FieldTexts)
     EXPECT_EQ(gUtil().TextoCampo(QVariant(12.5)), QStringLiteral("12,5"));
     EXPECT_EQ(gUtil().TextoCampo(QVariant(42)), QStringLiteral("42"));
     EXPECT_EQ(gUtil().TextoCampo(QVariant::fromValue(Currency::fromRaw(12345000))), QStringLiteral("1234,5"));
+    struct CampoNulo { QVariant Value() const { return {}; } };
+    struct CampoTexto { QVariant Value() const { return QStringLiteral("X1"); } };
+    EXPECT_EQ(gUtil().TextoCampo(CampoNulo{}), QString());
+    EXPECT_EQ(gUtil().TextoCampo(CampoTexto{}), QStringLiteral("X1"));
 }
 
 TEST(clsUtil, EncodingIsReversible)
