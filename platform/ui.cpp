@@ -27,8 +27,30 @@ QtUiService& qtService()
 
 QString defaultTitle() { return QCoreApplication::applicationName(); }
 
+namespace {
+
+// Without a window system (a console run) boxes cannot be shown: the text
+// goes to the error output and the default button answers.
+bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+int defaultAnswer(int buttons)
+{
+    static const int answers[6][3] = {{vbOK, vbOK, vbOK},          {vbOK, vbCancel, vbCancel},
+                                      {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+                                      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
+    const int set = qBound(0, buttons & 7, 5);
+    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    return answers[set][def];
+}
+
+} // namespace
+
 int QtUiService::msgBox(const QString& prompt, int buttons, const QString& title)
 {
+    if (!haveWidgets()) {
+        qWarning("%s: %s", qPrintable(title.isEmpty() ? defaultTitle() : title), qPrintable(prompt));
+        return defaultAnswer(buttons);
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
@@ -70,6 +92,7 @@ int QtUiService::msgBox(const QString& prompt, int buttons, const QString& title
 
 QString QtUiService::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
 {
+    if (!haveWidgets()) return {};
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setLabelText(prompt);
@@ -82,7 +105,7 @@ QString QtUiService::inputBox(const QString& prompt, const QString& title, const
     return dlg.textValue();
 }
 
-int QtUiService::showModal(QDialog& dialog) { return dialog.exec(); }
+int QtUiService::showModal(QDialog& dialog) { return haveWidgets() ? dialog.exec() : int(QDialog::Rejected); }
 
 void QtUiService::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
 
