@@ -1,0 +1,31 @@
+#pragma once
+// The new-generation printer as an HTTP/1.1 server on 127.0.0.1: one JSON
+// command per POST to "/fiscal.json", keep-alive connections.  Lives on the
+// thread that created it; needs that thread's event loop.
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+class SimulatedPrinter;
+
+class HttpPrinterSimulator : public QObject {
+    Q_OBJECT
+public:
+    explicit HttpPrinterSimulator(SimulatedPrinter& impresora, QObject* parent = nullptr);
+    ~HttpPrinterSimulator() override;
+
+    // Port 0 takes a free port; puerto() tells which.
+    bool escuchar(quint16 puerto, QString* error = nullptr);
+    quint16 puerto() const;
+
+private:
+    void conexionNueva();
+    void leer(QTcpSocket* s);
+
+    SimulatedPrinter& m_impresora;
+    QTcpServer* m_servidor;
+    QHash<QTcpSocket*, QByteArray> m_pendiente;
+};

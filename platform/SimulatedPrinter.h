@@ -1,0 +1,164 @@
+#pragma once
+// The fiscal printer our simulators put at the other end of the line: the state
+// the workflows need (open document, day totals, Z counter, last document,
+// issued and cancelled counts, audit data by date, the three block streams, the
+// memory and mechanism flags) and the commands of both generations.  The
+// transports (pseudo-terminal, HTTP) only frame; this class decides.
+//
+// Thread-safe: the transports run on the simulator's thread, tests inspect the
+// state and inject faults from theirs.
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SimulatedPrinter {
+public:
+    enum class TipoFalla {
+        Error,            // refuse the command with the condition bits given
+        EjecutarYError,   // carry the command out, then report the condition bits
+        Silencio,         // swallow the command: no ACK, no answer
+        PerderRespuesta,  // carry it out and ACK, but the answer is lost (serial)
+        SumaErronea,      // send the answer with a bad checksum (serial)
+        RechazarTrama,    // answer the request with NAK as if it arrived damaged (serial)
+        Ocupada,          // DC2 for duracionMs before answering (serial)
+        ErrorHttp,        // answer with HTTP status estadoHttp (new generation)
+    };
+    struct Falla {
+        TipoFalla tipo = TipoFalla::Error;
+        QString comando = {}; // command name (serial: its name in the command table); empty = any
+        int saltear = 0;      // matching calls let through first: the k-th call is saltear = k - 1
+        int veces = 1;        // calls (serial: frames) affected; -1 = for ever
+        quint16 impresora = 0;  // status bits for Error / EjecutarYError
+        quint16 fiscal = 0;
+        int estadoHttp = 500;
+        int duracionMs = 0;     // Ocupada: how long DC2 is sent before the answer
+        int repeticiones = 1;   // SumaErronea: sends of that answer that go out damaged
+    };
+
+    enum class Abierto { Ninguno, Fiscal, NoFiscal };
+
+    struct Instantanea {
+        long numeroZ = 0, numeroX = 0;
+        Abierto abierto = Abierto::Ninguno;
+        long tipoAbierto = 0;
+        long ultimoTipo = 0, ultimoNumero = 0, emitidos = 0, cancelados = 0;
+        bool ultimoCancelado = false;
+        qint64 totalJornadaCentavos = 0;
+        long emitidosJornada = 0, canceladosJornada = 0, noFiscalesJornada = 0;
+        QStringList impreso;      // every line the printer printed
+        QStringList log;          // internal log
+        QMap<QString, int> llamadas;  // commands carried out, by name
+        QList<quint8> secuencias;     // serial sequence bytes of the commands received
+        quint16 impresora = 0, fiscal = 0;  // status words an idle query would answer
+    };
+
+    struct Resultado {
+        quint16 impresora = 0;
+        quint16 fiscal = 0;
+        QList<QByteArray> campos;  // serial data fields, after the two status words
+    };
+    struct RespuestaHttp {
+        int estado = 200;
+        QByteArray razon = "OK";
+        QByteArray cuerpo;
+        bool silencio = false;
+    };
+
+    SimulatedPrinter();
+
+    // ---- set-up and inspection (tests, the simulator program)
+    Instantanea instantanea() const;
+    void inyectarFalla(const Falla& falla);
+    void limpiarFallas();
+    void fijarCondicion(bool fiscal, int bit, bool puesto);  // lasting flags: cover open, memory full...
+    void setFecha(const QDate& fecha);                        // the printer's clock (default: today)
+    void setCierreNecesario(bool necesario);
+    void setTamanoBloque(int caracteres);                     // default 16384
+    void setRellenoCtd(qsizetype caracteres);                 // extra audit-tape data (benchmarks)
+    void emitirDocumento(long tipo, qint64 centavos, const QDate& fecha = {});
+    void abrirDocumentoFiscal(long tipo);
+    void agregarLog(const QString& linea);
+
+    // ---- used by the transports
+    // The fault that applies to this new command, if any (counts the call).
+    std::optional<Falla> tomarFalla(const QString& comando);
+    Resultado atenderSerie(quint8 cmd, const QList<QByteArray>& campos, const std::optional<Falla>& falla);
+    void registrarSecuencia(quint8 seq);
+    RespuestaHttp atenderHttp(const QByteArray& metodo, const QByteArray& ruta, const QByteArray& cuerpo);
+
+private:
+    struct Documento {
+        long tipo;
+        long numero;
+        QDate fecha;
+        qint64 centavos;
+        bool cancelado;
+    };
+    struct Cierre {
+        char tipo;
+        long numero;
+        QDate fecha;
+        qint64 total, iva;
+        long emitidos, cancelados, noFiscales;
+    };
+    struct Flujo {
+        QString texto;
+        qsizetype posicion = 0;
+        bool activo = false;
+    };
+    enum class Rechazo { Ninguno, Estado, Datos, Desconocido };
+
+    // All below run with m_mutex held.
+    quint16 palabraImpresora() const;
+    quint16 palabraFiscal() const;
+    bool mecanismoEnFalla() const;
+    void log(const QString& linea);
+    void imprimir(const QString& linea);
+    void contar(const QString& comando);
+    Rechazo cierre(char tipo, Cierre* hecho);
+    Rechazo anular();
+    Rechazo auditoria(const QDate& desde, const QDate& hasta, bool resumida);
+    Rechazo iniciarNoFiscal();
+    Rechazo lineaNoFiscal(const QString& texto);
+    Rechazo terminarNoFiscal();
+    Rechazo abrirFiscal(long tipo);
+    Rechazo cerrarFiscal();
+    QString textoCtd(const QDate& desde, const QDate& hasta) const;
+    QString textoDocumentos(long tipo, long desde, long hasta) const;
+    QPair<long, QString> bloque(Flujo& flujo);
+    static QString importe(qint64 centavos);
+    static QDate leerFecha(const QString& yymmdd);
+    static QString comoFecha(const QDate& d);
+    QJsonObject ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo);
+
+    mutable QMutex m_mutex;
+    QList<Falla> m_fallas;
+    QDate m_fecha;
+    bool m_cierreNecesario = false;
+    quint16 m_condImpresora = 0, m_condFiscal = 0;
+    int m_tamanoBloque = 16384;
+    qsizetype m_rellenoCtd = 0;
+    long m_numeroZ = 0, m_numeroX = 0;
+    Abierto m_abierto = Abierto::Ninguno;
+    long m_tipoAbierto = 0;
+    qint64 m_totalAbierto = 0;
+    long m_ultimoTipo = 0, m_ultimoNumero = 0, m_emitidos = 0, m_cancelados = 0;
+    bool m_ultimoCancelado = false;
+    qint64 m_total = 0, m_iva = 0;
+    long m_emitidosJornada = 0, m_canceladosJornada = 0, m_noFiscalesJornada = 0;
+    QMap<long, long> m_numeracion;
+    QList<Documento> m_documentos;
+    QList<Cierre> m_cierres;
+    QStringList m_impreso, m_log;
+    QMap<QString, int> m_llamadas;
+    QList<quint8> m_secuencias;
+    Flujo m_ctd, m_docs, m_logFlujo;
+    long m_secuenciaHttp = 0;
+};
