@@ -2,6 +2,7 @@
 
 #include "platform/PrinterProtocol.h"
 #include "platform/VBError.h"
+#include "platform/vb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,14 +18,6 @@ const QString kFuente = QStringLiteral("HasarArgentina.ImpresoraFiscalRG3561");
 QString fecha(const QDate& d)
 {
     return d.toString(QStringLiteral("yyMMdd"));
-}
-
-bool soloBlancos(const QString& t)
-{
-    for (QChar c : t)
-        if (c != QLatin1Char(' '))
-            return false;
-    return true;
 }
 
 QString texto(const QJsonObject& r, const char* campo)
@@ -84,7 +77,7 @@ void ImpresoraFiscalRG3561::ConectarTcp(const QString& direccion)
 
 void ImpresoraFiscalRG3561::ConectarTcp(const QString& direccion, long puerto)
 {
-    if (soloBlancos(direccion))
+    if (vb::Trim(direccion).isEmpty())
         lanzar(ErrorControl::DireccionVacia, kFuente);
     if (puerto < 1 || puerto > 65535)
         lanzar(ErrorControl::ValorNoValido, kFuente, QStringLiteral("puerto %1").arg(puerto));
