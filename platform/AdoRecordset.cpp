@@ -3,7 +3,7 @@
 #include "platform/AdoRecordsetData.h"
 #include "platform/ado.h"
 
-#include <QTimeZone>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstring>
@@ -638,8 +638,163 @@ void Recordset::setActiveConnection(const ConnectionPtr& c)
 } // namespace ADODB
 
 namespace ADODB {
-void Recordset::AddNew() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
-void Recordset::Update() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
-void Recordset::CancelUpdate() { checkOpen_(); m_d->editMode = adEditNone; }
-void Recordset::Delete() { checkOpen_(); throw VBError(adErrIllegalOperation, QStringLiteral("Not yet.")); }
+
+namespace {
+[[noreturn]] void RaiseNotUpdatable()
+{
+    throw VBError(3251,
+                  QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                 "provider, or of the selected locktype."),
+                  kRecordsetSource);
+}
+
+QString QuoteName(const QString& n)
+{
+    QString v = n;
+    v.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + v + QLatin1Char(']');
+}
+
+// The single table a recordset's rows come from: the columns' base table,
+// else the first name after FROM in the source.
+QString BaseTable(const RecordsetData& d)
+{
+    for (const Column& c : d.columns)
+        if (!c.info.baseTable.isEmpty()) return c.info.baseTable;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(?:\\[?dbo\\]?\\.)?\\[?([A-Za-z0-9_@#$]+)\\]?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(d.source);
+    if (m.hasMatch()) return m.captured(1);
+    static const QRegularExpression bare(QStringLiteral("^\\s*\\[?([A-Za-z0-9_@#$]+)\\]?\\s*$"));
+    const auto b = bare.match(d.source);
+    return b.hasMatch() ? b.captured(1) : QString();
+}
+
+QString ColumnName(const Column& c) { return c.info.baseColumn.isEmpty() ? c.info.name : c.info.baseColumn; }
+} // namespace
+
+void Recordset::AddNew()
+{
+    checkOpen_();
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->editMode == adEditAdd) Update();
+    m_d->editMode = adEditAdd;
+    m_d->pending.assign(m_d->columns.size(), QVariant());
+    m_d->pendingSet.assign(m_d->columns.size(), false);
+}
+
+void Recordset::CancelUpdate()
+{
+    checkOpen_();
+    m_d->editMode = adEditNone;
+    m_d->pending.clear();
+    m_d->pendingSet.clear();
+}
+
+// WHERE clause that finds the current row: its key columns, else all columns.
+static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantList* params)
+{
+    QStringList parts;
+    const std::size_t row = std::size_t(d.position);
+    for (const Column& c : d.columns) {
+        const QString name = ColumnName(c);
+        if (!keys.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) continue;
+        const QVariant v = c.value(row);
+        if (!v.isValid()) {
+            parts << QuoteName(name) + QLatin1String(" IS NULL");
+        } else {
+            parts << QuoteName(name) + QLatin1String(" = ?");
+            params->append(c.storage == detail::Storage::Money ? QVariant(v.toString()) : v);
+        }
+    }
+    return parts.join(QLatin1String(" AND "));
+}
+
+void Recordset::Update()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditNone) return;
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    if (!m_connection || m_connection->State() != adStateOpen)
+        throw VBError(adErrInvalidConnection,
+                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
+                                     "or invalid in this context."),
+                      kRecordsetSource);
+    const QString table = BaseTable(*m_d);
+    if (table.isEmpty()) RaiseNotUpdatable();
+    QStringList names;
+    QVariantList params;
+    for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
+        if (!m_d->pendingSet[i]) continue;
+        names << QuoteName(ColumnName(m_d->columns[i]));
+        params << m_d->pending[i];
+    }
+    m_connection->beginCall_();
+    Backend* be = m_connection->backend_();
+    if (m_d->editMode == adEditAdd) {
+        if (!names.isEmpty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+            be->ExecuteParams(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QuoteName(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                              params, m_connection->Errors());
+        }
+        for (std::size_t i = 0; i < m_d->columns.size(); ++i) m_d->columns[i].appendValue(m_d->pending[i]);
+        m_d->finishRow();
+        m_d->position = long(m_d->rows) - 1;
+    } else {
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names) sets << n + QLatin1String(" = ?");
+            const QStringList keys = be->KeyColumns(table, m_connection->Errors());
+            const QString where = RowCondition(*m_d, keys, &params);
+            be->ExecuteParams(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(QuoteName(table), sets.join(QLatin1String(", ")), where),
+                              params, m_connection->Errors());
+            for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+                if (m_d->pendingSet[i]) m_d->columns[i].setValue(std::size_t(m_d->position), m_d->pending[i]);
+        }
+    }
+    m_d->editMode = adEditNone;
+    m_d->pending.clear();
+    m_d->pendingSet.clear();
+}
+
+void Recordset::Delete()
+{
+    checkOpen_();
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    if (!m_connection || m_connection->State() != adStateOpen)
+        throw VBError(adErrInvalidConnection,
+                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
+                                     "or invalid in this context."),
+                      kRecordsetSource);
+    const QString table = BaseTable(*m_d);
+    if (table.isEmpty()) RaiseNotUpdatable();
+    m_connection->beginCall_();
+    Backend* be = m_connection->backend_();
+    QVariantList params;
+    const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
+    be->ExecuteParams(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where), params,
+                      m_connection->Errors());
+    // The row leaves the recordset; the current position moves to the next.
+    const std::size_t row = std::size_t(m_d->position);
+    auto rebuilt = std::make_unique<RecordsetData>();
+    rebuilt->columns.resize(m_d->columns.size());
+    for (std::size_t c = 0; c < m_d->columns.size(); ++c) {
+        rebuilt->columns[c].info = m_d->columns[c].info;
+        rebuilt->columns[c].storage = detail::Storage::Variant;
+    }
+    for (std::size_t r = 0; r < m_d->rows; ++r) {
+        if (r == row) continue;
+        for (std::size_t c = 0; c < m_d->columns.size(); ++c) rebuilt->columns[c].appendVariant(m_d->columns[c].value(r));
+        rebuilt->finishRow();
+    }
+    rebuilt->source = m_d->source;
+    rebuilt->position = m_d->position;
+    m_d = std::move(rebuilt);
+}
+
 } // namespace ADODB

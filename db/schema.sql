@@ -1,0 +1,392 @@
+-- The company database, as the program reads and writes it: only the
+-- tables, views and columns it uses, declared with SQL Server's types so
+-- that field types and sizes read back as on the server.  Written in the
+-- T-SQL the embedded engine accepts: statements are separated by line ends,
+-- text columns get the server's comparison (case and trailing blanks
+-- ignored) and a length check when the engine creates them.
+
+-- Configuration, one row per key.
+CREATE TABLE TA_CONFIGURACION (
+  Clave varchar(50) NOT NULL PRIMARY KEY,
+  Valor varchar(255) NULL,
+  ValorAux varchar(255) NULL,
+  PoliticaNegocio varchar(10) NULL,
+  Grupo varchar(50) NULL
+)
+
+-- Users, their tasks and the menu entries the tasks name.
+CREATE TABLE ta_usuarios (
+  nombre varchar(50) NOT NULL PRIMARY KEY,
+  Administrador int NULL DEFAULT (0),
+  NombreCompleto varchar(100) NULL,
+  Grupo varchar(50) NULL,
+  Activo bit NULL DEFAULT (1)
+)
+
+CREATE TABLE TA_MENU (
+  Clave varchar(50) NOT NULL PRIMARY KEY,
+  Nombre varchar(100) NULL,
+  Proceso varchar(255) NULL
+)
+
+CREATE TABLE TA_TAREAS (
+  USUARIO varchar(50) NOT NULL,
+  TAREA varchar(50) NOT NULL,
+  PRIMARY KEY (USUARIO, TAREA)
+)
+
+CREATE VIEW V_TA_TAREAS AS
+SELECT TA_TAREAS.USUARIO, TA_TAREAS.TAREA, TA_MENU.Nombre, TA_MENU.Proceso
+FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave
+
+-- Access log, one row per program start.
+CREATE TABLE Control_Acceso (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  Maquina varchar(50) NULL,
+  Usuario varchar(50) NULL,
+  Formulario varchar(50) NULL,
+  Tarea varchar(100) NULL,
+  Ingreso datetime NULL,
+  NombreUsuario varchar(50) NULL
+)
+
+-- Scripts that failed, with the first error.
+CREATE TABLE AUX_ERR (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  Proceso varchar(50) NULL,
+  fecha varchar(20) NULL,
+  Error int NULL,
+  Descripcion varchar(250) NULL,
+  SQL text NULL,
+  PC varchar(50) NULL,
+  Usuario varchar(50) NULL
+)
+
+-- Currencies and exchange rates (code "1" is the local currency).
+CREATE TABLE TA_MONEDAS (
+  CODIGO varchar(2) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(50) NULL,
+  SIMBOLO varchar(5) NULL
+)
+
+CREATE TABLE ta_cotizacion (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  fecha_hora datetime NOT NULL,
+  Moneda1 money NULL DEFAULT (1),
+  moneda2 money NULL,
+  moneda3 money NULL,
+  moneda4 money NULL,
+  moneda5 money NULL
+)
+
+CREATE TABLE TA_MONEDAS_BILLETE (
+  CUENTA varchar(20) NOT NULL,
+  Valor money NOT NULL,
+  Descripcion varchar(50) NULL,
+  PRIMARY KEY (CUENTA, Valor)
+)
+
+-- Chart of accounts; accounts with a payment means are the point of sale's.
+CREATE TABLE MA_CUENTAS (
+  Codigo varchar(20) NOT NULL PRIMARY KEY,
+  Descripcion varchar(100) NULL,
+  CodigoOpcional varchar(20) NULL,
+  MedioDePago varchar(20) NULL,
+  Moneda varchar(2) NULL DEFAULT ('1'),
+  Imputable bit NULL DEFAULT (1),
+  NoPideDatosTarjeta bit NULL DEFAULT (0),
+  Clearing int NULL,
+  IdBanco varchar(10) NULL,
+  CuentaBanco varchar(30) NULL,
+  EsBiendeUso bit NULL DEFAULT (0),
+  Confidencial bit NULL DEFAULT (0)
+)
+
+CREATE TABLE MA_CUENTAS_USUARIOS (
+  Cuenta varchar(20) NOT NULL,
+  GrupoUser varchar(50) NOT NULL,
+  PRIMARY KEY (Cuenta, GrupoUser)
+)
+
+CREATE TABLE TA_CCOSTO (
+  CODIGO varchar(20) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(100) NULL
+)
+
+-- Journal entries.
+CREATE TABLE MV_ASIENTOS (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  TC varchar(4) NOT NULL,
+  Letra varchar(1) NULL,
+  Sucursal int NULL,
+  NUMERO int NOT NULL,
+  Renglon int NULL,
+  Fecha datetime NOT NULL,
+  Cuenta varchar(20) NOT NULL,
+  Importe money NOT NULL,
+  Detalle varchar(100) NULL,
+  CCosto varchar(20) NULL,
+  Usuario varchar(50) NULL
+)
+
+-- Articles: families, positions (shelf places), units, prices and stock.
+CREATE TABLE TA_FAMILIAS (
+  IdFamilia varchar(20) NOT NULL PRIMARY KEY,
+  Descripcion varchar(100) NULL
+)
+
+CREATE VIEW V_TA_FAMILIAS AS SELECT IdFamilia, Descripcion FROM TA_FAMILIAS
+
+CREATE TABLE MA_POSICIONES (
+  IDPOSICION varchar(20) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(100) NULL,
+  IDFAMILIA varchar(20) NULL
+)
+
+CREATE TABLE TA_DEPOSITO (
+  IDDEPOSITO varchar(10) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(100) NULL
+)
+
+CREATE VIEW V_TA_DEPOSITO AS SELECT IDDEPOSITO, DESCRIPCION FROM TA_DEPOSITO
+
+CREATE TABLE TA_CAJAS (
+  IdCaja varchar(10) NOT NULL PRIMARY KEY,
+  Descripcion varchar(100) NULL,
+  Cuenta varchar(20) NULL
+)
+
+CREATE VIEW V_TA_CAJAS AS SELECT IdCaja, Descripcion, Cuenta FROM TA_CAJAS
+
+CREATE TABLE MA_ARTICULOS (
+  IDARTICULO varchar(25) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(100) NOT NULL,
+  IDFAMILIA varchar(20) NULL,
+  IDPOSICION varchar(20) NULL,
+  IDUNIDAD varchar(5) NULL,
+  UD_TTE varchar(5) NULL,
+  UMCB1 varchar(5) NULL,
+  CODIGOBARRA varchar(30) NULL,
+  CODIGOBARRA1 varchar(30) NULL,
+  CODIGOBARRADUN varchar(30) NULL,
+  CodigoArtProveedor varchar(30) NULL,
+  IDTIPO varchar(2) NULL,
+  Moneda varchar(2) NULL DEFAULT ('1'),
+  Exento bit NULL DEFAULT (0),
+  Impuestos money NULL DEFAULT (0),
+  TasaIVA decimal(5,2) NULL DEFAULT (21),
+  SUSPENDIDO bit NOT NULL DEFAULT (0),
+  Lote bit NULL DEFAULT (0),
+  FechaAlta datetime NULL
+)
+
+CREATE TABLE MA_PRECIOS (
+  IDARTICULO varchar(25) NOT NULL,
+  IDLISTA int NOT NULL,
+  PRECIO money NOT NULL,
+  IDARTICULOPROVEEDOR varchar(30) NULL,
+  PRIMARY KEY (IDARTICULO, IDLISTA)
+)
+
+CREATE TABLE TA_LISTAS (
+  IDLISTA int NOT NULL PRIMARY KEY,
+  NOM_PCLASE varchar(30) NULL
+)
+
+CREATE TABLE STK_STOCK (
+  IDARTICULO varchar(25) NOT NULL,
+  IDDEPOSITO varchar(10) NOT NULL,
+  CANTIDAD decimal(18,4) NOT NULL DEFAULT (0),
+  PRIMARY KEY (IDARTICULO, IDDEPOSITO)
+)
+
+-- The article as the program reads it: prices of lists 1 to 8 side by side.
+CREATE VIEW V_MA_ARTICULOS AS
+SELECT a.IDARTICULO, a.DESCRIPCION, a.IDFAMILIA, a.IDPOSICION, a.IDUNIDAD, a.UD_TTE, a.UMCB1,
+       a.CODIGOBARRA, a.CODIGOBARRA1, a.CODIGOBARRADUN, a.CodigoArtProveedor, a.IDTIPO, a.Moneda,
+       a.Exento, a.Impuestos, a.TasaIVA, a.SUSPENDIDO, a.Lote,
+       p1.PRECIO AS PRECIO1, p2.PRECIO AS PRECIO2, p3.PRECIO AS PRECIO3, p4.PRECIO AS PRECIO4,
+       p5.PRECIO AS PRECIO5, p6.PRECIO AS PRECIO6, p7.PRECIO AS PRECIO7, p8.PRECIO AS PRECIO8
+FROM MA_ARTICULOS a
+LEFT JOIN MA_PRECIOS p1 ON p1.IDARTICULO = a.IDARTICULO AND p1.IDLISTA = 1
+LEFT JOIN MA_PRECIOS p2 ON p2.IDARTICULO = a.IDARTICULO AND p2.IDLISTA = 2
+LEFT JOIN MA_PRECIOS p3 ON p3.IDARTICULO = a.IDARTICULO AND p3.IDLISTA = 3
+LEFT JOIN MA_PRECIOS p4 ON p4.IDARTICULO = a.IDARTICULO AND p4.IDLISTA = 4
+LEFT JOIN MA_PRECIOS p5 ON p5.IDARTICULO = a.IDARTICULO AND p5.IDLISTA = 5
+LEFT JOIN MA_PRECIOS p6 ON p6.IDARTICULO = a.IDARTICULO AND p6.IDLISTA = 6
+LEFT JOIN MA_PRECIOS p7 ON p7.IDARTICULO = a.IDARTICULO AND p7.IDLISTA = 7
+LEFT JOIN MA_PRECIOS p8 ON p8.IDARTICULO = a.IDARTICULO AND p8.IDLISTA = 8
+
+-- The list lookup's article view: code and description of every article.
+CREATE VIEW VT_MA_ARTICULOS AS
+SELECT IDARTICULO, DESCRIPCION, IDFAMILIA, CODIGOBARRA, SUSPENDIDO FROM MA_ARTICULOS
+
+-- Articles with their stock, for the lookup window in stock mode.
+CREATE VIEW STK_MA_ARTICULOS AS
+SELECT a.IDARTICULO, a.DESCRIPCION, a.IDFAMILIA, a.SUSPENDIDO, a.PRECIO1, a.PRECIO8,
+       (SELECT SUM(s.CANTIDAD) FROM STK_STOCK s WHERE s.IDARTICULO = a.IDARTICULO) AS STOCK
+FROM V_MA_ARTICULOS a
+
+CREATE VIEW V_MA_PRECIOS AS
+SELECT p.IDARTICULO, p.IDLISTA AS Lista, p.PRECIO, p.IDARTICULOPROVEEDOR, a.IDUNIDAD
+FROM MA_PRECIOS p INNER JOIN MA_ARTICULOS a ON a.IDARTICULO = p.IDARTICULO
+
+-- Stock shortages reported from the lookup window; the view takes inserts.
+CREATE TABLE MV_FALTANTES (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  FechaHora varchar(30) NULL,
+  IdArticulo varchar(25) NULL,
+  Descripcion varchar(100) NULL,
+  Usuario varchar(50) NULL
+)
+
+CREATE VIEW V_MV_FALTANTES AS SELECT FechaHora, IdArticulo, Descripcion, Usuario FROM MV_FALTANTES
+
+CREATE TRIGGER V_MV_FALTANTES_INSERT INSTEAD OF INSERT ON V_MV_FALTANTES
+BEGIN
+  INSERT INTO MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario)
+  VALUES (NEW.FechaHora, NEW.IdArticulo, NEW.Descripcion, NEW.Usuario);
+END
+
+-- Customers and suppliers.
+CREATE TABLE MA_CLIENTES (
+  CODIGO varchar(20) NOT NULL PRIMARY KEY,
+  RAZON_SOCIAL varchar(100) NOT NULL,
+  CONTACTO varchar(50) NULL,
+  CUIT varchar(13) NULL,
+  CONDIVA varchar(2) NULL,
+  Dada_De_Baja bit NOT NULL DEFAULT (0)
+)
+
+CREATE VIEW VT_CLIENTES AS SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, CONDIVA, Dada_De_Baja FROM MA_CLIENTES
+
+CREATE TABLE MA_PROVEEDORES (
+  CODIGO varchar(20) NOT NULL PRIMARY KEY,
+  RAZON_SOCIAL varchar(100) NOT NULL,
+  CONTACTO varchar(50) NULL,
+  CUIT varchar(13) NULL,
+  Dada_De_Baja bit NOT NULL DEFAULT (0)
+)
+
+CREATE VIEW VT_PROVEEDORES AS SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, Dada_De_Baja FROM MA_PROVEEDORES
+
+-- Restaurant orders (the operating date is the latest order's date).
+CREATE TABLE MV_COMANDACAB (
+  IdComanda integer PRIMARY KEY AUTOINCREMENT,
+  Fecha datetime NOT NULL,
+  Mesa varchar(10) NULL,
+  Total money NULL
+)
+
+CREATE VIEW v_mv_comandacab AS SELECT IdComanda, Fecha, Mesa, Total FROM MV_COMANDACAB
+
+-- Vouchers of the fiscal point of sale.
+CREATE TABLE TA_ESTADOS (
+  CODIGO varchar(2) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(50) NULL
+)
+
+CREATE TABLE TA_CPTE (
+  CODIGO varchar(4) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(50) NULL,
+  LETRA varchar(1) NULL,
+  Fiscal bit NULL DEFAULT (0)
+)
+
+CREATE VIEW V_TA_CPTE AS SELECT CODIGO, DESCRIPCION, LETRA, Fiscal FROM TA_CPTE
+
+CREATE TABLE C_MV_CPTE (
+  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  TC varchar(4) NOT NULL,
+  LETRA varchar(1) NULL,
+  SUCURSAL int NULL,
+  NUMERO int NOT NULL,
+  FECHA datetime NOT NULL,
+  CLIENTE varchar(20) NULL,
+  IMPORTE money NULL,
+  ESTADO varchar(2) NULL,
+  USUARIO varchar(50) NULL
+)
+
+CREATE VIEW V_MV_CPTE AS SELECT * FROM C_MV_CPTE
+
+CREATE TABLE MV_STOCK (
+  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  TC varchar(4) NOT NULL,
+  NUMERO int NULL,
+  FECHA datetime NOT NULL,
+  IDARTICULO varchar(25) NOT NULL,
+  IDDEPOSITO varchar(10) NULL,
+  CANTIDAD decimal(18,4) NOT NULL
+)
+
+CREATE VIEW V_MV_STOCK AS SELECT * FROM MV_STOCK
+
+CREATE TABLE MV_VIAJES (
+  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  TC varchar(4) NOT NULL,
+  NUMERO int NULL,
+  FECHA datetime NULL
+)
+
+-- Cheques in the drawer and cheque books.
+CREATE TABLE MV_CHEQUES (
+  id integer PRIMARY KEY AUTOINCREMENT,
+  CUENTA varchar(20) NULL,
+  CuentaOrigen varchar(20) NULL,
+  IdBanco varchar(10) NULL,
+  NroComprobanteBancario varchar(20) NULL,
+  IMPORTE money NULL,
+  VENCIMIENTO datetime NULL,
+  ChPropio bit NULL DEFAULT (0),
+  EnCartera bit NULL DEFAULT (1)
+)
+
+CREATE VIEW V_ChequesEnCartera AS
+SELECT CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio
+FROM MV_CHEQUES WHERE EnCartera = 1
+
+CREATE VIEW V_ChequesFirmados AS
+SELECT CUENTA, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO FROM MV_CHEQUES WHERE ChPropio = 1
+
+CREATE TABLE TA_BANCOS (
+  IDBANCO varchar(10) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(100) NULL
+)
+
+CREATE VIEW V_TA_BANCOS AS SELECT IDBANCO, DESCRIPCION FROM TA_BANCOS
+
+CREATE TABLE TA_CTRL_CHEQUERAS (
+  IDBANCO varchar(10) NOT NULL,
+  CuentaBanco varchar(30) NOT NULL,
+  Desde int NULL,
+  Hasta int NULL,
+  Ultimo int NULL,
+  PRIMARY KEY (IDBANCO, CuentaBanco)
+)
+
+CREATE VIEW V_TA_CTRL_CHEQUERAS AS SELECT IDBANCO, IdBanco AS BANCO, CuentaBanco, Desde, Hasta, Ultimo FROM TA_CTRL_CHEQUERAS
+
+-- Daily account groups (restricted users see only the non-confidential ones).
+CREATE TABLE AC_CUENTASDIARIO (
+  Cuenta varchar(20) NOT NULL PRIMARY KEY,
+  Diario varchar(20) NULL
+)
+
+CREATE TABLE AC_CUENTASDIARIO_CCOSTO (
+  Cuenta varchar(20) NOT NULL,
+  CCosto varchar(20) NOT NULL,
+  PRIMARY KEY (Cuenta, CCosto)
+)
+
+-- Restricted views: what users who are not administrators see.
+CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE Confidencial = 0
+CREATE VIEW SS_MV_ASIENTOS AS
+SELECT m.* FROM MV_ASIENTOS m INNER JOIN MA_CUENTAS c ON c.Codigo = m.Cuenta WHERE c.Confidencial = 0
+CREATE VIEW SS_V_TA_DEPOSITO AS SELECT * FROM V_TA_DEPOSITO
+CREATE VIEW SS_V_TA_FAMILIAS AS SELECT * FROM V_TA_FAMILIAS
+CREATE VIEW SS_V_TA_CAJAS AS SELECT * FROM V_TA_CAJAS
+CREATE VIEW SS_AC_CUENTASDIARIO AS
+SELECT d.* FROM AC_CUENTASDIARIO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0
+CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
+SELECT d.* FROM AC_CUENTASDIARIO_CCOSTO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0

@@ -1,0 +1,38 @@
+#pragma once
+// Turns the T-SQL the program sends into statements an SQLite engine runs:
+// batches split at statement keywords (the program separates statements by
+// line ends only), transaction commands recognised, "IF [NOT] EXISTS (...)"
+// evaluated by the caller, and inside each statement: TOP n -> LIMIT n,
+// table hints dropped, "dbo." owners dropped, [names] -> "names", N'..' ->
+// '..', ISNULL -> IFNULL, CONVERT/DATEADD/DATEDIFF type and part arguments
+// made literals, LEFT/RIGHT renamed.  Text inside string literals is never
+// touched.  Text columns declared by CREATE/ALTER TABLE get the collation
+// and a length check, so that comparisons and "text too long" behave as on
+// SQL Server.
+#include <QString>
+
+#include <vector>
+
+class TsqlRewriter {
+public:
+    struct Options {
+        QString literalCollation;   // appended to string literals of DML ("" = none)
+        QString columnCollation;    // given to text columns of DDL ("" = none)
+        bool lengthChecks = false;  // add "text too long" checks to sized text columns
+        QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
+    };
+
+    struct Statement {
+        enum class Kind { Sql, Begin, Commit, Rollback, Ignore, Use, If };
+        Kind kind = Kind::Sql;
+        QString sql;                      // Sql: the statement; If: "SELECT EXISTS (...)"
+        QString name;                     // Use: the database
+        bool negate = false;              // If: IF NOT EXISTS
+        std::vector<Statement> body;      // If: what runs when the test holds
+    };
+
+    static std::vector<Statement> Translate(const QString& batch, const Options& options);
+    // The name given to the length check of column `column`; an error that
+    // names it is "text too long".
+    static QString LengthCheckName(const QString& column);
+};
