@@ -75,7 +75,7 @@ OpenedBackend OpenBackend(const QString& connectionString, const QString& userId
         if (!userId.isEmpty()) odbc.Set(QStringLiteral("UID"), userId);
         if (!password.isEmpty()) odbc.Set(QStringLiteral("PWD"), password);
         const QString database = cs.ValueOf({"Database", "Initial Catalog"});
-        out.backend = OdbcBackend::Open(odbc.ToOdbcString(), QFileInfo(database).completeBaseName(), timeoutSeconds,
+        out.backend = OdbcBackend::Open(odbc.ToOdbcString(false), QFileInfo(database).completeBaseName(), timeoutSeconds,
                                         errors);
         return out;
     }

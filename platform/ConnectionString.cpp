@@ -127,10 +127,16 @@ QString ConnectionString::ToString() const
     return out;
 }
 
-QString ConnectionString::ToOdbcString() const
+QString ConnectionString::ToOdbcString(bool braceAll) const
 {
     QString out;
-    for (const auto& kv : m_items) out += kv.first + QLatin1Char('=') + QuoteOdbcValue(kv.second) + QLatin1Char(';');
+    for (const auto& kv : m_items) {
+        const QString& v = kv.second;
+        const bool needs = braceAll || v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{'))
+                           || v.contains(QLatin1Char('}'))
+                           || (!v.isEmpty() && (IsBlank(v.front()) || IsBlank(v.back())));
+        out += kv.first + QLatin1Char('=') + (needs ? QuoteOdbcValue(v) : v) + QLatin1Char(';');
+    }
     return out;
 }
 

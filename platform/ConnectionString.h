@@ -24,8 +24,10 @@ public:
 
     // Back to text with OLE DB quoting where a value needs it.
     QString ToString() const;
-    // ODBC form: every value in braces ("}" doubled), as drivers expect.
-    QString ToOdbcString() const;
+    // ODBC form: with `braceAll` every value in braces ("}" doubled);
+    // otherwise only values that need it (";", braces, outer blanks), since
+    // some drivers take braces around a file name literally.
+    QString ToOdbcString(bool braceAll = true) const;
 
     static QString QuoteOleDbValue(const QString& value);
     static QString QuoteOdbcValue(const QString& value);

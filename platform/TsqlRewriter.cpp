@@ -180,7 +180,9 @@ qsizetype FindEnd(const Toks& t, qsizetype start, qsizetype end)
                 static const QSet<QString> owners = {QStringLiteral("ON"), QStringLiteral("OF"), QStringLiteral("FOR"),
                                                      QStringLiteral(","), QStringLiteral("INSTEAD"),
                                                      QStringLiteral("AFTER"), QStringLiteral("BEFORE")};
-                if (owners.contains(prev)) split = false;
+                // "ON DELETE", "INSTEAD OF INSERT": parts of a table or trigger definition.
+                if ((first == QLatin1String("CREATE") || first == QLatin1String("ALTER")) && owners.contains(prev))
+                    split = false;
             } else if (w == QLatin1String("SET")) {
                 if (first == QLatin1String("UPDATE") || prev == QLatin1String("DELETE") || prev == QLatin1String("UPDATE"))
                     split = false;

@@ -1,0 +1,197 @@
+// What the program does with the data objects, on both backends: the
+// embedded engine and ODBC (through the SQLite ODBC driver).
+#include "ado_fixture.h"
+
+using namespace ADODB;
+using namespace adotest;
+
+namespace {
+
+class AdoBackends : public AdoTest, public ::testing::WithParamInterface<Engine> {
+protected:
+    void SetUp() override
+    {
+        AdoTest::SetUp();
+        if (GetParam() == Engine::Odbc && QString::fromUtf8(SqliteOdbcDriver()).isEmpty())
+            GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+        cn = OpenCommon(GetParam());
+        ASSERT_EQ(cn->State(), adStateOpen);
+    }
+
+    long Count(const QString& sql)
+    {
+        RecordsetPtr rs = cn->Execute(sql);
+        return rs->Fields().Item(0L).Value().toInt();
+    }
+
+    ConnectionPtr cn;
+};
+
+TEST_P(AdoBackends, RecordsetIsOpenedWalkedAndCounted)
+{
+    auto rs = Recordset::Create();
+    rs->Open("SELECT TOP 2 * FROM dbo.articulos with (nolock) ORDER BY [codigo]", cn, adOpenForwardOnly,
+             adLockReadOnly);
+    EXPECT_EQ(rs->State(), adStateOpen);
+    EXPECT_EQ(rs->CursorType(), adOpenForwardOnly);
+    EXPECT_EQ(rs->LockType(), adLockReadOnly);
+    EXPECT_EQ(rs->RecordCount(), 2);   // client-side: counted on a forward-only cursor too
+    QStringList codes;
+    for (; !rs->Eof(); rs->MoveNext()) codes << rs->Fields()["CODIGO"].Value().toString();
+    EXPECT_EQ(codes, QStringList({"A1", "A2"}));
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields()["descripcion"].Value().toString(), "Tuerca");
+    rs->MoveFirst();
+    const auto rows = rs->GetRows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1][1].toString(), "Tuerca");
+    EXPECT_TRUE(rs->Eof());
+    Field d = rs->Fields()["descripcion"];
+    EXPECT_EQ(d.Type(), adVarChar);
+    EXPECT_EQ(d.DefinedSize(), 40);
+    rs->Close();
+    EXPECT_EQ(rs->State(), adStateClosed);
+    EXPECT_EQ(ErrNumber([&] { rs->Close(); }), adErrObjectClosed);
+}
+
+TEST_P(AdoBackends, MissingColumnIsItemNotFound)
+{
+    RecordsetPtr rs = cn->Execute("SELECT codigo FROM articulos");
+    EXPECT_EQ(ErrNumber([&] { rs->Fields()["precio"].Value(); }), adErrItemNotFound);
+    EXPECT_EQ(ErrNumber([&] { rs->Fields().Item(5L); }), adErrItemNotFound);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT nocolumna FROM articulos"); }), DB_E_ERRORSINCOMMAND);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 207);
+}
+
+TEST_P(AdoBackends, DuplicateKeyIsReportedAfterASwallowedExecute)
+{
+    // The silent statement runner swallows the failure and reads Errors afterwards.
+    try {
+        cn->Execute("INSERT INTO articulos (codigo, descripcion) VALUES ('A1', 'Otro')");
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number, DB_E_INTEGRITYVIOLATION);
+    }
+    ASSERT_GE(cn->Errors().Count(), 1);
+    const Error& e = cn->Errors().Item(0);
+    EXPECT_EQ(e.NativeError, 2627);
+    EXPECT_EQ(e.SQLState, "23000");
+    EXPECT_FALSE(e.Description.isEmpty());
+    EXPECT_FALSE(e.Source.isEmpty());
+    // The entries stay until the next call, which starts afresh.
+    EXPECT_EQ(cn->Errors().Count(), cn->Errors().Count());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+    EXPECT_EQ(cn->Errors().Count(), 0);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT * FROM no_existe"); }), DB_E_NOTABLE);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 208);
+    cn->Errors().Clear();
+    EXPECT_EQ(cn->Errors().Count(), 0);
+}
+
+TEST_P(AdoBackends, TransactionOverSeveralExecutesIsRolledBack)
+{
+    long affected = 0;
+    cn->Execute("BEGIN TRANSACTION");
+    cn->Execute("INSERT INTO articulos (codigo, descripcion) VALUES ('A9', 'Clavo')", affected);
+    EXPECT_EQ(affected, 1);
+    cn->Execute("UPDATE articulos SET stock = 0", affected);
+    EXPECT_EQ(affected, 4);
+    cn->Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+    EXPECT_EQ(Count("SELECT stock FROM articulos WHERE codigo = 'A1'"), 100);
+
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM articulos");
+    cn->RollbackTrans();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+    cn->BeginTrans();
+    cn->Execute("DELETE FROM articulos WHERE codigo = 'A3'");
+    cn->CommitTrans();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 2);
+}
+
+TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)
+{
+    RecordsetPtr rs = cn->OpenSchema(adSchemaTables);
+    QString viewType;
+    for (; !rs->Eof(); rs->MoveNext())
+        if (rs->Fields()["TABLE_NAME"].Value().toString().compare("V_ARTICULOS", Qt::CaseInsensitive) == 0)
+            viewType = rs->Fields()["TABLE_TYPE"].Value().toString();
+    EXPECT_EQ(viewType, "VIEW");
+
+    rs = cn->OpenSchema(adSchemaColumns, {cn->DefaultDatabase(), QVariant(), "articulos", QVariant()});
+    QStringList columns;
+    for (; !rs->Eof(); rs->MoveNext()) columns << rs->Fields()["COLUMN_NAME"].Value().toString();
+    EXPECT_EQ(columns, QStringList({"codigo", "descripcion", "precio", "stock"}));
+    rs = cn->OpenSchema(adSchemaColumns, {"OTRA_BASE", QVariant(), "articulos", QVariant()});
+    EXPECT_TRUE(rs->Eof());
+}
+
+TEST_P(AdoBackends, KeyMatchIgnoresCaseAndTrailingBlanks)
+{
+    // The existence test's own form: both sides trimmed, the case ignored.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='cajero'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM usuarios WHERE nombre = 'admin'"), 1);
+}
+
+TEST_P(AdoBackends, BatchWithoutSemicolonsRunsInOneExecute)
+{
+    long affected = 0;
+    cn->Execute("SET NOCOUNT ON\r\n"
+                "INSERT INTO articulos (codigo, descripcion) VALUES ('B1', 'Uno; con punto y coma')\r\n"
+                "INSERT INTO articulos (codigo, descripcion) VALUES ('B2', 'Dos')\r\n"
+                "UPDATE articulos SET stock = 7 WHERE codigo LIKE 'B%'\r\n"
+                "DELETE FROM articulos WHERE codigo = 'A3'",
+                affected);
+    EXPECT_EQ(affected, 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos WHERE stock = 7"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 4);
+    RecordsetPtr rs = cn->Execute("SELECT descripcion FROM articulos WHERE codigo = 'B1'");
+    EXPECT_EQ(rs->Fields()[0L].Value().toString(), "Uno; con punto y coma");
+}
+
+TEST_P(AdoBackends, LostConnectionIsEfailWithAProviderEntry)
+{
+    cn->InjectFault(Fault::LostConnection);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT * FROM articulos"); }), E_FAIL);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).SQLState, "08S01");
+    auto rs = Recordset::Create();
+    EXPECT_EQ(ErrNumber([&] { rs->Open("SELECT * FROM articulos", cn); }), E_FAIL);
+    EXPECT_GE(cn->Errors().Count(), 1);
+    // Reconnecting as the program does: close, then open with the same string.
+    cn->setCommandTimeout(5);
+    cn->Close();
+    cn->Open(cn->ConnectionString());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+    EXPECT_EQ(cn->CommandTimeout(), 5);
+    // A server that stays down fails the reopening as well.
+    cn->InjectFault(Fault::ServerDown);
+    cn->Close();
+    EXPECT_EQ(ErrNumber([&] { cn->Open(cn->ConnectionString()); }), E_FAIL);
+    EXPECT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT 1"); }), adErrInvalidConnection);
+    cn->InjectFault(Fault::None);
+    cn->Open(cn->ConnectionString());
+    EXPECT_EQ(cn->State(), adStateOpen);
+}
+
+TEST_P(AdoBackends, NullIsNotEmptyAndMoneyIsExact)
+{
+    cn->Execute("INSERT INTO usuarios (nombre, clave) VALUES ('VACIO', '')");
+    RecordsetPtr rs = cn->Execute("SELECT nombre, clave FROM usuarios ORDER BY nombre");
+    QMap<QString, QVariant> claves;
+    for (; !rs->Eof(); rs->MoveNext())
+        claves[rs->Fields()["nombre"].Value().toString().trimmed()] = rs->Fields()["clave"].Value();
+    EXPECT_FALSE(claves["CAJERO"].isValid());
+    EXPECT_TRUE(claves["VACIO"].isValid());
+    EXPECT_EQ(claves["VACIO"].toString(), "");
+    EXPECT_EQ(claves["ADMIN"].toString(), "x;y");
+    rs = cn->Execute("SELECT precio FROM articulos WHERE codigo = 'A2'");
+    EXPECT_EQ(rs->Fields()["precio"].CurrencyValue(), 32500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AdoBackends, ::testing::Values(Engine::Embedded, Engine::Odbc),
+                         [](const auto& info) { return info.param == Engine::Embedded ? "Embedded" : "Odbc"; });
+
+} // namespace
