@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ADODB {
@@ -175,6 +176,9 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
     if (entries.empty())
         entries.push_back({E_FAIL, QStringLiteral("The ODBC driver reported a failure without a description."),
                            QStringLiteral("HY000"), 0, kSqlSource});
+    // Warnings (class 01) follow the errors that caused the failure.
+    std::stable_partition(entries.begin(), entries.end(),
+                          [](const Error& e) { return !e.SQLState.startsWith(QLatin1String("01")); });
     for (const Error& e : entries) errors.Append(e);
     const Error& first = entries.front();
     throw VBError(first.Number, first.Description, first.Source);

@@ -358,6 +358,8 @@ void Settle(Column& col, int sqliteType)
     case SQLITE_INTEGER: s = Storage::Int; col.info.type = adInteger; col.info.definedSize = 4; break;
     case SQLITE_FLOAT: s = Storage::Real; col.info.type = adDouble; col.info.definedSize = 8; break;
     case SQLITE_TEXT: s = Storage::Text; col.info.type = adVarWChar; col.info.definedSize = 4000; break;
+    case -SQLITE_TEXT:   // an expression over a datetime column (MAX(fecha))
+        s = Storage::DateTime; col.info.type = adDBTimeStamp; col.info.definedSize = 16; break;
     default: col.info.type = adVarBinary; break;
     }
     const std::size_t n = col.nulls.size();
@@ -669,7 +671,20 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
             Column& col = d->columns[std::size_t(c)];
             const int t = sqlite3_column_type(st, c);
             if (t == SQLITE_NULL) { col.appendNull(); continue; }
-            if (pending[std::size_t(c)]) { Settle(col, t); pending[std::size_t(c)] = 0; }
+            if (pending[std::size_t(c)]) {
+                // The engine stores datetimes as "yyyy-MM-dd ..." text: such a
+                // value in a column without a declared type is a datetime.
+                int kind = t;
+                std::int64_t ms = 0;
+                if (t == SQLITE_TEXT) {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    const int len = sqlite3_column_bytes(st, c);
+                    if (len >= 10 && s[4] == '-' && s[7] == '-' && detail::ParseDateTimeText(s, len, &ms))
+                        kind = -SQLITE_TEXT;
+                }
+                Settle(col, kind);
+                pending[std::size_t(c)] = 0;
+            }
             switch (col.storage) {
             case Storage::Text:
                 if (t == SQLITE_BLOB) { col.appendValue(ValueOf(st, c)); break; }

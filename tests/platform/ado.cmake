@@ -7,5 +7,7 @@ morvane_test(test_platform_ado
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ado_header_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ado_backends_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ado_connection_string_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ado_embedded_test.cpp
   LIBS morvane_ado SQLite::SQLite3)
 target_compile_definitions(test_platform_ado PRIVATE MORVANE_SQLITE_ODBC_DRIVER="${MORVANE_SQLITE_ODBC_DRIVER}")

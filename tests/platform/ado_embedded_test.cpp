@@ -1,0 +1,219 @@
+// The embedded engine: the company database, its files, and the T-SQL the
+// program sends.
+#include "ado_fixture.h"
+
+#include <QFileInfo>
+
+using namespace ADODB;
+using namespace adotest;
+
+namespace {
+
+class AdoEmbedded : public AdoTest {
+protected:
+    ConnectionPtr OpenSample()
+    {
+        QString error;
+        EXPECT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(dataPath("SRV1", "EMPRESA"),
+                                                             {DbScript("schema.sql"), DbScript("sample.sql")}, &error))
+            << qPrintable(error);
+        auto cn = Connection::Create();
+        cn->setCursorLocation(adUseClient);
+        cn->Open("PROVIDER=SQLOLEDB;Server=srv1;Database =empresa;UId=sa;Pwd=;");
+        return cn;
+    }
+
+    QVariant One(const ConnectionPtr& cn, const QString& sql)
+    {
+        RecordsetPtr rs = cn->Execute(sql);
+        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+    }
+};
+
+TEST_F(AdoEmbedded, SampleDatabaseIsOwnerOnlyAndTypedAsOnTheServer)
+{
+    ConnectionPtr cn = OpenSample();
+    const QFileInfo file(dataPath("SRV1", "EMPRESA"));
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                        | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(file.permissions() & others, 0);
+    EXPECT_TRUE(file.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(cn->DefaultDatabase(), "empresa");
+
+    RecordsetPtr rs = cn->Execute("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = '1004'");
+    struct Case { const char* field; long type; long size; };
+    const Case cases[] = {
+        {"IDARTICULO", adVarChar, 25}, {"DESCRIPCION", adVarChar, 100}, {"PRECIO1", adCurrency, 8},
+        {"Exento", adBoolean, 2},      {"TasaIVA", adNumeric, 19},      {"SUSPENDIDO", adBoolean, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rs->Fields()[c.field].Type(), c.type) << c.field;
+        EXPECT_EQ(rs->Fields()[c.field].DefinedSize(), c.size) << c.field;
+    }
+    EXPECT_EQ(rs->Fields()["precio1"].Value().toString(), "6250.75");
+    EXPECT_EQ(rs->Fields()["precio1"].CurrencyValue(), 62507500);
+    EXPECT_FALSE(rs->Fields()["PRECIO8"].Value().isValid());
+    rs = cn->Execute("SELECT FechaAlta, IDARTICULO FROM MA_ARTICULOS WHERE IDARTICULO = '1001'");
+    EXPECT_EQ(rs->Fields()["FechaAlta"].Type(), adDBTimeStamp);
+    EXPECT_EQ(rs->Fields()["FechaAlta"].Value().toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    EXPECT_EQ(One(cn, "SELECT Administrador FROM ta_usuarios WHERE nombre = 'administrador'").toInt(), 1);
+    EXPECT_EQ(One(cn, "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'theme'").toString(), "1");
+
+    // The statistics database of the same server.
+    QString error;
+    ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
+        dataPath("SRV1", "ZJ_ESTADISTICAS"), {DbScript("schema_estadisticas.sql"), DbScript("sample_estadisticas.sql")},
+        &error)) << qPrintable(error);
+    auto zj = Connection::Create();
+    zj->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =ZJ_ESTADISTICAS;UId=ZJ_ESTADISTICAS;Pwd=x;");
+    zj->setDefaultDatabase("ZJ_ESTADISTICAS");
+    EXPECT_EQ(One(zj, "SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'").toInt(), 30);
+}
+
+TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
+{
+    OpenSample();
+    auto cn = Connection::Create();
+    const struct { const char* text; const char* db; } cases[] = {
+        {"Provider=SQLOLEDB;Server=SRV1;Database =NOEXISTE;UId=sa;Pwd=;", "NOEXISTE"},
+        {"Provider=SQLOLEDB;Server=SRV1;Database =../SRV1/EMPRESA;UId=sa;Pwd=;", "../SRV1/EMPRESA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrNumber([&] { cn->Open(c.text); }), E_FAIL);
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors().Item(0).NativeError, 4060);
+        EXPECT_TRUE(cn->Errors().Item(0).Description.contains(c.db));
+        EXPECT_EQ(cn->State(), adStateClosed);
+    }
+    EXPECT_FALSE(QFile::exists(dataPath("SRV1", "NOEXISTE")));
+    EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=SQLOLEDB;Server=OTRO;Database =EMPRESA;"); }), E_FAIL);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/OTRO"));
+    cn->Open("Provider=SQLOLEDB;Server=SRV1;Database =EMPRESA;");
+    EXPECT_EQ(ErrNumber([&] { cn->setDefaultDatabase("NOEXISTE"); }), E_FAIL);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 4060);
+    EXPECT_EQ(cn->DefaultDatabase(), "EMPRESA");
+    EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=SQLOLEDB;Server=SRV1;Database =EMPRESA;"); }), adErrObjectOpen);
+    // Creating over an existing database refuses and keeps it.
+    QString error;
+    EXPECT_FALSE(DatabaseFiles::CreateDatabaseFromScripts(dataPath("SRV1", "EMPRESA"), {DbScript("schema.sql")}, &error));
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM ta_usuarios").toInt(), 2);
+}
+
+// Each statement as the program writes it, and what the engine answers.
+TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
+{
+    ConnectionPtr cn = OpenSample();
+    struct Case { const char* sql; QVariant expected; };
+    const Case cases[] = {
+        {"SELECT TOP 1  * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='cajero1'", "CAJERO1"},
+        {"SELECT TOP 1 nombre FROM dbo.[ta_usuarios] WITH ( NOLOCK ) ORDER BY nombre DESC", "CAJERO1"},
+        {"SELECT COUNT(*) FROM (SELECT TOP 3 * FROM MA_ARTICULOS ORDER BY IDARTICULO) x", 3},
+        {"SELECT TOP 100 PERCENT COUNT(*) FROM V_TA_FAMILIAS", 5},
+        {"SELECT LEN('ab  ')", 2},
+        {"SELECT LEN(N'ñandú ')", 5},
+        {"SELECT ISNULL(NULL, 'x')", "x"},
+        {"SELECT CHARINDEX('RN', 'tornillo')", 3},
+        {"SELECT SUBSTRING('Tornillo', 2, 3)", "orn"},
+        {"SELECT CONVERT(NVARCHAR(10), fecha_hora, 103) FROM ta_cotizacion WHERE id = 1", "07/12/2026"},
+        {"SELECT CONVERT(INT, ' 42 ')", 42},
+        {"SELECT 'TOP 5 with(nolock) dbo.x [y] N''z'''", "TOP 5 with(nolock) dbo.x [y] N'z'"},
+        {"SELECT COUNT(*) FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO <> '' ", 5},
+        {"SELECT CODIGO FROM MA_CUENTAS WHERE CODIGOOPCIONAL = 'ef '", "1.1.01"},
+        {"SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = 'fb'", 1523},
+        {"SELECT MIN(IDARTICULO) AS MENOR FROM V_MA_ARTICULOS  with(nolock)  WHERE descripcion LIKE 'TORN%'", "1001"},
+        {"Select max(fecha) as FH from v_mv_comandacab ", QDateTime(QDate(2026, 12, 11), QTime(0, 0))},
+        {"SELECT DATEDIFF(day, '2026-12-01', '2026-12-11')", 10},
+        {"SELECT UPPER('ñandú')", "ÑANDÚ"},
+        {"SELECT LEFT('Martillo', 4) + ''", 0},
+    };
+    for (const Case& c : cases) {
+        QVariant v;
+        try {
+            v = One(cn, c.sql);
+        } catch (const VBError& e) {
+            ADD_FAILURE() << c.sql << ": " << qPrintable(e.Description);
+            continue;
+        }
+        if (c.expected.typeId() == QMetaType::QString || c.expected.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(v, c.expected) << c.sql << " -> " << qPrintable(v.toString());
+        else
+            EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.sql << " -> " << qPrintable(v.toString());
+    }
+    const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
+    EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
+{
+    ConnectionPtr cn = OpenSample();
+    const QString create = "IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'X') CREATE TABLE X (Codigo varchar(5) NOT NULL)";
+    // The program tests sysobjects on the server; the engine has sqlite_master.
+    EXPECT_EQ(ErrNumber([&] { cn->Execute(create); }), DB_E_NOTABLE);
+    cn->Execute("IF NOT EXISTS (SELECT * FROM sqlite_master WHERE name = 'X')\r\nCREATE TABLE dbo.X (Codigo varchar(5) NOT NULL)");
+    cn->Execute("IF NOT EXISTS (SELECT * FROM sqlite_master WHERE name = 'X')\r\nCREATE TABLE dbo.X (Codigo varchar(5) NOT NULL)");
+    cn->Execute("ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)");
+    cn->Execute("INSERT INTO X (Codigo) VALUES ('abc')");
+    RecordsetPtr rs = cn->OpenSchema(adSchemaColumns, {"EMPRESA", QVariant(), "X", QVariant()});
+    QStringList cols;
+    for (; !rs->Eof(); rs->MoveNext()) cols << rs->Fields()["COLUMN_NAME"].Value().toString();
+    EXPECT_EQ(cols, QStringList({"Codigo", "Saldo"}));
+    EXPECT_EQ(One(cn, "SELECT Saldo FROM X").toString(), "0");
+    // Text columns compare as on the server and refuse text that is too long.
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM X WHERE Codigo = 'ABC  '").toInt(), 1);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO X (Codigo) VALUES ('abcdef')"); }), DB_E_DATAOVERFLOW);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 8152);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO ta_usuarios (nombre) VALUES ('Cajero1 ')"); }),
+              DB_E_INTEGRITYVIOLATION);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 2627);
+    // The transaction script: separate calls, failure inside, rolled back.
+    cn->Execute("BEGIN TRANSACTION");
+    cn->Execute("INSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) "
+                "VALUES ('CAJA1','CAJERO1','MORVAN','VENTAS MOSTRADOR','12/12/26 19:05','Cajero1')");
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO ta_usuarios (nombre) VALUES ('ADMINISTRADOR')"); }),
+              DB_E_INTEGRITYVIOLATION);
+    cn->Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM Control_Acceso").toInt(), 0);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("COMMIT TRANSACTION"); }), E_FAIL);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 3902);
+    // The stock-shortage view takes inserts.
+    cn->Execute("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
+                "VALUES ('12/12/2026 19:05:00', '1003', 'Martillo carpintero 500 g', 'CAJERO1')");
+    EXPECT_EQ(One(cn, "SELECT Descripcion FROM MV_FALTANTES").toString(), "Martillo carpintero 500 g");
+}
+
+TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
+{
+    ConnectionPtr cn = OpenSample();
+    auto rs = Recordset::Create();
+    rs->Open("select  top 1 * from AUX_ERR  with(nolock) ", cn, adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(rs->CursorType(), adOpenDynamic);
+    EXPECT_EQ(rs->LockType(), adLockOptimistic);
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+    rs->AddNew();
+    rs->Fields()["Proceso"] = QString("MORVAN");
+    rs->Fields()["Error"] = 2627;
+    rs->Fields()["SQL"] = QString("INSERT ... 'O''Brien'");
+    EXPECT_EQ(ErrNumber([&] { rs->Close(); }), adErrIllegalOperation);
+    rs->Update();
+    rs->Close();
+    EXPECT_EQ(One(cn, "SELECT SQL FROM AUX_ERR WHERE Error = 2627").toString(), "INSERT ... 'O''Brien'");
+
+    rs->Open("SELECT * FROM ta_usuarios WHERE nombre = 'cajero1'", cn, adOpenKeyset, adLockOptimistic);
+    rs->Fields()["NombreCompleto"] = QString("Julián F.");
+    rs->Update();
+    rs->Close();
+    EXPECT_EQ(One(cn, "SELECT NombreCompleto FROM ta_usuarios WHERE nombre = 'CAJERO1'").toString(), "Julián F.");
+
+    auto ro = Recordset::Create();
+    ro->Open("SELECT * FROM ta_usuarios", cn);   // read-only by default
+    EXPECT_EQ(ErrNumber([&] { ro->AddNew(); }), 3251);
+    rs->Open("SELECT * FROM TA_CCOSTO", cn, adOpenKeyset, adLockOptimistic);
+    rs->AddNew();
+    rs->Fields()["CODIGO"] = QString("XX");
+    rs->CancelUpdate();
+    rs->Close();
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 2);
+}
+
+} // namespace
