@@ -27,6 +27,7 @@
 // surrounding blanks when it holds more than blanks, else "127.0.0.1"; the
 // port is the setting MORVANE_PRINTER_PORT (default 6000) in both cases.
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +93,38 @@ void ConectarZjSegunIp(HasarArgentina::ImpresoraFiscalRG3561& hasarzj, const QSt
 // so the block texts line up).
 QString LineaPrimerBloque(const QString& texto);
 QString LineaSiguienteBloque(const QString& texto);
+
+// A download file: created at once (replacing one of the same name, making
+// drive C's folder when it is missing) and written line by line as ANSI text
+// with CR LF ends. What was written stays on disk when a download fails part
+// way. Raises VBError 75 when it cannot be created or written.
+class ArchivoDescarga {
+public:
+    explicit ArchivoDescarga(const QString& ruta);
+    void EscribirLinea(const QString& linea);
+    void Cerrar();
+    const QString& Ruta() const { return m_ruta; }
+
+private:
+    QString m_ruta;
+    QFile m_archivo;
+};
+
+// The block loop of every download: writes the first block's line, then asks
+// `siguiente` for blocks and writes one line per information block; the block
+// that ends the loop (any identifier but 1) is not written. `alRecibir` is
+// told of every block fetched after the first, before it is tested;
+// `alEscribir` of every further block just before its line is written.
+// Nothing is written, and false returned, when the first block's identifier
+// is 0 (no information).
+bool EscribirBloques(ArchivoDescarga& archivo, const HasarArgentina::RespuestaBloque& primero,
+                     const std::function<HasarArgentina::RespuestaBloque()>& siguiente,
+                     const std::function<void(const HasarArgentina::RespuestaBloque&)>& alRecibir = {},
+                     const std::function<void(const HasarArgentina::RespuestaBloque&)>& alEscribir = {});
+
+// Shows a failure as the download handlers do: "Error = <n> : <text>",
+// critical icon, title "Aviso".
+void MostrarErrorDescarga(long numero, const QString& descripcion);
 
 // The date that names the download files: the server's date (start-up's
 // FechaServidor). Tests and the main window may install another source; an

@@ -1,0 +1,165 @@
+#include "fiscal/frmReporteDocHasar.h"
+
+#include "fiscal/ModDescargas.h"
+#include "fiscal/ModeloFiscal.h"
+#include "platform/Currency.h"
+#include "platform/HasarArgentina.h"
+#include "platform/VBError.h"
+#include "platform/VelmPrint2.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+using HasarArgentina::RespuestaBloque;
+
+namespace {
+
+// Positions are given in twips; this is how many make a pixel here.
+constexpr int kTwipsPorPixel = 12;
+QRect enPixeles(int left, int top, int width, int height)
+{
+    return {left / kTwipsPorPixel, top / kTwipsPorPixel, width / kTwipsPorPixel, height / kTwipsPorPixel};
+}
+
+const QString kAviso = QStringLiteral("Aviso");
+
+void mostrarEstado(QLabel& etiqueta, const QString& texto)
+{
+    etiqueta.setText(texto);
+    etiqueta.repaint();
+}
+
+}  // namespace
+
+const frmReporteDocHasar::TipoComprobante frmReporteDocHasar::kTipos[7] = {
+    {"TIQUE FACTURA A", "TKFCA", 81},
+    {"TIQUE FACTURA B", "TKFCB", 82},
+    {"TIQUE FACTURA C", "TKFCC", 111},
+    {"TIQUE", "TK", 83},
+    {"TIQUE NOTA DE CREDITO A", "NCA", 112},
+    {"TIQUE NOTA DE CREDITO B", "NCB", 113},
+    {"TIQUE NOTA DE CREDITO C", "NCC", 114},
+};
+
+frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& hasarzj, QWidget* parent)
+    : QDialog(parent), m_hasarzj(hasarzj)
+{
+    setObjectName(QStringLiteral("frmReporteDocHasar"));
+    setWindowTitle(QStringLiteral("Descargar Reportes de Documentos"));
+    setFixedSize(enPixeles(0, 0, 3480, 2505).size());
+
+    auto etiqueta = [this](const char* nombre, const QString& texto, QRect r) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QLatin1String(nombre));
+        l->setGeometry(r);
+        return l;
+    };
+    Label1 = etiqueta("Label1", QStringLiteral("Tipo Comprobante"), enPixeles(240, 120, 2400, 240));
+    cmbTC = new QComboBox(this);
+    cmbTC->setObjectName(QStringLiteral("cmbTC"));
+    cmbTC->setEditable(true);
+    cmbTC->setGeometry(enPixeles(240, 360, 3015, 315));
+    Label2 = etiqueta("Label2", QStringLiteral("Numero Desde"), enPixeles(240, 840, 1600, 240));
+    txtInicial = new QLineEdit(this);
+    txtInicial->setObjectName(QStringLiteral("txtInicial"));
+    txtInicial->setGeometry(enPixeles(240, 1080, 1035, 285));
+    Label3 = etiqueta("Label3", QStringLiteral("Numero Hasta"), enPixeles(1920, 840, 1500, 240));
+    txtFinal = new QLineEdit(this);
+    txtFinal->setObjectName(QStringLiteral("txtFinal"));
+    txtFinal->setGeometry(enPixeles(1920, 1080, 1035, 285));
+    lblEstado = etiqueta("lblEstado", QStringLiteral("..."), enPixeles(120, 1440, 3255, 255));
+    cmdDescargar = new QPushButton(QStringLiteral("Descargar >>"), this);
+    cmdDescargar->setObjectName(QStringLiteral("cmdDescargar"));
+    cmdDescargar->setAutoDefault(false);
+    cmdDescargar->setGeometry(enPixeles(120, 1800, 3135, 495));
+    connect(cmdDescargar, &QPushButton::clicked, this, [this] { cmdDescargar_Click(); });
+
+    Form_Load();
+}
+
+void frmReporteDocHasar::Form_Load()
+{
+    for (const TipoComprobante& t : kTipos)
+        cmbTC->addItem(QString::fromLatin1(t.caption) + QString(100, u' ') + QString::fromLatin1(t.codigo));
+    cmbTC->setCurrentIndex(-1);
+    cmbTC->setEditText(QString());
+}
+
+std::optional<frmReporteDocHasar::TipoComprobante> frmReporteDocHasar::TipoDeTexto(const QString& texto)
+{
+    const QString codigo = vb::Trim(vb::Right(texto, 10));
+    for (const TipoComprobante& t : kTipos)
+        if (codigo.compare(QLatin1String(t.codigo), Qt::CaseInsensitive) == 0) return t;
+    return std::nullopt;
+}
+
+bool frmReporteDocHasar::cmdDescargar_Click()
+{
+    try {
+        // This window always reaches the printer on this machine.
+        m_hasarzj.ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoImpresoraZj());
+        const Currency desde = gUtil().ValorMoneda(txtInicial->text());
+        const Currency hasta = gUtil().ValorMoneda(txtFinal->text());
+        if (desde.raw() == 0) {
+            ui::MsgBox(QStringLiteral("Debe informar el numero desde"), ui::vbInformation, kAviso);
+            return false;
+        }
+        if (hasta.raw() == 0) {
+            ui::MsgBox(QStringLiteral("Debe informar el numero hasta"), ui::vbInformation, kAviso);
+            return false;
+        }
+        // Only a type of the list is asked for; its code, never typed text,
+        // names the file.
+        const auto tipo = TipoDeTexto(cmbTC->currentText());
+        if (!tipo) {
+            ui::MsgBox(QStringLiteral("Debe elegir un tipo de comprobante de la lista"), ui::vbInformation, kAviso);
+            return false;
+        }
+        long valor = tipo->valor;
+        const RespuestaBloque primero =
+            m_hasarzj.PrimerBloqueDocumentos(vb::CLng(desde.toDouble()), vb::CLng(hasta.toDouble()), valor, 80, 80);
+
+        // The server's date is read once: it names the file and the message.
+        const QString rutaWindows = QStringLiteral("c:\\ReporteDocumento") + QLatin1String(tipo->codigo) + u'-' +
+                                    vb::Format(FechaServidorDescargas(), QStringLiteral("ddmmyyyy")) +
+                                    QStringLiteral(".txt");
+        ArchivoDescarga archivo(paths::MapPath(rutaWindows));
+        bool hayInformacion = false;
+        try {
+            if (primero.IdentificadorBloque != 0) mostrarEstado(*lblEstado, QStringLiteral("Procesando..."));
+            hayInformacion = EscribirBloques(archivo, primero, [&] { return m_hasarzj.SiguienteBloqueDocumentos(); },
+                                             {}, [&](const RespuestaBloque& b) {
+                                                 mostrarEstado(*lblEstado, QStringLiteral("Descargando ... ") +
+                                                                               vb::Left(b.Texto, 10));
+                                             });
+        } catch (...) {
+            archivo.Cerrar();  // what was written stays on disk
+            throw;
+        }
+        if (hayInformacion) {
+            mostrarEstado(*lblEstado, QStringLiteral("Finalizado."));
+            archivo.Cerrar();
+            ui::MsgBox(QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
+                           QDir::toNativeSeparators(archivo.Ruta()),
+                       ui::vbInformation, kAviso);
+        } else {
+            ui::MsgBox(QStringLiteral("No hay información disponible!"), ui::vbInformation, kAviso);
+            mostrarEstado(*lblEstado, QStringLiteral("Sin Información."));
+            archivo.Cerrar();
+        }
+        return true;
+    } catch (const VBError& e) {
+        MostrarErrorDescarga(e.Number, e.Description);
+    } catch (const std::exception& e) {
+        MostrarErrorDescarga(51, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

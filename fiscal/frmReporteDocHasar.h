@@ -1,0 +1,54 @@
+#pragma once
+// "Descargar Reportes de Documentos": the printer's document report for a
+// ticket type and a range of document numbers, downloaded block by block into
+// "c:\ReporteDocumento<code>-<ddmmyyyy>.txt". Shown modally from the main
+// window's "Descargar" tab; stays open until the operator closes it.
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace HasarArgentina {
+class ImpresoraFiscalRG3561;
+}
+
+class frmReporteDocHasar : public QDialog {
+    Q_OBJECT
+public:
+    // The ticket types of the list: caption, code, document type sent.
+    struct TipoComprobante {
+        const char* caption;
+        const char* codigo;
+        long valor;
+    };
+    static const TipoComprobante kTipos[7];
+
+    explicit frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& hasarzj, QWidget* parent = nullptr);
+
+    // The list's entry whose code (the last 10 characters of the text, without
+    // surrounding blanks) matches, letter case ignored; none for any other text.
+    static std::optional<TipoComprobante> TipoDeTexto(const QString& texto);
+
+    QLabel* Label1;
+    QComboBox* cmbTC;
+    QLabel* Label2;
+    QLineEdit* txtInicial;
+    QLabel* Label3;
+    QLineEdit* txtFinal;
+    QLabel* lblEstado;
+    QPushButton* cmdDescargar;
+
+    // The download; returns true when a file was written (empty when the
+    // printer had no information).
+    bool cmdDescargar_Click();
+
+private:
+    void Form_Load();
+
+    HasarArgentina::ImpresoraFiscalRG3561& m_hasarzj;
+};

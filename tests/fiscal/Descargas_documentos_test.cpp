@@ -1,0 +1,196 @@
+// The documents-report window: ticket type, number range, block download.
+#include "Descargas_fixture.h"
+
+#include "fiscal/frmReporteDocHasar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class DescargasDocumentos : public DescargasTest {
+protected:
+    void SetUp() override
+    {
+        DescargasTest::SetUp();
+        // MORVANE_PRINTER_PORT stands for the window's fixed port 6000 here.
+        ventanaDocs = std::make_unique<frmReporteDocHasar>(zj, &ventana);
+    }
+    // Emits `n` documents of each of the list's types on 27 May 2021.
+    void emitir(int n)
+    {
+        for (const auto& t : frmReporteDocHasar::kTipos)
+            for (int i = 0; i < n; ++i) sim.impresora().emitirDocumento(t.valor, 1000 + i);
+    }
+    QString archivo(const QString& codigo) const
+    {
+        return enC(QStringLiteral("ReporteDocumento%1-27052021.txt").arg(codigo));
+    }
+    void elegir(int indice, const QString& desde, const QString& hasta)
+    {
+        ventanaDocs->cmbTC->setCurrentIndex(indice);
+        ventanaDocs->txtInicial->setText(desde);
+        ventanaDocs->txtFinal->setText(hasta);
+    }
+    std::unique_ptr<frmReporteDocHasar> ventanaDocs;
+};
+
+TEST_F(DescargasDocumentos, LoadListsTheSevenTypesWithTheirCodesAndChoosesNone)
+{
+    auto* c = ventanaDocs->cmbTC;
+    ASSERT_EQ(c->count(), 7);
+    EXPECT_EQ(c->itemText(0), QStringLiteral("TIQUE FACTURA A") + QString(100, u' ') + QStringLiteral("TKFCA"));
+    EXPECT_EQ(c->itemText(6), QStringLiteral("TIQUE NOTA DE CREDITO C") + QString(100, u' ') + QStringLiteral("NCC"));
+    EXPECT_EQ(c->currentIndex(), -1);
+    EXPECT_EQ(ventanaDocs->windowTitle(), QStringLiteral("Descargar Reportes de Documentos"));
+    EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("..."));
+    EXPECT_FALSE(ventanaDocs->cmdDescargar->autoDefault());
+}
+
+TEST_F(DescargasDocumentos, EachTypeDownloadsItsDocumentsIntoAFileNamedByItsCode)
+{
+    sim.impresora().setTamanoBloque(16);
+    emitir(3);
+    for (int i = 0; i < 7; ++i) {
+        const auto& t = frmReporteDocHasar::kTipos[i];
+        SCOPED_TRACE(t.codigo);
+        elegir(i, QStringLiteral("2"), QStringLiteral("3"));
+        ScriptedUi ui;
+        const QString ruta = archivo(QLatin1String(t.codigo));
+        ui.expectBox(QStringLiteral("Aviso"),
+                     QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") + ruta,
+                     ui::vbOK, ui::vbInformation);
+        EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
+        const QString texto =
+            QStringLiteral("D|%1|2|210527|10.01|E;D|%1|3|210527|10.02|E;").arg(t.valor);
+        EXPECT_EQ(lineas(ruta), lineasEsperadas(texto, 16));
+        EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("Finalizado."));
+    }
+}
+
+TEST_F(DescargasDocumentos, MissingOrUnreadableNumbersAreAskedFor)
+{
+    struct Caso {
+        const char* desde;
+        const char* hasta;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"", "5", "Debe informar el numero desde"},
+        {"abc", "", "Debe informar el numero desde"},
+        {"0", "5", "Debe informar el numero desde"},
+        {"1", "", "Debe informar el numero hasta"},
+        {"1", "x", "Debe informar el numero hasta"},
+    };
+    emitir(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde + std::string(" - ") + c.hasta);
+        elegir(0, QLatin1String(c.desde), QLatin1String(c.hasta));
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"), QString::fromUtf8(c.mensaje), ui::vbOK, ui::vbInformation);
+        EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
+    }
+    EXPECT_TRUE(QDir(driveC).isEmpty());
+    EXPECT_EQ(sim.impresora().instantanea().llamadas.value(QStringLiteral("PrimerBloqueDocumentos")), 0);
+}
+
+TEST_F(DescargasDocumentos, NoInformationLeavesAnEmptyFile)
+{
+    elegir(3, QStringLiteral("1"), QStringLiteral("10"));
+    ScriptedUi ui;
+    ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible!"), ui::vbOK,
+                 ui::vbInformation);
+    EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
+    EXPECT_TRUE(QFileInfo::exists(archivo(QStringLiteral("TK"))));
+    EXPECT_EQ(bytes(archivo(QStringLiteral("TK"))), QByteArray());
+    EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("Sin Información."));
+}
+
+TEST_F(DescargasDocumentos, OnlyATypeOfTheListIsAcceptedAndItsCodeNamesTheFile)
+{
+    emitir(1);
+    // No type chosen, or typed text that is not a code of the list.
+    for (const QString& texto : {QString(), QStringLiteral("..\\..\\x"), QStringLiteral("TIQUE FACTURA Z")}) {
+        SCOPED_TRACE(texto.toStdString());
+        ventanaDocs->cmbTC->setEditText(texto);
+        ventanaDocs->txtInicial->setText(QStringLiteral("1"));
+        ventanaDocs->txtFinal->setText(QStringLiteral("1"));
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("Debe elegir un tipo de comprobante de la lista"),
+                     ui::vbOK, ui::vbInformation);
+        EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
+    }
+    EXPECT_TRUE(QDir(driveC).isEmpty());
+
+    // A code typed in lower case maps like the list's; the list's code names the file.
+    ventanaDocs->cmbTC->setEditText(QStringLiteral("cualquier cosa") + QString(10, u' ') + QStringLiteral("tkfcb"));
+    ScriptedUi ui;
+    ui.expectBox(QStringLiteral("Aviso"),
+                 QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
+                     archivo(QStringLiteral("TKFCB")),
+                 ui::vbOK);
+    EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
+    EXPECT_EQ(lineas(archivo(QStringLiteral("TKFCB"))),
+              QStringList{LineaPrimerBloque(QStringLiteral("D|82|1|210527|10.00|E;"))});
+}
+
+TEST_F(DescargasDocumentos, DecimalNumbersAreRoundedHalfToEven)
+{
+    for (int i = 0; i < 15; ++i) sim.impresora().emitirDocumento(83, 100);
+    sim.impresora().setTamanoBloque(1000);
+    elegir(3, QStringLiteral("12,5"), QStringLiteral("13,5"));  // 12 to 14
+    ScriptedUi ui;
+    ui.expectBox(QStringLiteral("Aviso"),
+                 QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
+                     archivo(QStringLiteral("TK")),
+                 ui::vbOK);
+    EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
+    EXPECT_EQ(lineas(archivo(QStringLiteral("TK"))),
+              QStringList{LineaPrimerBloque(
+                  QStringLiteral("D|83|12|210527|1.00|E;D|83|13|210527|1.00|E;D|83|14|210527|1.00|E;"))});
+}
+
+TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
+{
+    sim.impresora().setTamanoBloque(10);
+    emitir(2);
+    SimulatedPrinter::Falla f;
+    f.tipo = SimulatedPrinter::TipoFalla::ErrorHttp;
+    f.comando = QStringLiteral("SiguienteBloqueDocumentos");
+    f.saltear = 1;
+    sim.impresora().inyectarFalla(f);
+    elegir(0, QStringLiteral("1"), QStringLiteral("2"));
+    RegistroUi ui;
+    EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
+    ASSERT_EQ(ui.cajas.size(), 1);
+    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
+    EXPECT_EQ(lineas(archivo(QStringLiteral("TKFCA"))),
+              lineasEsperadas(QStringLiteral("D|81|1|210527|10.00|E;D|81|2|210527|10.01|E;"), 10).mid(0, 2));
+}
+
+TEST_F(DescargasDocumentos, TheTabButtonOpensTheWindowModally)
+{
+    emitir(1);
+    ScriptedUi ui;
+    ui.onModal([&](QDialog& d) {
+        auto& w = dynamic_cast<frmReporteDocHasar&>(d);
+        EXPECT_EQ(w.parentWidget(), &ventana);
+        w.cmbTC->setCurrentIndex(4);
+        w.txtInicial->setText(QStringLiteral("1"));
+        w.txtFinal->setText(QStringLiteral("1"));
+        w.cmdDescargar->click();
+        EXPECT_EQ(w.lblEstado->text(), QStringLiteral("Finalizado."));
+        d.reject();
+    });
+    ui.expectBox(QStringLiteral("Aviso"),
+                 QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
+                     archivo(QStringLiteral("NCA")),
+                 ui::vbOK);
+    EXPECT_TRUE(AbrirReporteDocumentos(ventana, kModeloZj, QString(), zj));
+    ui.verify();
+    EXPECT_EQ(lineas(archivo(QStringLiteral("NCA"))),
+              QStringList{LineaPrimerBloque(QStringLiteral("D|112|1|210527|10.00|E;"))});
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#pragma once
+// What the download tests share: their own drive C, the new-generation
+// simulator on a free port (reached through MORVANE_PRINTER_PORT), a main
+// window's stand-ins (the window, its status and model labels), fixed server
+// and workstation dates, and the scripted message service.
+#include "fiscal/ModDescargas.h"
+#include "platform/HasarArgentina.h"
+#include "platform/AnsiText.h"
+#include "platform/PrinterSimulator.h"
+#include "platform/regional.h"
+#include "platform/vb.h"
+#include "ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Records every box and answers OK, for failures whose text is the printer
+// control's: the test checks only the form the download gives it.
+class RegistroUi : public ui::UiService {
+public:
+    RegistroUi() : m_previo(ui::install(this)) {}
+    ~RegistroUi() override { ui::install(m_previo); }
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        cajas << QStringLiteral("%1 | %2 | %3").arg(title).arg(buttons).arg(prompt);
+        return ui::vbOK;
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&, bool) override
+    {
+        cajas << QStringLiteral("input | ") + prompt;
+        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+    }
+    int showModal(QDialog&) override { return 0; }
+    void processEvents() override {}
+
+    QStringList cajas;
+    QStringList respuestas;
+
+private:
+    ui::UiService* m_previo;
+};
+
+inline const QString kModeloZj = QStringLiteral("HASAR SMH/PT-250F");
+
+class DescargasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        driveC = tmp.path() + QStringLiteral("/c");
+        QDir().mkpath(driveC);
+        qputenv("MORVANE_DRIVE_C", driveC.toLocal8Bit());
+        qputenv("MORVANE_HOME", tmp.path().toLocal8Bit());
+        puerto = sim.iniciarHttp();
+        qputenv("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
+        sim.impresora().setFecha(QDate(2021, 5, 27));
+        zj.setTiempoEspera(3000);
+        FijarFuenteFechaServidor([] { return QDateTime(QDate(2021, 5, 27), QTime(10, 30)); });
+        lblEstado = new QLabel(QStringLiteral("..."), &ventana);
+        LblImpresora = new QLabel(QStringLiteral("HASAR SMH/PT-250F"), &ventana);
+    }
+    void TearDown() override { FijarFuenteFechaServidor({}); }
+
+    // The file on this machine for a Windows path of drive C, and its lines.
+    QString enC(const QString& nombre) const { return driveC + u'/' + nombre; }
+    QStringList lineas(const QString& ruta) const
+    {
+        auto l = AnsiText::readLines(ruta);
+        return l ? *l : QStringList{QStringLiteral("<no se puede leer>")};
+    }
+    QByteArray bytes(const QString& ruta) const
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se puede leer>");
+    }
+    // The lines a download of `texto` in blocks of `tamano` characters writes.
+    static QStringList lineasEsperadas(const QString& texto, int tamano)
+    {
+        QStringList l;
+        for (qsizetype i = 0; i < texto.size(); i += tamano)
+            l << (i == 0 ? LineaPrimerBloque(texto.mid(i, tamano)) : LineaSiguienteBloque(texto.mid(i, tamano)));
+        return l;
+    }
+
+    QTemporaryDir tmp;
+    QString driveC;
+    PrinterSimulator sim;
+    quint16 puerto = 0;
+    HasarArgentina::ImpresoraFiscalRG3561 zj;
+    QWidget ventana;
+    QLabel* lblEstado = nullptr;
+    QLabel* LblImpresora = nullptr;
+    RegionalGuard regional{QStringLiteral("es_AR")};
+    vb::ClockGuard reloj{QDateTime(QDate(2021, 5, 28), QTime(9, 0))};
+};
