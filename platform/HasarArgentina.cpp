@@ -91,7 +91,8 @@ void ImpresoraFiscalRG3561::conectar()
 {
     m_socket = std::make_unique<QTcpSocket>();
     m_pendiente.clear();
-    m_socket->connectToHost(m_direccion, m_puerto);
+    // Unbuffered: answers are read straight into our own buffer.
+    m_socket->connectToHost(m_direccion, m_puerto, QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!m_socket->waitForConnected(m_espera)) {
         QString detalle = QStringLiteral("%1:%2: %3").arg(m_direccion).arg(m_puerto).arg(m_socket->errorString());
         m_socket.reset();
@@ -124,7 +125,8 @@ QString ImpresoraFiscalRG3561::enumerado(IdEnumeracion id, long valor, const cha
     lanzar(ErrorControl::ValorNoValido, kFuente, QStringLiteral("%1 %2").arg(QLatin1String(argumento)).arg(valor));
 }
 
-QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObject& parametros, bool consulta)
+QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObject& parametros, bool consulta,
+                                            std::optional<QString>* textoBloque)
 {
     if (m_direccion.isEmpty())
         lanzar(ErrorControl::NoConectado, kFuente);
@@ -138,25 +140,42 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
             fallaDeLinea(int(ErrorControl::SinRespuesta), m_socket->errorString());
 
     MensajeHttp mensaje;
+    auto leer = [&](qint64 esperado) {
+        qint64 n = qMax(m_socket->bytesAvailable(), qint64(4096));
+        const qsizetype antes = m_pendiente.size();
+        if (esperado > antes)
+            m_pendiente.reserve(esperado);
+        m_pendiente.resize(antes + n);
+        qint64 leidos = m_socket->read(m_pendiente.data() + antes, n);
+        m_pendiente.resize(antes + qMax<qint64>(0, leidos));
+    };
     for (;;) {
-        ExtraccionHttp e = extraerMensajeHttp(m_pendiente);
+        ExtraccionHttp e = extraerMensajeHttp(m_pendiente, false);
         if (e.estado == EstadoHttp::Completo) {
-            m_pendiente.remove(0, e.consumidos);
             mensaje = std::move(e.mensaje);
+            if (e.consumidos == m_pendiente.size()) {
+                // The usual case: the buffer holds this answer alone and becomes its body.
+                mensaje.cuerpo = std::move(m_pendiente);
+                m_pendiente = QByteArray();
+                mensaje.cuerpo.remove(0, e.inicioCuerpo);
+            } else {
+                mensaje.cuerpo = m_pendiente.mid(e.inicioCuerpo, e.consumidos - e.inicioCuerpo);
+                m_pendiente.remove(0, e.consumidos);
+            }
             break;
         }
         if (e.estado == EstadoHttp::Malformado)
             fallaDeLinea(int(ErrorControl::RespuestaNoValida), QStringLiteral("HTTP"));
         if (!m_socket->waitForReadyRead(m_espera)) {
-            m_pendiente += m_socket->readAll();
-            if (extraerMensajeHttp(m_pendiente).estado != EstadoHttp::Incompleto)
+            leer(e.total);
+            if (extraerMensajeHttp(m_pendiente, false).estado != EstadoHttp::Incompleto)
                 continue;
             fallaDeLinea(int(ErrorControl::SinRespuesta),
                          m_socket->state() == QAbstractSocket::ConnectedState
                              ? QStringLiteral("%1 ms sin respuesta a %2").arg(m_espera).arg(comando)
                              : QStringLiteral("la conexión se cerró"));
         }
-        m_pendiente += m_socket->readAll();
+        leer(e.total);
     }
     if (mensaje.cerrarConexion())
         desconectar();
@@ -168,6 +187,13 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
         lanzar(ErrorControl::ErrorHttp, kFuente,
                QStringLiteral("HTTP %1 a %2").arg(QString::fromLatin1(mensaje.primeraLinea.mid(9).left(80)), comando));
 
+    // A block text is taken out before the rest is parsed: megabytes of it
+    // would otherwise go through the JSON object model twice.
+    const TramoJson tramo = textoBloque ? buscarCadenaJson(mensaje.cuerpo, Campo::Texto) : TramoJson{};
+    if (tramo.inicio >= 0 && !tramo.escapes) {
+        *textoBloque = QString::fromUtf8(mensaje.cuerpo.constData() + tramo.inicio, tramo.fin - tramo.inicio);
+        mensaje.cuerpo.remove(tramo.desde, tramo.hasta - tramo.desde);
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(mensaje.cuerpo, &error);
     const QJsonValue valor = doc.object().value(comando);
@@ -247,62 +273,64 @@ void ImpresoraFiscalRG3561::EmitirAuditoriaEntreFechas(const QDate& desde, const
              false);
 }
 
-RespuestaBloque ImpresoraFiscalRG3561::bloque(const QJsonObject& r) const
+RespuestaBloque ImpresoraFiscalRG3561::pedirBloque(const char* miembro, const QJsonObject& parametros,
+                                                   long* tipoComprobante)
 {
+    std::optional<QString> grande;
+    const QJsonObject r = ejecutar(miembro, parametros, false, &grande);
+    if (tipoComprobante)
+        if (auto tipo = valorMiembro(IdEnumeracion::TiposComprobante, texto(r, Campo::CodigoComprobante)))
+            *tipoComprobante = *tipo;
     RespuestaBloque b;
     b.IdentificadorBloque = enumeradoLeido(r, Campo::IdentificadorBloque, IdEnumeracion::IdentificadorBloque);
-    b.Texto = texto(r, Campo::Texto);
+    b.Texto = grande ? std::move(*grande) : texto(r, Campo::Texto);
     return b;
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::PrimerBloqueCTD(const QString& desde, const QString& hasta,
                                                        long tipoReporteZ, long compresion, long xmls)
 {
-    return bloque(ejecutar(
+    return pedirBloque(
         "PrimerBloqueCTD",
         {{QLatin1String(Campo::FechaInicial), desde},
          {QLatin1String(Campo::FechaFinal), hasta},
          {QLatin1String(Campo::TipoReporteZ), enumerado(IdEnumeracion::TipoReporteZ, tipoReporteZ, "tipo de reporte")},
          {QLatin1String(Campo::Compresion), enumerado(IdEnumeracion::CompresionDeInformacion, compresion, "compresión")},
-         {QLatin1String(Campo::Xmls), enumerado(IdEnumeracion::XMLsPorBajada, xmls, "XML por bajada")}},
-        false));
+         {QLatin1String(Campo::Xmls), enumerado(IdEnumeracion::XMLsPorBajada, xmls, "XML por bajada")}});
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::SiguienteBloqueCTD()
 {
-    return bloque(ejecutar("SiguienteBloqueCTD", {}, false));
+    return pedirBloque("SiguienteBloqueCTD", {});
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::PrimerBloqueDocumentos(long desde, long hasta, long& tipoComprobante,
                                                               long compresion, long xmls)
 {
-    const QJsonObject r = ejecutar(
+    // The type goes by reference: the printer's echo of it comes back.
+    return pedirBloque(
         "PrimerBloqueDocumentos",
         {{QLatin1String(Campo::NumeroInicial), QString::number(desde)},
          {QLatin1String(Campo::NumeroFinal), QString::number(hasta)},
          {QLatin1String(Campo::CodigoComprobante), enumerado(IdEnumeracion::TiposComprobante, tipoComprobante, "tipo de comprobante")},
          {QLatin1String(Campo::Compresion), enumerado(IdEnumeracion::CompresionDeInformacion, compresion, "compresión")},
          {QLatin1String(Campo::Xmls), enumerado(IdEnumeracion::XMLsPorBajada, xmls, "XML por bajada")}},
-        false);
-    // The type goes by reference: the printer's echo of it comes back.
-    if (auto tipo = valorMiembro(IdEnumeracion::TiposComprobante, texto(r, Campo::CodigoComprobante)))
-        tipoComprobante = *tipo;
-    return bloque(r);
+        &tipoComprobante);
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::SiguienteBloqueDocumentos()
 {
-    return bloque(ejecutar("SiguienteBloqueDocumentos", {}, false));
+    return pedirBloque("SiguienteBloqueDocumentos", {});
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::PrimerBloqueLogInterno()
 {
-    return bloque(ejecutar("PrimerBloqueLogInterno", {}, false));
+    return pedirBloque("PrimerBloqueLogInterno", {});
 }
 
 RespuestaBloque ImpresoraFiscalRG3561::SiguienteBloqueLogInterno()
 {
-    return bloque(ejecutar("SiguienteBloqueLogInterno", {}, false));
+    return pedirBloque("SiguienteBloqueLogInterno", {});
 }
 
 }  // namespace HasarArgentina

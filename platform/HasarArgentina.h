@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "platform/HasarEnumeraciones.h"
 
@@ -77,12 +78,14 @@ public:
     bool Conectado() const;
 
 private:
-    QJsonObject ejecutar(const char* miembro, const QJsonObject& parametros, bool consulta);
+    // textoBloque: when given, receives the answer's block text, taken out raw.
+    QJsonObject ejecutar(const char* miembro, const QJsonObject& parametros, bool consulta,
+                         std::optional<QString>* textoBloque = nullptr);
+    RespuestaBloque pedirBloque(const char* miembro, const QJsonObject& parametros, long* tipoComprobante = nullptr);
     void conectar();
     void desconectar();
     [[noreturn]] void fallaDeLinea(int error, const QString& detalle);
     QString enumerado(IdEnumeracion id, long valor, const char* argumento) const;
-    RespuestaBloque bloque(const QJsonObject& r) const;
 
     std::unique_ptr<QTcpSocket> m_socket;
     QString m_direccion;

@@ -68,7 +68,8 @@ void HttpPrinterSimulator::leer(QTcpSocket* s)
         const bool cerrar = e.mensaje.cerrarConexion();
         if (cerrar)
             m_pendiente.remove(s);
-        s->write(armarRespuestaHttp(r.estado, r.razon, r.cuerpo, cerrar));
+        s->write(cabeceraRespuestaHttp(r.estado, r.razon, r.cuerpo.size(), cerrar));
+        s->write(r.cuerpo);
         if (cerrar) {
             s->disconnectFromHost();
             return;

@@ -372,7 +372,7 @@ bool MensajeHttp::cerrarConexion() const
     return cabecera("Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
 }
 
-ExtraccionHttp extraerMensajeHttp(const QByteArray& buf)
+ExtraccionHttp extraerMensajeHttp(const QByteArray& buf, bool copiarCuerpo)
 {
     ExtraccionHttp r;
     qsizetype fin = buf.indexOf("\r\n\r\n");
@@ -412,12 +412,137 @@ ExtraccionHttp extraerMensajeHttp(const QByteArray& buf)
         return r;
     }
     qsizetype inicio = fin + 4;
+    r.total = inicio + largo;
     if (buf.size() - inicio < largo)
         return r;
-    r.mensaje.cuerpo = buf.mid(inicio, largo);
+    if (copiarCuerpo)
+        r.mensaje.cuerpo = buf.mid(inicio, largo);
+    r.inicioCuerpo = inicio;
     r.consumidos = inicio + largo;
     r.estado = EstadoHttp::Completo;
     return r;
+}
+
+namespace {
+struct Lector {
+    const char* b;
+    qsizetype n;
+    qsizetype i = 0;
+    void blancos()
+    {
+        while (i < n && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r' || b[i] == '\n'))
+            ++i;
+    }
+    bool es(char c)
+    {
+        blancos();
+        if (i < n && b[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    // At an opening quote: moves past the closing one; returns its position.
+    qsizetype cadena(bool* escapes)
+    {
+        if (i >= n || b[i] != '"')
+            return -1;
+        const char* p = b + i + 1;
+        const char* fin = b + n;
+        for (;;) {
+            auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(fin - p)));
+            if (!q)
+                return -1;
+            auto* barra = static_cast<const char*>(std::memchr(p, '\\', size_t(q - p)));
+            if (!barra) {
+                i = (q - b) + 1;
+                return q - b;
+            }
+            if (escapes)
+                *escapes = true;
+            p = barra + 2;
+            if (p > fin)
+                return -1;
+        }
+    }
+    bool valor()
+    {
+        blancos();
+        if (i >= n)
+            return false;
+        if (b[i] == '"')
+            return cadena(nullptr) >= 0;
+        if (b[i] == '{' || b[i] == '[') {
+            int nivel = 0;
+            while (i < n) {
+                char c = b[i];
+                if (c == '"') {
+                    if (cadena(nullptr) < 0)
+                        return false;
+                    continue;
+                }
+                ++i;
+                if (c == '{' || c == '[')
+                    ++nivel;
+                else if ((c == '}' || c == ']') && --nivel == 0)
+                    return true;
+            }
+            return false;
+        }
+        while (i < n && b[i] != ',' && b[i] != '}' && b[i] != ']' && b[i] != ' ' && b[i] != '\t' && b[i] != '\r' &&
+               b[i] != '\n')
+            ++i;
+        return true;
+    }
+};
+}  // namespace
+
+TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave)
+{
+    Lector l{json.constData(), json.size()};
+    if (!l.es('{'))
+        return {};
+    l.blancos();
+    if (l.cadena(nullptr) < 0 || !l.es(':') || !l.es('{'))
+        return {};
+    qsizetype anteriorFin = -1;  // the comma before the current member
+    for (;;) {
+        l.blancos();
+        const qsizetype comienzo = l.i;
+        const qsizetype cierre = l.cadena(nullptr);
+        if (cierre < 0 || !l.es(':'))
+            return {};
+        const bool esLaClave = QByteArrayView(json.constData() + comienzo + 1, cierre - comienzo - 1) == clave;
+        l.blancos();
+        if (esLaClave && l.i < l.n && json.at(l.i) == '"') {
+            TramoJson t;
+            t.inicio = l.i + 1;
+            t.fin = l.cadena(&t.escapes);
+            if (t.fin < 0)
+                return {};
+            // Cut with the comma before it, or else with the one after it.
+            if (anteriorFin >= 0) {
+                t.desde = anteriorFin;
+                t.hasta = t.fin + 1;
+            } else {
+                t.desde = comienzo;
+                t.hasta = t.fin + 1;
+                Lector resto = l;
+                if (resto.es(','))
+                    t.hasta = resto.i;
+            }
+            return t;
+        }
+        if (!l.valor())
+            return {};
+        l.blancos();
+        if (l.i < l.n && json.at(l.i) == ',') {
+            anteriorFin = l.i;
+            ++l.i;
+            continue;
+        }
+        return {};
+    }
 }
 
 QByteArray armarPedidoHttp(const QString& host, quint16 puerto, const QByteArray& cuerpo)
@@ -437,19 +562,23 @@ QByteArray armarPedidoHttp(const QString& host, quint16 puerto, const QByteArray
     return p;
 }
 
-QByteArray armarRespuestaHttp(int estado, const QByteArray& razon, const QByteArray& cuerpo, bool cerrar)
+QByteArray cabeceraRespuestaHttp(int estado, const QByteArray& razon, qsizetype largoCuerpo, bool cerrar)
 {
     QByteArray p;
-    p.reserve(160 + cuerpo.size());
+    p.reserve(160);
     p += "HTTP/1.1 ";
     p += QByteArray::number(estado);
     p += ' ';
     p += razon;
     p += "\r\nContent-Type: application/json\r\nContent-Length: ";
-    p += QByteArray::number(cuerpo.size());
+    p += QByteArray::number(largoCuerpo);
     p += cerrar ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n";
-    p += cuerpo;
     return p;
+}
+
+QByteArray armarRespuestaHttp(int estado, const QByteArray& razon, const QByteArray& cuerpo, bool cerrar)
+{
+    return cabeceraRespuestaHttp(estado, razon, cuerpo.size(), cerrar) + cuerpo;
 }
 
 }  // namespace PrinterProtocol

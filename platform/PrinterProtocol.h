@@ -225,15 +225,34 @@ enum class EstadoHttp { Incompleto, Completo, Malformado };
 struct ExtraccionHttp {
     EstadoHttp estado = EstadoHttp::Incompleto;
     qsizetype consumidos = 0;
+    qsizetype inicioCuerpo = 0;  // where the body starts in the buffer
+    qsizetype total = 0;         // size of the whole message, once its headers are in
     MensajeHttp mensaje;
 };
 // One message framed by Content-Length (a message without one has no body).
 // A header block above kMaxCabeceras or a body above kMaxCuerpo is malformed.
-ExtraccionHttp extraerMensajeHttp(const QByteArray& buf);
+// copiarCuerpo false leaves mensaje.cuerpo empty: the caller takes the body
+// from the buffer itself (large answers, no copy).
+ExtraccionHttp extraerMensajeHttp(const QByteArray& buf, bool copiarCuerpo = true);
 inline constexpr qsizetype kMaxCabeceras = 64 * 1024;
 inline constexpr qsizetype kMaxCuerpo = 256 * 1024 * 1024;
 
+// Where, in an answer {"<command>": {..., "<clave>": "<text>", ...}}, the
+// text of that key lies (inside the quotes).  The control takes the block
+// texts, which run to megabytes, out of the answer this way before it parses
+// the rest.  Nothing found (or not that shape): inicio < 0.
+struct TramoJson {
+    qsizetype inicio = -1;  // first byte of the text, after the opening quote
+    qsizetype fin = -1;     // the closing quote
+    qsizetype desde = -1;   // the whole member, from the key's quote (or the comma
+    qsizetype hasta = -1;   // before it) to the closing quote: cut this out
+    bool escapes = false;   // the text holds backslash escapes
+};
+TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave);
+
 QByteArray armarPedidoHttp(const QString& host, quint16 puerto, const QByteArray& cuerpo);
 QByteArray armarRespuestaHttp(int estado, const QByteArray& razon, const QByteArray& cuerpo, bool cerrar);
+// The status line and headers of that answer alone, for writing the body apart.
+QByteArray cabeceraRespuestaHttp(int estado, const QByteArray& razon, qsizetype largoCuerpo, bool cerrar);
 
 }  // namespace PrinterProtocol

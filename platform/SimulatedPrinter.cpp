@@ -8,6 +8,8 @@
 #include <QMutexLocker>
 #include <QTime>
 
+#include <cstring>
+
 using namespace PrinterProtocol;
 using HasarArgentina::IdEnumeracion;
 
@@ -58,6 +60,46 @@ std::optional<qint64> leerCentavos(const QString& texto)
     }
     qint64 v = enteros * 100 + cent;
     return negativo ? -v : v;
+}
+
+// Appends UTF-8 text as the inside of a JSON string.  Block texts run to
+// megabytes and rarely hold anything to escape: clean runs are found eight
+// bytes at a time and copied whole.
+void escaparJson(QByteArray& destino, QByteArrayView texto)
+{
+    constexpr quint64 unos = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+    auto hayCero = [&](quint64 x) { return (x - unos) & ~x & altos; };
+    auto limpio = [&](quint64 x) {
+        // no byte below 0x20, no '"', no '\\' (bytes of 0x80 and up pass)
+        return !(((x - unos * 0x20) & ~x & altos) | hayCero(x ^ (unos * '"')) | hayCero(x ^ (unos * '\\')));
+    };
+    destino.reserve(destino.size() + texto.size() + 16);
+    const char* p = texto.constData();
+    const char* fin = p + texto.size();
+    while (p < fin) {
+        const char* tramo = p;
+        while (fin - p >= 8) {
+            quint64 x;
+            std::memcpy(&x, p, 8);
+            if (!limpio(x))
+                break;
+            p += 8;
+        }
+        while (p < fin && quint8(*p) >= 0x20 && *p != '"' && *p != '\\')
+            ++p;
+        destino.append(tramo, p - tramo);
+        if (p == fin)
+            break;
+        const char c = *p++;
+        if (c == '"' || c == '\\') {
+            destino += '\\';
+            destino += c;
+        } else {
+            destino += "\\u00";
+            destino += "0123456789abcdef"[(quint8(c) >> 4) & 0xF];
+            destino += "0123456789abcdef"[quint8(c) & 0xF];
+        }
+    }
 }
 
 QString nombreTipo(long tipo)
@@ -391,7 +433,7 @@ SimulatedPrinter::Rechazo SimulatedPrinter::cerrarFiscal()
     return Rechazo::Ninguno;
 }
 
-QString SimulatedPrinter::textoCtd(const QDate& desde, const QDate& hasta) const
+QByteArray SimulatedPrinter::textoCtd(const QDate& desde, const QDate& hasta) const
 {
     QString t;
     for (const Cierre& c : m_cierres)
@@ -404,21 +446,17 @@ QString SimulatedPrinter::textoCtd(const QDate& desde, const QDate& hasta) const
             t += QStringLiteral("D|%1|%2|%3|%4|%5;")
                      .arg(d.tipo).arg(d.numero).arg(comoFecha(d.fecha), importe(d.centavos),
                                                    d.cancelado ? QStringLiteral("C") : QStringLiteral("E"));
+    QByteArray datos = t.toUtf8();
     if (m_rellenoCtd > 0) {
         // Filler records of a fixed pattern, as large volumes of audit data.
-        static const QString patron = QStringLiteral("R|0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz|");
-        t.reserve(t.size() + m_rellenoCtd);
-        qsizetype falta = m_rellenoCtd;
-        while (falta > 0) {
-            qsizetype n = qMin(falta, patron.size());
-            t += QStringView(patron).left(n);
-            falta -= n;
-        }
+        static const QByteArray patron = "R|0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz|";
+        datos += patron.repeated(m_rellenoCtd / patron.size());
+        datos += patron.left(m_rellenoCtd % patron.size());
     }
-    return t;
+    return datos;
 }
 
-QString SimulatedPrinter::textoDocumentos(long tipo, long desde, long hasta) const
+QByteArray SimulatedPrinter::textoDocumentos(long tipo, long desde, long hasta) const
 {
     QString t;
     for (const Documento& d : m_documentos)
@@ -426,17 +464,20 @@ QString SimulatedPrinter::textoDocumentos(long tipo, long desde, long hasta) con
             t += QStringLiteral("D|%1|%2|%3|%4|%5;")
                      .arg(d.tipo).arg(d.numero).arg(comoFecha(d.fecha), importe(d.centavos),
                                                    d.cancelado ? QStringLiteral("C") : QStringLiteral("E"));
-    return t;
+    return t.toUtf8();
 }
 
-QPair<long, QString> SimulatedPrinter::bloque(Flujo& f)
+QPair<long, QByteArrayView> SimulatedPrinter::bloque(Flujo& f)
 {
-    if (f.posicion >= f.texto.size()) {
+    if (f.posicion >= f.datos.size()) {
         f = Flujo{};
-        return {0, QString()};
+        return {0, QByteArrayView()};
     }
-    QString parte = f.texto.mid(f.posicion, m_tamanoBloque);
-    f.posicion += parte.size();
+    qsizetype fin = qMin(f.datos.size(), f.posicion + m_tamanoBloque);
+    while (fin < f.datos.size() && fin > f.posicion + 1 && (quint8(f.datos.at(fin)) & 0xC0) == 0x80)
+        --fin;  // never cut a character in two
+    QByteArrayView parte(f.datos.constData() + f.posicion, fin - f.posicion);
+    f.posicion = fin;
     return {1, parte};
 }
 
@@ -623,7 +664,8 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
 
 // ---------------------------------------------------------------------------
 
-QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo)
+QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo,
+                                           std::optional<QByteArrayView>& textoBloque)
 {
     QJsonObject r;
     auto texto = [&](const char* k) { return p.value(QLatin1String(k)).toString(); };
@@ -632,7 +674,7 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
         auto [id, t] = bloque(f);
         r.insert(QLatin1String(Campo::IdentificadorBloque),
                  *HasarArgentina::nombreMiembro(IdEnumeracion::IdentificadorBloque, id));
-        r.insert(QLatin1String(Campo::Texto), t);
+        textoBloque = t;
     };
     auto valor = [&](IdEnumeracion e, const char* k) {
         return HasarArgentina::valorMiembro(e, texto(k));
@@ -704,7 +746,7 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
         r.insert(QLatin1String(Campo::CodigoComprobante), texto(Campo::CodigoComprobante));
         bloqueJson(m_docs);
     } else if (comando == QLatin1String("PrimerBloqueLogInterno")) {
-        m_logFlujo = Flujo{m_log.join(QLatin1Char(';')), 0, true};
+        m_logFlujo = Flujo{m_log.join(QLatin1Char(';')).toUtf8(), 0, true};
         bloqueJson(m_logFlujo);
     } else if (comando.startsWith(QLatin1String("SiguienteBloque"))) {
         Flujo* f = comando == QLatin1String("SiguienteBloqueCTD")          ? &m_ctd
@@ -780,13 +822,16 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
         ejecutar = false;
     Rechazo rechazo = Rechazo::Ninguno;
     QJsonObject campos;
+    std::optional<QByteArrayView> textoBloque;  // valid while m_mutex is held
     if (ejecutar) {
-        campos = ejecutarJson(comando, params, rechazo);
+        campos = ejecutarJson(comando, params, rechazo, textoBloque);
         if (rechazo == Rechazo::Ninguno)
             contar(comando);
     }
-    if (rechazo != Rechazo::Ninguno)
+    if (rechazo != Rechazo::Ninguno) {
         campos = QJsonObject();
+        textoBloque.reset();
+    }
     quint16 rech = rechazo == Rechazo::Estado ? bit(BitFiscal::ErrorEstado)
                    : rechazo == Rechazo::Datos ? bit(BitFiscal::DatosNoValidos)
                    : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
@@ -798,5 +843,15 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
                   QJsonObject{{QLatin1String(Campo::Impresora), QJsonArray::fromStringList(banderas(Palabra::Impresora, imp))},
                               {QLatin1String(Campo::Fiscal), QJsonArray::fromStringList(banderas(Palabra::Fiscal, fis))}});
     h.cuerpo = QJsonDocument(QJsonObject{{comando, campos}}).toJson(QJsonDocument::Compact);
+    if (textoBloque) {
+        // Block texts may run to megabytes: they are escaped straight into the
+        // answer, not copied through a JSON object.
+        h.cuerpo.chop(2);  // the "}}" that closes both objects
+        h.cuerpo += ",\"";
+        h.cuerpo += Campo::Texto;
+        h.cuerpo += "\":\"";
+        escaparJson(h.cuerpo, *textoBloque);
+        h.cuerpo += "\"}}";
+    }
     return h;
 }

@@ -80,7 +80,7 @@ public:
     void fijarCondicion(bool fiscal, int bit, bool puesto);  // lasting flags: cover open, memory full...
     void setFecha(const QDate& fecha);                        // the printer's clock (default: today)
     void setCierreNecesario(bool necesario);
-    void setTamanoBloque(int caracteres);                     // default 16384
+    void setTamanoBloque(int caracteres);                     // default 262144 (bytes of UTF-8)
     void setRellenoCtd(qsizetype caracteres);                 // extra audit-tape data (benchmarks)
     void emitirDocumento(long tipo, qint64 centavos, const QDate& fecha = {});
     void abrirDocumentoFiscal(long tipo);
@@ -109,7 +109,7 @@ private:
         long emitidos, cancelados, noFiscales;
     };
     struct Flujo {
-        QString texto;
+        QByteArray datos;  // UTF-8
         qsizetype posicion = 0;
         bool activo = false;
     };
@@ -130,20 +130,22 @@ private:
     Rechazo terminarNoFiscal();
     Rechazo abrirFiscal(long tipo);
     Rechazo cerrarFiscal();
-    QString textoCtd(const QDate& desde, const QDate& hasta) const;
-    QString textoDocumentos(long tipo, long desde, long hasta) const;
-    QPair<long, QString> bloque(Flujo& flujo);
+    QByteArray textoCtd(const QDate& desde, const QDate& hasta) const;
+    QByteArray textoDocumentos(long tipo, long desde, long hasta) const;
+    QPair<long, QByteArrayView> bloque(Flujo& flujo);  // a view into the stream
     static QString importe(qint64 centavos);
     static QDate leerFecha(const QString& yymmdd);
     static QString comoFecha(const QDate& d);
-    QJsonObject ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo);
+    // texto: the block text of a block answer, spliced into the JSON unparsed.
+    QJsonObject ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo,
+                             std::optional<QByteArrayView>& texto);
 
     mutable QMutex m_mutex;
     QList<Falla> m_fallas;
     QDate m_fecha;
     bool m_cierreNecesario = false;
     quint16 m_condImpresora = 0, m_condFiscal = 0;
-    int m_tamanoBloque = 16384;
+    int m_tamanoBloque = 262144;
     qsizetype m_rellenoCtd = 0;
     long m_numeroZ = 0, m_numeroX = 0;
     Abierto m_abierto = Abierto::Ninguno;

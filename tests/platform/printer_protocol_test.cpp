@@ -130,3 +130,37 @@ TEST(PrinterProtocol, ControlErrorsCarryTheirNumberAndDetail)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrinterProtocol, ABlockTextIsFoundInTheAnswerAndCutOutCleanly)
+{
+    struct Caso {
+        const char* json;
+        const char* texto;  // nullptr: not found
+        const char* resto;
+        bool escapes;
+    } casos[] = {
+        {R"({"C":{"Estado":{"F":["a","b]"]},"Id":"1","Texto":"abc"}})", "abc", R"({"C":{"Estado":{"F":["a","b]"]},"Id":"1"}})", false},
+        {R"({ "C" : { "Texto" : "x\"y" , "Id" : 2 } })", "x\\\"y", R"({ "C" : {  "Id" : 2 } })", true},
+        {R"({"C":{"Texto":""}})", "", R"({"C":{}})", false},
+        {R"({"C":{"Otro":"Texto","N":{"Texto":"no"}}})", nullptr, "", false},
+        {R"({"C":{"Texto":12}})", nullptr, "", false},
+        {R"({"C":{"Texto":"sin cierre)", nullptr, "", false},
+        {R"([1])", nullptr, "", false},
+    };
+    for (const Caso& c : casos) {
+        QByteArray json(c.json);
+        TramoJson t = buscarCadenaJson(json, "Texto");
+        if (!c.texto) {
+            EXPECT_LT(t.inicio, 0) << c.json;
+            continue;
+        }
+        ASSERT_GE(t.inicio, 0) << c.json;
+        EXPECT_EQ(json.mid(t.inicio, t.fin - t.inicio), QByteArray(c.texto));
+        EXPECT_EQ(t.escapes, c.escapes);
+        EXPECT_EQ(json.remove(t.desde, t.hasta - t.desde), QByteArray(c.resto)) << c.json;
+    }
+}
+
+}  // namespace
