@@ -1,0 +1,380 @@
+#include "lookup/ModeloConsulta.h"
+
+#include "platform/Currency.h"
+#include "platform/VelmPrint2.h"
+#include "platform/vb.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <numeric>
+
+using ADODB::detail::Column;
+
+ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ModeloConsulta::reiniciar(std::vector<Column> columnas, std::size_t filas)
+{
+    beginResetModel();
+    m_columnas = std::move(columnas);
+    m_filas = filas;
+    m_encabezados.clear();
+    for (const Column& c : m_columnas)
+        m_encabezados << c.info.name;
+    m_orden.resize(filas);
+    std::iota(m_orden.begin(), m_orden.end(), 0);
+    m_marcas.assign(filas, 0);
+    m_editados.clear();
+    m_textos.assign(m_columnas.size(), {});
+    m_nivel.assign(filas, -2);
+    endResetModel();
+}
+
+void ModeloConsulta::CargarRecordset(ADODB::Recordset& rs)
+{
+    ADODB::detail::RecordsetData* d = rs.data_();
+    if (!d) {
+        reiniciar({}, 0);
+        return;
+    }
+    std::vector<Column> columnas;
+    std::size_t filas = 0;
+    const long desde = d->position < 0 ? 0 : d->position;
+    if (desde == 0) {
+        columnas = std::move(d->columns);
+        filas = d->rows;
+        // What is left behind has the same fields and no rows.
+        d->columns.clear();
+        for (const Column& c : columnas) {
+            Column vacia;
+            vacia.info = c.info;
+            d->columns.push_back(std::move(vacia));
+        }
+    } else {
+        filas = d->rows > std::size_t(desde) ? d->rows - std::size_t(desde) : 0;
+        for (const Column& c : d->columns) {
+            Column copia;
+            copia.info = c.info;
+            copia.reserve(filas);
+            for (std::size_t r = std::size_t(desde); r < d->rows; ++r)
+                copia.appendValue(c.value(r));
+            columnas.push_back(std::move(copia));
+        }
+    }
+    d->rows = 0;
+    d->position = 0;
+    reiniciar(std::move(columnas), filas);
+}
+
+void ModeloConsulta::CargarTextos(const QString& encabezado, const QStringList& filas)
+{
+    Column c;
+    c.info.name = encabezado;
+    c.info.type = ADODB::adVarWChar;
+    c.info.definedSize = 255;
+    c.storage = ADODB::detail::Storage::Variant;
+    c.reserve(std::size_t(filas.size()));
+    for (const QString& f : filas)
+        c.appendVariant(f);
+    std::vector<Column> v;
+    v.push_back(std::move(c));
+    reiniciar(std::move(v), std::size_t(filas.size()));
+}
+
+void ModeloConsulta::Limpiar()
+{
+    reiniciar({}, 0);
+}
+
+QString ModeloConsulta::NombreCampo(int col) const
+{
+    return col >= 0 && col < Columnas() ? m_columnas[std::size_t(col)].info.name : QString();
+}
+
+long ModeloConsulta::TipoCampo(int col) const
+{
+    return col >= 0 && col < Columnas() ? m_columnas[std::size_t(col)].info.type : 0;
+}
+
+long ModeloConsulta::TamanoCampo(int col) const
+{
+    return col >= 0 && col < Columnas() ? m_columnas[std::size_t(col)].info.definedSize : 0;
+}
+
+int ModeloConsulta::IndiceCampo(const QString& nombre) const
+{
+    for (int i = 0; i < Columnas(); ++i)
+        if (m_columnas[std::size_t(i)].info.name.compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ModeloConsulta::setEncabezado(int col, const QString& texto)
+{
+    if (col < 0 || col >= m_encabezados.size())
+        return;
+    m_encabezados[col] = texto;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+QString ModeloConsulta::Encabezado(int col) const
+{
+    return col >= 0 && col < m_encabezados.size() ? m_encabezados[col] : QString();
+}
+
+QVariant ModeloConsulta::ValorDatos(int filaDatos, int col) const
+{
+    if (col < 0 || col >= Columnas() || filaDatos < 0 || std::size_t(filaDatos) >= m_filas)
+        return {};
+    return m_columnas[std::size_t(col)].value(std::size_t(filaDatos));
+}
+
+QString ModeloConsulta::textoCelda(int filaDatos, int col) const
+{
+    const QString t = gUtil().TextoCampo(ValorDatos(filaDatos, col));
+    return col == 0 ? vb::Trim(t) : gUtil().AjustaTexto(t);
+}
+
+QString ModeloConsulta::TextoDatos(int filaDatos, int col) const
+{
+    if (col < 0 || col >= Columnas() || filaDatos < 0 || std::size_t(filaDatos) >= m_filas)
+        return {};
+    if (!m_editados.isEmpty()) {
+        auto it = m_editados.constFind((quint64(filaDatos) << 16) | quint64(col));
+        if (it != m_editados.constEnd())
+            return *it;
+    }
+    const auto& cache = m_textos[std::size_t(col)];
+    if (!cache.empty())
+        return cache[std::size_t(filaDatos)];
+    return textoCelda(filaDatos, col);
+}
+
+QString ModeloConsulta::Texto(int fila, int col) const
+{
+    if (fila < 0 || fila >= Filas())
+        return {};
+    return TextoDatos(FilaDatos(fila), col);
+}
+
+QVariant ModeloConsulta::Valor(int fila, int col) const
+{
+    if (fila < 0 || fila >= Filas())
+        return {};
+    return ValorDatos(FilaDatos(fila), col);
+}
+
+void ModeloConsulta::setTexto(int fila, int col, const QString& texto)
+{
+    if (fila < 0 || fila >= Filas() || col < 0 || col >= Columnas())
+        return;
+    const int fd = FilaDatos(fila);
+    m_editados.insert((quint64(fd) << 16) | quint64(col), texto);
+    auto& cache = m_textos[std::size_t(col)];
+    if (!cache.empty())
+        cache[std::size_t(fd)] = texto;
+    const QModelIndex i = index(fila, col);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+const std::vector<QString>& ModeloConsulta::textosColumna(int col) const
+{
+    auto& cache = m_textos[std::size_t(col)];
+    if (cache.empty() && m_filas > 0) {
+        cache.reserve(m_filas);
+        for (std::size_t r = 0; r < m_filas; ++r)
+            cache.push_back(textoCelda(int(r), col));
+        for (auto it = m_editados.constBegin(); it != m_editados.constEnd(); ++it)
+            if (int(it.key() & 0xffff) == col)
+                cache[std::size_t(it.key() >> 16)] = *it;
+    }
+    return cache;
+}
+
+void ModeloConsulta::setCheckable(bool si)
+{
+    beginResetModel();
+    m_checkable = si;
+    endResetModel();
+}
+
+bool ModeloConsulta::Marcada(int fila) const
+{
+    return fila >= 0 && fila < Filas() && m_marcas[std::size_t(FilaDatos(fila))] != 0;
+}
+
+void ModeloConsulta::setMarcada(int fila, bool si)
+{
+    if (fila < 0 || fila >= Filas())
+        return;
+    m_marcas[std::size_t(FilaDatos(fila))] = si ? 1 : 0;
+    const QModelIndex i = index(fila, 0);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+void ModeloConsulta::setColoresStock(std::optional<ColoresStock> colores)
+{
+    m_colores = std::move(colores);
+    std::fill(m_nivel.begin(), m_nivel.end(), std::int8_t(-2));
+}
+
+static Currency ComoMoneda(const QVariant& v)
+{
+    const QString t = gUtil().TextoCampo(v);
+    bool ok = false;
+    Currency c = Currency::fromInvariantString(vb::Trim(t), &ok);
+    if (ok)
+        return c;
+    return gUtil().ValorMoneda(t);
+}
+
+QVariant ModeloConsulta::ColorFila(int filaDatos) const
+{
+    if (!m_colores || filaDatos < 0 || std::size_t(filaDatos) >= m_filas)
+        return {};
+    std::int8_t& n = m_nivel[std::size_t(filaDatos)];
+    if (n == -2) {
+        if (m_colores->colPuntoPedido < 0 || m_colores->colStock < 0) {
+            n = -1;
+        } else {
+            const Currency pp = ComoMoneda(ValorDatos(filaDatos, m_colores->colPuntoPedido));
+            const Currency s = ComoMoneda(ValorDatos(filaDatos, m_colores->colStock));
+            const Currency cero;
+            if (pp == cero && s > cero) n = 0;
+            else if (pp > cero && s > pp) n = 1;
+            else if (pp > cero && s < pp) n = 2;
+            else n = 3;
+        }
+    }
+    if (n < 0)
+        return {};
+    const QVariant c = m_colores->niveles[n];
+    if (vb::Trim(c.toString()).isEmpty())
+        return {};
+    return c;
+}
+
+void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
+{
+    if (col < 0 || col >= Columnas() || m_filas < 2)
+        return;
+    const auto& t = textosColumna(col);
+    auto menor = [&](int a, int b) {
+        const int c = t[std::size_t(a)].compare(t[std::size_t(b)], Qt::CaseInsensitive);
+        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
+    };
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antes = persistentIndexList();
+    std::vector<int> filasAntes;
+    filasAntes.reserve(std::size_t(antes.size()));
+    for (const QModelIndex& i : antes)
+        filasAntes.push_back(FilaDatos(i.row()));
+    // The result of a query is often in that order already.
+    if (!std::is_sorted(m_orden.begin(), m_orden.end(), menor))
+        std::stable_sort(m_orden.begin(), m_orden.end(), menor);
+    std::vector<int> inversa(m_filas);
+    for (std::size_t v = 0; v < m_orden.size(); ++v)
+        inversa[std::size_t(m_orden[v])] = int(v);
+    QModelIndexList despues;
+    for (qsizetype k = 0; k < antes.size(); ++k)
+        despues << index(inversa[std::size_t(filasAntes[std::size_t(k)])], antes[k].column());
+    changePersistentIndexList(antes, despues);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int ModeloConsulta::Buscar(int col, const QString& valor) const
+{
+    if (col < 0 || col >= Columnas() || m_orden.empty())
+        return -1;
+    const QString clave = vb::Trim(valor);
+    if (clave.isEmpty())
+        return 0;
+    const auto& t = textosColumna(col);
+    const QChar primera = clave.at(0);
+    for (std::size_t v = 0; v < m_orden.size(); ++v) {
+        const QString& s = t[std::size_t(m_orden[v])];
+        // Leading blanks do not count (the value is trimmed).
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i) == u' ') ++i;
+        if (s.size() - i < clave.size())
+            continue;
+        if (s.at(i) != primera && s.at(i).toCaseFolded() != primera.toCaseFolded())
+            continue;
+        if (QStringView(s).mid(i, clave.size()).compare(clave, Qt::CaseInsensitive) == 0)
+            return int(v);
+    }
+    return -1;
+}
+
+int ModeloConsulta::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Filas();
+}
+
+int ModeloConsulta::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Columnas();
+}
+
+static QColor ColorWindows(const QVariant& v)
+{
+    const qint64 n = v.toLongLong();
+    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
+}
+
+QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= Filas() || index.column() >= Columnas())
+        return {};
+    const int fd = FilaDatos(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return TextoDatos(fd, index.column());
+    case Qt::CheckStateRole:
+        if (m_checkable && index.column() == 0)
+            return m_marcas[std::size_t(fd)] ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole: {
+        if (!m_colores || Columnas() < 2) return {};
+        const QVariant c = ColorFila(fd);
+        return c.isValid() ? QVariant(ColorWindows(c)) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!m_colores || Columnas() < 2) return {};
+        if (!ColorFila(fd).isValid()) return {};
+        QFont f;
+        f.setBold(true);
+        f.setPointSize(10);
+        return f;
+    }
+    default:
+        return {};
+    }
+}
+
+bool ModeloConsulta::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role == Qt::CheckStateRole && m_checkable && index.isValid() && index.column() == 0) {
+        setMarcada(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    return false;
+}
+
+QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return Encabezado(section);
+    return {};
+}
+
+Qt::ItemFlags ModeloConsulta::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_checkable && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
