@@ -264,7 +264,7 @@ bool DireccionIpValida(const QString& texto)
 }
 
 bool EjecutarCmd(const QString& programa, const QStringList& argumentos, QString& ErrDevuelto, QWidget* ventana,
-                 int* codigoSalida)
+                 int* codigoSalida, const QString& carpeta)
 {
     if (codigoSalida) *codigoSalida = -1;
     QString ruta = programa;
@@ -285,7 +285,8 @@ bool EjecutarCmd(const QString& programa, const QStringList& argumentos, QString
         }
         ruta = fi.absoluteFilePath();
     }
-    const process::Result r = process::RunAndWait(ruta, argumentos, ventana);
+    const process::Result r =
+        process::RunAndWait(ruta, argumentos, ventana, carpeta.isEmpty() ? QString() : paths::MapPath(carpeta));
     if (!r.started) {
         ErrDevuelto = r.error.startsWith(QStringLiteral("No se encuentra")) ? QStringLiteral("Archivo no encontrado")
                                                                             : QStringLiteral("Error desconocido");
@@ -327,13 +328,14 @@ bool DescargarReportesElectronicos(QWidget& ventana, QLabel& lblEstado, QLabel& 
         else
             mostrarEstado(lblEstado, QStringLiteral("Reportes Electronicos utilizando puerto serie o usb  ..."));
 
+        // The tool runs in its own folder, where its log "auditar.log" goes.
         const QString programa = kCarpetaReporteElectronico + QStringLiteral("getaudar");
         const QString archivo = paths::MapPath(kCarpetaReporteElectronico + nombre);
         const Sello antes = selloDe(archivo);
         QString error;
         int codigo = -1;
         const bool ejecutado = EjecutarCmd(programa, ArgumentosGetaudar(ip, PuertoImpresoraZj(), archivo, desde, hasta),
-                                           error, &ventana, &codigo);
+                                           error, &ventana, &codigo, kCarpetaReporteElectronico);
         mostrarEstado(lblEstado, QStringLiteral("finalizando..."));
 
         const QString rutaArchivo = QDir::toNativeSeparators(archivo);

@@ -77,9 +77,10 @@ bool DescargarLogInterno(QWidget& ventana, QLabel& lblEstado, const QString& mod
 // has ended; otherwise false and `ErrDevuelto` gets the reason ("Archivo no
 // encontrado", "Carpeta no existe", "Acceso denegado", "Error desconocido").
 // `codigoSalida` (optional) gets the program's exit code (-1 when it did not
-// end normally).
+// end normally); `carpeta` (optional, Windows or local form) is the folder it
+// runs in.
 bool EjecutarCmd(const QString& programa, const QStringList& argumentos, QString& ErrDevuelto,
-                 QWidget* ventana = nullptr, int* codigoSalida = nullptr);
+                 QWidget* ventana = nullptr, int* codigoSalida = nullptr, const QString& carpeta = {});
 
 // ---- Pieces shared with the documents-report window and the tests -----------
 

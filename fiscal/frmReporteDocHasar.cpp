@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,8 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     cmbTC->setObjectName(QStringLiteral("cmbTC"));
     cmbTC->setEditable(true);
     cmbTC->setGeometry(enPixeles(240, 360, 3015, 315));
+    // The caption is what the operator reads; the code lies beyond the blanks.
+    connect(cmbTC, &QComboBox::currentIndexChanged, this, [this] { cmbTC->lineEdit()->setCursorPosition(0); });
     Label2 = etiqueta("Label2", QStringLiteral("Numero Desde"), enPixeles(240, 840, 1600, 240));
     txtInicial = new QLineEdit(this);
     txtInicial->setObjectName(QStringLiteral("txtInicial"));
@@ -91,6 +94,15 @@ void frmReporteDocHasar::Form_Load()
         cmbTC->addItem(QString::fromLatin1(t.caption) + QString(100, u' ') + QString::fromLatin1(t.codigo));
     cmbTC->setCurrentIndex(-1);
     cmbTC->setEditText(QString());
+}
+
+void frmReporteDocHasar::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 std::optional<frmReporteDocHasar::TipoComprobante> frmReporteDocHasar::TipoDeTexto(const QString& texto)

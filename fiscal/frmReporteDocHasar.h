@@ -47,6 +47,10 @@ public:
     // printer had no information).
     bool cmdDescargar_Click();
 
+protected:
+    // Esc does not close this window: only its close box does.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void Form_Load();
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -46,6 +47,15 @@ TEST_F(DescargasDocumentos, LoadListsTheSevenTypesWithTheirCodesAndChoosesNone)
     EXPECT_EQ(ventanaDocs->windowTitle(), QStringLiteral("Descargar Reportes de Documentos"));
     EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("..."));
     EXPECT_FALSE(ventanaDocs->cmdDescargar->autoDefault());
+}
+
+TEST_F(DescargasDocumentos, EscDoesNotCloseTheWindow)
+{
+    ventanaDocs->show();
+    QTest::keyClick(ventanaDocs.get(), Qt::Key_Escape);
+    EXPECT_TRUE(ventanaDocs->isVisible());
+    ventanaDocs->close();
+    EXPECT_FALSE(ventanaDocs->isVisible());
 }
 
 TEST_F(DescargasDocumentos, EachTypeDownloadsItsDocumentsIntoAFileNamedByItsCode)

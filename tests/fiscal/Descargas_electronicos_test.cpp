@@ -53,6 +53,7 @@ TEST_F(DescargasElectronicos, WithoutAnAddressTheToolIsToldTheLocalPrinterAndIts
     EXPECT_EQ(argumentos(), (QStringList{"-p", "127.0.0.1", "-i", "xml", "-r", QString::number(puerto), "-l",
                                          "auditar.log", "-o", archivo, "-a", "210520", "210531"}));
     EXPECT_TRUE(QFileInfo::exists(archivo));
+    EXPECT_TRUE(QFileInfo::exists(carpeta + QStringLiteral("/auditar.log")));
     EXPECT_EQ(LblImpresora->text(), QStringLiteral("ULTIMO ARCHIVO GENERADO: 2852021afip.zip"));
     EXPECT_EQ(lblEstado->text(), QStringLiteral("finalizando..."));
     EXPECT_TRUE(ventana.isEnabled());

@@ -5,6 +5,7 @@
 //   "falla"          writes nothing and exits 3;
 //   "sinarchivo"     writes nothing and exits 0;
 //   "lento"          as "ok", after half a second.
+// It writes its log "auditar.log" in the folder it runs in.
 // Malformed arguments: exits 2 without writing.
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         std::cerr << "getaudar: argumentos no validos\n";
         return 2;
     }
+    std::ofstream("auditar.log") << "getaudar\n";  // its log, in the folder it runs in
     const char* modo = std::getenv("MORVANE_TEST_GETAUDAR");
     const std::string m = modo ? modo : "ok";
     if (m == "falla") return 3;
