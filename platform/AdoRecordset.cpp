@@ -3,6 +3,7 @@
 #include "platform/AdoRecordsetData.h"
 #include "platform/ado.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -99,16 +100,22 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
 
 QString TenThousandthsToText(std::int64_t v)
 {
+    // One allocation: digits written backwards into a small buffer.
+    char buf[32];
+    char* p = buf + sizeof buf;
     const bool neg = v < 0;
-    const std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
-    QString s = QString::number(a / 10000);
-    std::uint64_t f = a % 10000;
-    if (f) {
-        QString fs = QString::number(f).rightJustified(4, QLatin1Char('0'));
-        while (fs.endsWith(QLatin1Char('0'))) fs.chop(1);
-        s += QLatin1Char('.') + fs;
+    std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    std::uint64_t frac = a % 10000;
+    a /= 10000;
+    if (frac) {
+        int digits = 4;
+        while (frac % 10 == 0) { frac /= 10; --digits; }
+        for (int i = 0; i < digits; ++i) { *--p = char('0' + frac % 10); frac /= 10; }
+        *--p = '.';
     }
-    return neg ? QLatin1Char('-') + s : s;
+    do { *--p = char('0' + a % 10); a /= 10; } while (a);
+    if (neg) *--p = '-';
+    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
 }
 
 namespace {
@@ -170,7 +177,28 @@ QDateTime MsecsToDateTime(std::int64_t msecs)
     std::int64_t days = msecs / 86400000LL;
     std::int64_t rest = msecs % 86400000LL;
     if (rest < 0) { rest += 86400000LL; --days; }
-    return QDateTime(QDate::fromJulianDay(days + 2440588LL), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    const QDate date = QDate::fromJulianDay(days + 2440588LL);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(rest));
+    // Asking the system for the local offset of every value costs a time
+    // zone look-up each; a day whose offset is the same at both ends reuses
+    // it (days with a clock change take the slow way).
+    thread_local QHash<qint64, int> offsets;   // day -> offset, or kUnstable
+    constexpr int kUnstable = std::numeric_limits<int>::min();
+    thread_local qint64 lastDay = std::numeric_limits<qint64>::min();
+    thread_local int lastOffset = 0;
+    if (date.toJulianDay() == lastDay && lastOffset != kUnstable)
+        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
+    auto it = offsets.constFind(date.toJulianDay());
+    if (it == offsets.constEnd()) {
+        if (offsets.size() > 20000) offsets.clear();
+        const int a = QDateTime(date, QTime(0, 0)).offsetFromUtc();
+        const int b = QDateTime(date, QTime(23, 59, 59)).offsetFromUtc();
+        it = offsets.insert(date.toJulianDay(), a == b ? a : kUnstable);
+    }
+    lastDay = date.toJulianDay();
+    lastOffset = *it;
+    if (*it == kUnstable) return QDateTime(date, time);
+    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
 }
 
 std::int64_t DateTimeToMsecs(const QDateTime& dt)
@@ -191,9 +219,35 @@ void Column::reserve(std::size_t n)
     switch (storage) {
     case Storage::Int: case Storage::Money: case Storage::DateTime: ints.reserve(n); break;
     case Storage::Real: reals.reserve(n); break;
-    case Storage::Text: ends.reserve(n); break;
+    case Storage::Text: if (interned) ids.reserve(n); else ends.reserve(n); break;
     case Storage::Variant: variants.reserve(n); break;
     }
+}
+
+void Column::fillNulls(std::size_t n)
+{
+    nulls.assign(n, 1);
+    switch (storage) {
+    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.assign(n, 0); break;
+    case Storage::Real: reals.assign(n, 0); break;
+    case Storage::Text: if (interned) ids.assign(n, 0); else ends.assign(n, 0); break;
+    case Storage::Variant: variants.assign(n, QVariant()); break;
+    }
+}
+
+void Column::unintern()
+{
+    if (!interned) return;
+    ends.reserve(ids.capacity());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!nulls[i]) text += dictUtf8[ids[i]];
+        ends.push_back(std::uint32_t(text.size()));
+    }
+    interned = false;
+    ids = {};
+    dict = {};
+    dictUtf8 = {};
+    index = {};
 }
 
 void Column::appendNull()
@@ -202,7 +256,7 @@ void Column::appendNull()
     switch (storage) {
     case Storage::Int: case Storage::Money: case Storage::DateTime: ints.push_back(0); break;
     case Storage::Real: reals.push_back(0); break;
-    case Storage::Text: ends.push_back(std::uint32_t(text.size())); break;
+    case Storage::Text: if (interned) ids.push_back(0); else ends.push_back(std::uint32_t(text.size())); break;
     case Storage::Variant: variants.emplace_back(); break;
     }
 }
@@ -221,8 +275,33 @@ void Column::appendReal(double v)
 
 void Column::appendText(const char* utf8, int bytes)
 {
+    if (storage == Storage::Text && interned) {
+        const std::string_view key(utf8, std::size_t(bytes));
+        // Runs of one value (a type, a user) need no look-up.
+        if (!ids.empty() && !nulls.back() && dictUtf8[ids.back()] == key) {
+            ids.push_back(ids.back());
+            nulls.push_back(0);
+            return;
+        }
+        const auto it = index.find(key);
+        if (it != index.end()) {
+            ids.push_back(it->second);
+            nulls.push_back(0);
+            return;
+        }
+        if (dict.size() < kMaxDistinct) {
+            const auto id = std::uint32_t(dict.size());
+            dict.push_back(QString::fromUtf8(utf8, bytes));
+            dictUtf8.emplace_back(key);
+            index.emplace(std::string(key), id);
+            ids.push_back(id);
+            nulls.push_back(0);
+            return;
+        }
+        unintern();
+    }
     if (storage == Storage::Text) {
-        text.append(utf8, bytes);
+        text.append(utf8, std::size_t(bytes));
         ends.push_back(std::uint32_t(text.size()));
         nulls.push_back(0);
         return;
@@ -257,7 +336,7 @@ void Column::toVariantStorage()
     for (std::size_t i = 0; i < nulls.size(); ++i) vs.push_back(value(i));
     storage = Storage::Variant;
     variants = std::move(vs);
-    ints = {}; reals = {}; text = {}; ends = {};
+    ints = {}; reals = {}; text = {}; ends = {}; ids = {}; dict = {}; dictUtf8 = {}; index = {};
 }
 
 // A value of another kind than the column holds: kept exactly, converted
@@ -317,8 +396,9 @@ QVariant Column::value(std::size_t row) const
     case Storage::Real:
         return QVariant(reals[row]);
     case Storage::Text: {
+        if (interned) return QVariant(dict[ids[row]]);
         const std::uint32_t b = row ? ends[row - 1] : 0;
-        return QVariant(QString::fromUtf8(text.constData() + b, qsizetype(ends[row] - b)));
+        return QVariant(QString::fromUtf8(text.data() + b, qsizetype(ends[row] - b)));
     }
     case Storage::Money:
         return QVariant(TenThousandthsToText(ints[row]));
@@ -339,11 +419,21 @@ void Column::setValue(std::size_t row, const QVariant& v)
     nulls[row] = v.isValid() ? 0 : 1;
 }
 
+static std::size_t DictBytes(const std::vector<QString>& dict, const std::vector<std::string>& utf8)
+{
+    std::size_t n = dict.capacity() * sizeof(QString) + utf8.capacity() * sizeof(std::string);
+    for (std::size_t i = 0; i < dict.size(); ++i)
+        n += 32 + std::size_t(dict[i].capacity()) * 2 + utf8[i].capacity() * 2 + 48;   // + index entry
+    return n;
+}
+
 std::size_t Column::bytes() const
 {
+    auto dictBytes = [this] { return DictBytes(dict, dictUtf8); };
     return ints.capacity() * sizeof(std::int64_t) + reals.capacity() * sizeof(double)
            + std::size_t(text.capacity()) + ends.capacity() * sizeof(std::uint32_t)
-           + variants.capacity() * sizeof(QVariant) + nulls.capacity();
+           + variants.capacity() * sizeof(QVariant) + nulls.capacity()
+           + ids.capacity() * sizeof(std::uint32_t) + dictBytes();
 }
 
 std::size_t RecordsetData::bytes() const

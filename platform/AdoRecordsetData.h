@@ -8,6 +8,9 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ADODB {
@@ -32,7 +35,21 @@ struct Column {
     Storage storage = Storage::Variant;
     std::vector<std::int64_t> ints;    // Int, Money (ten-thousandths), DateTime (ms since epoch, naive)
     std::vector<double> reals;         // Real
-    QByteArray text;                   // Text: UTF-8 of every row, back to back
+    // Text columns start "interned": each distinct value is one shared
+    // QString (codes, users, types repeat a lot, and reading them back then
+    // costs no allocation).  Past kMaxDistinct values the column switches to
+    // one UTF-8 buffer with an end offset per row.
+    static constexpr std::size_t kMaxDistinct = 512;
+    bool interned = true;
+    std::vector<std::uint32_t> ids;    // Text, interned: index into dict per row
+    std::vector<QString> dict;
+    std::vector<std::string> dictUtf8;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> index;
+    std::string text;                  // Text: UTF-8 of every row, back to back
     std::vector<std::uint32_t> ends;   // Text: end offset of each row in text
     std::vector<QVariant> variants;    // Variant
     std::vector<std::uint8_t> nulls;   // 1 = NULL, one per row
@@ -50,6 +67,10 @@ struct Column {
     // Converts the stored rows to Variant storage (a result whose values do
     // not fit the column's declared kind).
     void toVariantStorage();
+    // Gives `n` rows that are all NULL to a column whose kind was just chosen.
+    void fillNulls(std::size_t n);
+    // Interned text to the plain buffer.
+    void unintern();
 
     QVariant value(std::size_t row) const;
     void setValue(std::size_t row, const QVariant& v);

@@ -365,12 +365,7 @@ void Settle(Column& col, int sqliteType)
     const std::size_t n = col.nulls.size();
     col.variants.clear();
     col.storage = s;
-    switch (s) {
-    case Storage::Int: col.ints.assign(n, 0); break;
-    case Storage::Real: col.reals.assign(n, 0); break;
-    case Storage::Text: col.ends.assign(n, 0); break;
-    default: col.variants.assign(n, QVariant()); break;
-    }
+    col.fillNulls(n);
 }
 
 int BindValue(sqlite3_stmt* st, int i, const QVariant& v)
