@@ -1,0 +1,204 @@
+// Statements and recordsets, with the rewrites applied on the way.
+#include "database/DB_Dll.h"
+
+#include "database/DB_DllInterno.h"
+#include "database/SqlDialecto.h"
+#include "platform/OnError.h"
+#include "platform/VelmPrint2.h"
+#include "platform/ui.h"
+#include "platform/vb.h"
+#include "startup/ModGlobal.h"
+
+#include <vector>
+
+using namespace DB_DllInterno;
+
+namespace {
+
+constexpr long kTruncado = 8152;   // SQL Server: text or binary data would be truncated
+
+bool EsOracle(const ADODB::ConnectionPtr& cn, bool desdeSegundo)
+{
+    const qsizetype p = cn->ConnectionString().indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive);
+    return desdeSegundo ? p >= 1 : p >= 0;
+}
+
+bool NombraTransaccion(const QString& sql) { return SqlDialecto::Contiene(sql, QStringLiteral("TRANS")); }
+
+// The truncation warning after a statement is not an error of the statement.
+bool QuitaAvisoTruncado(const QString& sql, bool soloUnoODos)
+{
+    ADODB::Errors& errores = gDB().gCnn()->Errors();
+    const long n = errores.Count();
+    if (n < 1 || (soloUnoODos && n > 2) || NombraTransaccion(sql)) return false;
+    if (errores.Item(0).NativeError != kTruncado) return false;
+    errores.Clear();
+    return true;
+}
+
+// Runs a T-SQL batch on Oracle one statement at a time.  When a statement
+// fails, a transaction the batch began is rolled back before the error goes
+// on to the caller.
+QString EjecutaScriptOracle(DB_Dll& db, QString& batch, long& filas)
+{
+    const QVector<SqlDialecto::SentenciaScript> lista = SqlDialecto::SeparaScriptOracle(batch);
+    const ADODB::ConnectionPtr& cn = db.gCnn();
+    bool enTransaccion = false;
+    try {
+        for (const SqlDialecto::SentenciaScript& s : lista) {
+            switch (s.tipo) {
+            case SqlDialecto::SentenciaScript::Tipo::Inicio:
+                cn->BeginTrans();
+                enTransaccion = true;
+                break;
+            case SqlDialecto::SentenciaScript::Tipo::Confirma:
+                cn->CommitTrans();
+                enTransaccion = false;
+                break;
+            case SqlDialecto::SentenciaScript::Tipo::Deshace:
+                cn->RollbackTrans();
+                enTransaccion = false;
+                break;
+            case SqlDialecto::SentenciaScript::Tipo::Sql: {
+                QString sql = db.ORACLE_Dicc(s.sql);
+                SqlDialecto::FiltraSentenciaOracle(sql);
+                if (vb::Trim(sql).isEmpty()) break;
+                long n = 0;
+                cn->Execute(sql, &n, ADODB::adOptionUnspecified);
+                if (n > 0) filas += n;
+                break;
+            }
+            }
+        }
+    } catch (...) {
+        if (enTransaccion) {
+            std::vector<ADODB::Error> guardados;
+            for (long i = 0; i < cn->Errors().Count(); ++i) guardados.push_back(cn->Errors().Item(i));
+            try { cn->RollbackTrans(); } catch (...) {}
+            cn->Errors().Clear();
+            for (const ADODB::Error& e : guardados) cn->Errors().Append(e);
+        }
+        throw;
+    }
+    if (cn->Errors().Count() == 1 && cn->Errors().Item(0).Number == ADODB::DB_S_NORESULT) cn->Errors().Clear();
+    return QString();
+}
+
+} // namespace
+
+QString DB_Dll::SS_TSinonimos(const QString& texto)
+{
+    return SqlDialecto::Sinonimos(texto, gEsAdmin, gSSConfidencialidad, NombrePrograma());
+}
+
+QString DB_Dll::ORACLE_Dicc(const QString& texto)
+{
+    if (!gConnString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return texto;
+    if (util().CuentaEnTexto(texto) <= 1)
+        return texto.compare(QLatin1String("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH") : texto;
+    return SqlDialecto::OracleDicc(texto);
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    try {
+        SentenciaSQL = SqlDialecto::ResuelveAdmin(SentenciaSQL, [this](const QString& s) { return SS_TSinonimos(s); });
+        if (EsOracle(gCnn(), false)) {
+            long filas = RecordsAffected ? *RecordsAffected : 0;
+            EjecutaScriptOracle(*this, SentenciaSQL, filas);
+            if (RecordsAffected) *RecordsAffected = filas;
+        } else {
+            long filas = 0;
+            ADODB::RecordsetPtr rs = gCnn()->Execute(SentenciaSQL, &filas, ADODB::adOptionUnspecified);
+            if (RecordsAffected) *RecordsAffected = filas;
+            if (Lrcs) *Lrcs = rs;
+        }
+        QuitaAvisoTruncado(SentenciaSQL, true);
+    } catch (...) {
+        // Silent by design: callers test the outcome themselves.
+        QuitaAvisoTruncado(SentenciaSQL, false);
+    }
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    EjecutaConsultaSQL(SentenciaSQL, RecordsAffected, Lrcs);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    try {
+        SentenciaSQL = SqlDialecto::ResuelveAdmin(SentenciaSQL, [this](const QString& s) { return SS_TSinonimos(s); });
+        if (EsOracle(gCnn(), false)) {
+            long filas = RecordsAffected ? *RecordsAffected : 0;
+            EjecutaScriptOracle(*this, SentenciaSQL, filas);
+            if (RecordsAffected) *RecordsAffected = filas;
+        } else {
+            long filas = 0;
+            ADODB::RecordsetPtr rs = gCnn()->Execute(SentenciaSQL, &filas, ADODB::adOptionUnspecified);
+            if (RecordsAffected) *RecordsAffected = filas;
+            if (Lrcs) *Lrcs = rs;
+        }
+        QuitaAvisoTruncado(SentenciaSQL, true);
+    } catch (...) {
+        const VBError e = OnError::Current(QStringLiteral("EjecutaConsultaRSQL"));
+        if (QuitaAvisoTruncado(SentenciaSQL, false)) return;
+        const bool esperado = e.Number == ADODB::E_FAIL || e.Number == ADODB::DB_E_INTEGRITYVIOLATION
+            || e.Number == ADODB::DB_E_NOTABLE || e.Number == ADODB::DB_E_ERRORSINCOMMAND;
+        if (!esperado && !NombraTransaccion(SentenciaSQL))
+            ui::MsgBox(e.Description, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
+    }
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString&& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    EjecutaConsultaRSQL(SentenciaSQL, RecordsAffected, Lrcs);
+}
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, const ADODB::ConnectionPtr& Conexionactiva,
+                            long CursorType, long LockType, long Options, bool ConvOracle)
+{
+    if (!Lrcs) Lrcs = ADODB::Recordset::Create();
+    bool reabierta = false;
+    auto manejo = [&](const VBError& e, const QString& rutina) -> int {
+        const bool perdida = (e.Number == ADODB::E_FAIL || e.Number == ADODB::adErrInvalidConnection)
+            && gCnn()->Errors().Count() >= 1;
+        if (perdida) {
+            ReintentaConectar();
+            if (!gOpenFlag) ReintentaConectar();
+            while (!gOpenFlag) {
+                const QString crlf = QStringLiteral("\r\n");
+                const QString texto = crlf + crlf + QStringLiteral("Se perdio la conexion con la base de datos ")
+                    + gDB().gDBName + crlf + QStringLiteral(" Servidor ") + gDB().gServidor + crlf + crlf
+                    + QStringLiteral("Elija SI para reintentar conectarse") + crlf
+                    + QStringLiteral("Elija NO para cerrar la aplicacion") + crlf + crlf + crlf;
+                if (ui::MsgBox(texto, ui::vbYesNo + ui::vbCritical, QStringLiteral("AVISO AL OPERADOR")) != ui::vbYes) {
+                    FinPrograma()();
+                    return 0;
+                }
+                ReintentaConectar();
+            }
+            // The connection is back: the opening runs once more, since
+            // callers read the recordset as soon as this returns.
+            if (!reabierta) {
+                reabierta = true;
+                return OnError::Retry;
+            }
+        }
+        return TratamientoErrores(e, 18, rutina);
+    };
+    OnError::Run(QStringLiteral("AbrirRecordset"), manejo, {
+        [&] { CierraRecordset(Lrcs); },
+        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+        [&] {
+            if (ConvOracle && EsOracle(gCnn(), true)) SentenciaSQL = ORACLE_Dicc(SentenciaSQL);
+        },
+        [&] { Lrcs->Open(SentenciaSQL, Conexionactiva ? Conexionactiva : gCnn(), CursorType, LockType, Options); },
+    });
+}
+
+void DB_Dll::AbrirRecordset(QString&& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, const ADODB::ConnectionPtr& Conexionactiva,
+                            long CursorType, long LockType, long Options, bool ConvOracle)
+{
+    AbrirRecordset(SentenciaSQL, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
