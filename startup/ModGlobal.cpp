@@ -1,5 +1,8 @@
 #include "startup/ModGlobal.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 QString gUsuarioLogeado;
 QString gCaja = QStringLiteral("1");
 QString gMenu;
@@ -55,3 +58,25 @@ bool gAsignaLoteIng = false;
 bool gAsignaLoteIngOp = false;
 qint16 gCondIvaEmpresa = 1;
 QString gTopDefault = QStringLiteral("1000");
+
+QString gArchivoAyuda;
+
+namespace {
+QString& nombreEjecutableFijado()
+{
+    static QString nombre;
+    return nombre;
+}
+} // namespace
+
+QString NombreEjecutable()
+{
+    if (!nombreEjecutableFijado().isEmpty())
+        return nombreEjecutableFijado();
+    QString ruta = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    if (ruta.isEmpty())
+        ruta = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(ruta).completeBaseName();
+}
+
+void FijaNombreEjecutable(const QString& nombre) { nombreEjecutableFijado() = nombre; }

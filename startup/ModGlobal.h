@@ -8,6 +8,12 @@
 #include "startup/ModImpresoras.h"
 #include "startup/ModMascaras.h"
 #include "startup/ModRutinas.h"
+#include "startup/ModAcceso.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModLineaComandos.h"
+#include "startup/ModMenuExes.h"
+#include "startup/ModScripts.h"
+#include "startup/ModSentencias.h"
 #include <QString>
 
 // ---- login state -------------------------------------------------------------
@@ -67,3 +73,10 @@ extern bool gAsignaLoteIng;
 extern bool gAsignaLoteIngOp;
 extern qint16 gCondIvaEmpresa;         // 1 when neither key gives one
 extern QString gTopDefault;            // "1000" when empty
+
+// ---- the running program ---------------------------------------------------------
+extern QString gArchivoAyuda;          // the program's help file, set at start-up
+// The running program's executable name without extension ("morvanu"), as the
+// access log and the configuration load compare it; tests may fix it.
+QString NombreEjecutable();
+void FijaNombreEjecutable(const QString& nombre);   // empty: the real one again

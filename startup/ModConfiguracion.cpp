@@ -1,0 +1,279 @@
+#include "startup/ModConfiguracion.h"
+
+#include "database/DB_Dll.h"
+#include "platform/OnError.h"
+#include "platform/VelmPrint2.h"
+#include "platform/vb.h"
+#include "startup/ModErrores.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux)
+{
+    if (vb::Trim(gTablaConfiguracion).isEmpty())
+        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    QString resultado;
+    ADODB::RecordsetPtr rs;
+    QString sql;
+    const bool completo = OnError::Run(rutina, ManejoDeErroresRutina, {
+        [&] {
+            const QString clave = vb::Trim(Clave);
+            sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
+            if (clave.compare(QLatin1String("[FECHA HASTA]"), Qt::CaseInsensitive) == 0
+                || clave.compare(QLatin1String("[FECHA DESDE]"), Qt::CaseInsensitive) == 0)
+                sql = vb::UCase(sql);
+        },
+        // Opening and reading are one step, so that "Reintentar" reads again.
+        [&] {
+            QString s = sql;
+            db.AbrirRecordset(s, rs);
+            if (!rs)
+                throw VBError(3704, QStringLiteral("Operation is not allowed when the object is closed."), rutina);
+            if (rs->Bof() && rs->Eof()) {
+                resultado = QStringLiteral(" ");
+                ValorAux.clear();
+            } else {
+                resultado = gUtil().TextoCampo(rs->Fields()["Valor"]);
+                ValorAux = gUtil().TextoCampo(rs->Fields()["ValorAux"]);
+            }
+        },
+        [&] { db.CierraRecordset(rs); },
+        [&] {
+            if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(resultado).isEmpty())
+                resultado = QStringLiteral("1");
+        },
+    });
+    if (!completo) {
+        OnError::Ignore({[&] { if (rs) db.CierraRecordset(rs); }});
+        return {};
+    }
+    return resultado;
+}
+
+void grabaClave(DB_Dll& db, const QString& rutina, const QString& Clave, const QVariant& Valor,
+                const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool RecortaValor)
+{
+    ADODB::RecordsetPtr rs;
+    const QString clave = vb::Trim(Clave);
+    OnError::Run(rutina, ManejoDeErroresRutina, {
+        [&] {
+            QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
+                + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
+            db.AbrirRecordset(sql, rs, db.gCnn(), ADODB::adOpenDynamic, ADODB::adLockOptimistic);
+            if (!rs || rs->State() != ADODB::adStateOpen)
+                throw VBError(3704, QStringLiteral("No se pudo leer la tabla de configuración ") + gTablaConfiguracion,
+                              rutina);
+        },
+        [&] {
+            if (rs->Bof() && rs->Eof())
+                rs->AddNew();
+            else
+                rs->MoveFirst();
+        },
+        [&] {
+            clsUtil& u = gUtil();
+            rs->Fields()["Grupo"] = u.TextoCampo(QVariant(Grupo));
+            rs->Fields()["Clave"] = u.TextoCampo(QVariant(vb::UCase(clave)));
+            const QString valor = u.TextoCampo(Valor);
+            rs->Fields()["Valor"] = RecortaValor ? vb::Trim(valor) : valor;
+            rs->Fields()["PoliticaNegocio"] = u.TextoCampo(QVariant(PoliticaNegocio));
+            if (!ValorAux.isEmpty())
+                rs->Fields()["ValorAux"] = vb::Trim(ValorAux);
+        },
+        [&] { rs->Update(); },
+    });
+    // Whatever happened, nothing half-edited stays behind.
+    OnError::Ignore({
+        [&] { if (rs && rs->State() == ADODB::adStateOpen && rs->EditMode() != ADODB::adEditNone) rs->CancelUpdate(); },
+        [&] { if (rs) db.CierraRecordset(rs); },
+    });
+}
+
+} // namespace
+
+QString Cfg(const QString& Clave, QString& ValorAux)
+{
+    if (!gDB().gOpenFlag)
+        return {};
+    return leeClave(gDB(), QStringLiteral("Cfg"), Clave, ValorAux);
+}
+
+QString Cfg(const QString& Clave)
+{
+    QString aux;
+    return Cfg(Clave, aux);
+}
+
+QString CfgZJ(const QString& Clave, QString& ValorAux)
+{
+    return leeClave(gDBEstadisticas(), QStringLiteral("CfgZJ"), Clave, ValorAux);
+}
+
+QString CfgZJ(const QString& Clave)
+{
+    QString aux;
+    return CfgZJ(Clave, aux);
+}
+
+void GrabaCfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool RecortaValor)
+{
+    grabaClave(gDB(), QStringLiteral("GrabaCfg"), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortaValor);
+}
+
+void GrabaCfgZJ(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool RecortaValor)
+{
+    grabaClave(gDBEstadisticas(), QStringLiteral("GrabaCfgZJ"), Clave, Valor, ValorAux, PoliticaNegocio, Grupo,
+               RecortaValor);
+}
+
+// ---- conversions -------------------------------------------------------------
+
+namespace ConversionCfg {
+
+bool FlagSI(const QString& v) { return v.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+
+bool FlagSIRecortado(const QString& v) { return FlagSI(vb::Trim(v)); }
+
+bool FlagNoNO(const QString& v)
+{
+    return !vb::Trim(v).isEmpty() && v.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+}
+
+bool FlagSalvoNO(const QString& v) { return vb::Trim(v).compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0; }
+
+qint16 Entero(const QString& v) { return vb::CInt(vb::Val(v)); }
+
+Currency Importe(const QString& v) { return gUtil().ValorMoneda(vb::Trim(v)); }
+
+qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble()); }
+
+} // namespace ConversionCfg
+
+// ---- the start-up load ---------------------------------------------------------
+
+const QStringList& ProgramasDeVentas()
+{
+    static const QStringList lista{
+        QStringLiteral("QUENTA"),   QStringLiteral("VENTAS"),      QStringLiteral("VENTAS2"),
+        QStringLiteral("VENTASH"),  QStringLiteral("VENTASEP"),    QStringLiteral("FACTURACION"),
+        QStringLiteral("MOSTRADOR"), QStringLiteral("PREVENTA"),   QStringLiteral("DELIVERY"),
+    };
+    return lista;
+}
+
+namespace {
+
+// A users-table flag as the runtime converts a field to Boolean.
+bool flagDeCampo(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        throw VBError(94, QStringLiteral("Invalid use of Null"));
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = vb::Trim(v.toString());
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (!vb::IsNumeric(t))
+            throw VBError(13, QStringLiteral("Type mismatch"));
+        return vb::Val(t) != 0;
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    return v.toDouble() != 0;
+}
+
+} // namespace
+
+void CargaConfiguracion(const QString& RutaPrograma)
+{
+    using namespace ConversionCfg;
+    auto s = [](const char* clave) { return Cfg(QString::fromLatin1(clave)); };
+
+    // Every step on its own: one that fails leaves its value as it was.
+    OnError::Ignore({
+        [&] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
+        [&] { gMostrarStockEnConsultas = FlagSI(gUtil().TextoCampo(QVariant(s("MostrarStockenConsultas")))); },
+        [&] { gTituloClientes = vb::Trim(s("TituloClientes")); },
+        [&] { gTituloProveedores = vb::Trim(s("TituloProveedores")); },
+        [&] { gRutaDocTareas = RutaPrograma + QStringLiteral("ZJDOCTareas.vlq"); },
+        [&] { gExigeClaveConsultaLike = FlagSI(s("EXIGECLAVECONSULTALIKEARTICULOS")); },
+        [&] { gUsaConsultaLike = FlagSI(s("UsaConsultaLike")); },
+        [&] { gCantidadDecimales = s("CantidadDecimales"); },
+        [&] { gSSConfidencialidad = FlagSI(s("SS_CONFIDENCIALIDAD")); },
+        [&] {
+            if (gUtil().EstaEnLista(NombreEjecutable(), ProgramasDeVentas())
+                && vb::Val(s("CantidadDecimalesVentas")) > 0)
+                gCantidadDecimales = s("CantidadDecimalesVentas");
+        },
+        [&] { gUsaMultilesMonedas = FlagSI(s("UsaMultilesMonedas")); },
+        [&] { gUsaFacturaProforma = FlagSI(s("UsaFacturaProforma")); },
+        [&] { gUsaCCosto = FlagSI(s("USACCOSTO")); },
+        [&] { gUsaStockUdKg = FlagSI(s("USA_STK_STOCK_UDKG")); },
+    });
+
+    // The current user's row: business unit and the proforma right.
+    ADODB::RecordsetPtr rs;
+    OnError::Ignore({
+        [&] {
+            QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
+                + gDB().SQLValue(gUsuarioLogeado, QStringLiteral("'"));
+            gDB().AbrirRecordset(sql, rs);
+        },
+        [&] {
+            if (!rs->Eof())
+                gUNegocio = gUtil().TextoCampo(rs->Fields()["UNegocio"]);
+        },
+        [&] {
+            if (!rs->Eof() && gUsaFacturaProforma)
+                gUsaFacturaProforma = flagDeCampo(rs->Fields()["verproforma"].Value());
+        },
+        [&] { if (rs) gDB().CierraRecordset(rs); },
+    });
+
+    OnError::Ignore({
+        [&] { if (gUNegocio.isEmpty()) gUNegocio = QStringLiteral("   1"); },
+        [&] { gUnidadMedidaM3 = vb::Trim(s("UNIDADDEMEDIDA_M3")); },
+        [&] { gUnidadMedidaBL = vb::Trim(s("UNIDADDEMEDIDA_BL")); },
+        [&] { gUnidadMedidaKG = vb::Trim(s("UNIDADDEMEDIDA_KG")); },
+        [&] { gPeriodo = Entero(s("PERIODO")); },
+        [&] { gRazonSocialPorUNeg = FlagSIRecortado(s("RazonSocialPorUneg")); },
+        [&] { gValidaCodigoBarra = FlagSIRecortado(s("VALIDACODIGOBARRA")); },
+        [&] { gColorFocoFondo = Color(s("CFondo")); },
+        [&] { gColorFocoTexto = Color(s("CLetra")); },
+        [&] { if (gColorFocoFondo == 0) gColorFocoFondo = 0xFFFF00; },
+        [&] { gModuloOrdenDeTrabajo = FlagSalvoNO(s("ModuloOrdenDeTrabajo")); },
+        [&] { gVModificaCPrecio = FlagNoNO(s("V_ModificaCPrecio")); },
+        [&] { gCModificaCPrecio = FlagNoNO(s("C_ModificaCPrecio")); },
+        [&] { gMaderera = FlagNoNO(s("MADERERA")); },
+        [&] { gMadTiras = vb::Trim(s("MAD_TIRAS")); },
+        [&] { gMadP2 = vb::Trim(s("MAD_P2")); },
+        [&] { gMadML = vb::Trim(s("MAD_ML")); },
+        [&] { gMadM2 = vb::Trim(s("MAD_M2")); },
+        [&] { gMadHojas = vb::Trim(s("MAD_HOJAS")); },
+        [&] { gMadMLP2 = vb::Trim(s("MAD_ML_P2")); },
+        [&] { gMadM2P2 = vb::Trim(s("MAD_M2_P2")); },
+        [&] { gMadMLM2 = vb::Trim(s("MAD_ML_M2")); },
+        [&] { gCuentaCtroDist = vb::Trim(s("CuentaCtroDist")); },
+        [&] { gMaxDto = Importe(s("MaxDto")); },
+        [&] { gMaxDtoProforma = Importe(s("MaxDtoProforma")); },
+        [&] { gPideClaveStockNeg = FlagNoNO(s("PideClave_StockNeg")); },
+        [&] { gPideClaveMarkUpBase = FlagNoNO(s("PideClave_MarkUpBase")); },
+        [&] { gPideClaveLimiteCredito = FlagNoNO(s("PideClave_LimiteCredito")); },
+        [&] { gBloqueoActivo = FlagSI(s("SS_BloqueoActivo")); },
+        [&] { gUtilizarFechaDia = FlagSI(s("UTILIZARFECHADIA")); },
+        [&] { gAsignaLoteIng = FlagSI(s("AsignacionAutomaticaDeLoteING")); },
+        [&] { gAsignaLoteIngOp = FlagSI(s("AsignacionAutomaticaDeLoteINGOP")); },
+        [&] { gCondIvaEmpresa = Entero(s("CONDIVAEMPRESA")); },
+        [&] { if (gCondIvaEmpresa == 0) gCondIvaEmpresa = Entero(s("CONDIVA")); },
+        [&] { if (gCondIvaEmpresa == 0) gCondIvaEmpresa = 1; },
+        [&] { gTopDefault = s("Top_Default"); },
+        [&] { if (vb::Trim(gTopDefault).isEmpty()) gTopDefault = QStringLiteral("1000"); },
+    });
+}

@@ -1,0 +1,252 @@
+// The configuration table and the start-up load of its keys.
+#include "BaseDePrueba.h"
+
+#include "database/DB_Dll.h"
+#include "platform/RegistroErrores.h"
+#include "platform/regional.h"
+#include "startup/ModGlobal.h"
+
+#include <gtest/gtest.h>
+
+using namespace ConversionCfg;
+
+TEST(ConversionCfg, Banderas)
+{
+    struct C {
+        const char* v;
+        bool si, siRecortado, noNO, salvoNO;
+    };
+    const C casos[] = {
+        {"SI", true, true, true, true},     {"si", true, true, true, true},    {" SI", false, true, true, true},
+        {"SI ", false, true, true, true},   {"NO", false, false, false, false}, {"no", false, false, false, false},
+        {" NO", false, false, true, false}, {"", false, false, false, true},    {" ", false, false, false, true},
+        {"S", false, false, true, true},    {"1", false, false, true, true},
+    };
+    for (const C& c : casos) {
+        const QString v = QString::fromLatin1(c.v);
+        EXPECT_EQ(FlagSI(v), c.si) << c.v;
+        EXPECT_EQ(FlagSIRecortado(v), c.siRecortado) << c.v;
+        EXPECT_EQ(FlagNoNO(v), c.noNO) << c.v;
+        EXPECT_EQ(FlagSalvoNO(v), c.salvoNO) << c.v;
+    }
+}
+
+TEST(ConversionCfg, EnterosColoresEImportes)
+{
+    EXPECT_EQ(Entero(QStringLiteral(" 12abc")), 12);
+    EXPECT_EQ(Entero(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(Entero(QStringLiteral("3.5")), 4);
+    EXPECT_EQ(Entero(QStringLiteral("RI")), 0);
+    EXPECT_EQ(Entero(QStringLiteral(" ")), 0);
+    EXPECT_EQ(Entero(QStringLiteral("32767")), 32767);
+    EXPECT_THROW(Entero(QStringLiteral("40000")), VBError);
+    EXPECT_EQ(Color(QStringLiteral("16777215")), 0xFFFFFF);
+    EXPECT_EQ(Color(QStringLiteral("65535")), 0x00FFFF);   // BGR: yellow
+    EXPECT_EQ(Color(QStringLiteral(" ")), 0);
+    EXPECT_EQ(Importe(QStringLiteral(" 15 ")), Currency::fromUnits(15));
+    {
+        RegionalGuard r(QStringLiteral("es_AR"));
+        EXPECT_EQ(Importe(QStringLiteral(" 12,5 ")), Currency::fromRaw(125000));
+    }
+    {
+        RegionalGuard r(QStringLiteral("C"));
+        EXPECT_EQ(Importe(QStringLiteral(" 12.5 ")), Currency::fromRaw(125000));
+    }
+}
+
+class Configuracion : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        CreaBase();
+        AbreGDB();
+    }
+    void Clave(const QString& clave, const QString& valor)
+    {
+        Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = '%1'").arg(clave));
+        Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, Grupo) VALUES ('%1', '%2', "
+                               "'aux', 'DATOS')")
+                    .arg(clave, valor));
+    }
+};
+
+TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
+{
+    REQUIERE_CONEXION();
+    QString aux = QStringLiteral("antes");
+    EXPECT_EQ(Cfg(QStringLiteral("NO_EXISTE"), aux), QStringLiteral(" "));
+    EXPECT_EQ(aux, QString());
+    Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
+    EXPECT_EQ(Cfg(QStringLiteral(" periodo "), aux), QStringLiteral("2026"));
+    EXPECT_EQ(aux, QStringLiteral("aux"));
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'THEME'"));
+    EXPECT_EQ(Cfg(QStringLiteral("theme")), QStringLiteral("1"));
+    // A key with a quote is an ordinary (missing) key.
+    EXPECT_EQ(Cfg(QStringLiteral("O'BRIEN")), QStringLiteral(" "));
+
+    gDB().gOpenFlag = false;
+    aux = QStringLiteral("igual");
+    EXPECT_EQ(Cfg(QStringLiteral("PERIODO"), aux), QString());
+    EXPECT_EQ(aux, QStringLiteral("igual"));
+}
+
+TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
+{
+    REQUIERE_CONEXION();
+    gTablaConfiguracion = QStringLiteral("TA_CONFIG_TEMP");
+    // The table is missing on the first read; the operator creates it and retries.
+    int preguntas = 0;
+    class Respuestas : public ui::UiService {
+    public:
+        std::function<int()> alPreguntar;
+        int msgBox(const QString&, int, const QString&) override { return alPreguntar(); }
+        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+        int showModal(QDialog&) override { return 0; }
+        void processEvents() override {}
+    } respuestas;
+    respuestas.alPreguntar = [&] {
+        ++preguntas;
+        if (preguntas == 1) {
+            Ejecuta(QStringLiteral("CREATE TABLE TA_CONFIG_TEMP (Clave varchar(50), Valor varchar(50), ValorAux "
+                                   "varchar(50))"));
+            Ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_TEMP VALUES ('K', 'V', '')"));
+            return int(ui::vbRetry);
+        }
+        return int(ui::vbAbort);
+    };
+    ui::UiService* anterior = ui::install(&respuestas);
+    const QString valor = Cfg(QStringLiteral("K"));
+    ui::install(anterior);
+    EXPECT_GE(preguntas, 1);
+    EXPECT_EQ(valor, QStringLiteral("V"));
+}
+
+TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
+{
+    REQUIERE_CONEXION();
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    GrabaCfg(QStringLiteral(" NuevaClave "), QStringLiteral(" valor "), QStringLiteral(" aux "), false,
+             QStringLiteral("DATOS"), true);
+    GrabaCfg(QStringLiteral(" NuevaClave "), 12, QString(), true, QStringLiteral("DATOS"), true);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVACLAVE'")).toInt(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Clave FROM TA_CONFIGURACION WHERE Clave = 'nuevaclave'")).toString(),
+              QStringLiteral("NUEVACLAVE"));
+    EXPECT_EQ(Cfg(QStringLiteral("nuevaclave")), QStringLiteral("12"));
+    QString aux;
+    Cfg(QStringLiteral("NUEVACLAVE"), aux);
+    EXPECT_EQ(aux, QStringLiteral("aux"));   // an empty ValorAux keeps the stored one
+    GrabaCfg(QStringLiteral("NUEVACLAVE"), QStringLiteral("x"), QStringLiteral(" "), false, QStringLiteral("DATOS"),
+             false);
+    Cfg(QStringLiteral("NUEVACLAVE"), aux);
+    EXPECT_EQ(aux, QString());
+}
+
+TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
+{
+    REQUIERE_CONEXION();
+    gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
+    int cajas = 0;
+    class Cuenta : public ui::UiService {
+    public:
+        int* n;
+        int msgBox(const QString&, int, const QString&) override { ++*n; return ui::vbAbort; }
+        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+        int showModal(QDialog&) override { return 0; }
+        void processEvents() override {}
+    } cuenta;
+    cuenta.n = &cajas;
+    ui::UiService* anterior = ui::install(&cuenta);
+    GrabaCfg(QStringLiteral("K"), QStringLiteral("V"));
+    ui::install(anterior);
+    EXPECT_GE(cajas, 1);
+}
+
+TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)
+{
+    REQUIERE_CONEXION();
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+    gUsuarioLogeado = QStringLiteral("SIN TAREA");
+    CargaConfiguracion(programa + QLatin1Char('/'));
+    EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
+    EXPECT_FALSE(gMostrarStockEnConsultas);
+    EXPECT_FALSE(gUsaFacturaProforma);
+    EXPECT_FALSE(gVModificaCPrecio);
+    EXPECT_FALSE(gMaderera);
+    EXPECT_TRUE(gModuloOrdenDeTrabajo);
+    EXPECT_EQ(gUNegocio, QStringLiteral("   1"));
+    EXPECT_EQ(gColorFocoFondo, 0xFFFF00);
+    EXPECT_EQ(gColorFocoTexto, 0);
+    EXPECT_EQ(gCondIvaEmpresa, 1);
+    EXPECT_EQ(gTopDefault, QStringLiteral("1000"));
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral(" "));
+    EXPECT_EQ(gMaxDto, Currency());
+    EXPECT_EQ(gRutaDocTareas, programa + QStringLiteral("/ZJDOCTareas.vlq"));
+}
+
+TEST_F(Configuracion, CargaConvierteCadaClave)
+{
+    REQUIERE_CONEXION();
+    RegionalGuard r(QStringLiteral("C"));
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+    const std::pair<const char*, const char*> filas[] = {
+        {"MostrarStockenConsultas", "si"}, {"UsaConsultaLike", " SI"},   {"RazonSocialPorUneg", " SI "},
+        {"V_ModificaCPrecio", " NO"},      {"C_ModificaCPrecio", "no"},  {"MADERERA", "S"},
+        {"ModuloOrdenDeTrabajo", " no "}, {"CFondo", "16777215"},       {"CLetra", "255"},
+        {"PERIODO", "40000"},              {"CONDIVAEMPRESA", ""},        {"CONDIVA", "5"},
+        {"MaxDto", " 12.5 "},              {"Top_Default", "500"},        {"TituloClientes", "  Clientes "},
+        {"CantidadDecimales", "3"},        {"CantidadDecimalesVentas", "2"}, {"UsaFacturaProforma", "SI"},
+        {"UNIDADDEMEDIDA_KG", " KG "},
+    };
+    for (const auto& [k, v] : filas)
+        Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('%1', '%2')")
+                    .arg(QString::fromLatin1(k), QString::fromLatin1(v)));
+    gPeriodo = 7;
+    gUsuarioLogeado = QStringLiteral("JUAN");
+    CargaConfiguracion(programa + QLatin1Char('/'));
+    EXPECT_TRUE(gMostrarStockEnConsultas);
+    EXPECT_FALSE(gUsaConsultaLike);          // not trimmed
+    EXPECT_TRUE(gRazonSocialPorUNeg);        // trimmed
+    EXPECT_TRUE(gVModificaCPrecio);          // " NO" is not "NO"
+    EXPECT_FALSE(gCModificaCPrecio);
+    EXPECT_TRUE(gMaderera);
+    EXPECT_FALSE(gModuloOrdenDeTrabajo);
+    EXPECT_EQ(gColorFocoFondo, 0xFFFFFF);
+    EXPECT_EQ(gColorFocoTexto, 255);
+    EXPECT_EQ(gPeriodo, 7);                  // over 16 bits: the value stays
+    EXPECT_EQ(gCondIvaEmpresa, 5);
+    EXPECT_EQ(gMaxDto, Currency::fromRaw(125000));
+    EXPECT_EQ(gTopDefault, QStringLiteral("500"));
+    EXPECT_EQ(gTituloClientes, QStringLiteral("Clientes"));
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral("3"));   // this program is not a sales program
+    EXPECT_EQ(gUnidadMedidaKG, QStringLiteral("KG"));
+    EXPECT_EQ(gUNegocio, QStringLiteral("   2"));
+    EXPECT_TRUE(gUsaFacturaProforma);        // key SI and the user's right
+}
+
+TEST_F(Configuracion, ProformaSeRestringePorElUsuarioYVentasUsaSusDecimales)
+{
+    REQUIERE_CONEXION();
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('UsaFacturaProforma', 'SI')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CantidadDecimales', '3')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CantidadDecimalesVentas', '2')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CONDIVAEMPRESA', '3')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CONDIVA', '5')"));
+    Ejecuta(QStringLiteral("UPDATE ta_usuarios SET verproforma = 0 WHERE nombre = 'JUAN'"));
+    FijaNombreEjecutable(QStringLiteral("Quenta"));
+    gUsuarioLogeado = QStringLiteral("JUAN");
+    CargaConfiguracion(programa + QLatin1Char('/'));
+    EXPECT_FALSE(gUsaFacturaProforma);
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral("2"));
+    EXPECT_EQ(gCondIvaEmpresa, 3);
+}
+
+TEST_F(Configuracion, UsuarioConApostrofoNoRompeLaConsulta)
+{
+    REQUIERE_CONEXION();
+    Ejecuta(QStringLiteral("INSERT INTO ta_usuarios (nombre, UNegocio) VALUES ('O''BRIEN', '   7')"));
+    gUsuarioLogeado = QStringLiteral("O'BRIEN");
+    CargaConfiguracion(programa + QLatin1Char('/'));
+    EXPECT_EQ(gUNegocio, QStringLiteral("   7"));
+}

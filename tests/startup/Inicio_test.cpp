@@ -1,0 +1,167 @@
+// The start of a run, end to end on the sample database.
+#include "BaseDePrueba.h"
+
+#include "database/DB_Dll.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModInicio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kLinea = QStringLiteral("@server=SRV1; @dbname= EMPRESA; @usuario= JUAN; @Password= ; @Caja=2;");
+}
+
+class Inicio : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        CreaBase();
+        DB_Dll::FinPrograma() = [this] { terminado = true; };
+    }
+    int FilasAcceso() { return Valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt(); }
+    QString Mascaras() const { return programa + QStringLiteral("/consultas.vlq"); }
+    bool terminado = false;
+};
+
+TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
+{
+    REQUIERE_CONEXION();
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    EXPECT_FALSE(terminado);
+    EXPECT_TRUE(ui.modales.isEmpty()) << ui.modales.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    DB_Dll& db = gDB();
+    ASSERT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, QStringLiteral("SRV1"));
+    EXPECT_EQ(db.gDBName, QStringLiteral("EMPRESA"));
+    EXPECT_EQ(db.gUsuario, QStringLiteral("JUAN"));
+    EXPECT_EQ(gCaja, QStringLiteral("2"));
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("JUAN"));
+    EXPECT_EQ(gClaveMaquina, QStringLiteral("CAJA01|JUAN"));
+    // Statistics database missing: the default timeout, silently.
+    EXPECT_EQ(gTimeOut, 360);
+    EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(db.gCnn()->CommandTimeout(), 360);
+    EXPECT_EQ(db.gCnn()->IsolationLevel(), long(ADODB::adXactReadUncommitted));
+    // Configuration loaded (the sample asks for bar-code validation).
+    EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
+    EXPECT_TRUE(gValidaCodigoBarra);
+    EXPECT_EQ(gUNegocio, QStringLiteral("   2"));
+    // The default lookup masks written, and one access row.
+    EXPECT_EQ(QFileInfo(Mascaras()).size(), 11 * 1202);
+    EXPECT_EQ(FilasAcceso(), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(),
+              QStringLiteral("UTILITARIO FISCAL"));
+}
+
+TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
+{
+    REQUIERE_CONEXION();
+    CreaBase(QStringLiteral("ZJ_ESTADISTICAS"));
+    QFile f(Mascaras());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1202, ' '));
+    f.close();
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gTimeOut, 30);
+    EXPECT_EQ(gDB().gCnn()->CommandTimeout(), 30);
+    EXPECT_EQ(QFileInfo(Mascaras()).size(), 1202);
+    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
+{
+    REQUIERE_CONEXION();
+    CreaBase(QStringLiteral("ZJ_ESTADISTICAS"));
+    {
+        auto cn = ADODB::Connection::Create();
+        cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =ZJ_ESTADISTICAS;UId=sa;Pwd=;"));
+        cn->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+        cn->Close();
+    }
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    EXPECT_EQ(gTimeOut, 360);
+    auto cn = ADODB::Connection::Create();
+    cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =ZJ_ESTADISTICAS;UId=sa;Pwd=;"));
+    ADODB::RecordsetPtr rs = cn->Execute(QStringLiteral("SELECT Valor, Grupo FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'"));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields()["Valor"].Value().toString(), QStringLiteral("0"));
+    EXPECT_EQ(rs->Fields()["Grupo"].Value().toString(), QStringLiteral("BaseDeDatos"));
+}
+
+TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
+{
+    REQUIERE_CONEXION();
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(false, QStringLiteral("@dbname= EMPRESA; @usuario= JUAN; @Caja=2;"), cadena, 3);
+    EXPECT_FALSE(ui.modales.isEmpty());
+    // Cancelled: the program ends, nothing is logged.
+    EXPECT_TRUE(terminado);
+    EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
+{
+    REQUIERE_CONEXION();
+    // A folder where the file should be: the file cannot be written.
+    ASSERT_TRUE(QDir().mkpath(Mascaras()));
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.cajas[0].contains(QStringLiteral("ConectarBase")));
+    EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
+    EXPECT_TRUE(gValidaCodigoBarra);
+    EXPECT_EQ(FilasAcceso(), 1);
+}
+
+TEST(AjustesDeInicio, ClavesIncorporadasComoValoresPorDefecto)
+{
+    for (const char* n : {"MORVANE_STATS_USER", "MORVANE_STATS_PASSWORD", "MORVANE_INI_DEFAULT_USER",
+                          "MORVANE_INI_DEFAULT_PASSWORD"})
+        qunsetenv(n);
+    EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("ZJ_ESTADISTICAS"));
+    EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("PQ_MOVIMIENTOSX"));
+    EXPECT_EQ(UsuarioIniPorDefecto(), QStringLiteral("VelMora"));
+    EXPECT_EQ(ClaveIniPorDefecto(), QStringLiteral("pampero"));
+    qputenv("MORVANE_STATS_USER", "estad");
+    qputenv("MORVANE_STATS_PASSWORD", "otra");
+    EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("estad"));
+    EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("otra"));
+}
+
+TEST_F(Inicio, RutaIniConUsuarioPorDefecto)
+{
+    REQUIERE_CONEXION();
+    // Dolvenar.INI in the program folder names the server and database; the
+    // user and password are the settings' defaults.
+    QFile ini(programa + QStringLiteral("/Dolvenar.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[CAJA01|JUANBaseDeDatos]\r\nServidor=SRV|1\r\nDbName=EMPRESA\r\n[CAJA01|JUAN]\r\nFlatToolbars=0\r\n");
+    ini.close();
+    qputenv("MORVANE_INI_DEFAULT_USER", "JUAN");
+    qputenv("MORVANE_INI_DEFAULT_PASSWORD", "");
+    UiRegistro ui;
+    QString cadena;
+    ConectarBase(true, QStringLiteral("  "), cadena, 3);
+    EXPECT_TRUE(ui.modales.isEmpty());
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("SRV1"));
+    EXPECT_EQ(gDB().gUsuario, QStringLiteral("JUAN"));
+    EXPECT_EQ(gCaja, QStringLiteral("1"));
+    EXPECT_EQ(gFlatToolbars, 0);
+    EXPECT_TRUE(gDB().gOpenFlag);
+}

@@ -1,0 +1,229 @@
+// Statement builders, the transaction script runner and its error rows, on
+// the embedded engine.
+#include "BaseDePrueba.h"
+#include "ScriptedUi.h"
+
+#include "database/DB_Dll.h"
+#include "platform/vb.h"
+#include "startup/ModGlobal.h"
+
+#include <gtest/gtest.h>
+
+class Sentencias : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        CreaBase();
+        AbreGDB();
+    }
+};
+
+TEST(ArmaScript, SoloEntradasNoBlancasSeparadasPorCR)
+{
+    EXPECT_EQ(ArmaScript({QString(), QStringLiteral("  "), QString()}), QString());
+    EXPECT_EQ(ArmaScript({QString(), QStringLiteral("INSERT A"), QString(), QStringLiteral("UPDATE B"), QString()}),
+              QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT A\rUPDATE B\r"));
+}
+
+TEST(ArmaSentencia, InsertYUpdateConWherePorPalabra)
+{
+    // Literals as the connection object would give them.
+    QVector<TCampoValor> campos{{QStringLiteral("A"), QStringLiteral("'x'")}, {QStringLiteral("B"), QStringLiteral("5")}};
+    QStringList lista{QString()};
+    QString condicion;
+    ArmaSentencia(campos, lista, QStringLiteral("T"), false, condicion, true);
+    EXPECT_EQ(lista, (QStringList{QString(), QStringLiteral("INSERT INTO T (A,B) VALUES ('x',5)"), QString()}));
+    EXPECT_EQ(campos.size(), 2);
+
+    struct C {
+        const char* condicion;
+        const char* sentencia;
+        const char* despues;
+    };
+    const C casos[] = {
+        {"ID = 3", "UPDATE T SET A = 'x',B = 5  WHERE ID = 3", " WHERE ID = 3"},
+        {"WHERE ID = 3", "UPDATE T SET A = 'x',B = 5 WHERE ID = 3", "WHERE ID = 3"},
+        {" where ID = 3", "UPDATE T SET A = 'x',B = 5  where ID = 3", " where ID = 3"},
+        // The letters WHERE inside a value are not the keyword.
+        {"CODIGO = 'ELSEWHERE'", "UPDATE T SET A = 'x',B = 5  WHERE CODIGO = 'ELSEWHERE'",
+         " WHERE CODIGO = 'ELSEWHERE'"},
+        {"WHEREVER = 1", "UPDATE T SET A = 'x',B = 5  WHERE WHEREVER = 1", " WHERE WHEREVER = 1"},
+    };
+    for (const C& c : casos) {
+        QVector<TCampoValor> f = campos;
+        QStringList l;
+        QString cond = QString::fromLatin1(c.condicion);
+        ArmaSentencia(f, l, QStringLiteral("T"), true, cond, false);
+        EXPECT_EQ(l.value(0), QString::fromLatin1(c.sentencia)) << c.condicion;
+        EXPECT_EQ(cond, QString::fromLatin1(c.despues));
+        EXPECT_EQ(f.size(), 1);
+        EXPECT_TRUE(f[0].Campo.isEmpty());
+    }
+}
+
+TEST(AgregaCampo, ListaNoIniciada)
+{
+    gCampos.clear();
+    EXPECT_THROW(AgregaCampo(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("'"), false), VBError);
+}
+
+TEST_F(Sentencias, AgregaCampoQuitaApostrofosYReconoceNull)
+{
+    REQUIERE_CONEXION();
+    QString v = QStringLiteral("O'Brien");
+    AgregaCampo(QStringLiteral("A"), v, QStringLiteral("'"), true);
+    EXPECT_EQ(v, QStringLiteral("OBrien"));
+    EXPECT_EQ(gCampos.size(), 1);
+    EXPECT_EQ(gCampos[0].Valor, QStringLiteral("'OBrien'"));
+    for (const char* n : {"null", "Null", "NULL"}) {
+        AgregaCampo(QStringLiteral("B"), QString::fromLatin1(n), QStringLiteral("'"), false);
+        EXPECT_EQ(gCampos.last().Valor, QStringLiteral("Null"));
+    }
+    AgregaCampo(QStringLiteral("C"), QStringLiteral("nullo"), QStringLiteral("'"), false);
+    EXPECT_EQ(gCampos.last().Valor, QStringLiteral("'nullo'"));
+    AgregaCampo(QStringLiteral("D"), QStringLiteral("5"), QStringLiteral("@"), false);
+    EXPECT_EQ(gCampos.last().Valor, QStringLiteral("5"));
+    EXPECT_EQ(gCampos.size(), 6);
+}
+
+TEST_F(Sentencias, ScriptQueFuncionaSeConfirma)
+{
+    REQUIERE_CONEXION();
+    gSentencias = {QString()};
+    AgregaCampo(QStringLiteral("Clave"), QStringLiteral("K1"), QStringLiteral("'"), true);
+    AgregaCampo(QStringLiteral("Valor"), QStringLiteral("V1"), QStringLiteral("'"), false);
+    QString cond;
+    ArmaSentencia(gCampos, gSentencias, QStringLiteral("TA_CONFIGURACION"), false, cond, false);
+    AgregaCampo(QStringLiteral("Valor"), QStringLiteral("V2"), QStringLiteral("'"), true);
+    cond = QStringLiteral("Clave = 'K1'");
+    ArmaSentencia(gCampos, gSentencias, QStringLiteral("TA_CONFIGURACION"), true, cond, false);
+
+    bool hay = true;
+    long nro = -1;
+    QString script, mensaje;
+    GActualizarDatoScript(gSentencias, hay, nro, false, false, script, mensaje, true);
+    EXPECT_FALSE(hay);
+    EXPECT_EQ(nro, 0);
+    EXPECT_TRUE(script.startsWith(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO TA_CONFIGURACION")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'K1'")).toString(),
+              QStringLiteral("V2"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(), 0);
+}
+
+TEST_F(Sentencias, ListaVaciaNoEnviaNada)
+{
+    REQUIERE_CONEXION();
+    bool hay = true;
+    long nro = 77;
+    QString script, mensaje;
+    GActualizarDatoScript({QString(), QStringLiteral(" ")}, hay, nro, false, false, script, mensaje, true);
+    EXPECT_FALSE(hay);
+    EXPECT_EQ(nro, 77);
+    EXPECT_TRUE(script.isEmpty());
+}
+
+TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
+{
+    REQUIERE_CONEXION();
+    const QStringList lista{QString(),
+                            QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
+                            QString(),
+                            QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('PERIODO', '2')"),
+                            QString()};
+    struct C {
+        bool ignora;
+        bool caja;
+    };
+    for (const C c : {C{false, true}, C{true, false}}) {
+        class Captura : public ui::UiService {
+        public:
+            QStringList textos;
+            int msgBox(const QString& t, int, const QString& titulo) override
+            {
+                textos << titulo + QStringLiteral(" | ") + t;
+                return ui::vbOK;
+            }
+            QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+            int showModal(QDialog&) override { return 0; }
+            void processEvents() override {}
+        } captura;
+        ui::UiService* anterior = ui::install(&captura);
+        bool hay = false;
+        long nro = 0;
+        QString script, mensaje;
+        GActualizarDatoScript(lista, hay, nro, c.ignora, false, script, mensaje, true);
+        ui::install(anterior);
+
+        EXPECT_TRUE(hay);
+        EXPECT_EQ(nro, 2627);
+        EXPECT_FALSE(mensaje.isEmpty());
+        EXPECT_EQ(captura.textos.size(), c.caja ? 1 : 0);
+        if (c.caja && !captura.textos.isEmpty()) {
+            EXPECT_TRUE(captura.textos[0].startsWith(QStringLiteral("Aviso al Operador! | 2627 : ")))
+                << captura.textos[0].toStdString();
+        }
+        // Rolled back: the first insert is gone too.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Error FROM AUX_ERR ORDER BY id")).toInt(), 2627);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Proceso FROM AUX_ERR ORDER BY id")).toString(), QStringLiteral("morvanu"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT PC FROM AUX_ERR ORDER BY id")).toString(), QStringLiteral("CAJA01"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Usuario FROM AUX_ERR ORDER BY id")).toString(), QStringLiteral("JUAN"));
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT SQL FROM AUX_ERR ORDER BY id")).toString().contains(QStringLiteral("'PERIODO'")));
+    EXPECT_TRUE(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id")).toString().startsWith(QStringLiteral("2627 : ")));
+    // Silenced: the row is written with an empty description.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id DESC")).toString(), QString());
+}
+
+TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)
+{
+    REQUIERE_CONEXION();
+    GrabaErrorAux(QStringLiteral("SELECT 1"), QStringLiteral("PRUEBA"), 547, QString(300, QLatin1Char('x')));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT LEN(Descripcion) FROM AUX_ERR")).toInt(), 250);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT Proceso FROM AUX_ERR")).toString(), QStringLiteral("PRUEBA"));
+}
+
+TEST_F(Sentencias, FechaServidorAlSegundo)
+{
+    REQUIERE_CONEXION();
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime f = FechaServidor();
+    ASSERT_TRUE(f.isValid());
+    EXPECT_EQ(f.time().msec(), 0);
+    EXPECT_GE(f, antes.addSecs(-1));
+    EXPECT_LE(f, QDateTime::currentDateTime().addSecs(2));
+}
+
+TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoInforma)
+{
+    REQUIERE_CONEXION();
+    gDB().gCnn()->Close();
+    gDB().gOpenFlag = false;
+    const QDateTime fija(QDate(2026, 3, 4), QTime(10, 20, 30));
+    vb::ClockGuard reloj(fija);
+    class Captura : public ui::UiService {
+    public:
+        QStringList titulos;
+        int msgBox(const QString&, int, const QString& titulo) override
+        {
+            titulos << titulo;
+            return ui::vbCancel;
+        }
+        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+        int showModal(QDialog&) override { return 0; }
+        void processEvents() override {}
+    } captura;
+    ui::UiService* anterior = ui::install(&captura);
+    DB_Dll::FinPrograma() = [] { throw std::runtime_error("fin"); };
+    QDateTime f;
+    try {
+        f = FechaServidor();
+    } catch (...) {
+    }
+    ui::install(anterior);
+    EXPECT_EQ(f, fija);
+    EXPECT_TRUE(captura.titulos.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")))
+        << captura.titulos.join(QLatin1Char('\n')).toStdString();
+}
