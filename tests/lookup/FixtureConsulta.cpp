@@ -1,0 +1,60 @@
+#include "FixtureConsulta.h"
+
+#include "database/DB_Dll.h"
+#include "lookup/ServiciosConsulta.h"
+#include "platform/DatabaseFiles.h"
+#include "platform/regional.h"
+
+#include <QDir>
+
+void FixtureConsulta::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    QDir(m_dir.path()).mkpath(QStringLiteral("servers"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("home"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("temp"));
+    qputenv("MORVANE_DATA", QDir(m_dir.path()).filePath(QStringLiteral("servers")).toUtf8());
+    qputenv("MORVANE_HOME", CarpetaPrograma().toUtf8());
+    qputenv("TEMP", QDir(m_dir.path()).filePath(QStringLiteral("temp")).toUtf8());
+    Regional::useLocale(QStringLiteral("C"));
+
+    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVTEST"), QStringLiteral("EMPRESA"));
+    QString error;
+    ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
+        ruta, {QStringLiteral(MORVANE_LOOKUP_TESTS_DIR "/consulta_fixture.sql")}, &error))
+        << error.toStdString();
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("SRVTEST");
+    db.gDBName = QStringLiteral("EMPRESA");
+    db.gUsuario = QStringLiteral("cajero");
+    db.gEsAdmin = true;
+    db.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=SRVTEST;Database=EMPRESA;UId=cajero;Pwd=;");
+    db.gCnn()->Open(db.gConnString);
+    db.gOpenFlag = true;
+    m_abierta = true;
+    m_ui = std::make_unique<ScriptedUi>();
+}
+
+void FixtureConsulta::TearDown()
+{
+    if (m_ui) m_ui->verify();
+    m_ui.reset();
+    ServiciosConsulta::Cfg() = nullptr;
+    ServiciosConsulta::MenuExes() = nullptr;
+}
+
+QString FixtureConsulta::CarpetaPrograma() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("home"));
+}
+
+void FixtureConsulta::Ejecutar(const QString& sql)
+{
+    gDB().gCnn()->Execute(sql);
+}
+
+void FixtureConsulta::Configurar(const QString& clave, const QString& valor)
+{
+    Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', '%1', '%2')")
+                 .arg(clave, valor));
+}

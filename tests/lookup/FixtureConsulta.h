@@ -1,0 +1,28 @@
+#pragma once
+// A fixture for the lookup tests: its own folders and settings, a company
+// database of the embedded engine made from consulta_fixture.sql, the shared
+// connection object opened on it and a scripted message service.
+#include "ScriptedUi.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class FixtureConsulta : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a statement on the test database directly (not through gDB).
+    void Ejecutar(const QString& sql);
+    // A configuration key.
+    void Configurar(const QString& clave, const QString& valor);
+    QString Carpeta() const { return m_dir.path(); }
+    QString CarpetaPrograma() const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedUi> m_ui;
+    bool m_abierta = false;
+};

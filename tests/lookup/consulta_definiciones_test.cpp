@@ -1,0 +1,81 @@
+// Column names of the per-table lookup definitions.
+#include "lookup/Def_QConsulta.h"
+#include "lookup/PatronLike.h"
+
+#include <gtest/gtest.h>
+
+TEST(DefinirConsulta, ColumnsOfEachTable)
+{
+    struct Caso { const char* tabla; const char* desc; const char* cod; const char* adic; };
+    const Caso casos[] = {
+        {"V_TA_Bancos", "DESCRIPCION", "IDBanco", ""},
+        {"v_ta_bancos", "DESCRIPCION", "IDbanco", ""},
+        {"V_TA_Unidad", "DESCRIPCION", "IDUnidad", ""},
+        {"V_TA_Tareas", "DESCRIPCION", "IDTarea", ""},
+        {"v_ta_cpra_vta", "DESCRIPCION", "IDCOND_CPRA_VTA", ""},
+        {"V_TA_TipoArticulo", "DESCRIPCION", "IDTIPO", ""},
+        {"V_TA_Tecnicos", "NOMBRE", "IDTecnico", ""},
+        {"P_TA_Areas", "Descripcion", "IDAreas", ""},
+        {"P_TA_Grupos", "Descripcion", "IDGrupo", ""},
+        {"P_MA_Empresas", "NombreEmpresa", "IDEmpresa", ""},
+        {"P_TA_TITULOs", "Descripcion", "IDTITULO", ""},
+        {"P_TA_Funciones", "DESCRIPCION", "IDFunciones", ""},
+        {"TA_Rubros", "DESCRIPCION", "IDRubro", ""},
+        {"TA_TipoArticulo", "DESCRIPCION", "IDTIPO", ""},
+        {"TA_USUARIOS", "NOMBRE", "NOMBRE", ""},
+        {"TA_OTRA", "DESCRIPCION", "CODIGO", "DESCRIPCION"},
+        {"TA_Cpte", "DESCRIPCION", "CODIGO", "DESCRIPCION"},
+        {"V_TA_Cpte", "Descripcion", "V_TA_Cpte", ""},
+        {"MA_CLIENTES", "Razon_Social", "Codigo", "Codigo_sucursal"},
+        {"ma_proveedores", "Razon_Social", "Codigo", "Razon_Social"},
+        {"MA_CUENTAS", "Descripcion", "Codigo", "Descripcion"},
+        {"MA_CHOFERES", "APELLIDO", "CODIGO", "NOMBRES"},
+        {"V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO", "DESCRIPCION"},
+        {"MA_ARTICULOS", "DESCRIPCION", "IDARTICULO", "DESCRIPCION"},
+        {"[MA_CAMIONES]", "nombre", "Codigo", "nombre"},
+        {"MV_PROYECTOS", "ASUNTO", "ID", "ASUNTO"},
+        {"V_MV_REPARTO", "IDCOMPLEMENTO", "IDREPARTO", "FECHA"},
+    };
+    for (const Caso& c : casos) {
+        QString d = QStringLiteral("d0"), k = QStringLiteral("k0"), a = QStringLiteral("a0");
+        bool mostrar = false;
+        QString extra;
+        DefinirConsulta(QString::fromUtf8(c.tabla), d, k, a, mostrar, extra);
+        EXPECT_EQ(d.toStdString(), c.desc) << c.tabla;
+        EXPECT_EQ(k.toStdString(), c.cod) << c.tabla;
+        EXPECT_EQ(a.toStdString(), c.adic) << c.tabla;
+    }
+}
+
+TEST(DefinirConsulta, UnknownNamesKeepTheCallersValues)
+{
+    for (const char* t : {"OTRA", "MV_OTRA", "[MA_OTRA]", "V_TA_NoListada", "P_TA_NoListada"}) {
+        QString d = QStringLiteral("d0"), k = QStringLiteral("k0"), a = QStringLiteral("a0");
+        bool mostrar = false;
+        QString extra;
+        DefinirConsulta(QString::fromUtf8(t), d, k, a, mostrar, extra);
+        EXPECT_EQ(d, QStringLiteral("d0")) << t;
+        EXPECT_EQ(k, QStringLiteral("k0")) << t;
+        EXPECT_EQ(a, QStringLiteral("a0")) << t;
+    }
+}
+
+TEST(PatronLike, WildcardsOfTheSearchAndLiteralCharactersOfTheOperator)
+{
+    struct Caso { const char* texto; PatronLike::Modo modo; const char* patron; bool escapado; };
+    const Caso casos[] = {
+        {"pan", PatronLike::Modo::Comienzo, "pan%", false},
+        {"p*n", PatronLike::Modo::Comienzo, "p%n%", false},
+        {"pan int", PatronLike::Modo::Palabras, "%pan%int%", false},
+        {"pan int", PatronLike::Modo::Comienzo, "pan int%", false},
+        {"100%", PatronLike::Modo::Comienzo, "100\\%%", true},
+        {"a_b", PatronLike::Modo::Palabras, "%a\\_b%", true},
+        {"[x]", PatronLike::Modo::Contiene, "%\\[x]%", true},
+        {"o'neil", PatronLike::Modo::Contiene, "%o'neil%", false},
+    };
+    for (const Caso& c : casos) {
+        const auto p = PatronLike::Armar(QString::fromUtf8(c.texto), c.modo);
+        EXPECT_EQ(p.texto.toStdString(), c.patron) << c.texto;
+        EXPECT_EQ(p.escapado, c.escapado) << c.texto;
+    }
+}
