@@ -1,0 +1,478 @@
+// The main window: layout, load, settings boxes, exit.
+#include "fiscal/Form1.h"
+
+#include "fiscal/ModeloFiscal.h"
+#include "fiscal/ModInformeEstado.h"
+#include "fiscal/ModInicioVentana.h"
+#include "fiscal/PRNFiscal.h"
+#include "platform/OnError.h"
+#include "platform/SkinFramework.h"
+#include "platform/VelmPrint2.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/vb.h"
+#include "startup/ModGlobal.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace {
+
+// The layout is kept in twips, as designed; 15 twips make a pixel.
+constexpr int kTwipsPorPixel = 15;
+int px(int twips) { return (twips + kTwipsPorPixel / 2) / kTwipsPorPixel; }
+void ubicar(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+// Client area of the window, in twips.
+constexpr int kAncho = 4470;
+constexpr int kAlto = 6060;
+
+QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    return l;
+}
+
+QLineEdit* caja(QWidget* padre, const QString& nombre)
+{
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(nombre);
+    return t;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Utilidades Controlador Fiscal"));
+    crearControles();
+    ajustarFuente();
+}
+
+Form1::~Form1() = default;
+
+void Form1::crearControles()
+{
+    setFixedSize(px(kAncho), px(kAlto));
+    SkinFramework1 = new SkinFramework(this);
+    SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
+
+    Label1 = etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Por Omisi\u00f3n se tomar\u00e1n los datos de configuraci\u00f3n"));
+    ubicar(Label1, 120, 120, 4230, 255);
+
+    auto label2 = [&](int i, const QString& texto, QWidget* padre) {
+        Label2[i] = etiqueta(padre, QStringLiteral("Label2_%1").arg(i), texto);
+        return Label2[i];
+    };
+    ubicar(label2(1, QStringLiteral("Puerto"), this), 120, 510, 600, 255);
+    CmbCOM = new QComboBox(this);
+    CmbCOM->setObjectName(QStringLiteral("CmbCOM"));
+    ubicar(CmbCOM, 720, 450, 1215, 330);
+
+    for (int i = 0; i < 6; ++i)
+        TxtFields[i] = caja(this, QStringLiteral("TxtFields_%1").arg(i));
+    TxtFields[5]->setToolTip(QStringLiteral("Direccion IP"));
+    ubicar(TxtFields[5], 2055, 450, 2295, 330);
+
+    ubicar(label2(3, QStringLiteral("Baud"), this), 120, 930, 480, 255);
+    ubicar(TxtFields[1], 600, 870, 780, 330);
+    ubicar(label2(4, QStringLiteral("Parity"), this), 1500, 930, 600, 255);
+    ubicar(TxtFields[2], 2100, 870, 480, 330);
+    ubicar(label2(5, QStringLiteral("Data"), this), 2700, 930, 480, 255);
+    ubicar(TxtFields[3], 3180, 870, 480, 330);
+
+    Command3 = boton(this, QStringLiteral("Command3"), QStringLiteral("&Datos Default"));
+    ubicar(Command3, 120, 1320, 2055, 405);
+    CmdAsignarDatos = boton(this, QStringLiteral("CmdAsignarDatos"), QStringLiteral("&Asignar Datos IF"));
+    ubicar(CmdAsignarDatos, 2295, 1320, 2055, 405);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    ubicar(SSTab1, 120, 1860, 4230, 3450);
+    auto* tab0 = new QWidget;
+    auto* tab1 = new QWidget;
+    auto* tab2 = new QWidget;
+    SSTab1->addTab(tab0, QStringLiteral("Utilidades"));
+    SSTab1->addTab(tab1, QStringLiteral("Auditoria"));
+    SSTab1->addTab(tab2, QStringLiteral("Descargar"));
+
+    // ---- "Utilidades"
+    const int anchoBoton = 3870;
+    Command2[1] = boton(tab0, QStringLiteral("Command2_1"), QStringLiteral("REALIZAR UN CIERRE Z"));
+    ubicar(Command2[1], 120, 150, anchoBoton, 465);
+    Command2[0] = boton(tab0, QStringLiteral("Command2_0"), QStringLiteral("REALIZAR UN CIERRE X"));
+    ubicar(Command2[0], 120, 720, anchoBoton, 465);
+    Command1[7] = boton(tab0, QStringLiteral("Command1_7"), QStringLiteral("VER ESTADO DE LA IMPRESORA"));
+    ubicar(Command1[7], 120, 1290, anchoBoton, 465);
+    CmdCancela = boton(tab0, QStringLiteral("CmdCancela"), QStringLiteral("Cancela Documento Abierto (FC o TKFC)"));
+    ubicar(CmdCancela, 120, 1860, anchoBoton, 465);
+    CmdCancelaTickets = boton(tab0, QStringLiteral("CmdCancelaTickets"),
+                              QStringLiteral("Cancela Documento Abierto (Solo Tickets)"));
+    ubicar(CmdCancelaTickets, 120, 2430, anchoBoton, 465);
+
+    // The rest of the array lies beyond the window's right edge, as designed.
+    const std::array<std::pair<int, const char*>, 11> ocultos = {{
+        {0, "TIQUE"}, {1, "TIQUE FACTURA \"A\""}, {2, "DNF"}, {3, "DNFH TC y OS"}, {4, "HORA Y FECHA"},
+        {5, "CAJON"}, {6, "HEADERS / TRAILERS"}, {8, "DNF por SLIP"}, {9, "FACTURA \"A\""},
+        {11, "SETEA dise\u00f1o de FACTURA"}, {12, "FACTURA \"A\" con Transporte"},
+    }};
+    int fila = 0;
+    for (const auto& [i, texto] : ocultos) {
+        Command1[i] = boton(this, QStringLiteral("Command1_%1").arg(i), QString::fromUtf8(texto));
+        ubicar(Command1[i], 4560, 120 + 450 * fila++, 2400, 405);
+    }
+
+    // ---- "Auditoria"
+    Frame1[0] = new QGroupBox(QStringLiteral("Por Fechas"), tab1);
+    Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
+    ubicar(Frame1[0], 120, 120, 3870, 1800);
+    ubicar(label2(2, QStringLiteral("Desde"), Frame1[0]), 150, 420, 660, 255);
+    TxtFields[4]->setParent(Frame1[0]);
+    ubicar(TxtFields[4], 810, 360, 1380, 330);
+    ubicar(label2(0, QStringLiteral("Hasta"), Frame1[0]), 150, 870, 660, 255);
+    TxtFields[0]->setParent(Frame1[0]);
+    ubicar(TxtFields[0], 810, 810, 1380, 330);
+    OptResumido[0] = new QRadioButton(QStringLiteral("&Resumido"), Frame1[0]);
+    OptResumido[0]->setObjectName(QStringLiteral("OptResumido_0"));
+    ubicar(OptResumido[0], 2340, 360, 1440, 330);
+    OptResumido[1] = new QRadioButton(QStringLiteral("&Detallado"), Frame1[0]);
+    OptResumido[1]->setObjectName(QStringLiteral("OptResumido_1"));
+    ubicar(OptResumido[1], 2340, 810, 1440, 330);
+    OptResumido[0]->setChecked(true);
+    CmdFecha = boton(Frame1[0], QStringLiteral("CmdFecha"), QStringLiteral("Ejecutar >"));
+    ubicar(CmdFecha, 2340, 1260, 1380, 420);
+
+    ChkIncluir = new QCheckBox(QStringLiteral("Incluir proformas (ingresar leyenda a mostrar)"), tab1);
+    ChkIncluir->setObjectName(QStringLiteral("ChkIncluir"));
+    ubicar(ChkIncluir, 120, 2070, 3870, 330);
+    TxtLeyenda = caja(tab1, QStringLiteral("TxtLeyenda"));
+    ubicar(TxtLeyenda, 120, 2460, 3870, 330);
+    TxtLeyenda->setEnabled(false);
+
+    // ---- "Descargar"
+    const std::array<const char*, 4> descargas = {"REPORTES ELECTRONICOS", "REPORTES DE DOCUMENTOS",
+                                                  "CTD (CINTA TESTIGO DIGITAL)", "LOG INTERNO"};
+    for (int i = 0; i < 4; ++i) {
+        cmdDescargar[i] = boton(tab2, QStringLiteral("cmdDescargar_%1").arg(i), QString::fromLatin1(descargas[i]));
+        ubicar(cmdDescargar[i], 120, 150 + 570 * i, anchoBoton, 465);
+    }
+    lblEstado = etiqueta(tab2, QStringLiteral("lblEstado"), QStringLiteral("..."));
+    ubicar(lblEstado, 120, 2460, anchoBoton, 420);
+    lblEstado->setWordWrap(true);
+
+    CmdSalir = boton(this, QStringLiteral("CmdSalir"), QStringLiteral("&Salir"));
+    ubicar(CmdSalir, 2880, 5460, 1470, 465);
+    LblImpresora = etiqueta(this, QStringLiteral("LblImpresora"), QStringLiteral("..."));
+    ubicar(LblImpresora, 120, 5520, 2640, 345);
+
+    // Data fields and the date boxes' rules.
+    const std::array<const char*, 6> campos = {"FechaH", "Baud", "Parity", "Data", "FechaD", "Identificacion"};
+    for (int i = 0; i < 6; ++i) {
+        clsUtilControles::AsignaCampo(TxtFields[i], QString::fromLatin1(campos[i]));
+        TxtFields[i]->installEventFilter(this);
+    }
+    for (int i : {0, 4}) {
+        TxtFields[i]->setProperty("Tag", QStringLiteral("FECHA"));
+        TxtFields[i]->setMaxLength(10);
+    }
+    SSTab1->setCurrentIndex(0);
+
+    // ---- events
+    connect(ChkIncluir, &QCheckBox::stateChanged, this, [this] { ChkIncluir_Click(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this, anterior = 0](int actual) mutable {
+        SSTab1_Click(anterior);
+        anterior = actual;
+    });
+    connect(CmdAsignarDatos, &QPushButton::clicked, this, [this] { CmdAsignarDatos_Click(); });
+    connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    for (int i = 0; i < int(Command1.size()); ++i)
+        if (Command1[i])
+            connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(CmdCancela, &QPushButton::clicked, this, [this] { CmdCancela_Click(); });
+    connect(CmdCancelaTickets, &QPushButton::clicked, this, [this] { CmdCancelaTickets_Click(); });
+    connect(CmdFecha, &QPushButton::clicked, this, [this] { CmdFecha_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdDescargar[i], &QPushButton::clicked, this, [this, i] { cmdDescargar_Click(i); });
+}
+
+// The window is laid out in twips for the original's small font; when this
+// machine's font is wider, it is made smaller until every caption fits.
+void Form1::ajustarFuente()
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    for (;;) {
+        setFont(f);
+        bool cabe = true;
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w)
+                && !qobject_cast<QRadioButton*>(w))
+                continue;
+            if (w == lblEstado || w == LblImpresora || w->geometry().left() >= px(kAncho))
+                continue;
+            if (w->sizeHint().width() > w->width() + 1) {
+                cabe = false;
+                break;
+            }
+        }
+        if (cabe || f.pixelSize() <= 9)
+            break;
+        f.setPixelSize(f.pixelSize() - 1);
+    }
+}
+
+// ---------------------------------------------------------------- services
+
+Form1::Servicios& Form1::servicios()
+{
+    static Servicios s = [] {
+        Servicios d;
+        d.ConectarBase = [] { ModInicioVentana::ConectarBase(); };
+        d.Cfg = [](const QString& clave) { return ModInicioVentana::Cfg(clave); };
+        d.GrabaCfg = [](const QString& clave, const QVariant& valor, const QString& grupo) {
+            ModInicioVentana::GrabaCfg(clave, valor, grupo);
+        };
+        d.FechaServidor = [] { return ModInicioVentana::FechaServidor(); };
+        return d;
+    }();
+    return s;
+}
+
+std::function<void()>& Form1::FinPrograma()
+{
+    static std::function<void()> fin = [] { QCoreApplication::exit(0); };
+    return fin;
+}
+
+// ---------------------------------------------------------------- load
+
+void Form1::Form_Load()
+{
+    OnError::Ignore({
+        [&] { servicios().ConectarBase(); },
+        [&] { AplicarSkin(this, ModInicioVentana::NombreBase()); },
+        [&] {
+            if (QScreen* s = screen()) {
+                const QRect r = s->availableGeometry();
+                move(r.left() + r.width() / 2 - frameGeometry().width() / 2,
+                     r.top() + r.height() / 2 - frameGeometry().height() / 2);
+            }
+        },
+        [&] {
+            CmbCOM->clear();
+            for (int i = 1; i <= 50; ++i)
+                CmbCOM->addItem(QStringLiteral("COM") + QString::number(i));
+            CmbCOM->setCurrentIndex(-1);
+        },
+        [&] {
+            if (!LeePrinterFiscal())
+                return;
+            const RegPrinterFiscal& r = gRegPrinterFiscal;
+            OnError::Ignore({
+                [&] {
+                    const double n = vb::Val(r.Puerto.mid(3));
+                    const int indice = vb::CInt(n - 1);
+                    if (indice < -1 || indice >= CmbCOM->count())
+                        throw VBError(380, QStringLiteral("Invalid property value"));
+                    CmbCOM->setCurrentIndex(indice);
+                },
+                [&] { TxtFields[1]->setText(LimpiaCadena(r.Baudios)); },
+                [&] { TxtFields[2]->setText(LimpiaCadena(r.Paridad)); },
+                [&] { TxtFields[3]->setText(LimpiaCadena(r.BitsDatos)); },
+                [&] { TxtFields[5]->setText(LimpiaCadena(r.DireccionIP)); },
+            });
+        },
+        [&] { setWindowTitle(QStringLiteral("Controlador Fiscal: HASAR ")); },
+        [&] { LblImpresora->setText(gRegPrinterFiscal.Modelo); },
+        [&] { TxtLeyenda->setText(servicios().Cfg(QStringLiteral("leyendapro"))); },
+        [&] {
+            const QString v = servicios().Cfg(QStringLiteral("emiteproforma"));
+            if (!vb::IsNumeric(v))
+                throw VBError(13, QStringLiteral("Type mismatch"));
+            setValorChkIncluir(vb::CInt(vb::Val(v)));
+        },
+    });
+}
+
+int Form1::ValorChkIncluir() const
+{
+    switch (ChkIncluir->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void Form1::setValorChkIncluir(int valor)
+{
+    if (valor < 0 || valor > 2)
+        throw VBError(380, QStringLiteral("Invalid property value"));
+    ChkIncluir->setTristate(valor == 2);
+    ChkIncluir->setCheckState(valor == 0 ? Qt::Unchecked : valor == 1 ? Qt::Checked : Qt::PartiallyChecked);
+}
+
+void Form1::ChkIncluir_Click()
+{
+    TxtLeyenda->setEnabled(ValorChkIncluir() != 0);
+}
+
+void Form1::SSTab1_Click(int)
+{
+    if (SSTab1->currentIndex() != 1)
+        return;
+    const QString hoy = vb::CStr(QDateTime(vb::Date(), QTime(0, 0)));
+    TxtFields[4]->setText(hoy);
+    TxtFields[0]->setText(hoy);
+}
+
+void Form1::TxtFields_KeyDown(int, int& KeyCode, int)
+{
+    if (gUtilControles().EsTeclaAvance(KeyCode))
+        gUtilControles().EnviaTeclaAvance(KeyCode);
+}
+
+void Form1::TxtFields_KeyPress(int Index, int& KeyAscii)
+{
+    gUtilControles().FiltraTecla(TxtFields[Index], KeyAscii);
+}
+
+bool Form1::eventFilter(QObject* obj, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        for (int i = 0; i < 6; ++i) {
+            if (obj != TxtFields[i])
+                continue;
+            auto* k = static_cast<QKeyEvent*>(e);
+            int codigo = k->key();
+            TxtFields_KeyDown(i, codigo, int(k->modifiers()));
+            if (codigo == 0)
+                return true;
+            const QString texto = k->text();
+            if (texto.size() != 1)
+                return false;
+            int tecla = texto.at(0).unicode();
+            const int original = tecla;
+            TxtFields_KeyPress(i, tecla);
+            if (tecla == 0)
+                return true;
+            if (tecla != original) {
+                TxtFields[i]->insert(QString(QChar(tecla)));
+                return true;
+            }
+            return false;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
+}
+
+void Form1::CmdAsignarDatos_Click() {}
+
+void Form1::CmdSalir_Click()
+{
+    OnError::Ignore({
+        [&] { HASAR1.CerrarPuertoSerie(); },
+        [&] { servicios().GrabaCfg(QStringLiteral("EmiteProforma"), ValorChkIncluir(), QStringLiteral("DATOS")); },
+        [&] {
+            servicios().GrabaCfg(QStringLiteral("LeyendaPro"), vb::Trim(TxtLeyenda->text()), QStringLiteral("DATOS"));
+        },
+    });
+    m_terminando = true;
+    FinPrograma()();
+}
+
+void Form1::Form_Unload(int&)
+{
+    OnError::Ignore({[&] { HASAR1.CerrarPuertoSerie(); }});
+    if (!m_terminando) {
+        m_terminando = true;
+        FinPrograma()();
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* e)
+{
+    int cancelar = 0;
+    Form_Unload(cancelar);
+    e->accept();
+}
+
+// ---------------------------------------------------------------- generation and connection
+
+bool Form1::CfZj() const
+{
+    return ::CfZj(gRegPrinterFiscal.Modelo);
+}
+
+void Form1::ConectarFiscal()
+{
+    OnError::Ignore({
+        [&] {
+            const QString texto = CmbCOM->currentText();
+            if (texto.size() < 4)
+                throw VBError(13, QStringLiteral("Type mismatch"));
+            bool ok = false;
+            const long puerto = vb::Trim(texto.mid(3)).toLong(&ok);
+            if (!ok)
+                throw VBError(13, QStringLiteral("Type mismatch"));
+            HASAR1.setPuertoSerie(puerto);
+        },
+        [&] {
+            if (const auto codigo = CodigoModeloFiscal(gRegPrinterFiscal.Modelo))
+                HASAR1.setCodigoModelo(*codigo);
+        },
+        [&] { HASAR1.AbrirPuertoSerie(); },
+    });
+}
+
+long Form1::PuertoZj()
+{
+    bool ok = false;
+    const int p = qEnvironmentVariableIntValue("MORVANE_PRINTER_PORT", &ok);
+    return ok && p > 0 && p <= 65535 ? p : kPuertoZjPorDefecto;
+}
+
+HasarArgentina::ImpresoraFiscalRG3561& Form1::hasarzj()
+{
+    return PRNFiscal::Instancia().hasarzj;
+}
+
+void Form1::ConectarZjSegunVentana()
+{
+    // A box holding only blanks counts as empty: an empty address reaches no printer.
+    const QString ip = vb::Trim(TxtFields[5]->text());
+    if (!ip.isEmpty())
+        hasarzj().ConectarTcp(ip, PuertoZj());
+    else
+        hasarzj().ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoZj());
+}
+
+QString Form1::ArchivoInformeEstado()
+{
+    return paths::MapPath(QString::fromLatin1(ModInformeEstado::kArchivo));
+}

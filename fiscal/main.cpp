@@ -1,0 +1,20 @@
+// morvanu: the fiscal printer utility.  The runtime creates the main window,
+// whose load completes the program's start-up.
+#include "fiscal/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("morvanu"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    int salida = 0;
+    {
+        Form1 ventana;
+        ventana.Form_Load();
+        ventana.show();
+        salida = QApplication::exec();
+    }
+    return salida;
+}

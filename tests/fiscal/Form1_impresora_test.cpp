@@ -1,0 +1,433 @@
+// The printer workflows of the main window against both simulators:
+// closings, purge offer, state report, cancelling and audit report.
+#include "Form1_fixture.h"
+
+#include "database/DB_Dll.h"
+#include "fiscal/ModCierres.h"
+#include "platform/AnsiText.h"
+#include "platform/RegistroErrores.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QThread>
+
+using TipoFalla = SimulatedPrinter::TipoFalla;
+
+namespace {
+
+QStringList Lineas(const QString& ruta)
+{
+    return AnsiText::readLines(ruta).value_or(QStringList{QStringLiteral("<no se pudo leer>")});
+}
+
+// Waits for a file that a started program writes.
+bool Espera(const QString& ruta)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(ruta) && t.elapsed() < 20000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    return QFileInfo::exists(ruta);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- closings
+
+TEST_F(Form1Test, ClosingsOnTheNewGeneration)
+{
+    // Proforma, server and purge settings make no difference here.
+    config.insert(QStringLiteral("TPV_SERVER"), QStringLiteral("S"));
+    config.insert(QStringLiteral("DepuracionAutomatica_Dias"), QStringLiteral("30"));
+    config.insert(QStringLiteral("emiteproforma"), QStringLiteral("1"));
+    NuevaGeneracion();
+    impresora().emitirDocumento(82, 12345);
+    form->Command2[0]->click();
+    EXPECT_EQ(estado().numeroX, 1);
+    EXPECT_EQ(estado().numeroZ, 0);
+    form->Command2[1]->click();
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_TRUE(estado().impreso.contains(QStringLiteral("INFORME DIARIO DE CIERRE Z Nro 1")));
+    EXPECT_FALSE(estado().impreso.contains(QStringLiteral("DOCUMENTO NO FISCAL")));
+    EXPECT_TRUE(form->hasarzj().Conectado());
+}
+
+TEST_F(Form1Test, NewGenerationUsesTheAddressInTheBox)
+{
+    NuevaGeneracion(QStringLiteral("127.0.0.1"));
+    form->Command2[1]->click();
+    EXPECT_EQ(estado().numeroZ, 1);
+    // A box holding only blanks counts as empty: the default address is used.
+    form->TxtFields[5]->setText(QStringLiteral("   "));
+    form->Command2[1]->click();
+    EXPECT_EQ(estado().numeroZ, 2);
+}
+
+TEST_F(Form1Test, ClosingsOnTheOlderGenerationCloseThePort)
+{
+    GeneracionAnterior();
+    form->Command2[0]->click();
+    EXPECT_EQ(estado().numeroX, 1);
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+    EXPECT_EQ(form->HASAR1.PuertoSerie(), 3);
+    EXPECT_EQ(form->HASAR1.CodigoModelo(), 2);
+    form->Command2[1]->click();
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+    EXPECT_FALSE(estado().impreso.contains(QStringLiteral("DOCUMENTO NO FISCAL")));
+}
+
+TEST_F(Form1Test, ClosingErrorRetriedThenLeft)
+{
+    GeneracionAnterior();
+    impresora().fijarCondicion(false, 8, true);  // cover open
+    UiGrabado grabado({ui::vbRetry, ui::vbAbort});
+    form->Command2[1]->click();
+    ASSERT_EQ(grabado.cajas.size(), 2);
+    EXPECT_TRUE(grabado.cajas[0].titulo.endsWith(QStringLiteral(" Aviso al operador!!!")));
+    EXPECT_EQ(grabado.cajas[0].botones, 18);
+    EXPECT_EQ(estado().numeroZ, 0);
+    // Leaving the closing leaves the port open.
+    EXPECT_TRUE(form->HASAR1.PuertoAbierto());
+}
+
+TEST_F(Form1Test, ClosingErrorContinuedGoesOnWithTheNextStep)
+{
+    GeneracionAnterior();
+    impresora().inyectarFalla({.tipo = TipoFalla::Error, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"), .fiscal = 1 << 5});
+    UiGrabado grabado({ui::vbIgnore});
+    form->Command2[1]->click();
+    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_EQ(estado().numeroZ, 0);
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+}
+
+// ---------------------------------------------------------------- purge offer
+
+class Form1Depuracion : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        config.insert(QStringLiteral("TPV_SERVER"), QStringLiteral("S"));
+        config.insert(QStringLiteral("DepuracionAutomatica_Dias"), QStringLiteral("11"));
+        DB_Dll& db = gDB();
+        db.gServidor = QStringLiteral("SRV1");
+        db.gDBName = QStringLiteral("EMPRESA");
+        db.gUsuario = QStringLiteral("sa");
+        db.gUserPassWord = QStringLiteral("se;cr=eto");
+        gUsuarioLogeado = QStringLiteral("JUAN");
+        gCaja = QStringLiteral("2");
+        salida = dir.filePath("quelvar.txt");
+        // The purge program's stand-in records its arguments, one a line.
+        QFile f(dir.filePath("home/Quelvar"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(salida) + ".tmp\"\n"
+                "mv \"" + QFile::encodeName(salida) + ".tmp\" \"" + QFile::encodeName(salida) + "\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString TextoEsperado(int dias)
+    {
+        return QStringLiteral("@server=SRV1; @dbname=EMPRESA; @usuario=sa; @Password=se;cr=eto;zorv@ ; "
+                              "@UsuarioLogeado = JUAN; @Caja=2;@ParametroAdicional=")
+            + vb::CStr(QDateTime(QDate(2026, 12, 12).addDays(-dias), QTime(0, 0)));
+    }
+    vb::ClockGuard reloj{QDateTime(QDate(2026, 12, 12), QTime(18, 0))};
+    QString salida;
+};
+
+TEST_F(Form1Depuracion, AnsweredYesTwiceStartsThePurgeProgram)
+{
+    GeneracionAnterior();
+    const QString titulo = QStringLiteral("Aviso al operador");
+    ui.expectBox(titulo, ModCierres::PreguntaDepuracion1(), ui::vbYes, ui::vbYesNo + ui::vbQuestion);
+    ui.expectBox(titulo, ModCierres::PreguntaDepuracion2(), ui::vbYes, ui::vbYesNo + ui::vbQuestion);
+    form->Command2[1]->click();
+    ui.verify();
+    ASSERT_TRUE(Espera(salida));
+    EXPECT_EQ(Lineas(salida), QStringList{TextoEsperado(11)});
+}
+
+TEST_F(Form1Depuracion, TheXClosingOffersItToo)
+{
+    GeneracionAnterior();
+    ui.expectBox(QStringLiteral("Aviso al operador"), ModCierres::PreguntaDepuracion1(), ui::vbNo);
+    form->Command2[0]->click();
+    ui.verify();
+    EXPECT_EQ(estado().numeroX, 1);
+}
+
+TEST_F(Form1Depuracion, AnsweredNoStartsNothing)
+{
+    GeneracionAnterior();
+    ui.expectBox(QStringLiteral("Aviso al operador"), ModCierres::PreguntaDepuracion1(), ui::vbYes);
+    ui.expectBox(QStringLiteral("Aviso al operador"), ModCierres::PreguntaDepuracion2(), ui::vbNo);
+    form->Command2[1]->click();
+    ui.verify();
+    QThread::msleep(200);
+    EXPECT_FALSE(QFileInfo::exists(salida));
+}
+
+TEST_F(Form1Depuracion, NoOfferBelowElevenDaysOrOffTheServer)
+{
+    GeneracionAnterior();
+    config[QStringLiteral("DepuracionAutomatica_Dias")] = QStringLiteral("10");
+    form->Command2[1]->click();
+    config[QStringLiteral("DepuracionAutomatica_Dias")] = QStringLiteral("40");
+    config.remove(QStringLiteral("TPV_SERVER"));  // reads as one blank: not the server
+    form->Command2[1]->click();
+    // A failed read of the server setting counts as not the server.
+    Form1::servicios().Cfg = [](const QString& clave) -> QString {
+        if (clave == QLatin1String("TPV_SERVER"))
+            throw VBError(3709, QStringLiteral("sin conexi\u00f3n"));
+        return QStringLiteral("40");
+    };
+    form->Command2[1]->click();
+    EXPECT_EQ(estado().numeroZ, 3);
+}
+
+TEST_F(Form1Depuracion, FractionalPeriodCountsAWholeDay)
+{
+    config[QStringLiteral("DepuracionAutomatica_Dias")] = QStringLiteral("11.5");
+    GeneracionAnterior();
+    ui.expectBox(QStringLiteral("Aviso al operador"), ModCierres::PreguntaDepuracion1(), ui::vbYes);
+    ui.expectBox(QStringLiteral("Aviso al operador"), ModCierres::PreguntaDepuracion2(), ui::vbYes);
+    form->Command2[1]->click();
+    ASSERT_TRUE(Espera(salida));
+    EXPECT_EQ(Lineas(salida), QStringList{TextoEsperado(12)});
+}
+
+TEST_F(Form1Depuracion, MissingPurgeProgramGoesToTheErrorDialog)
+{
+    QFile::remove(dir.filePath("home/Quelvar"));
+    GeneracionAnterior();
+    UiGrabado grabado({ui::vbYes, ui::vbYes, ui::vbAbort});
+    form->Command2[1]->click();
+    ASSERT_EQ(grabado.cajas.size(), 3);
+    EXPECT_EQ(grabado.cajas[2].titulo, QStringLiteral(" Aviso al operador!!!"));
+    EXPECT_TRUE(grabado.cajas[2].texto.contains(QStringLiteral("Quelvar"))) << grabado.cajas[2].texto.toStdString();
+}
+
+// ---------------------------------------------------------------- state report
+
+TEST_F(Form1Test, StateReportOfTheNewGeneration)
+{
+    NuevaGeneracion();
+    impresora().emitirDocumento(82, 4200);
+    const QString ruta = Form1::ArchivoInformeEstado();
+    EXPECT_EQ(ruta, dir.filePath("c/velmora.txt"));
+    AnsiText::writeLines(ruta, {QStringLiteral("informe anterior")});
+    ui.expectBox(QStringLiteral("Atenci\u00f3n"), QStringLiteral("Se ha generado el archivo ") + ruta + QStringLiteral(" con el informe"),
+                 ui::vbOK, ui::vbInformation);
+    form->Command1[7]->click();
+    ui.verify();
+    const QStringList esperado = {
+        QStringLiteral("Fecha ") + vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5))),
+        QStringLiteral("Tipo Comprobante      = [TiqueFacturaB]"),
+        QStringLiteral("Ultimo Nro.           = [1]"),
+        QStringLiteral("Cancelados            = [0]"),
+        QStringLiteral("Emitidos              = [1]"),
+        QStringLiteral("Almacenado en memoria de trabajo..."),
+        QStringLiteral("C\u00f3digo de barras      = [Falso]"),
+        QStringLiteral("Datos del cliente     = [Falso]"),
+        QStringLiteral("Memoria de auditoria..."),
+        QStringLiteral("Casi llena            = [Falso]"),
+        QStringLiteral("Llena                 = [Falso]"),
+        QStringLiteral("Otra info..."),
+        QStringLiteral("Modo entrenamiento    = [Falso]"),
+        QStringLiteral("Ult. comprob. cancel. = [Falso]"),
+    };
+    EXPECT_EQ(Lineas(ruta), esperado);
+    // Written in Windows-1252 with CR LF line ends.
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("C\xf3""digo de barras"));
+    EXPECT_TRUE(bytes.endsWith("]\r\n"));
+    EXPECT_TRUE(form->hasarzj().Conectado());
+}
+
+TEST_F(Form1Test, StateReportOfTheOlderGenerationLeavesThePortOpen)
+{
+    GeneracionAnterior();
+    impresora().emitirDocumento(82, 4200);
+    const QString ruta = Form1::ArchivoInformeEstado();
+    ui.expectBox(QStringLiteral("Atenci\u00f3n"), QStringLiteral("Se ha generado el archivo ") + ruta + QStringLiteral(" con el informe"),
+                 ui::vbOK);
+    form->Command1[7]->click();
+    ui.verify();
+    const QStringList l = Lineas(ruta);
+    ASSERT_GE(l.size(), 5);
+    EXPECT_EQ(l[0], QStringLiteral("ObtenerDatosDeInicializacion"));
+    EXPECT_EQ(l[1], QStringLiteral("1-x0080"));
+    EXPECT_EQ(l[2], QStringLiteral("1-x0600"));
+    EXPECT_EQ(l[3], QStringLiteral("1-x30712345674"));
+    const int status = int(l.indexOf(QStringLiteral("PedidoDeStatus")));
+    ASSERT_GT(status, 0);
+    EXPECT_EQ(l.mid(status + 1, 8),
+              (QStringList{"4-x0080", "4-x0600", "4-x00000001", "4-x82", "4-x1", "4-x0", "4-x0", "4-xN"}));
+    for (const char* nombre : {"ObtenerConfiguracionCompleta", "ObtenerDatosDeConfiguracion", "LeerMemoriaDeTrabajo"})
+        EXPECT_TRUE(l.contains(QString::fromLatin1(nombre))) << nombre;
+    EXPECT_TRUE(form->HASAR1.PuertoAbierto());
+
+    // Any element of the button array writes the same report, anew.
+    ui.expectBox(QStringLiteral("Atenci\u00f3n"), QStringLiteral("Se ha generado el archivo ") + ruta + QStringLiteral(" con el informe"),
+                 ui::vbOK);
+    form->Command1[0]->click();
+    EXPECT_EQ(Lineas(ruta), l);
+}
+
+TEST_F(Form1Test, StateReportSaysSoWhenThePrinterDoesNotAnswer)
+{
+    QTcpServer nadie;
+    ASSERT_TRUE(nadie.listen(QHostAddress::LocalHost, 0));
+    const quint16 puerto = nadie.serverPort();
+    nadie.close();
+    qputenv("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
+    Registro(QStringLiteral("HASAR SMH/PT-250F"));
+    Cargar();
+    const QString ruta = Form1::ArchivoInformeEstado();
+    UiGrabado grabado({ui::vbOK});
+    form->Command1[7]->click();
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(
+        QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ") + ruta))
+        << grabado.cajas[0].texto.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+}
+
+TEST_F(Form1Test, StateReportSaysSoWhenTheFileCannotBeWritten)
+{
+    NuevaGeneracion();
+    QFile bloqueo(dir.filePath("bloqueo"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.filePath("bloqueo")));
+    const QString ruta = Form1::ArchivoInformeEstado();
+    UiGrabado grabado({ui::vbOK});
+    form->Command1[7]->click();
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
+        << grabado.cajas[0].texto.toStdString();
+    EXPECT_EQ(grabado.cajas[0].botones, ui::vbCritical);
+}
+
+// ---------------------------------------------------------------- cancelling
+
+TEST_F(Form1Test, CancelOnTheNewGenerationIsSilent)
+{
+    NuevaGeneracion();
+    impresora().abrirDocumentoFiscal(82);
+    form->CmdCancela->click();
+    EXPECT_EQ(estado().abierto, SimulatedPrinter::Abierto::Ninguno);
+    EXPECT_EQ(estado().cancelados, 1);
+    EXPECT_TRUE(form->hasarzj().Conectado());
+}
+
+TEST_F(Form1Test, CancelOnTheOlderGenerationLeavesThePortOpen)
+{
+    GeneracionAnterior();
+    impresora().abrirDocumentoFiscal(83);
+    form->CmdCancelaTickets->click();
+    EXPECT_EQ(estado().abierto, SimulatedPrinter::Abierto::Ninguno);
+    EXPECT_EQ(estado().cancelados, 1);
+    EXPECT_TRUE(form->HASAR1.PuertoAbierto());
+}
+
+TEST_F(Form1Test, FailureToCancelIsShown)
+{
+    for (bool zj : {true, false}) {
+        if (zj)
+            NuevaGeneracion();
+        else
+            GeneracionAnterior();
+        // Nothing is open: the printer refuses.
+        UiGrabado grabado({ui::vbOK});
+        form->CmdCancela->click();
+        ASSERT_EQ(grabado.cajas.size(), 1) << zj;
+        EXPECT_EQ(grabado.cajas[0].titulo, QStringLiteral("Atenci\u00f3n"));
+        EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo cancelar el documento abierto.\r\n")));
+        EXPECT_GT(grabado.cajas[0].texto.size(), 45);
+    }
+}
+
+// ---------------------------------------------------------------- audit report
+
+TEST_F(Form1Test, AuditReportSummarisedAndDetailedOnBothGenerations)
+{
+    for (bool zj : {true, false}) {
+        if (zj)
+            NuevaGeneracion();
+        else
+            GeneracionAnterior();
+        form->TxtFields[4]->setText(vb::CStr(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
+        form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
+        form->CmdFecha->click();
+        EXPECT_TRUE(estado().impreso.contains(QStringLiteral("INFORME DE AUDITORIA GLOBAL 261201 AL 261212"))) << zj;
+        form->OptResumido[1]->setChecked(true);
+        form->CmdFecha->click();
+        EXPECT_TRUE(estado().impreso.contains(QStringLiteral("INFORME DE AUDITORIA DISCRIMINADO 261201 AL 261212"))) << zj;
+        if (!zj) {
+            EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+        }
+    }
+}
+
+TEST_F(Form1Test, AuditReportPrinterErrorRetriedThenCancelled)
+{
+    NuevaGeneracion();
+    // "Desde" after "Hasta" goes to the printer as entered; it refuses.
+    form->TxtFields[4]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
+    form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
+    UiGrabado grabado({ui::vbRetry, ui::vbCancel});
+    form->CmdFecha->click();
+    ASSERT_EQ(grabado.cajas.size(), 2);
+    for (const auto& c : grabado.cajas) {
+        EXPECT_EQ(c.titulo, QStringLiteral("Errores"));
+        EXPECT_EQ(c.botones, ui::vbRetryCancel);
+        EXPECT_TRUE(c.texto.startsWith(QStringLiteral("Error Impresora:")));
+    }
+    EXPECT_EQ(grabado.cajas[0].texto, grabado.cajas[1].texto);
+}
+
+TEST_F(Form1Test, AuditReportRetrySucceedsAfterAPassingFault)
+{
+    GeneracionAnterior();
+    impresora().inyectarFalla({.tipo = TipoFalla::Error, .comando = QStringLiteral("EmitirAuditoriaPorFechas"),
+                               .impresora = 1 << 8});
+    form->TxtFields[4]->setText(vb::CStr(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
+    form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
+    UiGrabado grabado({ui::vbRetry});
+    form->CmdFecha->click();
+    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(estado().impreso.contains(QStringLiteral("INFORME DE AUDITORIA GLOBAL 261201 AL 261212")));
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+}
+
+TEST_F(Form1Test, AuditReportWithAnEmptyDateBox)
+{
+    GeneracionAnterior();
+    form->TxtFields[4]->setText(QString());
+    form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
+    QString descripcion;
+    try {
+        vb::CDate(QString());
+    } catch (const VBError& e) {
+        descripcion = e.Description;
+    }
+    const QString texto = QStringLiteral("Error Impresora:") + descripcion;
+    ui.expectBox(QStringLiteral("Errores"), texto, ui::vbRetry, ui::vbRetryCancel);
+    ui.expectBox(QStringLiteral("Errores"), texto, ui::vbCancel, ui::vbRetryCancel);
+    form->CmdFecha->click();
+    ui.verify();
+    // Leaving the report leaves the older port open.
+    EXPECT_TRUE(form->HASAR1.PuertoAbierto());
+}
