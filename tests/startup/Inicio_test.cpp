@@ -2,6 +2,8 @@
 #include "BaseDePrueba.h"
 
 #include "database/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "lookup/ServiciosConsulta.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModInicio.h"
 
@@ -55,6 +57,12 @@ TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
     EXPECT_EQ(gUNegocio, QStringLiteral("   2"));
     // The default lookup masks written, and one access row.
     EXPECT_EQ(QFileInfo(Mascaras()).size(), 11 * 1202);
+    // The lookup driver points at the masks and reads configuration through Cfg.
+    EXPECT_EQ(QFileInfo(gConsultas().gRutaMascaraConsultas).absoluteFilePath(), QFileInfo(Mascaras()).absoluteFilePath());
+    EXPECT_TRUE(gConsultas().gUsarMascarasConsultas);
+    EXPECT_EQ(gConsultas().gConnString, gDB().gConnString);
+    EXPECT_TRUE(bool(ServiciosConsulta::Cfg()));
+    EXPECT_TRUE(bool(ServiciosConsulta::MenuExes()));
     EXPECT_EQ(FilasAcceso(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Tarea FROM Control_Acceso")).toString(),
               QStringLiteral("UTILITARIO FISCAL"));
