@@ -134,8 +134,10 @@ inline constexpr quint8 PedidoDeStatus = 0x2A, CierreJornada = 0x39, AuditoriaPo
 
 struct ComandoSerie {
     quint8 codigo;
-    const char* nombre;  // the control member that sends it, or the command's own name
-    const char* campos;  // what the request carries
+    const char* nombre;     // the control member that sends it, or the command's own name
+    const char* campos;     // what the request carries
+    const char* respuesta;  // the answer's data fields from field 2 on (our choice: no public
+                            // description exists); fields 0 and 1 are always the status words
 };
 // Every command the older printer knows; the simulator answers all of them,
 // anything else gets "ComandoDesconocido".
@@ -191,6 +193,31 @@ inline constexpr int kIntentosBufferLleno = 3;
 inline constexpr char kRutaHttp[] = "/fiscal.json";
 inline constexpr quint16 kPuertoTcpPorDefecto = 6000;  // our choice when ConectarTcp gets no port
 
+// The commands, their parameters and their answers' fields (besides
+// "Secuencia" and "Estado", always there).  Public where the maker publishes
+// them; the rest is our choice:
+//   ConsultarEstado        (PedirEstadoGeneral)  CodigoComprobante -> Llena, CasiLlena, DatosCliente,
+//                          CodigoBarras, ModoEntrenamiento, UltimoCancelado ("Si"/"No"),
+//                          TipoComprobante (by name), UltimoNumero, Emitidos, Cancelados
+//   CerrarJornadaFiscal    Reporte ReporteX/ReporteZ -> Reporte, Numero, Fecha yyMMdd, DF_Total,
+//                          DF_TotalIVA, DF_CantidadEmitidos, DF_CantidadCancelados, NC_Total,
+//                          NC_TotalIVA, NC_CantidadEmitidos, NC_CantidadCancelados, DNFH_CantidadEmitidos
+//   Cancelar               (AnularComprobanteAbierto) -> nothing
+//   ReportarZetasPorFecha  (EmitirAuditoriaEntreFechas) FechaInicial, FechaFinal yyMMdd, Reporte
+//                          ReporteAuditoriaGlobal (or ReportarAuditoriaGlobal)/ReporteAuditoriaDiscriminado
+//   PrimerBloqueCTD        FechaInicial, FechaFinal, TipoReporteZ, CompresionDeInformacion, XMLsPorBajada
+//   PrimerBloqueDocumentos NumeroInicial, NumeroFinal, CodigoComprobante, CompresionDeInformacion,
+//                          XMLsPorBajada -> also CodigoComprobante
+//   PrimerBloqueLogInterno, SiguienteBloque{CTD,Documentos,LogInterno}: no parameters
+// Every block answer: IdentificadorBloque BloqueInformacion (more follows) or
+// BloqueFinal (no text), Texto.  A next block without a first one is refused
+// ("ErrorEstado").  The simulator's block texts are records separated by ';'
+// with fields separated by '|': "Z|number|yyMMdd|total|VAT|issued|cancelled",
+// "D|type|number|yyMMdd|total|E or C" (issued or cancelled), log lines
+// "yyMMdd HHmmss text".
+// Our choice: query commands (ConsultarEstado and the serial queries) report
+// their status flags as the answer; every other command with an error flag set
+// raises that error.
 struct ComandoJson {
     const char* miembro;  // the control member
     const char* comando;  // the top key of the request and the answer

@@ -13,27 +13,8 @@
 using namespace PrinterProtocol;
 using HasarArgentina::IdEnumeracion;
 
-// What the simulated printer answers in the data fields of the serial commands
-// (field 0 and 1 are always the two status words).  Our choice, as no public
-// description of these answers exists:
-//   0x2A status         2 last document number, 3 last document type (code),
-//                       4 issued, 5 cancelled, 6 Z counter, 7 last cancelled S/N
-//   0x39 X/Z closing    2 report number, 3 cancelled, 4 non-fiscal, 5 issued,
-//                       6 day total, 7 day VAT
-//   0x73 initialisation 2 CUIT, 3 registration, 4 initialisation date, 5 point
-//                       of sale, 6 VAT responsibility, 7 business name
-//   0x66 configuration  2 final-consumer limit, 3 invoice-ticket limit, 4 VAT
-//                       rate, 5 copies, 6 change, 7 legends, 8 paper cut
-//   0x96 full config.   as 0x66, then 9 line spacing, 10 sound, 11 sheet
-//                       height, 12 sheet width
-//   0x67 working memory 2 day date, 3 issued, 4 cancelled, 5 total, 6 VAT,
-//                       7 non-fiscal, 8 next Z number
-//   0x59 date/time      2 yyMMdd, 3 HHmmss
-//   0x43 subtotal, 0xA1 intermediate status: 2 total of the open document
-//   0x45 close fiscal   2 number given to the document
-// The block streams' texts are records separated by ';' with fields separated
-// by '|': "Z|number|yyMMdd|total|VAT|issued|cancelled" and
-// "D|type|number|yyMMdd|total|E or C" (issued or cancelled).
+// The data fields of each answer, of both generations, are listed beside the
+// command tables in PrinterProtocol.
 
 namespace {
 constexpr quint16 bit(int b) { return quint16(1u << b); }
