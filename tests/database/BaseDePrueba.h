@@ -4,6 +4,11 @@
 // folder, TEMP and the desktop folder inside it.
 #include "database/DB_Dll.h"
 #include "platform/DatabaseFiles.h"
+#include "platform/ui.h"
+
+#include <QDialog>
+#include <deque>
+#include <functional>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -58,3 +63,53 @@ protected:
 
 // What ends the program in tests: an exception the test catches.
 struct FinDelPrograma {};
+
+// A ui service that records every box and answers from a list (then with
+// `porDefecto`), for boxes whose text comes from the engine.
+class CapturaUi : public ui::UiService {
+public:
+    struct Caja {
+        QString titulo, texto;
+        int botones = 0;
+    };
+    CapturaUi() { m_previo = ui::install(this); }
+    ~CapturaUi() override { ui::install(m_previo); }
+    CapturaUi(const CapturaUi&) = delete;
+    CapturaUi& operator=(const CapturaUi&) = delete;
+
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        cajas.push_back({title, prompt, buttons});
+        if (alMostrar) alMostrar(cajas.back());
+        if (respuestas.empty()) return porDefecto;
+        const int r = respuestas.front();
+        respuestas.pop_front();
+        return r;
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString&, bool masked) override
+    {
+        cajas.push_back({title, prompt, masked ? -1 : -2});
+        return QString();
+    }
+    int showModal(QDialog& dialog) override
+    {
+        if (!modal) {
+            dialog.reject();
+            return dialog.result();
+        }
+        dialog.show();
+        modal(dialog);
+        dialog.hide();
+        return dialog.result();
+    }
+    void processEvents() override {}
+
+    std::vector<Caja> cajas;
+    std::deque<int> respuestas;
+    int porDefecto = ui::vbCancel;
+    std::function<void(const Caja&)> alMostrar;
+    std::function<void(QDialog&)> modal;
+
+private:
+    ui::UiService* m_previo = nullptr;
+};
