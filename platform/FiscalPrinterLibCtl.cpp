@@ -175,6 +175,9 @@ QList<QByteArray> HASAR::enviar(quint8 cmd, const QList<QByteArray>& campos, boo
             throw;
         }
     }
+    // A command that gets no answer must not leave the one before it to be
+    // read as its own.
+    m_ultima.clear();
     for (int intento = 1;; ++intento) {
         m_seq = siguienteSecuencia(m_seq);
         Trama t = transaccion(armarTrama(m_seq, cmd, campos), m_seq, cmd);
@@ -225,9 +228,11 @@ void HASAR::LeerMemoriaDeTrabajo() { enviar(Codigo::MemoriaDeTrabajo, {}, true);
 
 QString HASAR::CampoRespuesta(long indice) const
 {
-    if (indice < 0 || indice >= m_ultima.size())
+    if (m_ultima.isEmpty())
+        lanzar(ErrorControl::CampoInexistente, kFuente, QStringLiteral("no hay respuesta"));
+    if (indice < 0 || indice >= kCamposRespuesta)
         lanzar(ErrorControl::CampoInexistente, kFuente, QString::number(indice));
-    return deBytes(m_ultima.at(indice));
+    return indice < m_ultima.size() ? deBytes(m_ultima.at(indice)) : QString();
 }
 
 }  // namespace FiscalPrinterLibCtl

@@ -51,9 +51,12 @@ public:
     void PedidoDeStatus();
     void LeerMemoriaDeTrabajo();
 
-    // Field i of the last answer: 0 printer status, 1 fiscal status (four
-    // hexadecimal digits each), 2 on the data.  A field the answer lacks is an error.
+    // Field i (0 to 23) of the last answer: 0 printer status, 1 fiscal status
+    // (four hexadecimal digits each), 2 on the data; empty past the fields the
+    // answer has.  An index outside 0..23, or a last command that got no answer,
+    // is an error.
     QString CampoRespuesta(long indice) const;
+    static constexpr long kCamposRespuesta = 24;
 
     // Ours: the wait in milliseconds (default: MORVANE_PRINTER_TIMEOUT_MS, else 10000).
     void setTiempoEspera(int ms);

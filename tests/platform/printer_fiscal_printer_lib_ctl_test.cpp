@@ -37,16 +37,14 @@ protected:
         hasar.AbrirPuertoSerie();
     }
     SimulatedPrinter& impresora() { return sim.impresora(); }
+    // The answer's fields up to the last one that is not empty.
     QStringList campos()
     {
         QStringList l;
-        for (long i = 0; i < 24; ++i) {
-            try {
-                l << hasar.CampoRespuesta(i);
-            } catch (const VBError&) {
-                break;
-            }
-        }
+        for (long i = 0; i < 24; ++i)
+            l << hasar.CampoRespuesta(i);
+        while (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
         return l;
     }
 
@@ -59,7 +57,8 @@ TEST_F(PrinterHasarSerie, QueriesLeaveTheirAnswerInTheFields)
     impresora().emitirDocumento(82, 4200);
     hasar.PedidoDeStatus();
     EXPECT_EQ(campos(), (QStringList{"0080", "0600", "00000001", "82", "1", "0", "0", "N"}));
-    EXPECT_VBERROR(hasar.CampoRespuesta(8), numeroError(ErrorControl::CampoInexistente), "8");
+    EXPECT_EQ(hasar.CampoRespuesta(23), QString());  // every answer has 24 fields to read
+    EXPECT_VBERROR(hasar.CampoRespuesta(24), numeroError(ErrorControl::CampoInexistente), "24");
     EXPECT_VBERROR(hasar.CampoRespuesta(-1), numeroError(ErrorControl::CampoInexistente), "-1");
 
     hasar.ObtenerDatosDeInicializacion();
@@ -171,6 +170,8 @@ TEST_F(PrinterHasarSerie, APrinterThatStopsAnsweringGivesAnErrorInBoundedTime)
     hasar.PedidoDeStatus();
     impresora().inyectarFalla({.tipo = TipoFalla::Silencio, .veces = -1});
     EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::SinRespuesta), "no responde");
+    // The status answer before it is not passed off as the closing's.
+    EXPECT_VBERROR(hasar.CampoRespuesta(0), numeroError(ErrorControl::CampoInexistente), "no hay respuesta");
     impresora().limpiarFallas();
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
