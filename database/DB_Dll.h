@@ -9,7 +9,7 @@
 //
 // Statement texts are passed by reference and come back rewritten, as the
 // callers rely on: a caller that reuses its variable uses the rewritten text.
-// For a literal statement use the overloads that take a temporary.
+// A temporary or a const text goes to overloads that work on a copy.
 //
 // Values that come from outside reach SQL only through SQLValue (quotes
 // doubled); every operation here that puts a caller's value into a statement
@@ -149,10 +149,14 @@ public:
                             ADODB::RecordsetPtr* Lrcs = nullptr);
     void EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected = nullptr,
                             ADODB::RecordsetPtr* Lrcs = nullptr);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                            ADODB::RecordsetPtr* Lrcs = nullptr);
     // The same; unexpected failures are shown ("Aviso al operador!!!").
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
                              ADODB::RecordsetPtr* Lrcs = nullptr);
     void EjecutaConsultaRSQL(QString&& SentenciaSQL, long* RecordsAffected = nullptr,
+                             ADODB::RecordsetPtr* Lrcs = nullptr);
+    void EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                              ADODB::RecordsetPtr* Lrcs = nullptr);
     // Opens Lrcs (created when null) on the query; a lost connection is
     // reopened and the opening run again; the operator may end the program.
@@ -161,6 +165,10 @@ public:
                         long CursorType = ADODB::adOpenForwardOnly, long LockType = ADODB::adLockReadOnly,
                         long Options = ADODB::adCmdUnspecified, bool ConvOracle = true);
     void AbrirRecordset(QString&& SentenciaSQL, ADODB::RecordsetPtr& Lrcs,
+                        const ADODB::ConnectionPtr& Conexionactiva = {},
+                        long CursorType = ADODB::adOpenForwardOnly, long LockType = ADODB::adLockReadOnly,
+                        long Options = ADODB::adCmdUnspecified, bool ConvOracle = true);
+    void AbrirRecordset(const QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs,
                         const ADODB::ConnectionPtr& Conexionactiva = {},
                         long CursorType = ADODB::adOpenForwardOnly, long LockType = ADODB::adLockReadOnly,
                         long Options = ADODB::adCmdUnspecified, bool ConvOracle = true);

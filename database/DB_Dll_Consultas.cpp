@@ -202,3 +202,23 @@ void DB_Dll::AbrirRecordset(QString&& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, c
 {
     AbrirRecordset(SentenciaSQL, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
 }
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    QString copia = SentenciaSQL;
+    EjecutaConsultaSQL(copia, RecordsAffected, Lrcs);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    QString copia = SentenciaSQL;
+    EjecutaConsultaRSQL(copia, RecordsAffected, Lrcs);
+}
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs,
+                            const ADODB::ConnectionPtr& Conexionactiva, long CursorType, long LockType, long Options,
+                            bool ConvOracle)
+{
+    QString copia = SentenciaSQL;
+    AbrirRecordset(copia, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}

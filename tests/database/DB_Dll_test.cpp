@@ -15,6 +15,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
@@ -303,4 +308,225 @@ TEST_F(DB_DllTest, DialogAcceptedWithOraclePlatformMarksTheServer)
         EXPECT_EQ(db.gProveedor, Q("OraOLEDB.Oracle.1"));
         EXPECT_EQ(db.gConnString, Q("Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=;Password=;"));
     }
+}
+
+TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
+{
+    // FreeTDS against a port where nothing listens: the driver's own
+    // connection attempt fails and is reported like the server's.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir), 0);
+    socklen_t largo = sizeof dir;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo), 0);
+    const int puerto = ntohs(dir.sin_port);
+    ::close(fd);
+    qputenv("MORVANE_SQLSERVER_DRIVER", "FreeTDS");
+
+    DB_Dll& db = gDB();
+    db.gServidor = Q("127.0.0.1:") + QString::number(puerto);
+    db.gDBName = Q("EMPRESA");
+    db.gUsuario = Q("sa");
+    db.gUserPassWord = Q("x;y");
+    db.gCnn()->setConnectionTimeout(5);
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_GE(db.gCnn()->Errors().Count(), 1);
+    EXPECT_FALSE(db.gCnn()->Errors().Item(0).SQLState.isEmpty());
+    EXPECT_TRUE(db.gConnString.contains(Q("Pwd=\"x;y\";")));
+
+    CapturaUi captura;
+    captura.respuestas = {ui::vbNo};
+    db.OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.cajas[0].botones, ui::vbYesNo + ui::vbCritical);
+    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q(" Estado de Sql: ")));
+    EXPECT_FALSE(captura.cajas[0].texto.contains(Q("x;y")));
+}
+
+// ---- lost connection --------------------------------------------------------------------
+
+TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
+{
+    ScriptedUi guion;   // no box
+    DB_Dll& db = gDB();
+    Abre(db);
+    db.gCnn()->setCommandTimeout(360);
+    db.gCnn()->setIsolationLevel(ADODB::adXactSerializable);
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+    db.AbrirRecordset(sql, rs);
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->State(), long(ADODB::adStateOpen));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields().Item(Q("nombre")).Value().toString(), Q("CAJERO1"));
+    EXPECT_TRUE(db.gOpenFlag);
+    // What was in force before comes back with the new link.
+    EXPECT_EQ(db.gCnn()->CommandTimeout(), 360);
+    EXPECT_EQ(db.gCnn()->IsolationLevel(), long(ADODB::adXactSerializable));
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("EMPRESA"));
+}
+
+TEST_F(DB_DllTest, ServerDownAndNoEndsTheProgram)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+    ScriptedUi guion;
+    guion.expectBox(Q("AVISO AL OPERADOR"),
+                    Q("\r\n\r\nSe perdio la conexion con la base de datos EMPRESA\r\n Servidor PRUEBA\r\n\r\n"
+                      "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"),
+                    ui::vbNo, ui::vbYesNo + ui::vbCritical);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT * FROM ta_usuarios");
+    EXPECT_THROW(db.AbrirRecordset(sql, rs), FinDelPrograma);
+    EXPECT_FALSE(db.gOpenFlag);
+}
+
+namespace {
+// Brings the server back when the operator answers the question.
+class ServidorVuelve : public ScriptedUi {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        const int r = ScriptedUi::msgBox(prompt, buttons, title);
+        gDB().gCnn()->InjectFault(ADODB::Fault::None);
+        return r;
+    }
+};
+} // namespace
+
+TEST_F(DB_DllTest, ServerDownYesTriesAgainUntilItIsBack)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+    ServidorVuelve guion;
+    guion.expectBox(Q("AVISO AL OPERADOR"),
+                    Q("\r\n\r\nSe perdio la conexion con la base de datos EMPRESA\r\n Servidor PRUEBA\r\n\r\n"
+                      "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"),
+                    ui::vbYes);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT COUNT(*) AS n FROM ta_usuarios");
+    db.AbrirRecordset(sql, rs);
+    EXPECT_TRUE(db.gOpenFlag);
+    ASSERT_EQ(rs->State(), long(ADODB::adStateOpen));
+    EXPECT_GE(rs->Fields().Item(Q("n")).Value().toInt(), 2);
+}
+
+TEST_F(DB_DllTest, DatosTablaGivesNoValueWhenTheConnectionCannotComeBack)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] {};   // the run would end here; the read must not pretend
+    db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+    CapturaUi captura;
+    captura.porDefecto = ui::vbNo;
+    const QVariant v = db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre"));
+    EXPECT_FALSE(v.isValid());
+}
+
+// ---- statements ---------------------------------------------------------------------------
+
+TEST_F(DB_DllTest, StatementsComeBackRewritten)
+{
+    ScriptedUi guion;   // nothing is shown
+    DB_Dll& db = gDB();
+    Abre(db);
+    QString sql = Q("UPDATE @Admin_ta_usuarios SET Grupo = 'X' WHERE nombre = 'CAJERO1'");
+    long filas = -1;
+    db.EjecutaConsultaSQL(sql, &filas);
+    EXPECT_EQ(sql, Q("UPDATE ta_usuarios SET Grupo = 'X' WHERE nombre = 'CAJERO1'"));
+    EXPECT_EQ(filas, 1);
+    // A failing statement is silent.
+    db.EjecutaConsultaSQL(Q("SELECT * FROM NOEXISTE"));
+    db.EjecutaConsultaRSQL(Q("SELECT * FROM NOEXISTE"));
+    // A recordset asked for comes back.
+    ADODB::RecordsetPtr rs;
+    db.EjecutaConsultaSQL(Q("SELECT Grupo FROM ta_usuarios WHERE nombre = 'CAJERO1'"), nullptr, &rs);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Fields().Item(Q("Grupo")).Value().toString(), Q("X"));
+    // Restricted views for a user who is not an administrator.
+    db.gEsAdmin = false;
+    gSSConfidencialidad = true;
+    QString consulta = Q("SELECT Codigo FROM MA_CUENTAS WHERE Codigo = '1.1.08'");
+    db.AbrirRecordset(consulta, rs);
+    EXPECT_EQ(consulta, Q("SELECT Codigo FROM SS_MA_CUENTAS WHERE Codigo = '1.1.08'"));
+    EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
+}
+
+TEST_F(DB_DllTest, TruncationIsClearedFromTheSharedConnection)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    db.EjecutaConsultaSQL(Q("INSERT INTO ta_usuarios (nombre) VALUES ('") + QString(60, QLatin1Char('N')) + Q("')"));
+    EXPECT_EQ(db.gCnn()->Errors().Count(), 0);
+    ScriptedUi guion;
+    db.EjecutaConsultaRSQL(Q("INSERT INTO ta_usuarios (nombre) VALUES ('") + QString(60, QLatin1Char('N')) + Q("')"));
+    EXPECT_EQ(db.gCnn()->Errors().Count(), 0);
+}
+
+TEST_F(DB_DllTest, UnexpectedFailureOfTheReportingRunnerIsShown)
+{
+    DB_Dll db;   // never opened: the connection cannot be used (3709)
+    CapturaUi captura;
+    db.EjecutaConsultaRSQL(Q("UPDATE ta_usuarios SET Grupo = 'A'"));
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, Q("Aviso al operador!!!"));
+    EXPECT_EQ(captura.cajas[0].botones, ui::vbOKOnly + ui::vbCritical);
+    EXPECT_FALSE(captura.cajas[0].texto.isEmpty());
+    db.EjecutaConsultaRSQL(Q("BEGIN TRANSACTION"));
+    EXPECT_EQ(captura.cajas.size(), 1u);
+}
+
+TEST_F(DB_DllTest, FailedOpeningGoesToTheErrorRoutineAndItsLog)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    CapturaUi captura;
+    captura.respuestas = {ui::vbAbort};
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT * FROM NOEXISTE");
+    db.AbrirRecordset(sql, rs);
+    EXPECT_EQ(rs->State(), long(ADODB::adStateClosed));
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_TRUE(captura.cajas[0].titulo.endsWith(Q(" - AbrirRecordset Aviso al operador!!! - 5 ")));
+    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("Ha ocurrido el Siguiente Error (")));
+    EXPECT_EQ(captura.cajas[0].botones, 18);
+    QFile log(Ruta("home/ZJERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString linea = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(linea.contains(Q(" Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (")));
+    EXPECT_TRUE(linea.endsWith(QStringLiteral(" Respondió : Abortar\r\n"))) << linea.toStdString();
+}
+
+TEST_F(DB_DllTest, OracleBatchRunsStatementByStatementAndRollsBackOnFailure)
+{
+    // The statement runners take a connection string naming ORACLE as Oracle.
+    CreaBase(Q("ORACLE_PRUEBA"), Q("EMPRESA"));
+    DB_Dll& db = gDB();
+    Abre(db, Q("ADMINISTRADOR"), false, Q("ORACLE_PRUEBA"));
+    ScriptedUi guion;
+    long filas = 10;
+    db.EjecutaConsultaSQL(Q("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\n"
+                            "UPDATE ta_usuarios SET Grupo = 'A' WHERE nombre = 'CAJERO1'\r\n"
+                            "UPDATE ta_usuarios SET Grupo = 'A' WHERE nombre = 'ADMINISTRADOR'\r\n"
+                            "COMMIT TRANSACTION"),
+                          &filas);
+    EXPECT_EQ(filas, 12);
+    db.EjecutaConsultaSQL(Q("BEGIN TRANSACTION\r\nUPDATE ta_usuarios SET Grupo = 'B'\r\n"
+                            "INSERT INTO NOEXISTE VALUES (1)\r\nCOMMIT TRANSACTION"));
+    auto cn = ADODB::Connection::Create();
+    cn->Open(Q("PROVIDER=SQLOLEDB;Server=ORACLE_PRUEBA;Database =EMPRESA;UId=;Pwd=;"));
+    ADODB::RecordsetPtr rs = cn->Execute(Q("SELECT COUNT(*) AS n FROM ta_usuarios WHERE Grupo = 'A'"));
+    EXPECT_EQ(rs->Fields().Item(Q("n")).Value().toInt(), 2);
+    // No transaction was left open on the program's connection.
+    EXPECT_THROW(db.gCnn()->CommitTrans(), VBError);
 }
