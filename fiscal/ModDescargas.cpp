@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
+#include "startup/ModSentencias.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,7 +215,7 @@ void ConectarZjSegunIp(ImpresoraFiscalRG3561& hasarzj, const QString& textoIp)
 QDateTime FechaServidorDescargas()
 {
     const auto& fuente = fuenteFechaServidor();
-    return fuente ? fuente() : vb::Now();
+    return fuente ? fuente() : FechaServidor();
 }
 
 void FijarFuenteFechaServidor(std::function<QDateTime()> fuente)

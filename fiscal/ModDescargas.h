@@ -128,8 +128,9 @@ bool EscribirBloques(ArchivoDescarga& archivo, const HasarArgentina::RespuestaBl
 void MostrarErrorDescarga(long numero, const QString& descripcion);
 
 // The date that names the download files: the server's date (start-up's
-// FechaServidor). Tests and the main window may install another source; an
-// empty function restores the default.
+// FechaServidor, read once per download). Tests and the main window may
+// install another source (Form1 its own FechaServidor service); an empty
+// function restores the default.
 QDateTime FechaServidorDescargas();
 void FijarFuenteFechaServidor(std::function<QDateTime()> fuente);
 
