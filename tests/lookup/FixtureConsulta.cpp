@@ -29,6 +29,8 @@ void FixtureConsulta::SetUp()
     db.gUsuario = QStringLiteral("cajero");
     db.gEsAdmin = true;
     db.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=SRVTEST;Database=EMPRESA;UId=cajero;Pwd=;");
+    if (db.gCnn()->State() != ADODB::adStateClosed)
+        db.gCnn()->Close();
     db.gCnn()->Open(db.gConnString);
     db.gOpenFlag = true;
     m_abierta = true;

@@ -1,0 +1,371 @@
+// The list lookup window on the offscreen platform, over the test database.
+#include "FixtureConsulta.h"
+
+#include "database/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "lookup/Lib_FrmCons3.h"
+#include "lookup/ModeloConsulta.h"
+#include "lookup/ServiciosConsulta.h"
+#include "platform/AnsiText.h"
+#include "platform/regional.h"
+#include "platform/clsUtilControles.h"
+#include "platform/vb.h"
+
+#include <QPushButton>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kArticulos = QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS ORDER BY IdArticulo");
+
+class ListaConsulta : public FixtureConsulta {
+protected:
+    void Cargar(const QString& sql)
+    {
+        w.SQL = sql;
+        w.Form_Load();
+    }
+    QString Fila(int f, int c = 0) const { return w.Modelo()->Texto(f, c); }
+    int Contar(const QString& sql)
+    {
+        auto rs = gDB().gCnn()->Execute(sql);
+        return rs->Fields()[0L].Value().toInt();
+    }
+    Lib_FrmCons3 w;
+};
+
+} // namespace
+
+TEST_F(ListaConsulta, LoadsColumnsWithOneSearchBoxEach)
+{
+    Cargar(QStringLiteral("SELECT IdArticulo, Descripcion, Precio1 FROM V_MA_ARTICULOS ORDER BY IdArticulo"));
+    ASSERT_EQ(w.Modelo()->Filas(), 5);
+    EXPECT_EQ(w.Modelo()->Columnas(), 3);
+    EXPECT_EQ(Fila(0, 0), QStringLiteral("100"));
+    EXPECT_EQ(Fila(3, 1), QStringLiteral("Levadura 100% fresca"));
+    EXPECT_EQ(w.TablaConsulta(), QStringLiteral("V_MA_ARTICULOS"));
+    ASSERT_GE(w.CmbSearch.size(), 3);
+    EXPECT_EQ(clsUtilControles::CampoDe(w.CmbSearch[1]), QStringLiteral("Descripcion"));
+    // A money column is 12 letters wide whatever its size.
+    const QFontMetrics fm(w.font());
+    EXPECT_EQ(w.ListView1->horizontalHeader()->sectionSize(2), fm.horizontalAdvance(QString(12, u'X')));
+}
+
+TEST_F(ListaConsulta, EmptyQueryAndQueryWithoutRows)
+{
+    w.SQL = QString();
+    w.Form_Load();
+    EXPECT_EQ(w.Modelo()->Columnas(), 0);
+    Lib_FrmCons3 v;
+    v.SQL = QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS WHERE IdArticulo = 'nada'");
+    v.Form_Load();
+    EXPECT_EQ(v.Modelo()->Columnas(), 2);
+    EXPECT_EQ(v.Modelo()->Filas(), 0);
+}
+
+TEST_F(ListaConsulta, IncrementalSearchSelectsTheFirstRowThatBeginsWithTheText)
+{
+    Cargar(kArticulos);
+    QTest::keyClicks(w.CmbSearch[1], QStringLiteral("pAN d"));
+    EXPECT_EQ(w.FilaSeleccionada(), 1);
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan"));
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    w.CmbSearch[1]->setEditText(QStringLiteral("lev"));
+    EXPECT_EQ(w.FilaSeleccionada(), 3);
+    w.CmbSearch[1]->setEditText(QStringLiteral("nada"));
+    EXPECT_EQ(w.FilaSeleccionada(), 3);      // no match: the selection stays
+    w.CmbSearch[1]->setEditText(QString());
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("ab")), 5);
+    EXPECT_EQ(w.Busqueda(1, QStringLiteral("zz")), 0);
+}
+
+TEST_F(ListaConsulta, F5FiltersOnTheServerBeforeTheOrderTail)
+{
+    Cargar(kArticulos);
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan"));
+    QTest::keyClick(w.CmbSearch[1], Qt::Key_F5);
+    EXPECT_TRUE(w.SQL.startsWith(QStringLiteral(
+        "SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS  where Descripcion like 'pan%' ORDER BY IdArticulo")))
+        << w.SQL.toStdString();
+    EXPECT_EQ(w.Modelo()->Filas(), 2);
+    EXPECT_TRUE(w.CmbSearch[1]->currentText().isEmpty());
+    w.CmbSearch[0]->setEditText(QStringLiteral("2*"));
+    w.CmbSearch_KeyDown(0, 116, 0);
+    EXPECT_TRUE(w.SQL.contains(QStringLiteral(" and IdArticulo like '2%%' ORDER BY IdArticulo"))) << w.SQL.toStdString();
+    EXPECT_EQ(w.Modelo()->Filas(), 1);
+    // "Nueva Busqueda" goes back to the first query.
+    w.CmdNueva_Click();
+    EXPECT_EQ(w.Modelo()->Filas(), 5);
+    EXPECT_EQ(vb::Trim(w.SQL), kArticulos);
+}
+
+TEST_F(ListaConsulta, F5WordSearchAndTheOperatorsOwnWildcardsAndQuotes)
+{
+    w.CfgUsaConsultaLIKE = true;
+    Cargar(kArticulos);
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan campo"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    EXPECT_TRUE(w.SQL.contains(QStringLiteral("Descripcion like '%pan%campo%' "))) << w.SQL.toStdString();
+    EXPECT_EQ(w.Modelo()->Filas(), 1);
+    w.CmdNueva_Click();
+    // "%" and "_" typed by the operator match themselves; a quote is a character.
+    w.CmbSearch[1]->setEditText(QStringLiteral("100%"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    EXPECT_EQ(w.Modelo()->Filas(), 1);
+    w.CmdNueva_Click();
+    w.CfgUsaConsultaLIKE = false;
+    w.CmbSearch[0]->setEditText(QStringLiteral("1_0"));
+    w.CmbSearch_KeyDown(0, 116, 0);
+    EXPECT_EQ(w.Modelo()->Filas(), 0);
+    w.CmdNueva_Click();
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan' OR 1=1 --"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    EXPECT_EQ(w.Modelo()->Filas(), 0);
+}
+
+TEST_F(ListaConsulta, EnterAndDoubleClickAcceptEscCancels)
+{
+    w.CampoDevuelto = QStringLiteral("IdArticulo");
+    Cargar(kArticulos);
+    w.CmbSearch[1]->setEditText(QStringLiteral("harina"));
+    QTest::keyClick(w.CmbSearch[1], Qt::Key_Return);
+    EXPECT_EQ(w.ValorDevuelto.toString(), QStringLiteral("300"));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    Lib_FrmCons3 v;
+    v.CampoDevuelto = QStringLiteral("Descripcion");
+    v.SQL = kArticulos;
+    v.Form_Load();
+    v.SeleccionarFila(4);
+    v.ListView1_DblClick();
+    EXPECT_EQ(v.ValorDevuelto.toString(), QStringLiteral("Integral"));
+
+    Lib_FrmCons3 c;
+    c.CampoDevuelto = QStringLiteral("Descripcion");
+    c.SQL = kArticulos;
+    c.Form_Load();
+    c.SeleccionarFila(1);
+    QTest::keyClick(c.ListView1, Qt::Key_Escape);
+    EXPECT_EQ(c.ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(c.Valores);
+    EXPECT_EQ(c.result(), QDialog::Rejected);
+}
+
+TEST_F(ListaConsulta, LettersTypedInTheListGoToTheCurrentSearchBox)
+{
+    Cargar(kArticulos);
+    QFocusEvent foco(QEvent::FocusIn);
+    QApplication::sendEvent(w.CmbSearch[1], &foco);
+    QTest::keyClicks(w.ListView1, QStringLiteral("ha"));
+    EXPECT_EQ(w.IndiceBusqueda(), 1);
+    EXPECT_EQ(w.CmbSearch[1]->currentText(), QStringLiteral("HA"));
+    EXPECT_EQ(w.FilaSeleccionada(), 2);
+}
+
+TEST_F(ListaConsulta, CheckBoxesWithSpaceMarkAllAndDefaultRowsByWholeItems)
+{
+    w.CheckBoxes = true;
+    w.CampoDevuelto = QStringLiteral("CODIGO");
+    w.ValoresDefault = QStringLiteral("10|11");
+    Cargar(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM T_CODIGOS ORDER BY ID"));
+    ASSERT_EQ(w.Modelo()->Filas(), 5);
+    // Codes 1, 10, 101, 11, 2: only 10 and 11 start ticked.
+    EXPECT_FALSE(w.Modelo()->Marcada(0));
+    EXPECT_TRUE(w.Modelo()->Marcada(1));
+    EXPECT_FALSE(w.Modelo()->Marcada(2));
+    EXPECT_TRUE(w.Modelo()->Marcada(3));
+    w.SeleccionarFila(4);
+    QTest::keyClick(w.ListView1, Qt::Key_Space);
+    EXPECT_TRUE(w.Modelo()->Marcada(4));
+    EXPECT_TRUE(w.CmbSearch[0]->currentText().isEmpty());
+    w.CmdAceptar_Click();
+    ASSERT_TRUE(w.Valores);
+    EXPECT_EQ(*w.Valores, QStringList({QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("2")}));
+    w.CmdTodos_Click();
+    EXPECT_TRUE(w.Modelo()->Marcada(0));
+    EXPECT_FALSE(w.Modelo()->Marcada(1));
+}
+
+TEST_F(ListaConsulta, QuantityKeys)
+{
+    w.UsaCantidades = true;
+    w.CheckBoxes = true;
+    Cargar(QStringLiteral("SELECT IdArticulo, Descripcion, '' AS \"**Cantidad**\" FROM V_MA_ARTICULOS ORDER BY IdArticulo"));
+    ASSERT_EQ(w.IndiceColumna(QStringLiteral("**Cantidad**")), 3);
+    w.SeleccionarFila(0);
+    QTest::keyClick(w.ListView1, Qt::Key_Insert);
+    EXPECT_EQ(Fila(0, 2), QStringLiteral("1.0"));
+    EXPECT_TRUE(w.Modelo()->Marcada(0));
+    QTest::keyClick(w.ListView1, Qt::Key_Delete);
+    EXPECT_EQ(Fila(0, 2), QStringLiteral("0.00"));
+    EXPECT_FALSE(w.Modelo()->Marcada(0));
+    m_ui->expectInput(QStringLiteral("Carga de Datos"), QStringLiteral("Ingrese la Cantidad del Articulo..."),
+                      QStringLiteral("2.5"));
+    QTest::keyClick(w.ListView1, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Fila(0, 2), QStringLiteral("2.50"));
+    EXPECT_TRUE(w.Modelo()->Marcada(0));
+    m_ui->expectInput(QStringLiteral("Carga de Datos"), QStringLiteral("Ingrese la Cantidad del Articulo..."), QString());
+    QTest::keyClick(w.ListView1, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Fila(0, 2), QStringLiteral("0.00"));
+}
+
+TEST_F(ListaConsulta, ColumnClickSortsAndFlipsTheOrder)
+{
+    w.OrdenarPorLwv = true;
+    Cargar(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS"));
+    EXPECT_EQ(Fila(0), QStringLiteral("100"));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(Fila(0, 1), QStringLiteral("Pan frances"));
+    w.ListView1->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(Fila(0, 1), QStringLiteral("Harina 000"));
+    // The search follows the list's order.
+    EXPECT_EQ(w.Busqueda(1, QStringLiteral("pan")), 4);
+}
+
+TEST_F(ListaConsulta, StockColoursAndPriceClassCaptions)
+{
+    ServiciosConsulta::Cfg() = [](const QString& k) {
+        return k.compare(QStringLiteral("NOM_PCLASE1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Minorista")
+                                                                                   : QStringLiteral(" ");
+    };
+    w.MuestraStock = QStringLiteral("si");
+    w.StkNivel1 = 255;
+    w.StkNivel2 = 65280;
+    w.StkNivel3 = 16711680;
+    w.StkNivel4 = 0;
+    Cargar(QStringLiteral("SELECT IdArticulo, Descripcion, PuntoPedido, Stock, Precio1 FROM V_MA_ARTICULOS ORDER BY IdArticulo"));
+    ASSERT_EQ(w.Modelo()->Filas(), 5);
+    const int esperados[] = {255, 65280, 16711680, 0, 0};
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(w.Modelo()->ColorFila(w.Modelo()->FilaDatos(f)).toInt(), esperados[f]) << f;
+    EXPECT_EQ(w.Modelo()->data(w.Modelo()->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(w.Modelo()->Encabezado(4), QStringLiteral("Minorista"));
+
+    Lib_FrmCons3 sinStock;
+    sinStock.MuestraStock = QStringLiteral("SI");
+    sinStock.SQL = kArticulos;
+    sinStock.Form_Load();
+    EXPECT_FALSE(sinStock.Modelo()->ColorFila(0).isValid());
+}
+
+TEST_F(ListaConsulta, F12ReportsAStockShortage)
+{
+    Cargar(kArticulos);
+    w.SeleccionarFila(2);
+    m_ui->expectBox(QStringLiteral("Atención!"),
+                    QStringLiteral("Desea informar el articulo 300 Harina 000\r\ncomo un faltante de stock?"), ui::vbYes,
+                    ui::vbQuestion + ui::vbYesNo);
+    QTest::keyClick(w.ListView1, Qt::Key_F12);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM V_MV_FALTANTES WHERE IdArticulo = '") + QString(22, u' ')
+                     + QStringLiteral("300' AND Usuario = 'cajero'")),
+              1);
+    // A query that does not mention articles ignores F12.
+    Lib_FrmCons3 otra;
+    otra.SQL = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM T_CODIGOS");
+    otra.Form_Load();
+    otra.SeleccionarFila(0);
+    QTest::keyClick(otra.ListView1, Qt::Key_F12);
+}
+
+TEST_F(ListaConsulta, F12FailureIsReported)
+{
+    Cargar(kArticulos);
+    w.SeleccionarFila(0);
+    Ejecutar(QStringLiteral("DROP TABLE V_MV_FALTANTES"));
+    m_ui->expectBox(QStringLiteral("Atención!"),
+                    QStringLiteral("Desea informar el articulo 100 Pan frances\r\ncomo un faltante de stock?"), ui::vbYes);
+    m_ui->expectBox(QStringLiteral("Atención!"),
+                    QStringLiteral("No se pudo informar el faltante de stock del articulo 100.\r\nIntente nuevamente."),
+                    ui::vbOK);
+    w.Form_KeyDown(123, 0);
+}
+
+TEST_F(ListaConsulta, SavedColumnWidthsReadWithRegionalDecimals)
+{
+    RegionalGuard g(QStringLiteral("es_AR"));
+    ASSERT_TRUE(AnsiText::writeLines(QDir(CarpetaPrograma()).filePath(QStringLiteral("CONSULTASLEN.VLQ")),
+                                     {QStringLiteral("\"T_CODIGOS\",\"450|900|\""),
+                                      QStringLiteral("\"v_ma_articulos\",\"1500,6|3000|4500|\"")}));
+    Cargar(kArticulos);
+    EXPECT_EQ(w.ListView1->horizontalHeader()->sectionSize(0), 100);
+    EXPECT_EQ(w.ListView1->horizontalHeader()->sectionSize(1), 200);
+    EXPECT_EQ(w.CmbSearch[1]->x(), w.ListView1->horizontalHeader()->sectionViewportPosition(1) + w.ListView1->frameWidth());
+}
+
+TEST_F(ListaConsulta, WidthsAreSavedOnlyWhenAsked)
+{
+    const QString ruta = QDir(CarpetaPrograma()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
+    ASSERT_TRUE(AnsiText::writeLines(ruta, {QStringLiteral("\"OTRA\",\"15|\""), QStringLiteral("\"V_MA_ARTICULOS\",\"30|30|\"")}));
+    Cargar(kArticulos);
+    w.Form_Unload();
+    EXPECT_EQ(AnsiText::readLines(ruta)->size(), 2);
+    Lib_FrmCons3 v;
+    v.GrabarCfg = true;
+    v.SQL = kArticulos;
+    v.Form_Load();
+    v.ListView1->horizontalHeader()->resizeSection(0, 40);
+    v.Form_Unload();
+    const QStringList l = *AnsiText::readLines(ruta);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0], QStringLiteral("\"OTRA\",\"15|\""));
+    EXPECT_TRUE(l[1].startsWith(QStringLiteral("\"V_MA_ARTICULOS\",\"600|"))) << l[1].toStdString();
+}
+
+TEST_F(ListaConsulta, NuevoStartsTheMaintenanceProgramOfTheTable)
+{
+    QString programa, parametro;
+    ServiciosConsulta::MenuExes() = [&](QString& p, QString& x, qint32& id) { programa = p; parametro = x; id = 1; };
+    Cargar(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES"));
+    w.CmdNuevo->click();
+    EXPECT_EQ(programa, QStringLiteral("SHELL:MClientesProveedores.exe"));
+    EXPECT_EQ(parametro, QStringLiteral("1"));
+    EXPECT_EQ(Lib_FrmCons3::ProgramaMantenimiento(QStringLiteral("v_ta_rubros")).second, QStringLiteral("v_ta_rubros"));
+}
+
+// ---- option pickers -----------------------------------------------------------------
+
+TEST_F(ListaConsulta, OptionPickers)
+{
+    Lib_ClsCons3 d;
+    m_ui->onModal([](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Elegir"));
+        EXPECT_EQ(v.Modelo()->Filas(), 2);
+        EXPECT_EQ(v.Modelo()->Texto(0, 0), QStringLiteral("Uno"));
+        EXPECT_TRUE(v.Modelo()->Marcada(0));
+        EXPECT_FALSE(v.Modelo()->Marcada(1));
+        v.CmdAceptar_Click();
+    });
+    EXPECT_EQ(d.CheckOpciones(QStringLiteral("Elegir"), nullptr, {QStringLiteral("1Uno"), QStringLiteral("0Dos")}), QString());
+    ASSERT_TRUE(d.Valores);
+    EXPECT_EQ(*d.Valores, QStringList({QStringLiteral("Uno")}));
+
+    m_ui->onModal([](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        QTest::keyClicks(v.CmbSearch[0], QStringLiteral("se"));
+        v.CmdAceptar_Click();
+    });
+    EXPECT_EQ(d.MenuOpciones(QStringLiteral("Menu"), {QStringLiteral("Primera"), QStringLiteral("Segunda")}),
+              QStringLiteral("Segunda"));
+
+    m_ui->expectBox(QString(), QStringLiteral("No existe el archivo /no/hay.txt que desea consultar consulta "),
+                    ui::vbOK);
+    EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), QStringLiteral("/no/hay.txt")), QString());
+
+    const QString archivo = QDir(Carpeta()).filePath(QStringLiteral("lineas.txt"));
+    ASSERT_TRUE(AnsiText::writeLines(archivo, {QStringLiteral("alfa"), QStringLiteral("beta")}));
+    m_ui->onModal([](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        v.SeleccionarFila(1);
+        QTest::keyClick(v.ListView1, Qt::Key_Return);
+    });
+    EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), u'"' + archivo + u'"'), QStringLiteral("beta"));
+}
