@@ -21,7 +21,7 @@ SerialPrinterSimulator::SerialPrinterSimulator(SimulatedPrinter& impresora, QObj
     connect(m_ocupada, &QTimer::timeout, this, [this] {
         m_ocupadaRestanteMs -= kIntervaloOcupadaMs;
         if (m_ocupadaRestanteMs > 0) {
-            escribir(QByteArray(1, DC2));
+            escribir(QByteArray(1, m_fallaEnEspera && m_fallaEnEspera->dc4 ? DC4 : DC2));
             return;
         }
         m_ocupada->stop();
@@ -165,7 +165,7 @@ void SerialPrinterSimulator::atender(const Trama& trama)
         m_ocupadaRestanteMs = falla->duracionMs;
         m_tramaEnEspera = trama;
         m_fallaEnEspera = falla;
-        escribir(QByteArray(1, DC2));
+        escribir(QByteArray(1, falla->dc4 ? DC4 : DC2));
         m_ocupada->start();
         return;
     }

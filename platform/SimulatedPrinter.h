@@ -38,7 +38,8 @@ public:
         quint16 impresora = 0;  // status bits for Error / EjecutarYError
         quint16 fiscal = 0;
         int estadoHttp = 500;
-        int duracionMs = 0;     // Ocupada: how long DC2 is sent before the answer
+        int duracionMs = 0;     // Ocupada: how long DC2 (or DC4) is sent before the answer
+        bool dc4 = false;       // Ocupada: DC4 ("paper out") in place of DC2
         int repeticiones = 1;   // SumaErronea: sends of that answer that go out damaged
     };
 

@@ -153,6 +153,22 @@ TEST_F(PrinterHasarSerie, BusyPrinterExtendsTheWait)
     impresora().inyectarFalla({.tipo = TipoFalla::Ocupada, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"), .duracionMs = 3 * kEspera});
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    impresora().inyectarFalla({.tipo = TipoFalla::Ocupada, .duracionMs = 3 * kEspera, .dc4 = true});
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 2);
+}
+
+TEST_F(PrinterHasarSerie, AFullPrintBufferIsSentAgainAsANewCommand)
+{
+    const quint16 lleno = quint16(1u << BitImpresora::BufferLleno);
+    impresora().inyectarFalla({.tipo = TipoFalla::Error, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
+                               .veces = kIntentosBufferLleno - 1, .impresora = lleno});
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+
+    impresora().inyectarFalla({.tipo = TipoFalla::Error, .veces = kIntentosBufferLleno, .impresora = lleno});
+    EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::BufferLleno), "buffer");
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
 }
 
 TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice)
