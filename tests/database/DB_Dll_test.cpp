@@ -23,14 +23,6 @@
 namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-QString Valor(DB_Dll& db, const QString& sql, const char* campo)
-{
-    QString s = sql;
-    ADODB::RecordsetPtr rs;
-    db.AbrirRecordset(s, rs);
-    if (!rs || rs->State() == ADODB::adStateClosed || rs->Eof()) return QStringLiteral("<sin fila>");
-    return gUtil().TextoCampo(rs->Fields().Item(Q(campo)).Value());
-}
 } // namespace
 
 class DB_DllTest : public BaseDePrueba {};
