@@ -1,26 +1,31 @@
 #include "fiscal/ModInicioVentana.h"
 
 #include "database/DB_Dll.h"
-#include "platform/vb.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModInicio.h"
+#include "startup/ModSentencias.h"
 
 namespace ModInicioVentana {
 
 void ConectarBase()
 {
+    QString cadena;
+    ::ConectarBase(false, QString(), cadena, 3);
 }
 
-QString Cfg(const QString&)
+QString Cfg(const QString& clave)
 {
-    return QStringLiteral(" ");
+    return ::Cfg(clave);
 }
 
-void GrabaCfg(const QString&, const QVariant&, const QString&)
+void GrabaCfg(const QString& clave, const QVariant& valor, const QString& grupo)
 {
+    ::GrabaCfg(clave, valor, QString(), false, grupo, true);
 }
 
 QDateTime FechaServidor()
 {
-    return vb::Now();
+    return ::FechaServidor();
 }
 
 QString NombreBase()

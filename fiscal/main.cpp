@@ -1,11 +1,15 @@
 // morvanu: the fiscal printer utility.  The runtime creates the main window,
 // whose load completes the program's start-up.
 #include "fiscal/Form1.h"
+#include "startup/ModLineaComandos.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // The password of the command line is kept for the start-up and wiped
+    // from the process list before anything else runs.
+    BorraClaveDeArgumentos(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morvanu"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,4 +5,5 @@ morvane_test(test_fiscal_form1
     ${CMAKE_CURRENT_LIST_DIR}/Form1_carga_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Form1_impresora_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Form1_textos_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Form1_base_test.cpp
   LIBS morvane_fiscal_app morvane_printer_sim)
