@@ -1,0 +1,274 @@
+// The connection dialog on the offscreen platform and the saved-connections
+// file, driven through the ShowModal seam with the scripted message service.
+#include "BaseDePrueba.h"
+#include "ScriptedUi.h"
+
+#include "database/ModBases.h"
+#include "database/frmAcceso.h"
+#include "platform/VelmPrint2.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+namespace {
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+void Escribe(const QString& ruta, const QByteArray& datos)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+} // namespace
+
+class frmAccesoTest : public BaseDePrueba {
+protected:
+    QString Bases() const { return Ruta("home/BASES.TXT"); }
+};
+
+// ---- saved connections file ----------------------------------------------------------------
+
+TEST_F(frmAccesoTest, RegisteredLineKeepsTheFileFormat)
+{
+    EXPECT_EQ(ModBases::ClaveConexion(Q(" ventas "), Q(" srv01:1433")), Q("VENTAS / SRV01"));
+    RegistrarBaseEnArchivo(Q("VENTAS / SRV01"), Q(" ventas "), Q("ventas"), Q("ventas"), Q(" srv01:1433 "));
+    RegistrarBaseEnArchivo(Q("ORA / ORA1#"), Q("ora"), Q("ora"), Q("ora"), Q("ORA1#"));
+    const QByteArray esperado = QByteArray("VENTAS / SRV01,ventas,ventas,") + gUtil().CodificaTexto(Q("ventas")).toLatin1()
+        + ",srv01:1433\r\nORA / ORA1#,ora,ora," + gUtil().CodificaTexto(Q("ora")).toLatin1() + ",ORA1#\r\n";
+    EXPECT_EQ(Lee(Bases()), esperado);
+    const auto lista = ModBases::LeeBases(Bases());
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->size(), 2);
+    EXPECT_EQ(lista->at(1).servidor, Q("ORA1#"));
+    EXPECT_EQ(lista->at(0).baseCodificada, gUtil().CodificaTexto(Q("ventas")));
+}
+
+TEST_F(frmAccesoTest, ReadingRuleOfTheFile)
+{
+    Escribe(Bases(), "  A / S1 , a ,a,\"x,y\" tail,s1:1433\r\nB / S2,b,b,z,s2\r\nB / S2,b2,b2,z,s3");
+    const auto lista = ModBases::LeeBases(Bases());
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->size(), 3);
+    EXPECT_EQ(lista->at(0).nombre, Q("A / S1"));
+    EXPECT_EQ(lista->at(0).base, Q("a"));
+    EXPECT_EQ(lista->at(0).baseCodificada, Q("x,y"));
+    EXPECT_EQ(lista->at(0).servidor, Q("s1:1433"));
+    EXPECT_EQ(lista->at(2).servidor, Q("s3"));   // last line without its line end
+    // Appending after a last line without line end does not join the lines.
+    RegistrarBaseEnArchivo(Q("C / S4"), Q("c"), Q("c"), Q("c"), Q("s4"));
+    const auto otra = ModBases::LeeBases(Bases());
+    ASSERT_TRUE(otra);
+    ASSERT_EQ(otra->size(), 4);
+    EXPECT_EQ(otra->at(3).nombre, Q("C / S4"));
+    EXPECT_EQ(otra->at(2).servidor, Q("s3"));
+    // No file: an empty list.
+    EXPECT_TRUE(ModBases::LeeBases(Ruta("no/BASES.TXT"))->isEmpty());
+}
+
+TEST_F(frmAccesoTest, NameWithACommaIsRefused)
+{
+    EXPECT_THROW(RegistrarBaseEnArchivo(Q("A,B / S"), Q("a,b"), Q("a,b"), Q("a,b"), Q("s")), VBError);
+    EXPECT_THROW(RegistrarBaseEnArchivo(Q("X / S"), Q("x"), Q("x"), Q("x"), Q("\"s")), VBError);
+    EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+// ---- the dialog -------------------------------------------------------------------------------
+
+TEST_F(frmAccesoTest, LoadsWithItsControlsAndPromptsAsPlaceholders)
+{
+    frmAcceso f;
+    EXPECT_EQ(f.windowTitle(), Q("Control de Acceso"));
+    EXPECT_EQ(f.lstBases->count(), 0);
+    EXPECT_EQ(f.lstBases->currentRow(), -1);
+    EXPECT_EQ(f.TxtPuerto->text(), Q("1433"));
+    EXPECT_EQ(f.TxtUserId->text(), QString());   // the design's blank is no user name
+    EXPECT_EQ(f.TxtUserId->placeholderText(), Q("Ingrese el usuario"));
+    EXPECT_EQ(f.TxtDbName->placeholderText(), Q("ingrese el nombre de la base de datos"));
+    EXPECT_EQ(f.TxtServidor->placeholderText(), Q("ingrese el nombre del servidor e instancia"));
+    EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.TxtUserPassword->toolTip(), QStringLiteral("Ingrese la contraseña"));
+    EXPECT_EQ(f.CboPlataformaDB->count(), 2);
+    EXPECT_EQ(f.CboPlataformaDB->itemText(1), Q("ORACLE"));
+    EXPECT_EQ(f.Label1[0]->text(), Q("Complete los datos de conexion"));
+    EXPECT_EQ(f.Label1[1]->text(), Q("Conexiones registradas"));
+    for (QPushButton* b : {f.CmdLineaComando, f.CmdRegistrar, f.bcAceptar, f.bcCancelar})
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    // A box emptied (or left with blanks) shows its prompt and holds nothing.
+    f.TxtDbName->setText(Q("   "));
+    EXPECT_EQ(f.TxtDbName->text(), QString());
+    f.TxtDbName->setText(Q("ingrese el nombre de la base de datos"));
+    EXPECT_EQ(f.TxtDbName->text(), QString());
+}
+
+TEST_F(frmAccesoTest, PickingSavedConnections)
+{
+    Escribe(Bases(), "VENTAS / SRV01,ventas,ventas,x,srv01:1433\r\nCOMPRAS / SRV02,compras,compras,y,srv02\r\n");
+    frmAcceso f;
+    ASSERT_EQ(f.lstBases->count(), 2);
+    EXPECT_EQ(f.lstBases->currentRow(), 0);
+    EXPECT_EQ(f.TxtServidor->text(), Q("SRV01"));
+    EXPECT_EQ(f.TxtPuerto->text(), Q("1433"));
+    EXPECT_EQ(f.TxtDbName->text(), Q("ventas"));
+    EXPECT_EQ(f.TxtUserId->text(), QString());
+    EXPECT_EQ(f.TxtUserPassword->text(), QString());
+    f.TxtPuerto->setText(Q("9999"));
+    f.lstBases->setCurrentRow(1);
+    EXPECT_EQ(f.TxtServidor->text(), Q("srv02"));
+    EXPECT_EQ(f.TxtDbName->text(), Q("compras"));
+    EXPECT_EQ(f.TxtPuerto->text(), Q("1433"));   // the port last picked stays
+}
+
+TEST_F(frmAccesoTest, AcceptingWithEmptyBoxesPassesNoPromptAsAValue)
+{
+    ScriptedUi guion;
+    guion.onModal([](QDialog& d) { dynamic_cast<frmAcceso&>(d).bcAceptar->click(); });
+    DB_Dll db;
+    db.gServidor = Q(kServidor);
+    db.OpenServerADODB(true, 3, QString(), true, false);
+    EXPECT_EQ(db.gDBName, QString());
+    EXPECT_EQ(db.gUsuario, QString());
+    EXPECT_EQ(db.gServidor, Q("PRUEBA"));
+    EXPECT_EQ(db.gProveedor, Q("SQLOLEDB"));
+}
+
+TEST_F(frmAccesoTest, DoubleClickOnASavedConnectionOpensTheSharedConnection)
+{
+    Escribe(Bases(), "OTRA / X,otra,otra,x,x\r\nEMPRESA / PRUEBA,EMPRESA,EMPRESA,x,PRUEBA\r\n");
+    ScriptedUi guion;
+    guion.onModal([](QDialog& d) {
+        auto& f = dynamic_cast<frmAcceso&>(d);
+        EXPECT_TRUE(f.isVisible());
+        f.lstBases->setCurrentRow(1);
+        QListWidgetItem* item = f.lstBases->item(1);
+        emit f.lstBases->itemDoubleClicked(item);
+    });
+    DB_Dll& db = gDB();
+    db.gUsuario = Q("ADMINISTRADOR");
+    db.OpenServerADODB(true, 3, QString(), true, true);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, Q("PRUEBA"));
+    EXPECT_EQ(db.gDBName, Q("EMPRESA"));
+    EXPECT_EQ(db.gUsuario, QString());   // picking empties user and password
+    EXPECT_EQ(db.gCnn()->State(), long(ADODB::adStateOpen));
+}
+
+TEST_F(frmAccesoTest, EscapeCancels)
+{
+    ScriptedUi guion;
+    guion.onModal([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    DB_Dll db;
+    db.OpenServerADODB(true, 3, QString(), true, true);
+    EXPECT_FALSE(db.gOpenFlag);
+}
+
+TEST_F(frmAccesoTest, RegisteringAgainstTheTestDatabase)
+{
+    // An auxiliary program that records its command line.
+    const QString odbc = Ruta("home/ODBC.exe");
+    Escribe(odbc, "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/odbc.tmp\" && mv \"$(dirname \"$0\")/odbc.tmp\" "
+                  "\"$(dirname \"$0\")/odbc_args.txt\"\n");
+    QFile::setPermissions(odbc, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Escribe(Bases(), "OTRA / X,otra,otra,x,x\r\n");
+
+    ScriptedUi guion;
+    frmAcceso f;
+    f.TxtServidor->setText(Q(" PRUEBA "));
+    f.TxtDbName->setText(Q("EMPRESA "));
+    f.TxtUserId->setText(Q("sa"));
+    f.TxtPuerto->clear();
+    f.CmdRegistrar->click();
+    const QByteArray linea = QByteArray("EMPRESA / PRUEBA,EMPRESA,EMPRESA,") + gUtil().CodificaTexto(Q("EMPRESA")).toLatin1()
+        + ",PRUEBA\r\n";
+    EXPECT_EQ(Lee(Bases()), QByteArray("OTRA / X,otra,otra,x,x\r\n") + linea);
+    EXPECT_EQ(f.PuertoActual().toString(), Q("1433"));
+    ASSERT_EQ(f.lstBases->count(), 2);
+    EXPECT_EQ(f.lstBases->currentItem()->text(), Q("EMPRESA / PRUEBA"));   // the entry just registered
+    EXPECT_EQ(f.TxtServidor->text(), Q("PRUEBA"));
+    EXPECT_EQ(gDB().gCnn()->State(), long(ADODB::adStateClosed));
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(Ruta("home/odbc_args.txt")) && reloj.elapsed() < 20000) QThread::msleep(20);
+    EXPECT_EQ(Lee(Ruta("home/odbc_args.txt")), QByteArray("Server=PRUEBA;DB=EMPRESA;"));
+
+    // The same database and server again, whatever the port: refused.
+    guion.expectBox(Q("Atencion"), Q("La conexion que intenta registrar ya existe "), ui::vbOK, ui::vbInformation);
+    f.TxtServidor->setText(Q("prueba:1500"));
+    f.TxtDbName->setText(Q("empresa"));
+    f.CmdRegistrar->click();
+    guion.verify();
+    EXPECT_EQ(Lee(Bases()), QByteArray("OTRA / X,otra,otra,x,x\r\n") + linea);
+}
+
+TEST_F(frmAccesoTest, RegisteringAConnectionThatDoesNotOpen)
+{
+    CapturaUi captura;
+    captura.respuestas = {ui::vbNo, ui::vbOK};
+    frmAcceso f;
+    f.TxtServidor->setText(Q("PRUEBA"));
+    f.TxtDbName->setText(Q("NOEXISTE"));
+    f.CmdRegistrar->click();
+    ASSERT_EQ(captura.cajas.size(), 2u);
+    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.cajas[1].titulo, Q("AVISO AL OPERADOR"));
+    EXPECT_EQ(captura.cajas[1].texto,
+              Q("NO SE PUDO CONECTAR AL SERVIDOR PRUEBA VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"));
+    EXPECT_FALSE(QFile::exists(Bases()));
+    EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
+{
+    ScriptedUi guion;
+    guion.expectBox(Q("Atencion"),
+                    Q("El nombre de la base de datos y el del servidor no pueden contener comas ni comenzar con comillas: "
+                      "la conexion no se registra."),
+                    ui::vbOK, ui::vbInformation);
+    frmAcceso f;
+    f.TxtServidor->setText(Q("PRUEBA"));
+    f.TxtDbName->setText(Q("EMP,RESA"));
+    f.CmdRegistrar->click();
+    EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+TEST_F(frmAccesoTest, DesktopLauncher)
+{
+    ScriptedUi guion;
+    frmAcceso f;
+    f.CmdLineaComando->click();
+    const QByteArray lanzador = Lee(Ruta("escritorio/Cronal.desktop"));
+    EXPECT_TRUE(lanzador.startsWith("[Desktop Entry]\nType=Application\nName=Cronal\nExec=\""));
+    EXPECT_TRUE(lanzador.contains(Ruta("home").toUtf8() + "/" + QCoreApplication::applicationName().toUtf8() + "\""));
+    EXPECT_TRUE(QFileInfo(Ruta("escritorio/Cronal.desktop")).isExecutable());
+    // A desktop folder that cannot be written: the failure is shown, the dialog stays.
+    qputenv("MORVANE_DESKTOP", Ruta("no/existe").toUtf8());
+    CapturaUi captura;
+    f.CmdLineaComando->click();
+    ASSERT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.cajas[0].titulo, Q("Crear Acceso Directo"));
+    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
+    EXPECT_TRUE(f.bcAceptar->isEnabled());
+}
+
+TEST_F(frmAccesoTest, RunningACommandAndWaiting)
+{
+    frmAcceso f;
+    QString error;
+    EXPECT_TRUE(f.EjecutarCmdRegDB(Q("/bin/sh -c \"exit 0\""), error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(f.EjecutarCmdRegDB(Ruta("no/existe"), error));
+    EXPECT_EQ(error, Q("Error al ejecutar el comando"));
+}
