@@ -1,6 +1,7 @@
 #include "platform/DatabaseFiles.h"
 
 #include "platform/SqliteBackend.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,7 @@ namespace DatabaseFiles {
 
 QString DataFolder()
 {
-    const QString set = qEnvironmentVariable("MORVANE_DATA");
-    if (!set.isEmpty()) return set;
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty()) base = QDir::homePath() + QLatin1String("/.local/share");
-    return base + QLatin1String("/morvane/servers");
+    return paths::DataFolder();
 }
 
 bool IsSafeName(const QString& name)
