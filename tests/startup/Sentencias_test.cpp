@@ -227,3 +227,25 @@ TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoInforma)
     EXPECT_TRUE(captura.titulos.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")))
         << captura.titulos.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST(AdaptaSQL, SoloEnConexionesOracle)
+{
+    DB_Dll& db = gDB();
+    const QString antes = db.gConnString;
+    db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;");
+    QString s = QStringLiteral("len");
+    EXPECT_EQ(AdaptaSQL(s), QStringLiteral("len"));
+    s = QStringLiteral("Select TOP 1 * from T");
+    EXPECT_EQ(AdaptaSQL(s), QStringLiteral("Select TOP 1 * from T"));
+
+    db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;");
+    s = QStringLiteral("len");
+    EXPECT_EQ(AdaptaSQL(s), QStringLiteral("LENGTH"));
+    s = QStringLiteral("SUM");
+    EXPECT_EQ(AdaptaSQL(s), QStringLiteral("SUM"));
+    s = QStringLiteral("Select TOP 1 * from T");
+    EXPECT_EQ(AdaptaSQL(s), QStringLiteral("Select  *  from T WHERE ROWNUM <=  1 "));
+    s = QStringLiteral("Select top 5 from T");
+    EXPECT_THROW(AdaptaSQL(s), VBError);
+    db.gConnString = antes;
+}
