@@ -9,5 +9,6 @@ morvane_test(test_platform_ado
     ${CMAKE_CURRENT_LIST_DIR}/ado_backends_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ado_connection_string_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ado_embedded_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ado_rewriter_test.cpp
   LIBS morvane_ado SQLite::SQLite3)
 target_compile_definitions(test_platform_ado PRIVATE MORVANE_SQLITE_ODBC_DRIVER="${MORVANE_SQLITE_ODBC_DRIVER}")
