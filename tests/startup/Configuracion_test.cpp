@@ -6,6 +6,8 @@
 #include "platform/regional.h"
 #include "startup/ModGlobal.h"
 
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ConversionCfg;
@@ -91,23 +93,40 @@ TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
     EXPECT_EQ(aux, QStringLiteral("igual"));
 }
 
+namespace {
+// Answers each box by its title and keeps the titles.
+class RespuestasPorTitulo : public ui::UiService {
+public:
+    RespuestasPorTitulo() { m_anterior = ui::install(this); }
+    ~RespuestasPorTitulo() override { ui::install(m_anterior); }
+    std::function<int(const QString& titulo)> responder;
+    QStringList titulos;
+    int msgBox(const QString&, int, const QString& titulo) override
+    {
+        titulos << titulo;
+        return responder(titulo);
+    }
+    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    int showModal(QDialog&) override { return 0; }
+    void processEvents() override {}
+
+private:
+    ui::UiService* m_anterior = nullptr;
+};
+} // namespace
+
 TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
 {
     REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIG_TEMP");
-    // The table is missing on the first read; the operator creates it and retries.
-    int preguntas = 0;
-    class Respuestas : public ui::UiService {
-    public:
-        std::function<int()> alPreguntar;
-        int msgBox(const QString&, int, const QString&) override { return alPreguntar(); }
-        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-        int showModal(QDialog&) override { return 0; }
-        void processEvents() override {}
-    } respuestas;
-    respuestas.alPreguntar = [&] {
-        ++preguntas;
-        if (preguntas == 1) {
+    // The table is missing on the first read: the connection object's own box
+    // is left, then in Cfg's box the operator creates the table and retries.
+    RespuestasPorTitulo r;
+    int preguntasCfg = 0;
+    r.responder = [&](const QString& titulo) {
+        if (!titulo.contains(QStringLiteral(" - Cfg ")))
+            return int(ui::vbAbort);
+        if (++preguntasCfg == 1) {
             Ejecuta(QStringLiteral("CREATE TABLE TA_CONFIG_TEMP (Clave varchar(50), Valor varchar(50), ValorAux "
                                    "varchar(50))"));
             Ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_TEMP VALUES ('K', 'V', '')"));
@@ -115,11 +134,14 @@ TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
         }
         return int(ui::vbAbort);
     };
-    ui::UiService* anterior = ui::install(&respuestas);
     const QString valor = Cfg(QStringLiteral("K"));
-    ui::install(anterior);
-    EXPECT_GE(preguntas, 1);
+    EXPECT_EQ(preguntasCfg, 1) << r.titulos.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(valor, QStringLiteral("V"));
+
+    // Any other answer gives an empty text.
+    gTablaConfiguracion = QStringLiteral("TA_OTRA_QUE_NO_ESTA");
+    r.responder = [](const QString&) { return int(ui::vbAbort); };
+    EXPECT_EQ(Cfg(QStringLiteral("K")), QString());
 }
 
 TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
@@ -146,20 +168,11 @@ TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
 {
     REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
-    int cajas = 0;
-    class Cuenta : public ui::UiService {
-    public:
-        int* n;
-        int msgBox(const QString&, int, const QString&) override { ++*n; return ui::vbAbort; }
-        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-        int showModal(QDialog&) override { return 0; }
-        void processEvents() override {}
-    } cuenta;
-    cuenta.n = &cajas;
-    ui::UiService* anterior = ui::install(&cuenta);
+    RespuestasPorTitulo r;
+    r.responder = [](const QString&) { return int(ui::vbAbort); };
     GrabaCfg(QStringLiteral("K"), QStringLiteral("V"));
-    ui::install(anterior);
-    EXPECT_GE(cajas, 1);
+    EXPECT_TRUE(r.titulos.join(QLatin1Char('\n')).contains(QStringLiteral(" - GrabaCfg ")))
+        << r.titulos.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)
