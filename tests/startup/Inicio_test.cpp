@@ -1,5 +1,6 @@
 // The start of a run, end to end on the sample database.
 #include "BaseDePrueba.h"
+#include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -7,6 +8,7 @@
 #include "startup/ModGlobal.h"
 #include "startup/ModInicio.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,10 +114,17 @@ TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
 TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
 {
     REQUIERE_CONEXION();
-    UiRegistro ui;
+    ScriptedUi ui;
+    bool dialogo = false;
+    ui.onModal([&](QDialog& d) {
+        dialogo = true;
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmAcceso"));
+        d.reject();
+    });
     QString cadena;
     ConectarBase(false, QStringLiteral("@dbname= EMPRESA; @usuario= JUAN; @Caja=2;"), cadena, 3);
-    EXPECT_FALSE(ui.modales.isEmpty());
+    ui.verify();
+    EXPECT_TRUE(dialogo);
     // Cancelled: the program ends, nothing is logged.
     EXPECT_TRUE(terminado);
     EXPECT_FALSE(gDB().gOpenFlag);
