@@ -4,6 +4,7 @@
 #include "database/frmAcceso.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -521,4 +522,42 @@ TEST_F(DB_DllTest, OracleBatchRunsStatementByStatementAndRollsBackOnFailure)
     EXPECT_EQ(rs->Fields().Item(Q("n")).Value().toInt(), 2);
     // No transaction was left open on the program's connection.
     EXPECT_THROW(db.gCnn()->CommitTrans(), VBError);
+}
+
+TEST_F(DB_DllTest, LocalDatabaseFileIsChosenAgainWhenMissing)
+{
+    const QString archivo = Ruta("EMPRESA.MDB");
+    ASSERT_TRUE(QFile::copy(DatabaseFiles::DatabasePath(Q(kServidor), Q(kBase)), archivo));
+    for (bool elige : {false, true}) {
+        ScriptedUi guion;
+        guion.onModal([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), Q("Buscar Base de Datos"));
+            if (!elige) {
+                d.reject();
+                return;
+            }
+            auto& fd = dynamic_cast<QFileDialog&>(d);
+            // The file name typed in the dialog's own box.
+            fd.setDirectory(QFileInfo(archivo).absolutePath());
+            auto* caja = fd.findChild<QLineEdit*>(Q("fileNameEdit"));
+            ASSERT_TRUE(caja);
+            caja->setText(QFileInfo(archivo).fileName());
+            QMetaObject::invokeMethod(&fd, "accept");
+        });
+        DB_Dll db;
+        db.gProveedor = db.pJETOLEDB40();
+        db.gDBName = Ruta("no_esta.mdb");
+        db.gUsuario = Q("Admin");
+        db.OpenLocalADODB(QString(), Q("User ID"), Q("Password"));
+        if (!elige) {
+            EXPECT_EQ(db.gCnn()->State(), long(ADODB::adStateClosed));
+            EXPECT_TRUE(db.gConnString.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(db.gCnn()->State(), long(ADODB::adStateOpen));
+        EXPECT_EQ(db.gDBName, archivo) << db.gDBName.toStdString();
+        EXPECT_EQ(db.gConnString, Q("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =") + archivo
+                                      + Q(";User ID=Admin;Password=;"));
+        EXPECT_TRUE(db.ExisteEnTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("nombre")));
+    }
 }
