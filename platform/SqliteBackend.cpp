@@ -33,6 +33,15 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
     const auto* q = static_cast<const unsigned char*>(b);
     while (n1 > 0 && p[n1 - 1] == ' ') --n1;
     while (n2 > 0 && q[n2 - 1] == ' ') --n2;
+    // Two date texts compare as dates, so that the day/month/year literals
+    // the program writes meet the "yyyy-MM-dd" values the engine stores, as
+    // the server converts them.
+    if (n1 >= 8 && n2 >= 8 && p[0] >= '0' && p[0] <= '9' && q[0] >= '0' && q[0] <= '9') {
+        std::int64_t a = 0, b = 0;
+        if (detail::ParseDateTimeText(reinterpret_cast<const char*>(p), n1, &a)
+            && detail::ParseDateTimeText(reinterpret_cast<const char*>(q), n2, &b))
+            return a < b ? -1 : (a > b ? 1 : 0);
+    }
     const int m = n1 < n2 ? n1 : n2;
     for (int i = 0; i < m; ++i) {
         const unsigned char x = p[i], y = q[i];

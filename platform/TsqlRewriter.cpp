@@ -241,6 +241,14 @@ QString QuotedIdent(const QString& s)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+// Dates are stored as text: they compare through the same collation, which
+// orders date texts as dates whatever form they were written in.
+bool IsDateType(const QString& upper)
+{
+    return upper == QLatin1String("DATETIME") || upper == QLatin1String("SMALLDATETIME")
+           || upper == QLatin1String("DATE") || upper == QLatin1String("DATETIME2");
+}
+
 bool IsTextType(const QString& upper)
 {
     return upper == QLatin1String("CHAR") || upper == QLatin1String("VARCHAR") || upper == QLatin1String("NCHAR")
@@ -371,7 +379,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
             const qsizetype close = MatchParen(t, nx, e);
             emitted = QStringLiteral("(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))");
             i = close;
-        } else if (ddl && k.type == Tok::Ident && IsTextType(w) && !prevName.isEmpty()
+        } else if (ddl && k.type == Tok::Ident && (IsTextType(w) || IsDateType(w)) && !prevName.isEmpty()
                    && prevSig == prevName.toUpper() && prevSig != QLatin1String("AS")) {
             // A text column definition: type [(n|max)] gets the collation and a length check.
             out += k.text;
@@ -390,7 +398,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 out += QLatin1String(" COLLATE ") + o.columnCollation;
             bool ok = false;
             const int n = size.toInt(&ok);
-            if (o.lengthChecks && ok && n > 0)
+            if (o.lengthChecks && ok && n > 0 && IsTextType(w))
                 out += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
                            .arg(QuotedIdent(TsqlRewriter::LengthCheckName(prevName)), QuotedIdent(prevName))
                            .arg(n);

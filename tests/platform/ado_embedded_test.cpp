@@ -124,6 +124,11 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"SELECT MIN(IDARTICULO) AS MENOR FROM V_MA_ARTICULOS  with(nolock)  WHERE descripcion LIKE 'TORN%'", "1001"},
         {"Select max(fecha) as FH from v_mv_comandacab ", QDateTime(QDate(2026, 12, 11), QTime(0, 0))},
         {"SELECT DATEDIFF(day, '2026-12-01', '2026-12-11')", 10},
+        // The rate of a date written day first, as the regional settings write it.
+        {"SELECT moneda2 FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = '09/12/2026 09:00:00'", "1192"},
+        {"select top 1 moneda2 from ta_cotizacion  with(nolock)  where fecha_hora < '10/12/2026 00:00:00' "
+         "order by fecha_hora desc", "1192"},
+        {"SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '10/12/2026' AND '2026-12-11'", 6},
         {"SELECT UPPER('ñandú')", "ÑANDÚ"},
         {"SELECT LEFT('Martillo', 4) + ''", 0},
     };
@@ -176,6 +181,12 @@ TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
     EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM Control_Acceso").toInt(), 0);
     EXPECT_EQ(ErrNumber([&] { cn->Execute("COMMIT TRANSACTION"); }), E_FAIL);
     EXPECT_EQ(cn->Errors().Item(0).NativeError, 3902);
+    // A date written day first sorts among the stored ones as a date.
+    cn->Execute("INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2) VALUES ('08/12/2026 08:00:00', 1, 1185)");
+    EXPECT_EQ(One(cn, "SELECT TOP 1 moneda2 FROM ta_cotizacion WHERE fecha_hora < '2026-12-09' ORDER BY fecha_hora DESC")
+                  .toString(), "1185");
+    EXPECT_EQ(One(cn, "SELECT MAX(fecha_hora) FROM ta_cotizacion").toDateTime(),
+              QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
     // The stock-shortage view takes inserts.
     cn->Execute("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
                 "VALUES ('12/12/2026 19:05:00', '1003', 'Martillo carpintero 500 g', 'CAJERO1')");

@@ -82,7 +82,7 @@ TEST(AdoRewriter, TextColumnsOfNewTablesGetTheCollationAndALengthCheck)
     EXPECT_EQ(list[0].sql,
               "CREATE TABLE T (Codigo varchar(5) COLLATE CI_AS CONSTRAINT \"len_Codigo\" CHECK (length(\"Codigo\") <= 5) "
               "NOT NULL, Nota text COLLATE CI_AS NULL, Ya char(2) CONSTRAINT \"len_Ya\" CHECK (length(\"Ya\") <= 2) "
-              "COLLATE BINARY, Alta datetime DEFAULT ((strftime('%Y-%m-%d %H:%M:%f','now','localtime'))))");
+              "COLLATE BINARY, Alta datetime COLLATE CI_AS DEFAULT ((strftime('%Y-%m-%d %H:%M:%f','now','localtime'))))");
 }
 
 } // namespace
