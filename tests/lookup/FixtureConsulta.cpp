@@ -21,7 +21,7 @@ void FixtureConsulta::SetUp()
     const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVTEST"), QStringLiteral("EMPRESA"));
     QString error;
     ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
-        ruta, {QStringLiteral(MORVANE_LOOKUP_TESTS_DIR "/consulta_fixture.sql")}, &error))
+        ruta, {Script()}, &error))
         << error.toStdString();
     DB_Dll& db = gDB();
     db.gServidor = QStringLiteral("SRVTEST");
@@ -35,6 +35,11 @@ void FixtureConsulta::SetUp()
     db.gOpenFlag = true;
     m_abierta = true;
     m_ui = std::make_unique<ScriptedUi>();
+}
+
+QString FixtureConsulta::Script() const
+{
+    return QStringLiteral(MORVANE_LOOKUP_TESTS_DIR "/consulta_fixture.sql");
 }
 
 void FixtureConsulta::TearDown()

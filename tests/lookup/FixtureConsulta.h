@@ -13,6 +13,8 @@
 class FixtureConsulta : public ::testing::Test {
 protected:
     void SetUp() override;
+    // The script the test database is made from.
+    virtual QString Script() const;
     void TearDown() override;
 
     // Runs a statement on the test database directly (not through gDB).

@@ -1,0 +1,135 @@
+#include "startup/ModCotizaciones.h"
+
+#include "database/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/OnError.h"
+#include "platform/VelmPrint2.h"
+#include "platform/vb.h"
+#include "startup/ModErrores.h"
+
+namespace {
+
+const QString Comilla = QStringLiteral("'");
+
+// A date-time typed or stored as text reaches SQL as a date literal when it
+// reads as one, as a quoted text otherwise.
+QString LiteralFecha(DB_Dll& db, const QString& fecha)
+{
+    if (vb::IsDate(fecha))
+        return db.SQLValue(vb::CDate(fecha), Comilla);
+    return db.SQLValue(fecha, Comilla);
+}
+
+bool ConFila(const ADODB::RecordsetPtr& rs)
+{
+    return rs && rs->State() != ADODB::adStateClosed && !(rs->Bof() && rs->Eof());
+}
+
+void ExigeAbierto(const ADODB::RecordsetPtr& rs)
+{
+    if (!rs || rs->State() == ADODB::adStateClosed)
+        throw VBError(3704, QStringLiteral("No se pudo leer la cotizacion."));
+}
+
+} // namespace
+
+Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora, bool* Correcto)
+{
+    if (Correcto) *Correcto = true;
+    Moneda = vb::Trim(Moneda);
+    if (Moneda.isEmpty())
+        return Currency();
+    if (vb::Trim(FechaHora).isEmpty())
+        FechaHora = vb::CStr(QDateTime(vb::Date(), QTime(0, 0)));
+    DB_Dll& db = gDB();
+    ADODB::RecordsetPtr rs;
+    Currency cotizacion;
+    bool hallada = false;
+    auto leer = [&] {
+        static const char* columnas[] = {"Moneda1", "moneda2", "moneda3", "moneda4", "moneda5"};
+        const int n = Moneda.size() == 1 ? Moneda.at(0).unicode() - u'0' : 0;
+        if (n < 1 || n > 5)
+            return;
+        const QVariant v = rs->Fields()[QLatin1String(columnas[n - 1])].Value();
+        if (v.isValid() && !v.isNull())
+            cotizacion = Currency::fromInvariantString(v.toString());
+    };
+    const bool completo = OnError::Run(QStringLiteral("ObtenerCotizacion"), ManejoDeErroresRutina, {
+        [&] {
+            QString sql = QStringLiteral("select * from ta_cotizacion  with(nolock)  where fecha_hora = ")
+                          + LiteralFecha(db, FechaHora);
+            db.AbrirRecordset(sql, rs);
+            ExigeAbierto(rs);
+            hallada = ConFila(rs);
+        },
+        [&] { if (hallada) leer(); },
+        [&] {
+            if (hallada) return;
+            QString sql = QStringLiteral("select top 1 * from ta_cotizacion  with(nolock)  where fecha_hora < ")
+                          + LiteralFecha(db, FechaHora) + QStringLiteral(" order by fecha_hora desc");
+            db.AbrirRecordset(sql, rs);
+            ExigeAbierto(rs);
+            if (ConFila(rs)) leer();
+        },
+    });
+    if (rs)
+        db.CierraRecordset(rs);
+    if (!completo && Correcto)
+        *Correcto = false;
+    return completo ? cotizacion : Currency();
+}
+
+QString ConsultaMediosDePago()
+{
+    DB_Dll& db = gDB();
+    const QString usuario = db.SQLValue(db.gUsuario, Comilla);
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("select * from ma_cuentas_usuarios where grupouser = ") + usuario, rs);
+    const bool restringido = ConFila(rs);
+    if (rs) db.CierraRecordset(rs);
+
+    Lib_ClsCons3& consultas = gConsultas();
+    consultas.CampoDevuelto = QStringLiteral("CodigoOpcional");
+    QString sql;
+    if (!restringido) {
+        sql = QStringLiteral("Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null "
+                             "AND mediodepago <> '')  order by Descripcion, CodigoOpcional ");
+    } else {
+        // Only accounts that are a payment means, as for a user without a list.
+        sql = QStringLiteral("SELECT dbo.MA_CUENTAS.DESCRIPCION, dbo.MA_CUENTAS.CodigoOpcional,dbo.MA_CUENTAS_USUARIOS.Cuenta, "
+                             "dbo.MA_CUENTAS_USUARIOS.GrupoUser, dbo.MA_CUENTAS.MedioDePago ")
+              + QStringLiteral(" FROM dbo.MA_CUENTAS_USUARIOS LEFT OUTER JOIN dbo.MA_CUENTAS ON "
+                               "dbo.MA_CUENTAS_USUARIOS.Cuenta = dbo.MA_CUENTAS.CODIGO")
+              + QStringLiteral(" WHERE  (dbo.MA_CUENTAS.MedioDePago <> N'' AND NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) "
+                               "AND     (dbo.MA_CUENTAS_USUARIOS.GrupoUser = ")
+              + usuario + QStringLiteral(")");
+    }
+    QString clave, campo, where, opcional, defecto;
+    bool arbol = false;
+    consultas.ConsultaSearch(sql, consultas.CmpsDevueltos, clave, campo, where, opcional, arbol, defecto);
+    const QString v = consultas.ValorDevuelto.toString();
+    return v.isEmpty() ? QString() : v;
+}
+
+bool CuentaHabilitada(QString& Cuenta)
+{
+    Cuenta = vb::Trim(Cuenta);
+    if (Cuenta.isEmpty())
+        return false;
+    DB_Dll& db = gDB();
+    Cuenta = db.DatosTabla(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("Codigo"),
+                           QStringLiteral("CODIGOOPCIONAL"), 8)
+                 .toString();
+    const QString usuario = db.SQLValue(db.gUsuario, Comilla);
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + usuario
+                          + QStringLiteral(" and cuenta=") + db.SQLValue(Cuenta, Comilla),
+                      rs);
+    bool habilitada = ConFila(rs);
+    if (!habilitada) {
+        db.AbrirRecordset(QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + usuario, rs);
+        habilitada = rs && rs->State() != ADODB::adStateClosed && (rs->Bof() && rs->Eof());
+    }
+    if (rs) db.CierraRecordset(rs);
+    return habilitada;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Exchange rates and the payment-means rules of the current user.
+#include "platform/Currency.h"
+#include <QString>
+
+// The rate of currency Moneda ("1" to "5") at FechaHora, or at the latest
+// earlier date when there is no row at that moment; 0 without a row, for an
+// empty or unknown currency and for a null rate.  Moneda comes back trimmed;
+// a blank FechaHora comes back as today's date.  A failed read is reported
+// through the error routine ("ObtenerCotizacion") and leaves *Correcto false.
+Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora, bool* Correcto = nullptr);
+
+// The operator picks a payment-means account among those the current user
+// may use (all of them for a user without a list); the picked account's
+// CodigoOpcional, "" when cancelled.
+QString ConsultaMediosDePago();
+
+// May the current user use the account whose CodigoOpcional is Cuenta?
+// Cuenta comes back as the account's Codigo.
+bool CuentaHabilitada(QString& Cuenta);
