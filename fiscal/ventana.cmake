@@ -15,9 +15,7 @@ add_library(morvane_fiscal_app STATIC
 )
 target_include_directories(morvane_fiscal_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(morvane_fiscal_app PUBLIC
-  morvane_fiscal morvane_inicio morvane_startup morvane_database morvane_printer Qt6::Widgets
-  # the downloads' logic, when its fragment is part of the build (included after this one)
-  $<TARGET_NAME_IF_EXISTS:morvane_descargas>)
+  morvane_fiscal morvane_descargas morvane_inicio morvane_startup morvane_database morvane_printer Qt6::Widgets)
 
 add_executable(morvanu ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(morvanu PRIVATE morvane_fiscal_app)

@@ -4,6 +4,7 @@
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
+#include "fiscal/ModDescargas.h"
 #include "platform/AnsiText.h"
 #include "platform/RegistroErrores.h"
 #include "platform/paths.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -430,4 +432,30 @@ TEST_F(Form1Test, AuditReportWithAnEmptyDateBox)
     ui.verify();
     // Leaving the report leaves the older port open.
     EXPECT_TRUE(form->HASAR1.PuertoAbierto());
+}
+
+// ---------------------------------------------------------------- downloads tab
+
+TEST_F(Form1Test, DownloadButtonsDoNothingOnAnOlderModel)
+{
+    GeneracionAnterior();
+    for (int i = 0; i < 4; ++i)
+        form->cmdDescargar[i]->click();
+    EXPECT_EQ(form->lblEstado->text(), QStringLiteral("..."));
+    EXPECT_TRUE(QDir(dir.filePath("c")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Form1Test, InternalLogButtonDownloadsFromTheNewGeneration)
+{
+    FijarFuenteFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+    NuevaGeneracion();
+    impresora().agregarLog(QStringLiteral("linea de prueba"));
+    UiGrabado grabado({ui::vbOK});
+    form->cmdDescargar[3]->click();
+    FijarFuenteFechaServidor({});
+    const QString ruta = dir.filePath("c/LOG_Interno12122026.txt");
+    ASSERT_TRUE(QFileInfo::exists(ruta));
+    EXPECT_TRUE(Lineas(ruta).value(0).startsWith(QStringLiteral("Primer bloque de informaci\u00f3n    = [")));
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.contains(QStringLiteral("LOG_Interno12122026.txt")));
 }
