@@ -220,6 +220,27 @@ void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_int64(c, v);
 }
 
+// OBJECT_ID('[dbo.]name'): an id for a table, view or trigger, else NULL.
+void FnObjectId(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    QString name = ArgText(argv[0]);
+    if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) name = name.mid(4);
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(c),
+                           "SELECT rowid FROM sqlite_master WHERE lower(name) = lower(?1)", -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return sqlite3_result_null(c);
+    }
+    const QByteArray u = name.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_int64(c, sqlite3_column_int64(st, 0));
+    else sqlite3_result_null(c);
+    sqlite3_finalize(st);
+}
+
 // CONVERT('TYPE', value [, style])
 void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
 {
@@ -564,6 +585,7 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"DATEPART", 2, det, FnDatePartSql},
         {"DATEADD", 3, det, FnDateAdd},
         {"DATEDIFF", 3, det, FnDateDiff},
+        {"OBJECT_ID", 1, SQLITE_UTF8, FnObjectId},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
 }
@@ -613,9 +635,26 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     sqlite3_extended_result_codes(be->m_db, 1);
     sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
     RegisterTsql(be->m_db);
-    // Check that this is a database before reporting success.
+    // Check that this is a database before reporting success; then the
+    // server's catalogue views that schema tests of the program read.
     char* msg = nullptr;
-    if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &msg)
+    if (sqlite3_exec(be->m_db,
+                     "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;"
+                     "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
+                     " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
+                     " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
+                     " ELSE 'K' END AS type FROM main.sqlite_master;"
+                     "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
+                     " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
+                     " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
+                     " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
+                     "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
+                     " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
+                     " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
+                     " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
+                     " FROM main.sqlite_master m, pragma_table_info(m.name) p"
+                     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+                     nullptr, nullptr, &msg)
         != SQLITE_OK) {
         sqlite3_free(msg);
         be->fail(errors);
@@ -866,7 +905,7 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
 {
     checkLink(errors);
     Result objects;
-    runSql(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+    runSql(QStringLiteral("SELECT name, type FROM main.sqlite_master WHERE type IN ('table','view') "
                           "AND name NOT LIKE 'sqlite%' ORDER BY type, name"),
            objects, errors);
     QList<QPair<QString, QString>> list;

@@ -294,6 +294,13 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
             // Owner and database prefixes: "dbo.T", "EMPRESA.dbo.T", "EMPRESA..T".
             const qsizetype n2 = NextSig(t, nx + 1, e);
             if (w == QLatin1String("DBO")) { i = nx; continue; }
+            if (w == QLatin1String("INFORMATION_SCHEMA") && n2 < e && t[std::size_t(n2)].type == Tok::Ident) {
+                out += QLatin1String("INFORMATION_SCHEMA_") + t[std::size_t(n2)].text.toUpper();
+                prevSig = QStringLiteral("INFORMATION_SCHEMA_") + t[std::size_t(n2)].text.toUpper();
+                prevName = prevSig;
+                i = n2;
+                continue;
+            }
             if (n2 < e && (Is(t[std::size_t(n2)], "dbo") || IsP(t[std::size_t(n2)], "."))
                 && k.text.compare(o.databaseName, Qt::CaseInsensitive) == 0) {
                 i = nx;
@@ -431,33 +438,50 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
         TsqlRewriter::Statement s;
         if (w == QLatin1String("IF")) {
             qsizetype j = n1;
-            if (j < e && Is(t[std::size_t(j)], "NOT")) { s.negate = true; j = NextSig(t, j + 1, e); }
+            bool negate = false;
+            if (j < e && Is(t[std::size_t(j)], "NOT")) { negate = true; j = NextSig(t, j + 1, e); }
+            qsizetype bodyStart;
+            s.kind = Kind::If;
             if (j < e && Is(t[std::size_t(j)], "EXISTS")) {
                 const qsizetype open = NextSig(t, j + 1, e);
                 const qsizetype close = MatchParen(t, open, e);
-                s.kind = Kind::If;
+                s.negate = negate;
                 s.sql = QLatin1String("SELECT EXISTS ") + RewriteSql(t, open, close + 1, o);
-                qsizetype bodyStart = NextSig(t, close + 1, e);
-                if (bodyStart < e && Is(t[std::size_t(bodyStart)], "BEGIN")) {
-                    const qsizetype after = NextSig(t, bodyStart + 1, e);
-                    if (!(after < e && (Is(t[std::size_t(after)], "TRAN") || Is(t[std::size_t(after)], "TRANSACTION")))) {
-                        const qsizetype endTok = MatchEnd(t, bodyStart, e);
-                        s.body = TranslateRange(t, bodyStart + 1, endTok, o);
-                        out.push_back(std::move(s));
-                        i = endTok + 1;
-                        continue;
-                    }
+                bodyStart = NextSig(t, close + 1, e);
+            } else {
+                // Any other test ("IF OBJECT_ID('X') IS NULL"): up to the first
+                // statement keyword outside parentheses.
+                qsizetype c = n1;
+                int depth = 0;
+                for (; c < e; ++c) {
+                    const Tok& k = t[std::size_t(c)];
+                    if (IsP(k, "(")) ++depth;
+                    else if (IsP(k, ")")) --depth;
+                    else if (depth == 0 && (Starters().contains(Upper(k)))) break;
                 }
-                if (bodyStart < e) {
-                    const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
-                    s.body = TranslateRange(t, bodyStart, bodyEnd, o);
-                    i = bodyEnd;
-                } else {
-                    i = e;
-                }
-                out.push_back(std::move(s));
-                continue;
+                s.sql = QLatin1String("SELECT CASE WHEN ") + RewriteSql(t, n1, c, o)
+                        + QLatin1String(" THEN 1 ELSE 0 END");
+                bodyStart = c;
             }
+            if (bodyStart < e && Is(t[std::size_t(bodyStart)], "BEGIN")) {
+                const qsizetype after = NextSig(t, bodyStart + 1, e);
+                if (!(after < e && (Is(t[std::size_t(after)], "TRAN") || Is(t[std::size_t(after)], "TRANSACTION")))) {
+                    const qsizetype endTok = MatchEnd(t, bodyStart, e);
+                    s.body = TranslateRange(t, bodyStart + 1, endTok, o);
+                    out.push_back(std::move(s));
+                    i = endTok + 1;
+                    continue;
+                }
+            }
+            if (bodyStart < e) {
+                const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
+                s.body = TranslateRange(t, bodyStart, bodyEnd, o);
+                i = bodyEnd;
+            } else {
+                i = e;
+            }
+            out.push_back(std::move(s));
+            continue;
         }
         qsizetype end;
         if (w == QLatin1String("CREATE") && n1 < e && Is(t[std::size_t(n1)], "TRIGGER")) {

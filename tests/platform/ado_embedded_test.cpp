@@ -152,11 +152,19 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
 TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
 {
     ConnectionPtr cn = OpenSample();
-    const QString create = "IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'X') CREATE TABLE X (Codigo varchar(5) NOT NULL)";
-    // The program tests sysobjects on the server; the engine has sqlite_master.
-    EXPECT_EQ(ErrNumber([&] { cn->Execute(create); }), DB_E_NOTABLE);
-    cn->Execute("IF NOT EXISTS (SELECT * FROM sqlite_master WHERE name = 'X')\r\nCREATE TABLE dbo.X (Codigo varchar(5) NOT NULL)");
-    cn->Execute("IF NOT EXISTS (SELECT * FROM sqlite_master WHERE name = 'X')\r\nCREATE TABLE dbo.X (Codigo varchar(5) NOT NULL)");
+    // Schema tests as they are written for the server, each run twice.
+    const char* const creates[] = {
+        "IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'x' AND xtype = 'U')\r\n"
+        "CREATE TABLE dbo.X (Codigo varchar(5) NOT NULL)",
+        "IF OBJECT_ID('dbo.Y') IS NULL CREATE TABLE Y (a int)",
+        "IF NOT EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'z') BEGIN\r\n"
+        "CREATE TABLE Z (a int)\r\nINSERT INTO Z (a) VALUES (1)\r\nEND",
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const char* sql : creates) cn->Execute(sql);
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM Z").toInt(), 1);
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'ta_usuarios' "
+                      "AND COLUMN_NAME = 'ADMINISTRADOR'").toInt(), 1);
     cn->Execute("ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)");
     cn->Execute("INSERT INTO X (Codigo) VALUES ('abc')");
     RecordsetPtr rs = cn->OpenSchema(adSchemaColumns, {"EMPRESA", QVariant(), "X", QVariant()});
