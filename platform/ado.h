@@ -24,7 +24,9 @@
 //     holding an empty QString, so Null and "" stay distinct.
 //     Value types: integers (tinyint, smallint, int, bigint, bit as 0/1
 //     through adBoolean -> bool) are qlonglong/int/bool, float and real are
-//     double, datetime is QDateTime (local, no time zone), texts are QString.
+//     double, datetime is QDateTime (the stored wall-clock date and time, in
+//     local time: compare with QDateTime::currentDateTime()), texts are
+//     QString.
 //     money and decimal/numeric are exact: the QVariant holds the decimal
 //     text with "." as point ("1234.5", "-0.0001"); `Field::CurrencyValue()`
 //     gives money as a 64-bit count of ten-thousandths, never via a double.
@@ -38,6 +40,12 @@
 //     Errors().Clear().
 //   * Cursors are client-side: a result is read whole into memory, so
 //     RecordCount, MoveLast and GetRows work with any cursor type.
+//   * A lost link (ODBC SQLSTATE 08S01/08003/08001, or Fault::LostConnection
+//     injected by a test) makes every call fail with E_FAIL and an entry of
+//     SQLSTATE 08S01 until the connection is closed and opened again; State
+//     stays adStateOpen meanwhile, as ADO reports it.
+//   * The embedded engine does not authenticate: user and password are
+//     accepted and ignored; its files are created owner-only.
 #include "platform/VBError.h"
 
 #include <QDateTime>
@@ -396,7 +404,7 @@ public:
     void MovePrevious();   // at BOF: 3021
     void MoveLast();
     void Move(long NumRecords);
-    long RecordCount() const;        // -1 when closed is 3704
+    long RecordCount() const;        // rows of the result; closed: 3704
     long AbsolutePosition() const;   // 1-based; -3 at EOF, -2 at BOF
     // Rows from the current one, as arr[field][row] (VB's arr(field, row));
     // the current row moves past them.  Rows = adGetRowsRest: all.
