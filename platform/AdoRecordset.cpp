@@ -501,6 +501,11 @@ std::int64_t Field::CurrencyValue() const
 void Field::setValue(const QVariant& v)
 {
     Col(m_d, m_index);
+    if (m_d->readOnly)
+        throw VBError(3251,
+                      QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                     "provider, or of the selected locktype."),
+                      kFieldsSource);
     if (m_d->editMode == adEditNone) {
         if (!m_d->hasCurrent()) RaiseNoCurrent();
         m_d->editMode = adEditInProgress;
@@ -574,6 +579,7 @@ void Recordset::attach_(const ConnectionPtr& c, std::unique_ptr<detail::Recordse
     m_d->position = m_d->rows ? 0 : long(m_d->rows);
     if (cursorType != adOpenUnspecified) m_cursorType = cursorType;
     if (lockType != adLockUnspecified) m_lockType = lockType;
+    m_d->readOnly = m_lockType == adLockReadOnly || m_lockType == adLockUnspecified;
 }
 
 void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnection, long CursorType,

@@ -86,6 +86,7 @@ struct RecordsetData {
     QString source;
 
     // Editing.
+    bool readOnly = true;               // the recordset's lock type is read-only
     long editMode = adEditNone;
     std::vector<QVariant> pending;      // new values during AddNew/edit
     std::vector<bool> pendingSet;

@@ -227,6 +227,8 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     auto ro = Recordset::Create();
     ro->Open("SELECT * FROM ta_usuarios", cn);   // read-only by default
     EXPECT_EQ(ErrNumber([&] { ro->AddNew(); }), 3251);
+    EXPECT_EQ(ErrNumber([&] { ro->Fields()["NombreCompleto"] = QString("x"); }), 3251);
+    ro->MoveNext();
     rs->Open("SELECT * FROM TA_CCOSTO", cn, adOpenKeyset, adLockOptimistic);
     rs->AddNew();
     rs->Fields()["CODIGO"] = QString("XX");
