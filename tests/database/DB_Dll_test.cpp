@@ -347,8 +347,10 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
 TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
 {
     ScriptedUi guion;   // no box
+    CreaBase(Q(kServidor), Q("OTRA"));
     DB_Dll& db = gDB();
     Abre(db);
+    db.gCnn()->setDefaultDatabase(Q("OTRA"));
     db.gCnn()->setCommandTimeout(360);
     db.gCnn()->setIsolationLevel(ADODB::adXactSerializable);
     db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
@@ -363,7 +365,7 @@ TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
     // What was in force before comes back with the new link.
     EXPECT_EQ(db.gCnn()->CommandTimeout(), 360);
     EXPECT_EQ(db.gCnn()->IsolationLevel(), long(ADODB::adXactSerializable));
-    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("EMPRESA"));
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
 }
 
 TEST_F(DB_DllTest, ServerDownAndNoEndsTheProgram)
@@ -560,4 +562,26 @@ TEST_F(DB_DllTest, LocalDatabaseFileIsChosenAgainWhenMissing)
                                       + Q(";User ID=Admin;Password=;"));
         EXPECT_TRUE(db.ExisteEnTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("nombre")));
     }
+}
+
+TEST_F(DB_DllTest, OracleConnectionRewritesQueriesUnlessAskedNotTo)
+{
+    CreaBase(Q("ORACLE_PRUEBA"), Q("EMPRESA"));
+    DB_Dll& db = gDB();
+    Abre(db, Q("ADMINISTRADOR"), false, Q("ORACLE_PRUEBA"));
+    {
+        ScriptedUi guion;
+        ADODB::RecordsetPtr rs;
+        QString sql = Q("SELECT TOP 1 nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+        db.AbrirRecordset(sql, rs, {}, 0, 1, -1, false);
+        EXPECT_EQ(sql, Q("SELECT TOP 1 nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'"));
+        EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
+    }
+    // Rewritten for Oracle (which the embedded engine then refuses).
+    CapturaUi captura;
+    captura.porDefecto = ui::vbAbort;
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT TOP 1 nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+    db.AbrirRecordset(sql, rs);
+    EXPECT_EQ(sql, Q("SELECT  nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'  AND ROWNUM <= 1  "));
 }
