@@ -1,8 +1,8 @@
 #include "startup/ModSentencias.h"
 
 #include "database/DB_Dll.h"
+#include "platform/RegistroErrores.h"
 #include "platform/VelmPrint2.h"
-#include "platform/ui.h"
 #include "platform/vb.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModErrores.h"
@@ -108,42 +108,47 @@ QString AdaptaSQL(QString& Sentencia)
 
 QDateTime FechaServidor()
 {
+    ADODB::RecordsetPtr rs;
     QDateTime resultado;
-    bool leida = false;
-    for (;;) {
-        ADODB::RecordsetPtr rs;
-        bool abierta = false;
-        try {
-            gDB().AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
-            abierta = rs && rs->State() == ADODB::adStateOpen;
-            if (abierta && !rs->Eof()) {
-                const QDateTime fecha = rs->Fields()["fecha"].Value().toDateTime();
-                if (fecha.isValid()) {
-                    // To the second, as the date is read back from its text.
-                    resultado = QDateTime(fecha.date(), QTime(fecha.time().hour(), fecha.time().minute(),
-                                                              fecha.time().second()));
-                    leida = true;
-                }
-            }
-        } catch (...) {
-            abierta = false;
+    bool abierta = false;
+    try {
+        gDB().AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs);
+        abierta = rs && rs->State() == ADODB::adStateOpen;
+        if (abierta && !rs->Eof()) {
+            const QDateTime fecha = rs->Fields()["fecha"].Value().toDateTime();
+            // To the second, as the date is read back from its text.
+            if (fecha.isValid())
+                resultado = QDateTime(fecha.date(),
+                                      QTime(fecha.time().hour(), fecha.time().minute(), fecha.time().second()));
         }
-        try {
-            if (rs)
-                gDB().CierraRecordset(rs);
-        } catch (...) {
-        }
-        if (leida)
-            return resultado;
-        if (abierta)
-            break;   // the server answered without a row: the configured fallbacks
-        const int respuesta = ManejoDeErrores(
-            VBError(3704, QStringLiteral("No se pudo leer la fecha del servidor; se usa la de esta estación"),
-                    QStringLiteral("FechaServidor")),
-            ui::vbRetryCancel + ui::vbExclamation, QStringLiteral("FechaServidor"));
-        if (respuesta != ui::vbRetry)
-            return vb::Now();
+    } catch (...) {
+        abierta = false;
     }
+    try {
+        if (rs)
+            gDB().CierraRecordset(rs);
+    } catch (...) {
+    }
+    if (resultado.isValid())
+        return resultado;
+
+    if (!abierta) {
+        // The connection object has shown the failure (and offered to retry);
+        // the log keeps why this date is the workstation's. Never day zero:
+        // the date names report files and dates documents.
+        try {
+            RegistroErrores::AgregaLinea(
+                CarpetaLogErrores(),
+                RegistroErrores::LineaLog(
+                    vb::Now(), QStringLiteral(" - FechaServidor"),
+                    RegistroErrores::MensajeError(
+                        3704, QStringLiteral("No se pudo leer la fecha del servidor; se usa la de esta estación")),
+                    0));
+        } catch (...) {
+        }
+        return vb::Now();
+    }
+    // The server answered without a row: the configured operation date.
     if (gUtilizarFechaDia) {
         try {
             const QString fecha = Cfg(QStringLiteral("FECHAOPERHASTA"));

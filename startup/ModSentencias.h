@@ -45,7 +45,7 @@ QString AdaptaSQL(QString& Sentencia);
 
 // The date and time of the database server, to the second. When the server
 // gives no row: the configured operation date ("FECHAOPERHASTA", when
-// gUtilizarFechaDia) or the workstation's. When the query cannot be run the
-// failure goes to the error routine and the workstation's date and time are
-// used (never an empty date).
+// gUtilizarFechaDia) or the workstation's. When the query cannot be run (the
+// connection object has already shown why) the workstation's date and time
+// are used and the error log says so: never an empty date.
 QDateTime FechaServidor();

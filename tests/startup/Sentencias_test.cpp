@@ -7,6 +7,7 @@
 #include "platform/vb.h"
 #include "startup/ModGlobal.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 class Sentencias : public BaseDePrueba {
@@ -196,36 +197,24 @@ TEST_F(Sentencias, FechaServidorAlSegundo)
     EXPECT_LE(f, QDateTime::currentDateTime().addSecs(2));
 }
 
-TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoInforma)
+TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoRegistra)
 {
     REQUIERE_CONEXION();
     gDB().gCnn()->Close();
     gDB().gOpenFlag = false;
     const QDateTime fija(QDate(2026, 3, 4), QTime(10, 20, 30));
     vb::ClockGuard reloj(fija);
-    class Captura : public ui::UiService {
-    public:
-        QStringList titulos;
-        int msgBox(const QString&, int, const QString& titulo) override
-        {
-            titulos << titulo;
-            return ui::vbCancel;
-        }
-        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-        int showModal(QDialog&) override { return 0; }
-        void processEvents() override {}
-    } captura;
-    ui::UiService* anterior = ui::install(&captura);
+    UiRegistro ui;
+    ui.respuesta = ui::vbCancel;
     DB_Dll::FinPrograma() = [] { throw std::runtime_error("fin"); };
     QDateTime f;
-    try {
-        f = FechaServidor();
-    } catch (...) {
-    }
-    ui::install(anterior);
+    EXPECT_NO_THROW(f = FechaServidor());
     EXPECT_EQ(f, fija);
-    EXPECT_TRUE(captura.titulos.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")))
-        << captura.titulos.join(QLatin1Char('\n')).toStdString();
+    // Only the connection object's own report is shown.
+    EXPECT_FALSE(ui.cajas.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")));
+    QFile log(dir.filePath(QStringLiteral("temp/ZJERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("FechaServidor"));
 }
 
 TEST(AdaptaSQL, SoloEnConexionesOracle)
