@@ -267,6 +267,7 @@ QString Sinonimos(const QString& sql, bool esAdmin, bool confidencialidad, const
             if (p.compare(programa, Qt::CaseInsensitive) == 0) excluido = true;
         if (excluido) continue;
         const QString tabla = QString::fromLatin1(v.tabla);
+        if (!t.contains(tabla, Qt::CaseInsensitive)) continue;
         const QString vista = QString::fromLatin1(v.vista);
         const char* contextos[][2] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}, {"{", "."}};
         const int cuantos = v.llave ? 6 : 5;
