@@ -21,6 +21,10 @@ public:
         long affected = -1;
     };
 
+    // Seconds a statement may wait (locks, a slow server); 0 = no limit.
+    // The connection sets it from its CommandTimeout before each call.
+    virtual void SetCommandTimeout(long seconds) { m_commandTimeout = seconds; }
+
     virtual Result Execute(const QString& sql, Errors& errors) = 0;
     // One statement with "?" parameters (inserts and updates of a recordset).
     virtual long ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors) = 0;
@@ -38,6 +42,9 @@ public:
     virtual void InjectFault(Fault f) = 0;
     // Whether the injected fault keeps the link down (checked before calls).
     virtual bool Lost() const = 0;
+
+protected:
+    long m_commandTimeout = 30;
 };
 
 // Appends an entry and throws VBError carrying its number and description.

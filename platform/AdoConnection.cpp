@@ -66,6 +66,7 @@ void Connection::beginCall_()
         raise_(adErrInvalidConnection,
                QStringLiteral("The connection cannot be used to perform this operation. It is either "
                               "closed or invalid in this context."));
+    m_backend->SetCommandTimeout(m_commandTimeout);
 }
 
 void Connection::Open(const QString& ConnectionString, const QString& UserID, const QString& Password,

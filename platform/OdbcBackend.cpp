@@ -323,6 +323,7 @@ long OdbcBackend::runText(const QString& sql, Result& result, Errors& errors)
 {
     Stmt s;
     SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &s.h);
+    SQLSetStmtAttr(s.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0L, m_commandTimeout))), 0);
     SQLRETURN r = SQLExecDirectW(s.h, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS);
     if (r == SQL_NO_DATA) return -1;
     if (!Ok(r)) raiseDiag(SQL_HANDLE_STMT, s.h, errors);
@@ -390,6 +391,7 @@ long OdbcBackend::ExecuteParams(const QString& sql, const QVariantList& params, 
     checkLink(errors);
     Stmt s;
     SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &s.h);
+    SQLSetStmtAttr(s.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0L, m_commandTimeout))), 0);
     if (!Ok(SQLPrepareW(s.h, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS))) raiseDiag(SQL_HANDLE_STMT, s.h, errors);
     std::vector<QString> texts(std::size_t(params.size()));
     std::vector<SQLLEN> inds(std::size_t(params.size()));

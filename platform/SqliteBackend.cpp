@@ -632,6 +632,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     be->m_server = server;
     be->m_jet = jet;
     be->m_timeout = timeoutSeconds;
+    be->m_commandTimeout = -1;   // the first call sets the statement wait
     sqlite3_extended_result_codes(be->m_db, 1);
     sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
     RegisterTsql(be->m_db);
@@ -663,6 +664,14 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
 }
 
 SqliteBackend::~SqliteBackend() { Close(); }
+
+void SqliteBackend::SetCommandTimeout(long seconds)
+{
+    if (seconds == m_commandTimeout || !m_db) return;
+    m_commandTimeout = seconds;
+    // A lock held by another program is waited for this long (0: a day).
+    sqlite3_busy_timeout(m_db, int(qBound(1L, seconds <= 0 ? 86400L : seconds, 86400L) * 1000));
+}
 
 void SqliteBackend::Close()
 {

@@ -33,6 +33,7 @@ public:
     QStringList KeyColumns(const QString& table, Errors& errors) override;
     void Close() override;
     void InjectFault(Fault f) override { m_lost = f != Fault::None; }
+    void SetCommandTimeout(long seconds) override;
     bool Lost() const override { return m_lost; }
 
     // Registers the collation and T-SQL functions on any SQLite handle.
