@@ -132,6 +132,15 @@ QVariant ModeloConsulta::ValorDatos(int filaDatos, int col) const
 
 QString ModeloConsulta::textoCelda(int filaDatos, int col) const
 {
+    const Column& c = m_columnas[std::size_t(col)];
+    if (c.storage == ADODB::detail::Storage::Text && std::size_t(filaDatos) < c.ends.size()) {
+        // Texts straight from the column's buffer (what TextoCampo gives for a text).
+        if (c.nulls[std::size_t(filaDatos)])
+            return {};
+        const std::uint32_t b = filaDatos ? c.ends[std::size_t(filaDatos) - 1] : 0;
+        const QString t = QString::fromUtf8(c.text.data() + b, qsizetype(c.ends[std::size_t(filaDatos)] - b));
+        return col == 0 ? vb::Trim(t) : vb::RTrim(t);
+    }
     const QString t = gUtil().TextoCampo(ValorDatos(filaDatos, col));
     return col == 0 ? vb::Trim(t) : gUtil().AjustaTexto(t);
 }
@@ -259,10 +268,15 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
 {
     if (col < 0 || col >= Columnas() || m_filas < 2)
         return;
+    // Keys folded once, compared as plain texts.
     const auto& t = textosColumna(col);
+    std::vector<QString> claves;
+    claves.reserve(t.size());
+    for (const QString& s : t)
+        claves.push_back(s.toCaseFolded());
     auto menor = [&](int a, int b) {
-        const int c = t[std::size_t(a)].compare(t[std::size_t(b)], Qt::CaseInsensitive);
-        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
+        return orden == Qt::AscendingOrder ? claves[std::size_t(a)] < claves[std::size_t(b)]
+                                           : claves[std::size_t(b)] < claves[std::size_t(a)];
     };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList antes = persistentIndexList();
