@@ -585,3 +585,16 @@ TEST_F(DB_DllTest, OracleConnectionRewritesQueriesUnlessAskedNotTo)
     db.AbrirRecordset(sql, rs);
     EXPECT_EQ(sql, Q("SELECT  nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'  AND ROWNUM <= 1  "));
 }
+
+TEST_F(DB_DllTest, PasswordCannotAddConnectionKeywords)
+{
+    CreaBase(Q(kServidor), Q("OTRA"));
+    DB_Dll db;
+    db.gServidor = Q(kServidor);
+    db.gDBName = Q(kBase);
+    db.gUsuario = Q("sa");
+    db.gUserPassWord = Q("x;Database =OTRA;");
+    db.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("EMPRESA"));
+}
