@@ -7,6 +7,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
+#include "lookup/Def_QConsulta.h"
 #include "startup/ModMascaras.h"
 
 #include <QDir>
@@ -237,4 +238,67 @@ TEST_F(ConsultaDriver, AutomaticColumnListFromTheTable)
     where = QStringLiteral("A = 1");
     EXPECT_EQ(d.ArmarSentencia(QStringLiteral("NO_EXISTE"), campo, where, {}).Sentencia,
               QStringLiteral("SELECT TOP 1000  *  FROM NO_EXISTE WHERE   (A = 1)  ORDER BY X"));
+}
+
+TEST_F(ConsultaDriver, CheckLookupKeepsTheDefaultRowsAndReturnsTheTickedValues)
+{
+    Lib_ClsCons3 d;
+    d.CampoDevuelto = QStringLiteral("CODIGO");
+    d.Checks = true;
+    Coleccion pedidos;
+    QString clave, campo, where, opcional, defecto = QStringLiteral("2|101");
+    bool arbol = false;
+    m_ui->onModal([](QDialog& dlg) {
+        auto& w = dynamic_cast<Lib_FrmCons3&>(dlg);
+        EXPECT_TRUE(w.CheckBoxes);
+        w.CmdAceptar_Click();
+    });
+    d.ConsultaSearch(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM T_CODIGOS ORDER BY ID"), pedidos, clave, campo, where,
+                     opcional, arbol, defecto);
+    ASSERT_TRUE(d.Valores);
+    EXPECT_EQ(*d.Valores, QStringList({QStringLiteral("101"), QStringLiteral("2")}));
+    EXPECT_FALSE(d.Checks);
+}
+
+TEST_F(ConsultaDriver, InitialSearchTextSelectsTheFirstMatchingRow)
+{
+    Lib_ClsCons3 d;
+    d.CampoDevuelto = QStringLiteral("CODIGO");
+    Coleccion pedidos;
+    QString clave = QStringLiteral("Almacen"), campo, where, opcional, defecto;
+    bool arbol = false;
+    d.FijarMascaras(QDir(Carpeta()).filePath(QStringLiteral("consultas.vlq")));
+    CreaMascarasConsultas(d.gRutaMascaraConsultas);
+    QString visto;
+    m_ui->onModal([&](QDialog& dlg) {
+        auto& w = dynamic_cast<Lib_FrmCons3&>(dlg);
+        visto = w.SQL;
+        EXPECT_EQ(w.Modelo()->Filas(), 2);    // "Baja SA" is out (Dada_De_Baja)
+        w.CmdAceptar_Click();
+    });
+    d.ConsultaSearch(QStringLiteral("VT_CLIENTES"), pedidos, clave, campo, where, opcional, arbol, defecto);
+    EXPECT_EQ(d.ValorDevuelto.toString(), QStringLiteral("C2"));
+    EXPECT_EQ(campo, QStringLiteral("RAZON_SOCIAL"));
+    EXPECT_TRUE(visto.contains(QStringLiteral("Dada_De_Baja = 0")));
+}
+
+TEST_F(ConsultaDriver, DefinirConsultaRunsTheLookupOnTheArticlesView)
+{
+    QString d, k, a;
+    bool mostrar = true;
+    QString extra = QStringLiteral("where IdArticulo <> '100'");
+    QString visto;
+    m_ui->onModal([&](QDialog& dlg) {
+        auto& w = dynamic_cast<Lib_FrmCons3&>(dlg);
+        visto = w.SQL;
+        w.SeleccionarFila(0);
+        w.CmdAceptar_Click();
+    });
+    DefinirConsulta(QStringLiteral("V_MA_ARTICULOS"), d, k, a, mostrar, extra);
+    EXPECT_TRUE(visto.startsWith(QStringLiteral("select DESCRIPCION,IDARTICULO from VT_MA_ARTICULOS where IdArticulo <> '100'")))
+        << visto.toStdString();
+    EXPECT_EQ(k, QStringLiteral("300"));     // the list sorts by description: "Harina 000" first
+    m_ui->onModal([](QDialog& dlg) { dynamic_cast<Lib_FrmCons3&>(dlg).CmdCancelar_Click(); });
+    DefinirConsulta(QStringLiteral("V_MA_ARTICULOS"), d, k, a, mostrar, extra);
+    EXPECT_EQ(k, QString());
 }

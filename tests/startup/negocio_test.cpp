@@ -243,3 +243,37 @@ TEST_F(Negocio, ConsultaMediosDePagoListsOnlyPaymentMeansOfTheUser)
     });
     EXPECT_EQ(ConsultaMediosDePago(), QString());
 }
+
+TEST_F(Negocio, ObtenerCotizacionReportsAFailedRead)
+{
+    Ejecutar(QStringLiteral("DROP TABLE ta_cotizacion"));
+    // The connection object shows the refused statement; the routine then
+    // reports that the rate could not be read instead of passing 0 on.
+    QString m = QStringLiteral("2");
+    QString f = vb::CStr(QDateTime(QDate(2026, 1, 12), QTime(0, 0)));
+    bool ok = true;
+    int cajas = 0;
+    struct Contador : ui::UiService {
+        int* n;
+        QString* rutinas;
+        int msgBox(const QString& prompt, int, const QString& title) override
+        {
+            ++*n;
+            *rutinas += title + u'|' + prompt + u'\n';
+            return ui::vbAbort;
+        }
+        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+        int showModal(QDialog&) override { return 0; }
+        void processEvents() override {}
+    } contador;
+    QString vistas;
+    contador.n = &cajas;
+    contador.rutinas = &vistas;
+    ui::UiService* antes = ui::install(&contador);
+    const Currency r = ObtenerCotizacion(m, f, &ok);
+    ui::install(antes);
+    EXPECT_EQ(r, Currency());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(cajas, 2) << vistas.toStdString();
+    EXPECT_TRUE(vistas.contains(QStringLiteral(" - ObtenerCotizacion "))) << vistas.toStdString();
+}
