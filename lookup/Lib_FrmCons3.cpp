@@ -843,10 +843,7 @@ void Lib_FrmCons3::keyPressEvent(QKeyEvent* e)
 void Lib_FrmCons3::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
-    OnError::Ignore({[&] {
-        CmdNuevo->setVisible(CmdNuevo->isVisibleTo(this));
-        alinearCajas();
-    }});
+    OnError::Ignore({[&] { alinearCajas(); }});
 }
 
 void Lib_FrmCons3::closeEvent(QCloseEvent* e)

@@ -12,6 +12,7 @@
 #include "platform/vb.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <QApplication>
 #include <QComboBox>
@@ -368,4 +369,25 @@ TEST_F(ListaConsulta, OptionPickers)
         QTest::keyClick(v.ListView1, Qt::Key_Return);
     });
     EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), u'"' + archivo + u'"'), QStringLiteral("beta"));
+}
+
+TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
+{
+    Cargar(QStringLiteral("SELECT IdArticulo, Descripcion, CodigoBarra, CodigoBarraDUN FROM V_MA_ARTICULOS"));
+    w.resize(300, 300);
+    w.show();
+    QApplication::processEvents();
+    QHeaderView* h = w.ListView1->horizontalHeader();
+    auto alineada = [&](int i) {
+        return w.CmbSearch[i]->x() == h->sectionViewportPosition(i) + w.ListView1->frameWidth();
+    };
+    h->resizeSection(0, 150);
+    EXPECT_TRUE(alineada(1));
+    ASSERT_GT(w.HScroll1->maximum(), 0);
+    w.HScroll1->setValue(w.HScroll1->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(alineada(2));
+    EXPECT_TRUE(alineada(3));
+    EXPECT_LT(w.CmbSearch[0]->x(), 0);
+    w.hide();
 }
