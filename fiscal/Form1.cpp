@@ -309,7 +309,13 @@ void Form1::Form_Load()
             });
         },
         [&] { setWindowTitle(QStringLiteral("Controlador Fiscal: HASAR ")); },
-        [&] { LblImpresora->setText(gRegPrinterFiscal.Modelo); },
+        [&] {
+            // The model as stored, blanks included; a label shows no text past a
+            // NUL (a record never written holds only NULs).
+            const QString& modelo = gRegPrinterFiscal.Modelo;
+            const qsizetype nul = modelo.indexOf(QChar(0));
+            LblImpresora->setText(nul < 0 ? modelo : modelo.left(nul));
+        },
         [&] { TxtLeyenda->setText(servicios().Cfg(QStringLiteral("leyendapro"))); },
         [&] {
             const QString v = servicios().Cfg(QStringLiteral("emiteproforma"));

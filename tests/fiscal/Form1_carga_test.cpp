@@ -77,7 +77,9 @@ TEST_F(Form1Test, LoadWithoutARecordLeavesTheBoxesEmpty)
     EXPECT_EQ(form->CmbCOM->currentIndex(), -1);
     for (int i : {1, 2, 3, 5})
         EXPECT_EQ(form->TxtFields[i]->text(), QString()) << i;
-    EXPECT_EQ(form->LblImpresora->text(), gRegPrinterFiscal.Modelo);
+    // The record as read is all NULs: the label shows nothing of it.
+    EXPECT_EQ(gRegPrinterFiscal.Modelo, QString(150, QChar(0)));
+    EXPECT_EQ(form->LblImpresora->text(), QString());
     // A missing key reads as one blank: shown as it is, the box unchecked.
     EXPECT_EQ(form->TxtLeyenda->text(), QStringLiteral(" "));
     EXPECT_EQ(form->ValorChkIncluir(), 0);
