@@ -459,3 +459,27 @@ TEST_F(Form1Test, InternalLogButtonDownloadsFromTheNewGeneration)
     ASSERT_EQ(grabado.cajas.size(), 1);
     EXPECT_TRUE(grabado.cajas[0].texto.contains(QStringLiteral("LOG_Interno12122026.txt")));
 }
+
+TEST_F(Form1Test, StateReportOfAnOlderPrinterThatCannotBeReached)
+{
+    qputenv("MORVANE_COM9", QFile::encodeName(dir.filePath("no-existe")));
+    Registro(QStringLiteral("HASAR SMH/P-614F"), {}, QStringLiteral("COM9"));
+    Cargar();
+    UiGrabado grabado({ui::vbOK});
+    form->Command1[7]->click();
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ")));
+    EXPECT_EQ(grabado.cajas[0].botones, ui::vbExclamation);
+    EXPECT_FALSE(QFileInfo::exists(Form1::ArchivoInformeEstado()));
+}
+
+TEST_F(Form1Test, EjecutarCmdRunsACommandLineWithoutAShell)
+{
+    Cargar();
+    QString error = QStringLiteral("sin cambios");
+    EXPECT_TRUE(form->EjecutarCmd(QStringLiteral("true \"dos palabras\"; echo no"), error));
+    EXPECT_EQ(error, QStringLiteral("sin cambios"));
+    EXPECT_FALSE(form->EjecutarCmd(QStringLiteral("programa-que-no-existe -a 1"), error));
+    EXPECT_NE(error, QStringLiteral("sin cambios"));
+    EXPECT_TRUE(form->isEnabled());
+}
