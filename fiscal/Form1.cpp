@@ -1,6 +1,7 @@
 // The main window: layout, load, settings boxes, exit.
 #include "fiscal/Form1.h"
 
+#include "fiscal/ModDescargas.h"
 #include "fiscal/ModeloFiscal.h"
 #include "fiscal/ModInformeEstado.h"
 #include "fiscal/ModInicioVentana.h"
@@ -458,9 +459,7 @@ void Form1::ConectarFiscal()
 
 long Form1::PuertoZj()
 {
-    bool ok = false;
-    const int p = qEnvironmentVariableIntValue("MORVANE_PRINTER_PORT", &ok);
-    return ok && p > 0 && p <= 65535 ? p : kPuertoZjPorDefecto;
+    return PuertoImpresoraZj();
 }
 
 HasarArgentina::ImpresoraFiscalRG3561& Form1::hasarzj()
@@ -470,12 +469,8 @@ HasarArgentina::ImpresoraFiscalRG3561& Form1::hasarzj()
 
 void Form1::ConectarZjSegunVentana()
 {
-    // A box holding only blanks counts as empty: an empty address reaches no printer.
-    const QString ip = vb::Trim(TxtFields[5]->text());
-    if (!ip.isEmpty())
-        hasarzj().ConectarTcp(ip, PuertoZj());
-    else
-        hasarzj().ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoZj());
+    // The same rule as the downloads: a box holding only blanks counts as empty.
+    ConectarZjSegunIp(hasarzj(), TxtFields[5]->text());
 }
 
 QString Form1::ArchivoInformeEstado()
