@@ -13,8 +13,8 @@ INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VA
 INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('USA_STK_STOCK_UDKG', 'NO', '', 'SI', 'STOCK')
 INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('PERIODO', '2026', '', 'SI', 'CONTABILIDAD')
 
-INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo) VALUES ('ADMINISTRADOR', 1, 'Marta Gauna', 'ADMINISTRACION', 1)
-INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1)
+INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('ADMINISTRADOR', 1, 'Marta Gauna', 'ADMINISTRACION', 1, '   1', 1)
+INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1, '   1', 0)
 
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('VTA01', 'Ventas mostrador', 'QUENTA MORVAN')
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('ADM01', 'Administración', 'DOLVENAR MORVAN')

@@ -20,7 +20,9 @@ CREATE TABLE ta_usuarios (
   Administrador int NULL DEFAULT (0),
   NombreCompleto varchar(100) NULL,
   Grupo varchar(50) NULL,
-  Activo bit NULL DEFAULT (1)
+  Activo bit NULL DEFAULT (1),
+  UNegocio varchar(4) NULL,
+  verproforma bit NULL DEFAULT (0)
 )
 
 CREATE TABLE TA_MENU (
