@@ -3,9 +3,12 @@
 // a failure by appending provider entries to the connection's Errors and
 // throwing VBError with the HRESULT of the first entry.
 #include "platform/AdoRecordsetData.h"
+#include "platform/TsqlRewriter.h"
 #include "platform/ado.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace ADODB {
 
@@ -44,6 +47,14 @@ public:
     virtual bool Lost() const = 0;
 
 protected:
+    // Runs what TsqlRewriter made of a batch: transaction commands and USE
+    // through this backend, IF [NOT] EXISTS by its test, every other
+    // statement through `runSql`, which returns the rows it changed (-1 when
+    // none); the changed rows add up in result.affected.
+    using SqlRunner = std::function<long(const QString& sql, Result& result, Errors& errors)>;
+    void RunStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors,
+                       const SqlRunner& runSql);
+
     long m_commandTimeout = 30;
 };
 

@@ -24,6 +24,33 @@ void RaiseProviderError(Errors& errors, Error e)
     throw VBError(number, text, source);
 }
 
+void Backend::RunStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors,
+                            const SqlRunner& runSql)
+{
+    using Kind = TsqlRewriter::Statement::Kind;
+    for (const TsqlRewriter::Statement& s : list) {
+        switch (s.kind) {
+        case Kind::Begin: BeginTrans(errors); break;
+        case Kind::Commit: CommitTrans(errors); break;
+        case Kind::Rollback: RollbackTrans(errors); break;
+        case Kind::Ignore: break;
+        case Kind::Use: UseDatabase(s.name, errors); break;
+        case Kind::If: {
+            Result test;
+            runSql(s.sql, test, errors);
+            const bool exists = test.rows && test.rows->rows > 0 && test.rows->columns[0].value(0).toLongLong() != 0;
+            if (exists != s.negate) RunStatements(s.body, result, errors, runSql);
+            break;
+        }
+        case Kind::Sql: {
+            const long n = runSql(s.sql, result, errors);
+            if (n >= 0) result.affected = (result.affected < 0 ? 0 : result.affected) + n;
+            break;
+        }
+        }
+    }
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection()

@@ -344,32 +344,6 @@ long OdbcBackend::runText(const QString& sql, Result& result, Errors& errors)
     return affected;
 }
 
-void OdbcBackend::runStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors)
-{
-    using Kind = TsqlRewriter::Statement::Kind;
-    for (const auto& s : list) {
-        switch (s.kind) {
-        case Kind::Begin: BeginTrans(errors); break;
-        case Kind::Commit: CommitTrans(errors); break;
-        case Kind::Rollback: RollbackTrans(errors); break;
-        case Kind::Ignore: break;
-        case Kind::Use: UseDatabase(s.name, errors); break;
-        case Kind::If: {
-            Result test;
-            runText(s.sql, test, errors);
-            const bool exists = test.rows && test.rows->rows > 0 && test.rows->columns[0].value(0).toLongLong() != 0;
-            if (exists != s.negate) runStatements(s.body, result, errors);
-            break;
-        }
-        case Kind::Sql: {
-            const long n = runText(s.sql, result, errors);
-            if (n >= 0) result.affected = (result.affected < 0 ? 0 : result.affected) + n;
-            break;
-        }
-        }
-    }
-}
-
 Backend::Result OdbcBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
@@ -379,7 +353,8 @@ Backend::Result OdbcBackend::Execute(const QString& sql, Errors& errors)
         o.literalCollation = QStringLiteral("NOCASE");
         o.columnCollation = QStringLiteral("NOCASE");
         o.databaseName = m_database;
-        runStatements(TsqlRewriter::Translate(sql, o), result, errors);
+        RunStatements(TsqlRewriter::Translate(sql, o), result, errors,
+                      [this](const QString& q, Result& r, Errors& e) { return runText(q, r, e); });
     } else {
         result.affected = runText(sql, result, errors);
     }

@@ -39,7 +39,6 @@ private:
     void checkLink(Errors& errors) const;
     [[noreturn]] void raiseDiag(short handleType, void* handle, Errors& errors);
     long runText(const QString& sql, Result& result, Errors& errors);
-    void runStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors);
     std::unique_ptr<detail::RecordsetData> readRowset(void* stmt, Errors& errors);
     void endTran(bool commit, Errors& errors);
 

@@ -818,37 +818,12 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
     return affected;
 }
 
-void SqliteBackend::runStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors)
-{
-    using Kind = TsqlRewriter::Statement::Kind;
-    for (const TsqlRewriter::Statement& s : list) {
-        switch (s.kind) {
-        case Kind::Begin: BeginTrans(errors); break;
-        case Kind::Commit: CommitTrans(errors); break;
-        case Kind::Rollback: RollbackTrans(errors); break;
-        case Kind::Ignore: break;
-        case Kind::Use: UseDatabase(s.name, errors); break;
-        case Kind::If: {
-            Result test;
-            runSql(s.sql, test, errors);
-            const bool exists = test.rows && test.rows->rows > 0 && test.rows->columns[0].value(0).toLongLong() != 0;
-            if (exists != s.negate) runStatements(s.body, result, errors);
-            break;
-        }
-        case Kind::Sql: {
-            const long n = runSql(s.sql, result, errors);
-            if (n >= 0) result.affected = (result.affected < 0 ? 0 : result.affected) + n;
-            break;
-        }
-        }
-    }
-}
-
 Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
-    runStatements(TsqlRewriter::Translate(sql, RewriteOptions(m_database)), result, errors);
+    RunStatements(TsqlRewriter::Translate(sql, RewriteOptions(m_database)), result, errors,
+                  [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
     return result;
 }
 

@@ -49,7 +49,6 @@ private:
     void checkLink(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
     long runSql(const QString& sql, Result& result, Errors& errors);
-    void runStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors);
 
     sqlite3* m_db = nullptr;
     QString m_path;
