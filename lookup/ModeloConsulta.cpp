@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 using ADODB::detail::Column;
 
@@ -268,15 +270,28 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
 {
     if (col < 0 || col >= Columnas() || m_filas < 2)
         return;
-    // Keys folded once, compared as plain texts.
+    // Keys folded once into one buffer, compared as plain texts.
     const auto& t = textosColumna(col);
-    std::vector<QString> claves;
-    claves.reserve(t.size());
-    for (const QString& s : t)
-        claves.push_back(s.toCaseFolded());
-    auto menor = [&](int a, int b) {
-        return orden == Qt::AscendingOrder ? claves[std::size_t(a)] < claves[std::size_t(b)]
-                                           : claves[std::size_t(b)] < claves[std::size_t(a)];
+    std::size_t total = 0;
+    for (const QString& texto : t)
+        total += std::size_t(texto.size());
+    std::vector<char16_t> buffer(total);
+    struct Clave { std::uint32_t inicio, largo; int fila; };
+    std::vector<Clave> claves;
+    claves.reserve(m_orden.size());
+    std::size_t pos = 0;
+    for (int fila : m_orden) {
+        const QString& texto = t[std::size_t(fila)];
+        const auto inicio = std::uint32_t(pos);
+        for (QChar c : texto) {
+            const char16_t u = c.unicode();
+            buffer[pos++] = u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        }
+        claves.push_back({inicio, std::uint32_t(pos) - inicio, fila});
+    }
+    auto vista = [&](const Clave& c) { return QStringView(buffer.data() + c.inicio, qsizetype(c.largo)); };
+    auto menor = [&](const Clave& a, const Clave& b) {
+        return orden == Qt::AscendingOrder ? vista(a).compare(vista(b)) < 0 : vista(b).compare(vista(a)) < 0;
     };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList antes = persistentIndexList();
@@ -284,9 +299,13 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
     filasAntes.reserve(std::size_t(antes.size()));
     for (const QModelIndex& i : antes)
         filasAntes.push_back(FilaDatos(i.row()));
-    // The result of a query is often in that order already.
-    if (!std::is_sorted(m_orden.begin(), m_orden.end(), menor))
-        std::stable_sort(m_orden.begin(), m_orden.end(), menor);
+    // The result of a query is often in that order already; equal keys keep
+    // their order.
+    if (!std::is_sorted(claves.begin(), claves.end(), menor)) {
+        std::stable_sort(claves.begin(), claves.end(), menor);
+        for (std::size_t v = 0; v < claves.size(); ++v)
+            m_orden[v] = claves[v].fila;
+    }
     std::vector<int> inversa(m_filas);
     for (std::size_t v = 0; v < m_orden.size(); ++v)
         inversa[std::size_t(m_orden[v])] = int(v);
