@@ -12,6 +12,9 @@
 
 namespace ADODB {
 
+// The Source of the provider entries that speak as SQL Server's provider.
+inline const QString kSqlServerSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -47,6 +50,17 @@ public:
     virtual bool Lost() const = 0;
 
 protected:
+    // The empty rowsets of OpenSchema's tables and columns schemas, with the
+    // columns and types the server gives them, and one row added to either.
+    static std::unique_ptr<detail::RecordsetData> TablesSchemaRowset();
+    static std::unique_ptr<detail::RecordsetData> ColumnsSchemaRowset();
+    static void AddSchemaRow(detail::RecordsetData& d, const QVariantList& values);
+    // The server's entry for a link that is gone (08S01, native 11).
+    [[noreturn]] static void RaiseLinkLost(Errors& errors);
+    [[noreturn]] static void RaiseSchemaNotSupported(long schema, Errors& errors);
+    // COMMIT (or ROLLBACK) TRANSACTION with no transaction open (natives 3902, 3903).
+    [[noreturn]] static void RaiseNoTransaction(bool commit, Errors& errors);
+
     // Runs what TsqlRewriter made of a batch: transaction commands and USE
     // through this backend, IF [NOT] EXISTS by its test, every other
     // statement through `runSql`, which returns the rows it changed (-1 when

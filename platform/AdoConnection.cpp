@@ -24,6 +24,71 @@ void RaiseProviderError(Errors& errors, Error e)
     throw VBError(number, text, source);
 }
 
+namespace {
+std::unique_ptr<detail::RecordsetData> SchemaRowset(const QStringList& names, const QList<long>& types)
+{
+    auto d = std::make_unique<detail::RecordsetData>();
+    d->columns.resize(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        detail::Column& c = d->columns[std::size_t(i)];
+        c.info.name = names[i];
+        c.info.type = types[i];
+        c.info.definedSize = types[i] == adVarWChar ? 128 : 4;
+        c.storage = detail::Storage::Variant;
+    }
+    return d;
+}
+} // namespace
+
+std::unique_ptr<detail::RecordsetData> Backend::TablesSchemaRowset()
+{
+    return SchemaRowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
+                         QStringLiteral("TABLE_TYPE"), QStringLiteral("DESCRIPTION")},
+                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adVarWChar});
+}
+
+std::unique_ptr<detail::RecordsetData> Backend::ColumnsSchemaRowset()
+{
+    return SchemaRowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
+                         QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION"),
+                         QStringLiteral("COLUMN_HASDEFAULT"), QStringLiteral("IS_NULLABLE"), QStringLiteral("DATA_TYPE"),
+                         QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), QStringLiteral("NUMERIC_PRECISION"),
+                         QStringLiteral("NUMERIC_SCALE")},
+                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adInteger, adBoolean, adBoolean,
+                         adUnsignedSmallInt, adInteger, adUnsignedSmallInt, adSmallInt});
+}
+
+void Backend::AddSchemaRow(detail::RecordsetData& d, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) d.columns[std::size_t(i)].appendVariant(values[i]);
+    d.finishRow();
+}
+
+void Backend::RaiseLinkLost(Errors& errors)
+{
+    RaiseProviderError(errors, {E_FAIL,
+                                QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. "
+                                               "Check your network documentation."),
+                                QStringLiteral("08S01"), 11, kSqlServerSource});
+}
+
+void Backend::RaiseSchemaNotSupported(long schema, Errors& errors)
+{
+    RaiseProviderError(errors, {E_FAIL, QStringLiteral("The schema %1 is not supported by this provider.").arg(schema),
+                                QStringLiteral("HY000"), 0, kSqlServerSource});
+}
+
+void Backend::RaiseNoTransaction(bool commit, Errors& errors)
+{
+    if (commit)
+        RaiseProviderError(errors, {E_FAIL,
+                                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                    QStringLiteral("25000"), 3902, kSqlServerSource});
+    RaiseProviderError(errors, {E_FAIL,
+                                QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                QStringLiteral("25000"), 3903, kSqlServerSource});
+}
+
 void Backend::RunStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors,
                             const SqlRunner& runSql)
 {

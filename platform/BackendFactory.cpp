@@ -10,7 +10,6 @@
 namespace ADODB {
 
 namespace {
-const QString kSqlSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
 
 [[noreturn]] void ProviderMissing(const QString& provider, const QString& hint)
 {
@@ -48,7 +47,7 @@ OpenedBackend OpenBackend(const QString& connectionString, const QString& userId
             RaiseProviderError(errors, {E_FAIL,
                                         QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not "
                                                        "exist or access denied."),
-                                        QStringLiteral("08001"), 17, kSqlSource});
+                                        QStringLiteral("08001"), 17, kSqlServerSource});
         const QString path = DatabaseFiles::DatabasePath(server, database);
         out.backend = SqliteBackend::Open(path, database, server, false, timeoutSeconds, errors);
         return out;

@@ -19,8 +19,6 @@ using detail::Storage;
 
 namespace {
 
-const QString kSqlSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
-
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC is expected to use 2-byte SQLWCHAR");
 
 const SQLWCHAR* W(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
@@ -117,20 +115,6 @@ QString Str(const QVariantList& r, int i)
     return i < r.size() && r[i].isValid() ? r[i].toString() : QString();
 }
 
-std::unique_ptr<RecordsetData> Rowset(const QStringList& names, const QList<long>& types)
-{
-    auto d = std::make_unique<RecordsetData>();
-    d->columns.resize(std::size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        Column& c = d->columns[std::size_t(i)];
-        c.info.name = names[i];
-        c.info.type = types[i];
-        c.info.definedSize = types[i] == adVarWChar ? 128 : 4;
-        c.storage = Storage::Variant;
-    }
-    return d;
-}
-
 } // namespace
 
 struct OdbcBackend::Stmt {
@@ -165,7 +149,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
             e.NativeError = long(native);
             e.Description = text;
             e.Number = HresultFor(e.NativeError, e.SQLState);
-            e.Source = kSqlSource;
+            e.Source = kSqlServerSource;
         }
         if (IsLinkState(e.SQLState)) {
             e.Number = E_FAIL;
@@ -175,7 +159,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
     }
     if (entries.empty())
         entries.push_back({E_FAIL, QStringLiteral("The ODBC driver reported a failure without a description."),
-                           QStringLiteral("HY000"), 0, kSqlSource});
+                           QStringLiteral("HY000"), 0, kSqlServerSource});
     // Warnings (class 01) follow the errors that caused the failure.
     std::stable_partition(entries.begin(), entries.end(),
                           [](const Error& e) { return !e.SQLState.startsWith(QLatin1String("01")); });
@@ -187,10 +171,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
 void OdbcBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_connected)
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. "
-                                                   "Check your network documentation."),
-                                    QStringLiteral("08S01"), 11, kSqlSource});
+        RaiseLinkLost(errors);
 }
 
 std::unique_ptr<OdbcBackend> OdbcBackend::Open(const QString& cs, const QString& databaseName, long timeoutSeconds,
@@ -413,9 +394,7 @@ void OdbcBackend::CommitTrans(Errors& errors)
 {
     checkLink(errors);
     if (!m_inTransaction)
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                                    QStringLiteral("25000"), 3902, kSqlSource});
+        RaiseNoTransaction(true, errors);
     endTran(true, errors);
 }
 
@@ -423,9 +402,7 @@ void OdbcBackend::RollbackTrans(Errors& errors)
 {
     checkLink(errors);
     if (!m_inTransaction)
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                                    QStringLiteral("25000"), 3903, kSqlSource});
+        RaiseNoTransaction(false, errors);
     endTran(false, errors);
 }
 
@@ -437,7 +414,7 @@ void OdbcBackend::UseDatabase(const QString& name, Errors& errors)
         RaiseProviderError(errors, {E_FAIL,
                                     QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
                                                    "failed.").arg(name),
-                                    QStringLiteral("42000"), 4060, kSqlSource});
+                                    QStringLiteral("42000"), 4060, kSqlServerSource});
     QString quoted = name;
     quoted.replace(QLatin1Char(']'), QLatin1String("]]"));
     Result ignored;
@@ -464,9 +441,7 @@ std::unique_ptr<RecordsetData> OdbcBackend::Schema(long schema, const QVariantLi
                            ptr(type), len(type))))
             raiseDiag(SQL_HANDLE_STMT, s.h, errors);
         auto src = readRowset(s.h, errors);
-        auto d = Rowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                         QStringLiteral("TABLE_TYPE"), QStringLiteral("DESCRIPTION")},
-                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adVarWChar});
+        auto d = TablesSchemaRowset();
         if (otherCatalog) return d;
         for (std::size_t i = 0; i < src->rows; ++i) {
             const QString t = src->columns[3].value(i).toString();
@@ -475,8 +450,7 @@ std::unique_ptr<RecordsetData> OdbcBackend::Schema(long schema, const QVariantLi
             if (!c.isValid() || m_sqlite) c = m_database;
             const QVariantList row = {c, src->columns[1].value(i), src->columns[2].value(i), t,
                                       src->columns.size() > 4 ? src->columns[4].value(i) : QVariant()};
-            for (int k = 0; k < 5; ++k) d->columns[std::size_t(k)].appendVariant(row[k]);
-            d->finishRow();
+            AddSchemaRow(*d, row);
         }
         return d;
     }
@@ -486,13 +460,7 @@ std::unique_ptr<RecordsetData> OdbcBackend::Schema(long schema, const QVariantLi
                             ptr(column), len(column))))
             raiseDiag(SQL_HANDLE_STMT, s.h, errors);
         auto src = readRowset(s.h, errors);
-        auto d = Rowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                         QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION"),
-                         QStringLiteral("COLUMN_HASDEFAULT"), QStringLiteral("IS_NULLABLE"), QStringLiteral("DATA_TYPE"),
-                         QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), QStringLiteral("NUMERIC_PRECISION"),
-                         QStringLiteral("NUMERIC_SCALE")},
-                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adInteger, adBoolean, adBoolean,
-                         adUnsignedSmallInt, adInteger, adUnsignedSmallInt, adSmallInt});
+        auto d = ColumnsSchemaRowset();
         if (otherCatalog) return d;
         // SQLColumns: 1 CAT, 2 SCHEM, 3 TABLE, 4 COLUMN, 5 DATA_TYPE, 6 TYPE_NAME, 7 COLUMN_SIZE,
         // 9 DECIMAL_DIGITS, 11 NULLABLE, 13 COLUMN_DEF, 17 ORDINAL_POSITION
@@ -510,13 +478,11 @@ std::unique_ptr<RecordsetData> OdbcBackend::Schema(long schema, const QVariantLi
                                       v(12, i).isValid(), v(10, i).toInt() != 0, qlonglong(m.type),
                                       text ? v(6, i) : QVariant(), text ? QVariant() : v(6, i),
                                       text ? QVariant() : v(8, i)};
-            for (int k = 0; k < 11; ++k) d->columns[std::size_t(k)].appendVariant(row[k]);
-            d->finishRow();
+            AddSchemaRow(*d, row);
         }
         return d;
     }
-    RaiseProviderError(errors, {E_FAIL, QStringLiteral("The schema %1 is not supported by this provider.").arg(schema),
-                                QStringLiteral("HY000"), 0, kSqlSource});
+    RaiseSchemaNotSupported(schema, errors);
 }
 
 QStringList OdbcBackend::KeyColumns(const QString& table, Errors& errors)

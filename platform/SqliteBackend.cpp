@@ -20,7 +20,6 @@ using detail::Storage;
 
 namespace {
 
-const QString kSqlSource = QStringLiteral("Microsoft OLE DB Provider for SQL Server");
 const QString kJetSource = QStringLiteral("Microsoft JET Database Engine");
 
 // ---------------------------------------------------------------- collation
@@ -433,26 +432,6 @@ QString Quote(const QString& s)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-std::unique_ptr<RecordsetData> Rowset(const QStringList& names, const QList<long>& types)
-{
-    auto d = std::make_unique<RecordsetData>();
-    d->columns.resize(std::size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        Column& c = d->columns[std::size_t(i)];
-        c.info.name = names[i];
-        c.info.type = types[i];
-        c.info.definedSize = types[i] == adVarWChar ? 128 : 4;
-        c.storage = Storage::Variant;
-    }
-    return d;
-}
-
-void AddRow(RecordsetData& d, const QVariantList& values)
-{
-    for (qsizetype i = 0; i < values.size(); ++i) d.columns[std::size_t(i)].appendVariant(values[i]);
-    d.finishRow();
-}
-
 bool Matches(const QVariantList& r, int i, const QString& value)
 {
     if (i >= r.size() || !r[i].isValid() || r[i].toString().isEmpty()) return true;
@@ -466,7 +445,7 @@ bool Matches(const QVariantList& r, int i, const QString& value)
 Error SqliteBackend::MapError(int code, const QString& message)
 {
     Error e;
-    e.Source = kSqlSource;
+    e.Source = kSqlServerSource;
     e.Number = E_FAIL;
     const int primary = code & 0xff;
     static const QRegularExpression nearRx(QStringLiteral("near \"(.*)\": syntax error"));
@@ -553,10 +532,7 @@ void SqliteBackend::fail(Errors& errors) const
 void SqliteBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_db)
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. "
-                                                   "Check your network documentation."),
-                                    QStringLiteral("08S01"), 11, kSqlSource});
+        RaiseLinkLost(errors);
 }
 
 // ---------------------------------------------------------------- open / close
@@ -611,7 +587,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         RaiseProviderError(errors, {E_FAIL,
                                     QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
                                                    "failed.").arg(databaseName),
-                                    QStringLiteral("42000"), 4060, kSqlSource});
+                                    QStringLiteral("42000"), 4060, kSqlServerSource});
     };
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) missing();
@@ -623,7 +599,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         Error e = MapError(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)));
         sqlite3_close(be->m_db);
         be->m_db = nullptr;
-        e.Source = jet ? kJetSource : kSqlSource;
+        e.Source = jet ? kJetSource : kSqlServerSource;
         if (jet) e.SQLState = QStringLiteral("3051");
         RaiseProviderError(errors, std::move(e));
     }
@@ -685,7 +661,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     if (name.compare(m_database, Qt::CaseInsensitive) == 0 || m_jet) return;
     if (InTransaction())
         RaiseProviderError(errors, {E_FAIL, QStringLiteral("USE statement is not allowed within a transaction."),
-                                    QStringLiteral("25000"), 574, kSqlSource});
+                                    QStringLiteral("25000"), 574, kSqlServerSource});
     std::unique_ptr<SqliteBackend> other =
         Open(DatabaseFiles::DatabasePath(m_server, name), name, m_server, false, m_timeout, errors);
     Close();
@@ -864,9 +840,7 @@ void SqliteBackend::CommitTrans(Errors& errors)
 {
     checkLink(errors);
     if (!InTransaction())
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                                    QStringLiteral("25000"), 3902, kSqlSource});
+        RaiseNoTransaction(true, errors);
     // A nested level releases its savepoint; the outermost commits.
     if (sqlite3_exec(m_db, "RELEASE nested", nullptr, nullptr, nullptr) == SQLITE_OK) return;
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
@@ -876,9 +850,7 @@ void SqliteBackend::RollbackTrans(Errors& errors)
 {
     checkLink(errors);
     if (!InTransaction())
-        RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                                    QStringLiteral("25000"), 3903, kSqlSource});
+        RaiseNoTransaction(false, errors);
     // SQL Server rolls back every level at once.
     if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
@@ -901,24 +873,16 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
     const QString catalog = m_database;
     const QString owner = QStringLiteral("dbo");
     if (schema == adSchemaTables) {
-        auto d = Rowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                         QStringLiteral("TABLE_TYPE"), QStringLiteral("DESCRIPTION")},
-                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adVarWChar});
+        auto d = TablesSchemaRowset();
         for (const auto& [name, type] : list) {
             const QVariantList row = {catalog, owner, name, type, QVariant()};
             if (Matches(r, 0, catalog) && Matches(r, 1, owner) && Matches(r, 2, name) && Matches(r, 3, type))
-                AddRow(*d, row);
+                AddSchemaRow(*d, row);
         }
         return d;
     }
     if (schema == adSchemaColumns) {
-        auto d = Rowset({QStringLiteral("TABLE_CATALOG"), QStringLiteral("TABLE_SCHEMA"), QStringLiteral("TABLE_NAME"),
-                         QStringLiteral("COLUMN_NAME"), QStringLiteral("ORDINAL_POSITION"),
-                         QStringLiteral("COLUMN_HASDEFAULT"), QStringLiteral("IS_NULLABLE"), QStringLiteral("DATA_TYPE"),
-                         QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), QStringLiteral("NUMERIC_PRECISION"),
-                         QStringLiteral("NUMERIC_SCALE")},
-                        {adVarWChar, adVarWChar, adVarWChar, adVarWChar, adInteger, adBoolean, adBoolean,
-                         adUnsignedSmallInt, adInteger, adUnsignedSmallInt, adSmallInt});
+        auto d = ColumnsSchemaRowset();
         if (!Matches(r, 0, catalog) || !Matches(r, 1, owner)) return d;
         for (const auto& obj : list) {
             const QString& name = obj.first;
@@ -932,7 +896,7 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
                 if (!Matches(r, 3, col)) continue;
                 const DeclType t = FromDecl(cols.rows->columns[2].value(i).toString().toUtf8().constData());
                 const bool text = t.storage == Storage::Text;
-                AddRow(*d, {catalog, owner, name, col, qlonglong(i + 1), cols.rows->columns[4].value(i).isValid(),
+                AddSchemaRow(*d, {catalog, owner, name, col, qlonglong(i + 1), cols.rows->columns[4].value(i).isValid(),
                             cols.rows->columns[3].value(i).toLongLong() == 0, qlonglong(t.type),
                             text ? QVariant(qlonglong(t.size)) : QVariant(),
                             text ? QVariant() : QVariant(qlonglong(t.precision)),
@@ -941,8 +905,7 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
         }
         return d;
     }
-    RaiseProviderError(errors, {E_FAIL, QStringLiteral("The schema %1 is not supported by this provider.").arg(schema),
-                                QStringLiteral("HY000"), 0, kSqlSource});
+    RaiseSchemaNotSupported(schema, errors);
 }
 
 QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
