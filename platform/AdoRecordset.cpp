@@ -37,6 +37,15 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
 {
     Raise(adErrIllegalOperation, QStringLiteral("Operation is not allowed in this context."));
 }
+
+// A recordset's statements need an open connection.
+void CheckConnectionOpen(const ConnectionPtr& cn)
+{
+    if (!cn || cn->State() != adStateOpen)
+        Raise(adErrInvalidConnection,
+              QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                             "closed or invalid in this context."));
+}
 } // namespace
 
 // ---------------------------------------------------------------- Errors
@@ -588,10 +597,7 @@ void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnectio
     if (m_d)
         Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
     ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
-    if (!cn || cn->State() != adStateOpen)
-        Raise(adErrInvalidConnection,
-              QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                             "closed or invalid in this context."));
+    CheckConnectionOpen(cn);
     QString sql = Source;
     if (Options != adCmdUnspecified && (Options & (adCmdTable | adCmdTableDirect)))
         sql = QStringLiteral("SELECT * FROM ") + Source;
@@ -812,11 +818,7 @@ void Recordset::Update()
     checkOpen_();
     if (m_d->editMode == adEditNone) return;
     if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
-    if (!m_connection || m_connection->State() != adStateOpen)
-        throw VBError(adErrInvalidConnection,
-                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
-                                     "or invalid in this context."),
-                      kRecordsetSource);
+    CheckConnectionOpen(m_connection);
     const QString table = BaseTable(*m_d);
     if (table.isEmpty()) RaiseNotUpdatable();
     QStringList names;
@@ -862,11 +864,7 @@ void Recordset::Delete()
     checkOpen_();
     if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
     if (!m_d->hasCurrent()) RaiseNoCurrent();
-    if (!m_connection || m_connection->State() != adStateOpen)
-        throw VBError(adErrInvalidConnection,
-                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed "
-                                     "or invalid in this context."),
-                      kRecordsetSource);
+    CheckConnectionOpen(m_connection);
     const QString table = BaseTable(*m_d);
     if (table.isEmpty()) RaiseNotUpdatable();
     m_connection->beginCall_();
