@@ -84,6 +84,26 @@ QString EjecutaScriptOracle(DB_Dll& db, QString& batch, long& filas)
     return QString();
 }
 
+// What EjecutaConsultaSQL and EjecutaConsultaRSQL both do before their error
+// handling: the administrator's names resolved, the batch run (on Oracle one
+// statement at a time), the counts and rowset handed back, and a lone
+// truncation warning dropped.  Failures go to the caller.
+void EjecutaSentencia(DB_Dll& db, QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+{
+    SentenciaSQL = SqlDialecto::ResuelveAdmin(SentenciaSQL, [&db](const QString& s) { return db.SS_TSinonimos(s); });
+    if (EsOracle(db.gCnn(), false)) {
+        long filas = RecordsAffected ? *RecordsAffected : 0;
+        EjecutaScriptOracle(db, SentenciaSQL, filas);
+        if (RecordsAffected) *RecordsAffected = filas;
+    } else {
+        long filas = 0;
+        ADODB::RecordsetPtr rs = db.gCnn()->Execute(SentenciaSQL, &filas, ADODB::adOptionUnspecified);
+        if (RecordsAffected) *RecordsAffected = filas;
+        if (Lrcs) *Lrcs = rs;
+    }
+    QuitaAvisoTruncado(SentenciaSQL, true);
+}
+
 } // namespace
 
 QString DB_Dll::SS_TSinonimos(const QString& texto)
@@ -102,18 +122,7 @@ QString DB_Dll::ORACLE_Dicc(const QString& texto)
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
 {
     try {
-        SentenciaSQL = SqlDialecto::ResuelveAdmin(SentenciaSQL, [this](const QString& s) { return SS_TSinonimos(s); });
-        if (EsOracle(gCnn(), false)) {
-            long filas = RecordsAffected ? *RecordsAffected : 0;
-            EjecutaScriptOracle(*this, SentenciaSQL, filas);
-            if (RecordsAffected) *RecordsAffected = filas;
-        } else {
-            long filas = 0;
-            ADODB::RecordsetPtr rs = gCnn()->Execute(SentenciaSQL, &filas, ADODB::adOptionUnspecified);
-            if (RecordsAffected) *RecordsAffected = filas;
-            if (Lrcs) *Lrcs = rs;
-        }
-        QuitaAvisoTruncado(SentenciaSQL, true);
+        EjecutaSentencia(*this, SentenciaSQL, RecordsAffected, Lrcs);
     } catch (...) {
         // Silent by design: callers test the outcome themselves.
         QuitaAvisoTruncado(SentenciaSQL, false);
@@ -128,18 +137,7 @@ void DB_Dll::EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected, A
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
 {
     try {
-        SentenciaSQL = SqlDialecto::ResuelveAdmin(SentenciaSQL, [this](const QString& s) { return SS_TSinonimos(s); });
-        if (EsOracle(gCnn(), false)) {
-            long filas = RecordsAffected ? *RecordsAffected : 0;
-            EjecutaScriptOracle(*this, SentenciaSQL, filas);
-            if (RecordsAffected) *RecordsAffected = filas;
-        } else {
-            long filas = 0;
-            ADODB::RecordsetPtr rs = gCnn()->Execute(SentenciaSQL, &filas, ADODB::adOptionUnspecified);
-            if (RecordsAffected) *RecordsAffected = filas;
-            if (Lrcs) *Lrcs = rs;
-        }
-        QuitaAvisoTruncado(SentenciaSQL, true);
+        EjecutaSentencia(*this, SentenciaSQL, RecordsAffected, Lrcs);
     } catch (...) {
         const VBError e = OnError::Current(QStringLiteral("EjecutaConsultaRSQL"));
         if (QuitaAvisoTruncado(SentenciaSQL, false)) return;
