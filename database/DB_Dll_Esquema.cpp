@@ -6,10 +6,43 @@
 #include "platform/VelmPrint2.h"
 #include "platform/vb.h"
 
+#include <functional>
+
 using namespace DB_DllInterno;
 
 namespace {
 bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// The schema checks: opens a schema rowset and looks for a row whose
+// `columna` is `valor` (blanks trimmed, any case); a failure goes to the
+// connection's error routine.  The rowset is closed at the end.
+bool BuscaEnEsquema(DB_Dll& db, const std::function<ADODB::RecordsetPtr()>& abre, const QString& columna,
+                    const QString& valor)
+{
+    bool resultado = false;
+    ADODB::RecordsetPtr rs;
+    const QString buscada = vb::Trim(valor);
+    OnError::Run(
+        QStringLiteral("VerificaCampos"),
+        [&db](const VBError& e, const QString& r) { return db.TratamientoErrores(e, 18, r); },
+        {
+            [&] { rs = abre(); },
+            [&] {
+                while (!rs->Eof()) {
+                    const QString nombre = vb::Trim(rs->Fields().Item(columna).Value().toString());
+                    if (nombre.compare(buscada, Qt::CaseInsensitive) == 0) {
+                        resultado = true;
+                        break;
+                    }
+                    rs->MoveNext();
+                }
+            },
+        });
+    if (rs && rs->State() != ADODB::adStateClosed) {
+        try { rs->Close(); } catch (...) {}
+    }
+    return resultado;
+}
 } // namespace
 
 QString DB_Dll::SQLValue(const QVariant& Valor, const QString& tipo)
@@ -33,61 +66,21 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& tipo)
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla)
 {
-    bool resultado = false;
-    ADODB::RecordsetPtr rs;
-    const QString buscada = vb::Trim(Tabla);
-    OnError::Run(
-        QStringLiteral("VerificaCampos"),
-        [this](const VBError& e, const QString& r) { return TratamientoErrores(e, 18, r); },
-        {
-            [&] { rs = gCnn()->OpenSchema(ADODB::adSchemaTables); },
-            [&] {
-                while (!rs->Eof()) {
-                    const QString nombre = vb::Trim(rs->Fields().Item(QStringLiteral("TABLE_NAME")).Value().toString());
-                    if (nombre.compare(buscada, Qt::CaseInsensitive) == 0) {
-                        resultado = true;
-                        break;
-                    }
-                    rs->MoveNext();
-                }
-            },
-        });
-    if (rs && rs->State() != ADODB::adStateClosed) {
-        try { rs->Close(); } catch (...) {}
-    }
-    return resultado;
+    return BuscaEnEsquema(*this, [this] { return gCnn()->OpenSchema(ADODB::adSchemaTables); },
+                          QStringLiteral("TABLE_NAME"), Tabla);
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
 {
     // On Oracle every column counts as existing: nothing is ever added there.
     if (gDB().gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return true;
-    bool resultado = false;
-    ADODB::RecordsetPtr rs;
-    const QString buscado = vb::Trim(Campo);
-    OnError::Run(
-        QStringLiteral("VerificaCampos"),
-        [this](const VBError& e, const QString& r) { return TratamientoErrores(e, 18, r); },
-        {
-            [&] {
-                rs = gCnn()->OpenSchema(ADODB::adSchemaColumns,
-                                        {QVariant(gDBName), QVariant(), QVariant(Tabla), QVariant()});
-            },
-            [&] {
-                while (!rs->Eof()) {
-                    const QString nombre = vb::Trim(rs->Fields().Item(QStringLiteral("COLUMN_NAME")).Value().toString());
-                    if (nombre.compare(buscado, Qt::CaseInsensitive) == 0) {
-                        resultado = true;
-                        break;
-                    }
-                    rs->MoveNext();
-                }
-            },
-        });
-    if (rs && rs->State() != ADODB::adStateClosed) {
-        try { rs->Close(); } catch (...) {}
-    }
-    return resultado;
+    return BuscaEnEsquema(
+        *this,
+        [&] {
+            return gCnn()->OpenSchema(ADODB::adSchemaColumns,
+                                      {QVariant(gDBName), QVariant(), QVariant(Tabla), QVariant()});
+        },
+        QStringLiteral("COLUMN_NAME"), Campo);
 }
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& tipo, bool PermiteNulos,
