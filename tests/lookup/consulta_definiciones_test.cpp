@@ -1,6 +1,12 @@
 // Column names of the per-table lookup definitions.
 #include "lookup/Def_QConsulta.h"
+#include "lookup/AnchosConsulta.h"
 #include "lookup/PatronLike.h"
+#include "platform/regional.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +84,29 @@ TEST(PatronLike, WildcardsOfTheSearchAndLiteralCharactersOfTheOperator)
         EXPECT_EQ(p.texto.toStdString(), c.patron) << c.texto;
         EXPECT_EQ(p.escapado, c.escapado) << c.texto;
     }
+}
+
+TEST(AnchosConsulta, RecordsAreReplacedNeverDuplicatedAndReadRegionally)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = QDir(dir.path()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
+    RegionalGuard g(QStringLiteral("es_AR"));
+    EXPECT_FALSE(AnchosConsulta::AnchosDe(ruta, QStringLiteral("T")).has_value());
+    ASSERT_TRUE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("OTRA"), {100}));
+    ASSERT_TRUE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("VT_MA_ARTICULOS"), {1500.5, 30}));
+    ASSERT_TRUE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("vt_ma_articulos"), {1200.25, 45}));
+    const auto registros = AnchosConsulta::LeerRegistros(ruta);
+    ASSERT_TRUE(registros);
+    ASSERT_EQ(registros->size(), 2);
+    EXPECT_EQ((*registros)[0].Tabla, QStringLiteral("OTRA"));
+    QString anchos = *AnchosConsulta::AnchosDe(ruta, QStringLiteral("VT_MA_ARTICULOS"));
+    EXPECT_EQ(anchos, QStringLiteral("1200,25|45|"));
+    EXPECT_EQ(AnchosConsulta::TomarAncho(anchos), 1200.25);
+    EXPECT_EQ(AnchosConsulta::TomarAncho(anchos), 45.0);
+    EXPECT_FALSE(AnchosConsulta::TomarAncho(anchos).has_value());
+    // Written as the runtime's delimited write: quoted fields, CR LF.
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\"OTRA\",\"100|\"\r\n\"vt_ma_articulos\",\"1200,25|45|\"\r\n"));
 }

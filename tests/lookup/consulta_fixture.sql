@@ -8,6 +8,7 @@ CREATE TABLE V_MA_ARTICULOS (
   CodigoArtProveedor varchar(25), CuentaProveedor varchar(20), idTipo varchar(4), PuntoPedido money, Stock money,
   Suspendido int, Precio1 money);
 CREATE VIEW VT_MA_ARTICULOS AS SELECT * FROM V_MA_ARTICULOS;
+CREATE VIEW Stk_ma_articulos AS SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS;
 CREATE TABLE V_MA_PRECIOS (IdArticulo varchar(25), IdArticuloProveedor varchar(25), IdUnidad varchar(5), IdLista varchar(10), TipoLista varchar(1));
 
 CREATE TABLE MA_CUENTAS (Codigo varchar(20), CodigoOpcional varchar(20), Descripcion varchar(60), MedioDePago varchar(10));

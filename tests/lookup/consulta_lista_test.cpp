@@ -391,3 +391,16 @@ TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
     EXPECT_LT(w.CmbSearch[0]->x(), 0);
     w.hide();
 }
+
+TEST_F(ListaConsulta, StockArticlesUseTheArticlesViewKeyAndExtraWidthsAreIgnored)
+{
+    const QString ruta = QDir(CarpetaPrograma()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
+    ASSERT_TRUE(AnsiText::writeLines(ruta, {QStringLiteral("\"VT_MA_ARTICULOS\",\"900|1200|600|750|\"")}));
+    w.GrabarCfg = true;
+    Cargar(QStringLiteral("select IdArticulo, Descripcion from Stk_ma_articulos"));
+    EXPECT_EQ(w.TablaConsulta(), QStringLiteral("VT_MA_ARTICULOS"));
+    EXPECT_EQ(w.ListView1->horizontalHeader()->sectionSize(0), 60);
+    EXPECT_EQ(w.ListView1->horizontalHeader()->sectionSize(1), 80);
+    w.Form_Unload();
+    EXPECT_EQ(*AnsiText::readLines(ruta), QStringList({QStringLiteral("\"VT_MA_ARTICULOS\",\"900|1200|\"")}));
+}
