@@ -166,16 +166,7 @@ void SimulatedPrinter::setRellenoCtd(qsizetype caracteres)
 void SimulatedPrinter::emitirDocumento(long tipo, qint64 centavos, const QDate& fecha)
 {
     QMutexLocker l(&m_mutex);
-    long numero = ++m_numeracion[tipo];
-    m_documentos.append({tipo, numero, fecha.isValid() ? fecha : m_fecha, centavos, false});
-    m_ultimoTipo = tipo;
-    m_ultimoNumero = numero;
-    m_ultimoCancelado = false;
-    ++m_emitidos;
-    ++m_emitidosJornada;
-    m_total += centavos;
-    m_iva += centavos * 21 / 121;
-    log(QStringLiteral("Documento %1 %2 emitido").arg(nombreTipo(tipo)).arg(numero));
+    registrarDocumento(tipo, centavos, fecha.isValid() ? fecha : m_fecha);
 }
 
 void SimulatedPrinter::abrirDocumentoFiscal(long tipo)
@@ -253,6 +244,20 @@ void SimulatedPrinter::log(const QString& linea)
 void SimulatedPrinter::imprimir(const QString& linea)
 {
     m_impreso.append(linea);
+}
+
+void SimulatedPrinter::registrarDocumento(long tipo, qint64 centavos, const QDate& fecha)
+{
+    long numero = ++m_numeracion[tipo];
+    m_documentos.append({tipo, numero, fecha, centavos, false});
+    m_ultimoTipo = tipo;
+    m_ultimoNumero = numero;
+    m_ultimoCancelado = false;
+    ++m_emitidos;
+    ++m_emitidosJornada;
+    m_total += centavos;
+    m_iva += centavos * 21 / 121;
+    log(QStringLiteral("Documento %1 %2 emitido").arg(nombreTipo(tipo)).arg(numero));
 }
 
 void SimulatedPrinter::contar(const QString& comando)
@@ -400,17 +405,8 @@ SimulatedPrinter::Rechazo SimulatedPrinter::cerrarFiscal()
     m_abierto = Abierto::Ninguno;
     m_tipoAbierto = 0;
     m_totalAbierto = 0;
-    long numero = ++m_numeracion[tipo];
-    m_documentos.append({tipo, numero, m_fecha, total, false});
-    m_ultimoTipo = tipo;
-    m_ultimoNumero = numero;
-    m_ultimoCancelado = false;
-    ++m_emitidos;
-    ++m_emitidosJornada;
-    m_total += total;
-    m_iva += total * 21 / 121;
     imprimir(QStringLiteral("TOTAL %1").arg(importe(total)));
-    log(QStringLiteral("Documento %1 %2 emitido").arg(nombreTipo(tipo)).arg(numero));
+    registrarDocumento(tipo, total, m_fecha);
     return Rechazo::Ninguno;
 }
 

@@ -122,6 +122,8 @@ private:
     bool mecanismoEnFalla() const;
     void log(const QString& linea);
     void imprimir(const QString& linea);
+    // A fiscal document issued: numbered, counted in the day's totals, logged.
+    void registrarDocumento(long tipo, qint64 centavos, const QDate& fecha);
     void contar(const QString& comando);
     Rechazo cierre(char tipo, Cierre* hecho);
     Rechazo anular();
