@@ -265,6 +265,25 @@ void SimulatedPrinter::contar(const QString& comando)
     ++m_llamadas[comando];
 }
 
+SimulatedPrinter::EfectoFalla SimulatedPrinter::efectoFalla(const std::optional<Falla>& falla)
+{
+    EfectoFalla efecto;
+    if (falla && (falla->tipo == TipoFalla::Error || falla->tipo == TipoFalla::EjecutarYError)) {
+        efecto.impresora = falla->impresora;
+        efecto.fiscal = falla->fiscal;
+        efecto.ejecutar = falla->tipo == TipoFalla::EjecutarYError;
+    }
+    return efecto;
+}
+
+quint16 SimulatedPrinter::bitRechazo(Rechazo rechazo)
+{
+    return rechazo == Rechazo::Estado ? bit(BitFiscal::ErrorEstado)
+           : rechazo == Rechazo::Datos ? bit(BitFiscal::DatosNoValidos)
+           : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
+                                             : quint16(0);
+}
+
 QString SimulatedPrinter::importe(qint64 centavos)
 {
     QString signo = centavos < 0 ? QStringLiteral("-") : QString();
@@ -471,13 +490,10 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
 
     const ComandoSerie* def = comandoSerie(cmd);
     Resultado r;
-    quint16 extraImp = 0, extraFis = 0;
-    bool ejecutar = true;
-    if (falla && (falla->tipo == TipoFalla::Error || falla->tipo == TipoFalla::EjecutarYError)) {
-        extraImp = falla->impresora;
-        extraFis = falla->fiscal;
-        ejecutar = falla->tipo == TipoFalla::EjecutarYError;
-    }
+    const EfectoFalla efecto = efectoFalla(falla);
+    const quint16 extraImp = efecto.impresora;
+    quint16 extraFis = efecto.fiscal;
+    bool ejecutar = efecto.ejecutar;
     const bool consulta = cmd == Codigo::PedidoDeStatus || cmd == Codigo::DatosDeInicializacion ||
                           cmd == Codigo::DatosDeConfiguracion || cmd == Codigo::ConfiguracionCompleta ||
                           cmd == Codigo::MemoriaDeTrabajo || cmd == Codigo::ConsultarFechaHora ||
@@ -627,10 +643,7 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
         if (rechazo == Rechazo::Ninguno)
             contar(QString::fromLatin1(def ? def->nombre : "?"));
     }
-    quint16 rech = rechazo == Rechazo::Estado ? bit(BitFiscal::ErrorEstado)
-                   : rechazo == Rechazo::Datos ? bit(BitFiscal::DatosNoValidos)
-                   : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
-                                                     : quint16(0);
+    const quint16 rech = bitRechazo(rechazo);
     r.impresora = conResumen(Palabra::Impresora, palabraImpresora() | extraImp);
     r.fiscal = conResumen(Palabra::Fiscal, palabraFiscal() | extraFis | rech);
     if (rechazo == Rechazo::Ninguno && (ejecutar || consulta))
@@ -787,13 +800,10 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     }
 
     QMutexLocker l(&m_mutex);
-    quint16 extraImp = 0, extraFis = 0;
-    bool ejecutar = true;
-    if (falla && (falla->tipo == TipoFalla::Error || falla->tipo == TipoFalla::EjecutarYError)) {
-        extraImp = falla->impresora;
-        extraFis = falla->fiscal;
-        ejecutar = falla->tipo == TipoFalla::EjecutarYError;
-    }
+    const EfectoFalla efecto = efectoFalla(falla);
+    const quint16 extraImp = efecto.impresora;
+    quint16 extraFis = efecto.fiscal;
+    bool ejecutar = efecto.ejecutar;
     const bool consulta = comando == QLatin1String("ConsultarEstado");
     if (ejecutar && !consulta && mecanismoEnFalla())
         ejecutar = false;
@@ -809,10 +819,7 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
         campos = QJsonObject();
         textoBloque.reset();
     }
-    quint16 rech = rechazo == Rechazo::Estado ? bit(BitFiscal::ErrorEstado)
-                   : rechazo == Rechazo::Datos ? bit(BitFiscal::DatosNoValidos)
-                   : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
-                                                     : quint16(0);
+    const quint16 rech = bitRechazo(rechazo);
     quint16 imp = conResumen(Palabra::Impresora, palabraImpresora() | extraImp);
     quint16 fis = conResumen(Palabra::Fiscal, palabraFiscal() | extraFis | rech);
     campos.insert(QLatin1String(Campo::Secuencia), QString::number(++m_secuenciaHttp));

@@ -115,6 +115,16 @@ private:
         bool activo = false;
     };
     enum class Rechazo { Ninguno, Estado, Datos, Desconocido };
+    // What an injected Error / EjecutarYError fault does to one command, on
+    // either transport: the status bits it adds and whether the command runs.
+    struct EfectoFalla {
+        quint16 impresora = 0;
+        quint16 fiscal = 0;
+        bool ejecutar = true;
+    };
+    static EfectoFalla efectoFalla(const std::optional<Falla>& falla);
+    // The fiscal status bit that reports a rejected command (0 for none).
+    static quint16 bitRechazo(Rechazo rechazo);
 
     // All below run with m_mutex held.
     quint16 palabraImpresora() const;
