@@ -13,6 +13,25 @@ struct Tok {
 bool IsIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#'); }
 bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') || c == QLatin1Char('$'); }
 
+// A [name] or "name" starting at s[i] (the opening mark): the name without
+// its marks, a doubled closing mark read as one; i ends past the closing mark
+// (or at the end of an unclosed name).
+QString QuotedName(const QString& s, qsizetype& i, QChar close)
+{
+    const qsizetype n = s.size();
+    QString name;
+    ++i;
+    while (i < n) {
+        if (s[i] == close) {
+            if (i + 1 < n && s[i + 1] == close) { name += close; i += 2; continue; }
+            ++i;
+            break;
+        }
+        name += s[i++];
+    }
+    return name;
+}
+
 std::vector<Tok> Tokenize(const QString& s)
 {
     std::vector<Tok> out;
@@ -46,29 +65,9 @@ std::vector<Tok> Tokenize(const QString& s)
             out.push_back({national ? Tok::NStr : Tok::Str, s.mid(national ? start + 1 : start,
                                                                     i - start - (national ? 1 : 0))});
         } else if (c == QLatin1Char('[')) {
-            QString name;
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char(']')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char(']')) { name += QLatin1Char(']'); i += 2; continue; }
-                    ++i;
-                    break;
-                }
-                name += s[i++];
-            }
-            out.push_back({Tok::QIdent, name});
+            out.push_back({Tok::QIdent, QuotedName(s, i, QLatin1Char(']'))});
         } else if (c == QLatin1Char('"')) {
-            QString name;
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) { name += QLatin1Char('"'); i += 2; continue; }
-                    ++i;
-                    break;
-                }
-                name += s[i++];
-            }
-            out.push_back({Tok::QIdent, name});
+            out.push_back({Tok::QIdent, QuotedName(s, i, QLatin1Char('"'))});
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
             while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.'))) ++i;
             if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
