@@ -246,13 +246,19 @@ void SimulatedPrinter::imprimir(const QString& linea)
     m_impreso.append(linea);
 }
 
-void SimulatedPrinter::registrarDocumento(long tipo, qint64 centavos, const QDate& fecha)
+long SimulatedPrinter::numerarDocumento(long tipo, qint64 centavos, const QDate& fecha, bool cancelado)
 {
-    long numero = ++m_numeracion[tipo];
-    m_documentos.append({tipo, numero, fecha, centavos, false});
+    const long numero = ++m_numeracion[tipo];
+    m_documentos.append({tipo, numero, fecha, centavos, cancelado});
     m_ultimoTipo = tipo;
     m_ultimoNumero = numero;
-    m_ultimoCancelado = false;
+    m_ultimoCancelado = cancelado;
+    return numero;
+}
+
+void SimulatedPrinter::registrarDocumento(long tipo, qint64 centavos, const QDate& fecha)
+{
+    const long numero = numerarDocumento(tipo, centavos, fecha, false);
     ++m_emitidos;
     ++m_emitidosJornada;
     m_total += centavos;
@@ -331,11 +337,7 @@ SimulatedPrinter::Rechazo SimulatedPrinter::anular()
     if (m_abierto == Abierto::Ninguno)
         return Rechazo::Estado;
     if (m_abierto == Abierto::Fiscal) {
-        long numero = ++m_numeracion[m_tipoAbierto];
-        m_documentos.append({m_tipoAbierto, numero, m_fecha, m_totalAbierto, true});
-        m_ultimoTipo = m_tipoAbierto;
-        m_ultimoNumero = numero;
-        m_ultimoCancelado = true;
+        const long numero = numerarDocumento(m_tipoAbierto, m_totalAbierto, m_fecha, true);
         ++m_cancelados;
         ++m_canceladosJornada;
         imprimir(QStringLiteral("*** CANCELADO ***"));

@@ -132,6 +132,9 @@ private:
     bool mecanismoEnFalla() const;
     void log(const QString& linea);
     void imprimir(const QString& linea);
+    // A fiscal document (issued or cancelled) takes the next number of its
+    // type, joins the memory and becomes the last document; returns its number.
+    long numerarDocumento(long tipo, qint64 centavos, const QDate& fecha, bool cancelado);
     // A fiscal document issued: numbered, counted in the day's totals, logged.
     void registrarDocumento(long tipo, qint64 centavos, const QDate& fecha);
     void contar(const QString& comando);
