@@ -425,13 +425,6 @@ int BindValue(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-QString Quote(const QString& s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 bool Matches(const QVariantList& r, int i, const QString& value)
 {
     if (i >= r.size() || !r[i].isValid() || r[i].toString().isEmpty()) return true;
@@ -888,7 +881,8 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
             const QString& name = obj.first;
             if (!Matches(r, 2, name)) continue;
             Result cols;
-            runSql(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(%1)").arg(Quote(name)),
+            runSql(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(%1)")
+                       .arg(TsqlRewriter::QuoteLiteral(name)),
                    cols, errors);
             if (!cols.rows) continue;
             for (std::size_t i = 0; i < cols.rows->rows; ++i) {
@@ -912,7 +906,9 @@ QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
 {
     checkLink(errors);
     Result cols;
-    runSql(QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE pk > 0 ORDER BY pk").arg(Quote(table)), cols, errors);
+    runSql(QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE pk > 0 ORDER BY pk")
+               .arg(TsqlRewriter::QuoteLiteral(table)),
+           cols, errors);
     QStringList out;
     if (cols.rows)
         for (std::size_t i = 0; i < cols.rows->rows; ++i) out << cols.rows->columns[0].value(i).toString();

@@ -226,13 +226,6 @@ qsizetype HintList(const Toks& t, qsizetype open, qsizetype end)
     return any ? close : -1;
 }
 
-QString Quoted(const QString& s)
-{
-    QString v = s;
-    v.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
-
 QString QuotedIdent(const QString& s)
 {
     QString v = s;
@@ -376,7 +369,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 else if (IsP(a, ",") && d == 0) break;
                 if (d == 0 && a.type == Tok::Ident && arg.isEmpty()) arg = a.text.toUpper();
             }
-            out += k.text + QLatin1Char('(') + Quoted(arg);
+            out += k.text + QLatin1Char('(') + TsqlRewriter::QuoteLiteral(arg);
             ++depth;
             i = j - 1;   // continue at the "," (or ")")
             prevSig = QStringLiteral("(");
@@ -531,6 +524,13 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
 }
 
 } // namespace
+
+QString TsqlRewriter::QuoteLiteral(const QString& text)
+{
+    QString v = text;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
 
 std::vector<TsqlRewriter::Statement> TsqlRewriter::Translate(const QString& batch, const Options& options)
 {

@@ -35,4 +35,6 @@ public:
     // The name given to the length check of column `column`; an error that
     // names it is "text too long".
     static QString LengthCheckName(const QString& column);
+    // `text` as a string literal: between single quotes, inner quotes doubled.
+    static QString QuoteLiteral(const QString& text);
 };
