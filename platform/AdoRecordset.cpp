@@ -38,6 +38,15 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
     Raise(adErrIllegalOperation, QStringLiteral("Operation is not allowed in this context."));
 }
 
+// An index or name that is not in a collection (source: the collection).
+[[noreturn]] void RaiseItemNotFound(const QString& source)
+{
+    Raise(adErrItemNotFound,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal."),
+          source);
+}
+
 // A recordset's statements need an open connection.
 void CheckConnectionOpen(const ConnectionPtr& cn)
 {
@@ -53,10 +62,7 @@ void CheckConnectionOpen(const ConnectionPtr& cn)
 const Error& Errors::Item(long index) const
 {
     if (index < 0 || index >= Count())
-        throw VBError(adErrItemNotFound,
-                      QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                     "requested name or ordinal."),
-                      QStringLiteral("ADODB.Errors"));
+        RaiseItemNotFound(QStringLiteral("ADODB.Errors"));
     return m_items[std::size_t(index)];
 }
 
@@ -537,10 +543,7 @@ Field Fields::Item(long index) const
 {
     if (!m_d) RaiseClosed();
     if (index < 0 || index >= long(m_d->columns.size()))
-        Raise(adErrItemNotFound,
-              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                             "name or ordinal."),
-              kFieldsSource);
+        RaiseItemNotFound(kFieldsSource);
     return Field(m_d, int(index));
 }
 
@@ -556,10 +559,7 @@ Field Fields::Item(const QString& name) const
 {
     const long i = IndexOf(name);
     if (i < 0)
-        Raise(adErrItemNotFound,
-              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                             "name or ordinal."),
-              kFieldsSource);
+        RaiseItemNotFound(kFieldsSource);
     return Field(m_d, int(i));
 }
 
