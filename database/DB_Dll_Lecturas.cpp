@@ -37,6 +37,17 @@ QString Comparacion(const QString& Campo, const QString& Valor, long tipo)
     }
 }
 
+// Opens the recordset a caller passed in: read-only and forward-only when
+// asked, else with the cursor and lock the caller set on it.
+void AbreRecordsetDelLlamador(ADODB::Recordset& r, const QString& sql, const ADODB::ConnectionPtr& cn,
+                              bool SoloLectura)
+{
+    if (SoloLectura)
+        r.Open(sql, cn, ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+    else
+        r.Open(sql, cn, r.CursorType(), r.LockType());
+}
+
 QString Union(const QString& Condicion)
 {
     return Condicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
@@ -75,14 +86,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         },
         [&] { if (!Lrcs) rs->Close(); },
         [&] { if (Lrcs && (*Lrcs)->State() != ADODB::adStateClosed) (*Lrcs)->Close(); },
-        [&] {
-            if (!Lrcs) return;
-            ADODB::Recordset& r = **Lrcs;
-            if (SoloLectura)
-                r.Open(sql, gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-            else
-                r.Open(sql, gCnn(), r.CursorType(), r.LockType());
-        },
+        [&] { if (Lrcs) AbreRecordsetDelLlamador(**Lrcs, sql, gCnn(), SoloLectura); },
         [&] { if (Lrcs) resultado = !(*Lrcs)->Bof(); },
     });
     return resultado;
@@ -118,14 +122,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
         },
         [&] { if (!Lrcs) rs->Close(); },
         [&] { if (Lrcs && (*Lrcs)->State() != ADODB::adStateClosed) (*Lrcs)->Close(); },
-        [&] {
-            if (!Lrcs) return;
-            ADODB::Recordset& r = **Lrcs;
-            if (SoloLectura)
-                r.Open(sql, cn, ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-            else
-                r.Open(sql, cn, r.CursorType(), r.LockType());
-        },
+        [&] { if (Lrcs) AbreRecordsetDelLlamador(**Lrcs, sql, cn, SoloLectura); },
         [&] { if (Lrcs) resultado = !(*Lrcs)->Bof(); },
     });
     return resultado;
