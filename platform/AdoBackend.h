@@ -61,6 +61,13 @@ protected:
     // COMMIT (or ROLLBACK) TRANSACTION with no transaction open (natives 3902, 3903).
     [[noreturn]] static void RaiseNoTransaction(bool commit, Errors& errors);
 
+    // Adds `n` changed rows (n < 0: the statement changed none) to a count
+    // that is -1 while no statement has changed rows.
+    static void AddAffected(long& total, long n)
+    {
+        if (n >= 0) total = (total < 0 ? 0 : total) + n;
+    }
+
     // Runs what TsqlRewriter made of a batch: transaction commands and USE
     // through this backend, IF [NOT] EXISTS by its test, every other
     // statement through `runSql`, which returns the rows it changed (-1 when

@@ -109,7 +109,7 @@ void Backend::RunStatements(const std::vector<TsqlRewriter::Statement>& list, Re
         }
         case Kind::Sql: {
             const long n = runSql(s.sql, result, errors);
-            if (n >= 0) result.affected = (result.affected < 0 ? 0 : result.affected) + n;
+            AddAffected(result.affected, n);
             break;
         }
         }

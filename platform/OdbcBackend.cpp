@@ -317,7 +317,7 @@ long OdbcBackend::runText(const QString& sql, Result& result, Errors& errors)
         } else {
             SQLLEN n = -1;
             SQLRowCount(s.h, &n);
-            if (n >= 0) affected = (affected < 0 ? 0 : affected) + long(n);
+            AddAffected(affected, long(n));
         }
         r = SQLMoreResults(s.h);
     } while (Ok(r));

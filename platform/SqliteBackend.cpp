@@ -773,7 +773,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                 while (*text == ' ' || *text == '\n' || *text == '\r' || *text == '\t') ++text;
                 if (sqlite3_strnicmp(text, "INSERT", 6) == 0 || sqlite3_strnicmp(text, "UPDATE", 6) == 0
                     || sqlite3_strnicmp(text, "DELETE", 6) == 0)
-                    affected = (affected < 0 ? 0 : affected) + sqlite3_changes(m_db);
+                    AddAffected(affected, sqlite3_changes(m_db));
             }
         }
         if (rc != SQLITE_DONE) {
