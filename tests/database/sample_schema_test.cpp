@@ -1,0 +1,325 @@
+// The sample company database answers every statement the program sends:
+// the default lookup masks, the per-table lookup definitions, the article and
+// account searches, exchange rates, the start-up configuration load, the
+// access log and the proforma total of the daily closings.  Each runs against
+// the real sample built from the db/ scripts.
+#include "BaseDePrueba.h"
+
+#include "fiscal/ModCierres.h"
+#include "lookup/Def_QConsulta.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/VBError.h"
+#include "platform/VelmPrint2.h"
+#include "platform/clsSistema.h"
+#include "platform/vb.h"
+#include "startup/ModAcceso.h"
+#include "startup/ModArticulos.h"
+#include "startup/ModBusquedas.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModCotizaciones.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModMascaras.h"
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+QString Cajas(const CapturaUi& ui)
+{
+    QStringList l;
+    for (const auto& c : ui.cajas)
+        l << c.titulo + QStringLiteral(" | ") + c.texto;
+    return l.join(QLatin1Char('\n'));
+}
+
+class Muestra : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (HasFatalFailure()) return;
+        ui.porDefecto = ui::vbIgnore;
+        Abre(gDB(), QStringLiteral("CAJERO1"));
+        gUsuarioLogeado = QStringLiteral("CAJERO1");
+    }
+    void TearDown() override
+    {
+        try {
+            if (gDB().gCnn()->State() == ADODB::adStateOpen)
+                gDB().gCnn()->Close();
+        } catch (...) {
+        }
+        gDB().gOpenFlag = false;
+    }
+
+    // Opens the statement through the shared connection object; true when it
+    // opened without a message, `filas` the rows it gave.
+    bool Abre(const QString& sql, long* filas = nullptr, ADODB::RecordsetPtr* salida = nullptr)
+    {
+        const size_t antes = ui.cajas.size();
+        ADODB::RecordsetPtr rs;
+        try {
+            gDB().AbrirRecordset(sql, rs);
+        } catch (const VBError& e) {
+            ADD_FAILURE() << sql.toStdString() << ": " << e.Description.toStdString();
+            return false;
+        }
+        const bool abierto = rs && rs->State() != ADODB::adStateClosed && ui.cajas.size() == antes;
+        if (filas) *filas = abierto ? rs->RecordCount() : -1;
+        if (salida) *salida = rs;
+        else if (rs) gDB().CierraRecordset(rs);
+        return abierto;
+    }
+    using BaseDePrueba::Abre;
+
+    CapturaUi ui;
+};
+
+// Every default mask of the lookup mask file, through the lookup driver.
+TEST_F(Muestra, CadaMascaraPorDefectoAbreConFilas)
+{
+    const QString archivo = Ruta("consultas.vlq");
+    CreaMascarasConsultas(archivo);
+    Lib_ClsCons3 consultas;
+    consultas.FijarMascaras(archivo);
+    for (const RegMascaraConsulta& m : MascarasPorDefecto()) {
+        QString campo, where;
+        const auto a = consultas.ArmarSentencia(vb::Trim(m.Tabla), campo, where, QString());
+        ASSERT_FALSE(a.SinMascaraUtil) << m.Titulo.toStdString();
+        long filas = 0;
+        EXPECT_TRUE(Abre(a.Sentencia, &filas)) << a.Sentencia.toStdString() << "\n" << Cajas(ui).toStdString();
+        EXPECT_GT(filas, 0) << a.Sentencia.toStdString();
+    }
+}
+
+// The driver's own forms: a bare table without a mask (its columns read from
+// the table), the deposits' fixed column list, a complete statement with a
+// condition, the families tree and the shortage insert of the list window.
+TEST_F(Muestra, SentenciasDelDriverSinMascara)
+{
+    Lib_ClsCons3 consultas;
+    const char* tablas[] = {"V_TA_DEPOSITO", "MA_POSICIONES", "TA_CCOSTO", "V_TA_FAMILIAS", "STK_MA_ARTICULOS",
+                            "V_MA_PRECIOS", "V_TA_CAJAS", "V_TA_BANCOS", "V_TA_CPTE"};
+    for (const char* t : tablas) {
+        QString campo, where;
+        const auto a = consultas.ArmarSentencia(Q(t), campo, where, QString());
+        long filas = 0;
+        EXPECT_TRUE(Abre(a.Sentencia, &filas)) << a.Sentencia.toStdString() << "\n" << Cajas(ui).toStdString();
+        EXPECT_GT(filas, 0) << a.Sentencia.toStdString();
+    }
+    QString campo;
+    QString where = QStringLiteral("SUSPENDIDO = 0");
+    const auto a = consultas.ArmarSentencia(
+        QStringLiteral("SELECT IDARTICULO, DESCRIPCION, PRECIO1, PRECIO2, PRECIO8, PUNTOPEDIDO, STOCK FROM V_MA_ARTICULOS ORDER BY DESCRIPCION"),
+        campo, where, QString());
+    long filas = 0;
+    EXPECT_TRUE(Abre(a.Sentencia, &filas)) << a.Sentencia.toStdString();
+    EXPECT_GE(filas, 10);
+
+    EXPECT_TRUE(Abre(QStringLiteral(
+        "SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT     TOP 1 idfamilia FROM @Admin_v_ta_familias a  "
+        " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) "
+        " ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY IdFamilia"),
+                     &filas));
+    EXPECT_EQ(filas, 5);
+
+    QString falta = QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values('")
+        + vb::CStr(vb::Now()) + QStringLiteral("','") + gUtil().AjustaTexto(QStringLiteral("3004"), 25)
+        + QStringLiteral("','Pinza universal 8 pulgadas','CAJERO1')");
+    gDB().EjecutaConsultaSQL(falta);
+    EXPECT_TRUE(Abre(QStringLiteral("SELECT * FROM MV_FALTANTES WHERE IdArticulo = '") + gUtil().AjustaTexto(QStringLiteral("3004"), 25)
+                         + QStringLiteral("'"),
+                     &filas));
+    EXPECT_EQ(filas, 1);
+}
+
+// The per-table lookup definitions: the description and code columns each
+// definition names exist in the sample's table or view.
+TEST_F(Muestra, DefinicionesDeConsultaNombranColumnasExistentes)
+{
+    const char* tablas[] = {"V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito", "V_TA_Tecnicos",
+                            "V_TA_Tareas", "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros", "V_TA_MotivoStock",
+                            "V_TA_CPRA_VTA", "V_TA_CATEGORIA", "TA_Categoria", "TA_Deposito", "TA_MotivoStock",
+                            "TA_TipoArticulo", "TA_Rubros", "TA_Cpte", "TA_USUARIOS", "V_MA_PRECIOSCAB",
+                            "V_MA_ARTICULOS", "MA_ARTICULOS", "MA_CUENTAS", "TA_CCOSTO", "MA_CONTACTOS",
+                            "TA_MONEDAS", "TA_ESTADOS"};
+    for (const char* t : tablas) {
+        QString descripcion, codigo, adicional, texto;
+        bool mostrar = false;
+        DefinirConsulta(Q(t), descripcion, codigo, adicional, mostrar, texto);
+        ASSERT_FALSE(codigo.isEmpty()) << t;
+        const QString sql = QStringLiteral("select ") + descripcion + u',' + codigo + QStringLiteral(" from ") + Q(t);
+        long filas = 0;
+        EXPECT_TRUE(Abre(sql, &filas)) << sql.toStdString() << "\n" << Cajas(ui).toStdString();
+        EXPECT_GT(filas, 0) << sql.toStdString();
+    }
+}
+
+// The article search finds the sample's articles by every code they carry.
+TEST_F(Muestra, BuscaArticuloPorCadaCodigo)
+{
+    gRazonSocialPorUNeg = false;
+    struct Caso {
+        const char* entrada;
+        bool porBarra;
+        const char* proveedor;
+        const char* lista;
+        const char* articulo;
+        const char* descripcion;
+        const char* unidadBase;
+        const char* unidad;    // IDUNIDAD of the row found (the code's own unit)
+        double cantidad;
+    };
+    const Caso casos[] = {
+        {"3001", false, "", "", "3001", "Cinta métrica 5 m", "UN", "UN", 1},
+        {"7790002000016", true, "", "", "3001", "Cinta métrica 5 m", "UN", "UN", 1},
+        {"7790002000016", false, "", "", "3001", "Cinta métrica 5 m", "UN", "UN", 1},
+        {"3*7790002000016", true, "", "", "3001", "Cinta métrica 5 m", "UN", "UN", 3},
+        {"17790002000013", false, "", "", "3001", "Cinta métrica 5 m", "UN", "CJ", 1},
+        {"7790002000023", false, "", "", "3001", "Cinta métrica 5 m", "UN", "UN", 1},
+        {"2000000030026", false, "", "", "3002", "Clavo punta París 2 pulgadas", "KG", "KG", 1},
+        {"7790002000047", false, "", "", "3002", "Clavo punta París 2 pulgadas", "KG", "BL", 1},
+        {"7790002000054", false, "", "", "3002", "Clavo punta París 2 pulgadas", "KG", "CJ", 1},
+        {"BR-CM5", false, "P001", "", "3001", "Cinta métrica 5 m", "UN", "UN", 1},
+        {"BR-PU8-X", false, "P001", "9", "3004", "Pinza universal 8 pulgadas", "UN", "UN", 1},
+    };
+    for (const Caso& c : casos) {
+        QString codigo = Q(c.entrada);
+        ADODB::RecordsetPtr rs;
+        bool porBarra = c.porBarra;
+        QString descripcion, unidadBase, lote;
+        double cantidad = 1;
+        Currency precio;
+        qint16 aviso = 0;
+        const bool hallado = BuscaArticulo(codigo, &rs, true, porBarra, descripcion, Q(c.proveedor), unidadBase,
+                                           Q(c.lista), cantidad, precio, lote, QString(), aviso);
+        ASSERT_TRUE(hallado) << c.entrada << "\n" << Cajas(ui).toStdString();
+        // Found by the barcode tried first, the entry stays as read (the row says
+        // which article it is); found by any other step it becomes the id.
+        EXPECT_EQ(vb::Trim(gUtil().TextoCampo(rs->Fields()[QStringLiteral("IdArticulo")])), Q(c.articulo)) << c.entrada;
+        if (!c.porBarra) {
+            EXPECT_EQ(vb::Trim(codigo), Q(c.articulo)) << c.entrada;
+        }
+        EXPECT_EQ(vb::Trim(descripcion), Q(c.descripcion)) << c.entrada;
+        EXPECT_EQ(vb::Trim(unidadBase), Q(c.unidadBase)) << c.entrada;
+        EXPECT_EQ(cantidad, c.cantidad) << c.entrada;
+        // The query that found it names the unit of the code read.
+        QString unidad;
+        for (long i = rs->Fields().Count() - 1; i >= 0; --i) {
+            if (rs->Fields().Item(i).Name().compare(QLatin1String("IDUNIDAD"), Qt::CaseInsensitive) == 0) {
+                unidad = gUtil().TextoCampo(rs->Fields().Item(i).Value());
+                break;
+            }
+        }
+        EXPECT_EQ(vb::Trim(unidad), Q(c.unidad)) << c.entrada;
+        gDB().CierraRecordset(rs);
+    }
+    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+}
+
+TEST_F(Muestra, CotizacionesDeLaMuestra)
+{
+    struct Caso { const char* moneda; QDateTime cuando; const char* cotizacion; };
+    const Caso casos[] = {
+        {"2", QDateTime(QDate(2026, 12, 11), QTime(9, 0)), "1201.25"},   // the rate of that moment
+        {"2", QDateTime(QDate(2026, 12, 10), QTime(0, 0)), "1192"},      // the latest one before
+        {"3", QDateTime(QDate(2026, 12, 11), QTime(18, 30)), "1390.1"},
+        {"1", QDateTime(QDate(2026, 12, 8), QTime(0, 0)), "1"},
+    };
+    for (const Caso& c : casos) {
+        QString moneda = Q(c.moneda);
+        QString fecha = vb::CStr(c.cuando);
+        bool correcto = false;
+        const Currency v = ObtenerCotizacion(moneda, fecha, &correcto);
+        EXPECT_TRUE(correcto) << c.moneda << " " << fecha.toStdString();
+        EXPECT_EQ(v, Currency::fromInvariantString(Q(c.cotizacion))) << c.moneda << " " << fecha.toStdString();
+    }
+    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+}
+
+TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
+{
+    struct Caso { const char* entrada; bool porOpcional; const char* codigo; bool opcionalAlFinal; };
+    const Caso casos[] = {
+        {"1.1.05", false, "1.1.05", false},
+        {"EF", false, "1.1.01", true},   // the optional code, found on the second try
+        {"TC", true, "1.1.06", true},
+    };
+    for (const Caso& c : casos) {
+        QString codigo = Q(c.entrada);
+        bool porOpcional = c.porOpcional;
+        ADODB::RecordsetPtr rs;
+        ASSERT_TRUE(BuscaCuenta(codigo, &rs, true, porOpcional)) << c.entrada;
+        EXPECT_EQ(codigo, Q(c.codigo)) << c.entrada;
+        EXPECT_EQ(porOpcional, c.opcionalAlFinal) << c.entrada;
+        EXPECT_FALSE(vb::Trim(gUtil().TextoCampo(rs->Fields()[QStringLiteral("MedioDePago")])).isEmpty()) << c.entrada;
+        gDB().CierraRecordset(rs);
+    }
+    // The cashier's own accounts: cash and cards, not the dollars' drawer.
+    QString efectivo = QStringLiteral("EF");
+    EXPECT_TRUE(CuentaHabilitada(efectivo));
+    QString dolares = QStringLiteral("US");
+    EXPECT_FALSE(CuentaHabilitada(dolares));
+    // The restricted lookup's statement, as the payment-means picker runs it.
+    long filas = 0;
+    EXPECT_TRUE(Abre(QStringLiteral(
+        "SELECT dbo.MA_CUENTAS.DESCRIPCION, dbo.MA_CUENTAS.CodigoOpcional,dbo.MA_CUENTAS_USUARIOS.Cuenta, "
+        "dbo.MA_CUENTAS_USUARIOS.GrupoUser, dbo.MA_CUENTAS.MedioDePago  FROM dbo.MA_CUENTAS_USUARIOS LEFT OUTER JOIN "
+        "dbo.MA_CUENTAS ON dbo.MA_CUENTAS_USUARIOS.Cuenta = dbo.MA_CUENTAS.CODIGO WHERE  (dbo.MA_CUENTAS.MedioDePago <> "
+        "N'' AND NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND     (dbo.MA_CUENTAS_USUARIOS.GrupoUser = 'CAJERO1')"),
+                     &filas));
+    EXPECT_EQ(filas, 3);
+    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+}
+
+TEST_F(Muestra, CargaConfiguracionDelCajero)
+{
+    CargaConfiguracion(Ruta("home") + QLatin1Char('/'));
+    EXPECT_EQ(gUNegocio, QStringLiteral("   1"));
+    EXPECT_TRUE(gMostrarStockEnConsultas);
+    EXPECT_TRUE(gUsaMultilesMonedas);
+    EXPECT_FALSE(gUsaFacturaProforma);   // the cashier has no proforma right
+    EXPECT_EQ(gCantidadDecimales, QStringLiteral("2"));
+    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+}
+
+TEST_F(Muestra, ControlAccesoRegistraLaTareaDelCajero)
+{
+    gSistema().FijarNombres(QStringLiteral("caja1"), QStringLiteral("cajero"));
+    ControlAcceso(QStringLiteral("QUENTA"));
+    ADODB::RecordsetPtr rs;
+    long filas = 0;
+    ASSERT_TRUE(Abre(QStringLiteral("SELECT * FROM Control_Acceso"), &filas, &rs));
+    ASSERT_EQ(filas, 1);
+    EXPECT_EQ(gUtil().TextoCampo(rs->Fields()[QStringLiteral("Usuario")]), QStringLiteral("CAJERO1"));
+    EXPECT_EQ(gUtil().TextoCampo(rs->Fields()[QStringLiteral("Maquina")]), QStringLiteral("CAJA1"));
+    EXPECT_EQ(gUtil().TextoCampo(rs->Fields()[QStringLiteral("Tarea")]), QStringLiteral("VENTAS MOSTRADOR"));
+    gDB().CierraRecordset(rs);
+    gSistema().FijarNombres(QString(), QString());
+    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+}
+
+// The closings' two statements: the operating date and the day's proforma total.
+TEST_F(Muestra, TotalProformaDeLosCierres)
+{
+    ADODB::RecordsetPtr rs;
+    ASSERT_TRUE(Abre(ModCierres::SentenciaFechaOperativa(), nullptr, &rs));
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields()["fh"].Value().toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(0, 0)));
+    gDB().CierraRecordset(rs);
+
+    struct Caso { QDate dia; const char* total; };
+    const Caso casos[] = {{QDate(2026, 12, 9), "20000.5"}, {QDate(2026, 12, 7), "19400"}, {QDate(2026, 12, 5), "18400"}};
+    for (const Caso& c : casos) {
+        const QString literal = gDB().SQLValue(QVariant(QDateTime(c.dia, QTime(0, 0))), QStringLiteral("'"));
+        ASSERT_TRUE(Abre(ModCierres::SentenciaTotalProforma(literal), nullptr, &rs)) << literal.toStdString();
+        ASSERT_FALSE(rs->Eof());
+        const ADODB::Field total = rs->Fields()["Total"];
+        ASSERT_FALSE(total.IsNull()) << literal.toStdString();
+        EXPECT_EQ(Currency::fromInvariantString(total.Value().toString()), Currency::fromInvariantString(Q(c.total)))
+            << literal.toStdString();
+        gDB().CierraRecordset(rs);
+    }
+}
+
+} // namespace
