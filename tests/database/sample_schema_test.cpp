@@ -323,3 +323,30 @@ TEST_F(Muestra, TotalProformaDeLosCierres)
 }
 
 } // namespace
+
+// The columns added for the article search and the lookups read back with the
+// server's types and sizes, through the views as through the tables.
+TEST_F(Muestra, TiposDeLasColumnasDeLasVistas)
+{
+    struct Caso { const char* vista; const char* columna; long tipo; long largo; };
+    const Caso casos[] = {
+        {"V_MA_ARTICULOS", "IDARTICULO", 200, 25},       {"V_MA_ARTICULOS", "CODIGOBARRA2", 200, 30},
+        {"V_MA_ARTICULOS", "CODIGOBARRA4", 200, 30},     {"V_MA_ARTICULOS", "UMCB3", 200, 5},
+        {"V_MA_ARTICULOS", "CuentaProveedor", 200, 20},  {"V_MA_ARTICULOS", "PuntoPedido", 131, -1},
+        {"V_MA_ARTICULOS", "PRECIO2", 6, -1},            {"V_MA_PRECIOS", "IDLISTA", 3, -1},
+        {"V_MA_PRECIOS", "TIPOLISTA", 200, 1},           {"V_MA_PRECIOS", "IDARTICULOPROVEEDOR", 200, 30},
+        {"STK_MA_ARTICULOS", "PUNTOPEDIDO", 131, -1},    {"VT_MA_ARTICULOS", "PRECIO8", 6, -1},
+        {"V_TA_DEPOSITO", "UnidadNegocio", 200, 4},      {"V_TA_UnidadNegocio", "Codigo", 200, 4},
+        {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 50},
+    };
+    for (const Caso& c : casos) {
+        ADODB::RecordsetPtr rs;
+        ASSERT_TRUE(Abre(QStringLiteral("SELECT TOP 1 * FROM ") + Q(c.vista), nullptr, &rs)) << c.vista;
+        const ADODB::Field f = rs->Fields()[Q(c.columna)];
+        EXPECT_EQ(f.Type(), c.tipo) << c.vista << "." << c.columna;
+        if (c.largo > 0) {
+            EXPECT_EQ(f.DefinedSize(), c.largo) << c.vista << "." << c.columna;
+        }
+        gDB().CierraRecordset(rs);
+    }
+}
