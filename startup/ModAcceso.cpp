@@ -85,7 +85,9 @@ QString SentenciaTareas(const QString& Usuario, const QString& Proceso)
     DB_Dll& db = gDB();
     return QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
         + QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + db.SQLValue(Usuario, QStringLiteral("'"))
+        // The user name is followed by one blank inside the quotes, as the
+        // suite has always sent it (the server ignores trailing blanks).
+        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + db.SQLValue(Usuario + QStringLiteral(" "), QStringLiteral("'"))
         + QStringLiteral(") AND (TA_MENU.Proceso LIKE ")
         + db.SQLValue(QStringLiteral("%") + escapaLike(Proceso) + QStringLiteral("%"), QStringLiteral("'"))
         + QStringLiteral(" ESCAPE '\\')");

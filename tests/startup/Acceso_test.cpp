@@ -124,3 +124,17 @@ TEST_F(Acceso, UsuarioConApostrofo)
     EXPECT_EQ(UltimaFila(), QStringLiteral("CAJA01|OBRIEN|MORVAN|UTILITARIO FISCAL|OBRIEN"));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("OBRIEN"));
 }
+
+TEST(SentenciaTareas, TextoDeLaConsulta)
+{
+    // The user name keeps the blank that follows it inside the quotes; the
+    // process name is matched anywhere in Proceso, its wildcards taken literally.
+    EXPECT_EQ(SentenciaTareas(QStringLiteral("JUAN"), QStringLiteral("MORVAN")),
+              QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre "
+                             " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
+                             " WHERE (TA_TAREAS.USUARIO = 'JUAN ') AND (TA_MENU.Proceso LIKE '%MORVAN%' ESCAPE '\\')"));
+    EXPECT_EQ(SentenciaTareas(QStringLiteral("O'B"), QStringLiteral("A_B%")),
+              QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre "
+                             " FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
+                             " WHERE (TA_TAREAS.USUARIO = 'O''B ') AND (TA_MENU.Proceso LIKE '%A\\_B\\%%' ESCAPE '\\')"));
+}
