@@ -133,6 +133,36 @@ TEST_F(Muestra, SentenciasDelDriverSinMascara)
     EXPECT_EQ(filas, 1);
 }
 
+// Fixed statements of the start-up routines, the payment-means picker, the
+// table lookups and the script runner, each with the rows the sample gives.
+TEST_F(Muestra, SentenciasFijasDelPrograma)
+{
+    struct Caso { QString sql; long filas; };
+    const Caso casos[] = {
+        {QStringLiteral("Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null "
+                        "AND mediodepago <> '')  order by Descripcion, CodigoOpcional "), 5},
+        {SentenciaTareas(QStringLiteral("CAJERO1"), QStringLiteral("VENTAS")), 1},
+        {SentenciaTareas(QStringLiteral("ADMINISTRADOR"), QStringLiteral("DOLVENAR")), 1},
+        {SentenciaBuscaEnTabla(QStringLiteral("MA_POSICIONES"), QStringLiteral("A01"), QStringLiteral("IDPOSICION"), 8, {}), 1},
+        {SentenciaBuscaEnTabla(QStringLiteral("TA_CCOSTO"), QStringLiteral("SAL"), QStringLiteral("CODIGO"), 8, {}), 1},
+        {SentenciaBuscaEnTabla(QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("0101"), QStringLiteral("IDFAMILIA"), 0, {}), 1},
+        {SentenciaBuscaEnTabla(QStringLiteral("VT_CLIENTES"), {}, {}, 0, QStringLiteral("Dada_De_Baja = 0")), 2},
+        {QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), 0},
+        {QStringLiteral("select  getDate() as fecha"), 1},
+        {QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'TopConsArt'"), 1},
+        {QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = 'CAJERO1'"), 1},
+        {QStringLiteral("select * from ma_cuentas_usuarios where grupouser = 'CAJERO1'"), 3},
+        {QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "
+                        "IDARTICULOPROVEEDOR = '") + gUtil().AjustaTexto(QStringLiteral("BR-CM5"), 25)
+             + QStringLiteral("' and IDLISTA = '9' AND TIPOLISTA = 'C'"), 1},
+    };
+    for (const Caso& c : casos) {
+        long filas = -1;
+        EXPECT_TRUE(Abre(c.sql, &filas)) << c.sql.toStdString() << "\n" << Cajas(ui).toStdString();
+        EXPECT_EQ(filas, c.filas) << c.sql.toStdString();
+    }
+}
+
 // The per-table lookup definitions: the description and code columns each
 // definition names exist in the sample's table or view.
 TEST_F(Muestra, DefinicionesDeConsultaNombranColumnasExistentes)
