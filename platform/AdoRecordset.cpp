@@ -637,7 +637,9 @@ void Recordset::MoveFirst()
     checkOpen_();
     if (m_d->editMode == adEditAdd) CancelUpdate();
     else if (m_d->editMode == adEditInProgress) Update();
-    m_d->position = m_d->rows ? 0 : long(m_d->rows);
+    // As ADO: an empty recordset has no first (or last) record to move to.
+    if (m_d->rows == 0) RaiseNoCurrent();
+    m_d->position = 0;
 }
 
 void Recordset::MoveNext()
@@ -660,7 +662,8 @@ void Recordset::MoveLast()
 {
     checkOpen_();
     if (m_d->editMode == adEditInProgress) Update();
-    m_d->position = m_d->rows ? long(m_d->rows) - 1 : long(m_d->rows);
+    if (m_d->rows == 0) RaiseNoCurrent();
+    m_d->position = long(m_d->rows) - 1;
 }
 
 void Recordset::Move(long n)
@@ -873,22 +876,15 @@ void Recordset::Delete()
     const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
     be->ExecuteParams(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where), params,
                       m_connection->Errors());
-    // The row leaves the recordset; the current position moves to the next.
+    // The row leaves the recordset in place (Field objects and the lock type
+    // stay valid); the current position moves to the next row.
     const std::size_t row = std::size_t(m_d->position);
-    auto rebuilt = std::make_unique<RecordsetData>();
-    rebuilt->columns.resize(m_d->columns.size());
-    for (std::size_t c = 0; c < m_d->columns.size(); ++c) {
-        rebuilt->columns[c].info = m_d->columns[c].info;
-        rebuilt->columns[c].storage = detail::Storage::Variant;
+    for (Column& c : m_d->columns) {
+        c.toVariantStorage();
+        c.variants.erase(c.variants.begin() + std::ptrdiff_t(row));
+        c.nulls.erase(c.nulls.begin() + std::ptrdiff_t(row));
     }
-    for (std::size_t r = 0; r < m_d->rows; ++r) {
-        if (r == row) continue;
-        for (std::size_t c = 0; c < m_d->columns.size(); ++c) rebuilt->columns[c].appendVariant(m_d->columns[c].value(r));
-        rebuilt->finishRow();
-    }
-    rebuilt->source = m_d->source;
-    rebuilt->position = m_d->position;
-    m_d = std::move(rebuilt);
+    --m_d->rows;
 }
 
 } // namespace ADODB

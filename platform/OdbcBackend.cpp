@@ -90,8 +90,10 @@ TypeMap MapSqlType(SQLSMALLINT t, SQLULEN size, SQLSMALLINT digits)
     }
 }
 
+enum class Got { Value, Null, Failed };
+
 // Reads a text column value whole (long values come in pieces).
-bool GetText(SQLHSTMT st, SQLUSMALLINT c, QString* out)
+Got GetText(SQLHSTMT st, SQLUSMALLINT c, QString* out)
 {
     out->clear();
     SQLWCHAR buf[2048];
@@ -99,15 +101,15 @@ bool GetText(SQLHSTMT st, SQLUSMALLINT c, QString* out)
     for (;;) {
         const SQLRETURN r = SQLGetData(st, c, SQL_C_WCHAR, buf, sizeof(buf), &ind);
         if (r == SQL_NO_DATA) break;
-        if (!Ok(r)) return false;
-        if (ind == SQL_NULL_DATA) return false;
+        if (!Ok(r)) return Got::Failed;
+        if (ind == SQL_NULL_DATA) return Got::Null;
         const qsizetype maxChars = qsizetype(sizeof(buf) / sizeof(SQLWCHAR)) - 1;
         const qsizetype got = (ind == SQL_NO_TOTAL || ind / qsizetype(sizeof(SQLWCHAR)) > maxChars)
                                   ? maxChars : qsizetype(ind / qsizetype(sizeof(SQLWCHAR)));
         out->append(FromW(buf, got));
         if (r == SQL_SUCCESS) break;
     }
-    return true;
+    return Got::Value;
 }
 
 QString Str(const QVariantList& r, int i)
@@ -215,6 +217,7 @@ void OdbcBackend::Close()
     m_dbc = m_env = nullptr;
     m_connected = false;
     m_inTransaction = false;
+    m_nested = 0;
 }
 
 std::unique_ptr<RecordsetData> OdbcBackend::readRowset(void* h, Errors& errors)
@@ -272,14 +275,12 @@ std::unique_ptr<RecordsetData> OdbcBackend::readRowset(void* h, Errors& errors)
                 break;
             }
             case Storage::Money: case Storage::Text: case Storage::Variant: {
-                if (!GetText(st, c, &text)) {
-                    SQLLEN probe = 0;
-                    char dummy;
-                    if (SQLGetData(st, c, SQL_C_CHAR, &dummy, 0, &probe) != SQL_ERROR || text.isEmpty()) {
-                        col.appendNull();
-                        break;
-                    }
-                    raiseDiag(SQL_HANDLE_STMT, st, errors);
+                // A failed read (a dropped link) is an error, never a NULL.
+                const Got got = GetText(st, c, &text);
+                if (got == Got::Failed) raiseDiag(SQL_HANDLE_STMT, st, errors);
+                if (got == Got::Null) {
+                    col.appendNull();
+                    break;
                 }
                 if (col.storage == Storage::Money) {
                     bool ok = false;
@@ -377,6 +378,7 @@ void OdbcBackend::endTran(bool commit, Errors& errors)
 {
     const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     m_inTransaction = false;
+    m_nested = 0;
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     if (!Ok(r)) raiseDiag(SQL_HANDLE_DBC, m_dbc, errors);
 }
@@ -384,7 +386,11 @@ void OdbcBackend::endTran(bool commit, Errors& errors)
 void OdbcBackend::BeginTrans(Errors& errors)
 {
     checkLink(errors);
-    if (m_inTransaction) return;
+    if (m_inTransaction) {
+        // Nested BEGIN: counted; the outermost COMMIT decides.
+        ++m_nested;
+        return;
+    }
     if (!Ok(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         raiseDiag(SQL_HANDLE_DBC, m_dbc, errors);
     m_inTransaction = true;
@@ -395,6 +401,10 @@ void OdbcBackend::CommitTrans(Errors& errors)
     checkLink(errors);
     if (!m_inTransaction)
         RaiseNoTransaction(true, errors);
+    if (m_nested > 0) {
+        --m_nested;
+        return;
+    }
     endTran(true, errors);
 }
 

@@ -46,6 +46,7 @@ private:
     void* m_dbc = nullptr;
     bool m_connected = false;
     bool m_inTransaction = false;
+    int m_nested = 0;   // BEGINs inside the open transaction, as SQL Server counts them
     bool m_sqlite = false;
     bool m_lost = false;
     QString m_dbms;

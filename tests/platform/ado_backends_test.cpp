@@ -54,6 +54,37 @@ TEST_P(AdoBackends, RecordsetIsOpenedWalkedAndCounted)
     EXPECT_EQ(ErrNumber([&] { rs->Close(); }), adErrObjectClosed);
 }
 
+TEST_P(AdoBackends, ClientCursorKeepsBofEofAndCountThroughMoves)
+{
+    auto rs = Recordset::Create();
+    rs->Open("SELECT codigo FROM articulos ORDER BY codigo", cn, adOpenStatic, adLockReadOnly);
+    auto codigo = [&] { return rs->Fields()[0L].Value().toString(); };
+    EXPECT_FALSE(rs->Bof() || rs->Eof());
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_EQ(ErrNumber([&] { rs->MovePrevious(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(ErrNumber([&] { codigo(); }), adErrNoCurrentRecord);
+    rs->MoveLast();
+    EXPECT_EQ(codigo(), "A3");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_FALSE(rs->Bof());
+    EXPECT_EQ(ErrNumber([&] { rs->MoveNext(); }), adErrNoCurrentRecord);
+    rs->MovePrevious();
+    EXPECT_EQ(codigo(), "A3");
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->Close();
+
+    rs->Open("SELECT codigo FROM articulos WHERE codigo = 'ZZ'", cn, adOpenStatic, adLockReadOnly);
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+    EXPECT_EQ(ErrNumber([&] { rs->MoveFirst(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(ErrNumber([&] { rs->MoveLast(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(ErrNumber([&] { rs->MoveNext(); }), adErrNoCurrentRecord);
+    EXPECT_TRUE(rs->Bof() && rs->Eof());
+}
+
 TEST_P(AdoBackends, MissingColumnIsItemNotFound)
 {
     RecordsetPtr rs = cn->Execute("SELECT codigo FROM articulos");
@@ -107,6 +138,15 @@ TEST_P(AdoBackends, TransactionOverSeveralExecutesIsRolledBack)
     cn->BeginTrans();
     cn->Execute("DELETE FROM articulos WHERE codigo = 'A3'");
     cn->CommitTrans();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 2);
+
+    // A script's own BEGIN/COMMIT inside the connection's transaction is a
+    // nested level: its COMMIT does not end the outer transaction.
+    cn->BeginTrans();
+    cn->Execute("BEGIN TRANSACTION");
+    cn->Execute("DELETE FROM articulos WHERE codigo = 'A2'");
+    cn->Execute("COMMIT TRANSACTION");
+    cn->RollbackTrans();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 2);
 }
 

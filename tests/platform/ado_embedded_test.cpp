@@ -235,6 +235,21 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     rs->CancelUpdate();
     rs->Close();
     EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 2);
+
+    // Deleting a row keeps the recordset editable and its Field objects valid.
+    rs->Open("SELECT * FROM TA_CCOSTO ORDER BY CODIGO", cn, adOpenKeyset, adLockOptimistic);
+    Field codigo = rs->Fields()["CODIGO"];
+    const QString segundo = [&] { rs->MoveNext(); QString v = codigo.Value().toString(); rs->MoveFirst(); return v; }();
+    rs->Delete();
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(codigo.Value().toString(), segundo);
+    rs->Fields()["DESCRIPCION"] = QString("Renombrado");
+    rs->Update();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    rs->Close();
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 1);
+    EXPECT_EQ(One(cn, "SELECT DESCRIPCION FROM TA_CCOSTO").toString(), "Renombrado");
 }
 
 } // namespace
