@@ -32,13 +32,23 @@ TEST(AdoRewriter, StatementsAreRewrittenOutsideLiterals)
          "SELECT CONVERT('NVARCHAR', f, 103), CONVERT('INT', x) FROM T"},
         {"SELECT DATEADD(day, 1, f), LEFT(a, 2) FROM T", "SELECT DATEADD('DAY', 1, f), TSQL_LEFT(a, 2) FROM T"},
         {"SELECT a AS 'alias' FROM T", "SELECT a AS 'alias' FROM T"},
+        {"SELECT a FROM T WHERE b = 'it''s -- no' AND c = '/* x */' AND d = 'N''y'",
+         "SELECT a FROM T WHERE b = 'it''s -- no' COLLATE CI_AS AND c = '/* x */' COLLATE CI_AS AND d = 'N''y' COLLATE CI_AS"},
+        {"UPDATE dbo.T SET a = 'TOP 5 dbo.x [z]' WHERE [b]]c] = N'x'",
+         "UPDATE T SET a = 'TOP 5 dbo.x [z]' COLLATE CI_AS WHERE \"b]c\" = 'x' COLLATE CI_AS"},
+        {"SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT     TOP 1 idfamilia FROM v_ta_familias a   "
+         " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) "
+         " ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY IdFamilia",
+         "SELECT  IdFamilia, Descripcion, (SELECT  idfamilia FROM v_ta_familias a    Where a.IdFamilia < b.IdFamilia "
+         "And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT 1) AS "
+         "\"relative\" FROM V_TA_FAMILIAS b Where IdFamilia<>'' COLLATE CI_AS ORDER BY IdFamilia"},
         {"ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)",
          "ALTER TABLE X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)"},
     };
     for (const Case& c : cases) {
         const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());
         ASSERT_EQ(list.size(), 1u) << c.in;
-        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in << "\nGOT: " << list[0].sql.toStdString();
     }
 }
 
