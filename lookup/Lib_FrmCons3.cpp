@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -409,9 +410,14 @@ void Lib_FrmCons3::CalcularAncho()
 
 void Lib_FrmCons3::LeerAnchos()
 {
+    // Without the file nothing is read and the key stays as the query gave it
+    // (the save at unload and "N&uevo" use it as well).
+    const QString ruta = AnchosConsulta::RutaArchivo();
+    if (!QFileInfo(ruta).isFile())
+        return;
     if (m_tablaConsulta.compare(QStringLiteral("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
         m_tablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
-    const auto registros = AnchosConsulta::LeerRegistros(AnchosConsulta::RutaArchivo());
+    const auto registros = AnchosConsulta::LeerRegistros(ruta);
     if (!registros)
         return;
     QHeaderView* h = ListView1->horizontalHeader();

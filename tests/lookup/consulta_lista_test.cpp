@@ -394,6 +394,14 @@ TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
 
 TEST_F(ListaConsulta, StockArticlesUseTheArticlesViewKeyAndExtraWidthsAreIgnored)
 {
+    // Without the file nothing is read and the key stays the query's own.
+    {
+        Lib_FrmCons3 sinArchivo;
+        sinArchivo.SQL = QStringLiteral("select IdArticulo, Descripcion from Stk_ma_articulos");
+        sinArchivo.Form_Load();
+        EXPECT_EQ(sinArchivo.TablaConsulta(), QStringLiteral("Stk_ma_articulos"));
+        sinArchivo.Form_Unload();
+    }
     const QString ruta = QDir(CarpetaPrograma()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
     ASSERT_TRUE(AnsiText::writeLines(ruta, {QStringLiteral("\"VT_MA_ARTICULOS\",\"900|1200|600|750|\"")}));
     w.GrabarCfg = true;
