@@ -89,7 +89,9 @@ Lib_ClsCons3::Lib_ClsCons3()
             QVariant* niveles[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
             for (int i = 0; i < 4; ++i) {
                 const QString v = ServiciosConsulta::LeeCfg(QStringLiteral("Stk_Nivel%1").arg(i + 1));
-                *niveles[i] = vb::Trim(v).isEmpty() ? QVariant(0) : QVariant(v);
+                // Only an empty value becomes colour 0; the " " of a missing key
+                // stays and leaves that level without colour.
+                *niveles[i] = v.isEmpty() ? QVariant(0) : QVariant(v);
             }
         },
         [&] {

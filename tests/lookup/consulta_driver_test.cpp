@@ -79,6 +79,20 @@ TEST_F(SentenciaConsulta, RowLimitFromTopConsArt)
     }
 }
 
+TEST_F(SentenciaConsulta, StockColoursFromTheConfiguration)
+{
+    cfg.valores.insert(QStringLiteral("STK_NIVEL1"), QStringLiteral("255"));
+    cfg.valores.insert(QStringLiteral("STK_NIVEL2"), QString());
+    cfg.valores.insert(QStringLiteral("MOSTRARSTOCKENCONSULTAS"), QStringLiteral("SI"));
+    Lib_ClsCons3 d;
+    EXPECT_EQ(d.StkNivel1.toString(), QStringLiteral("255"));
+    // An empty value is colour 0 (black); a missing key keeps Cfg's blank,
+    // which colours nothing.
+    EXPECT_EQ(d.StkNivel2, QVariant(0));
+    EXPECT_EQ(d.StkNivel3.toString(), QStringLiteral(" "));
+    EXPECT_EQ(d.MuestraStock, QStringLiteral("SI"));
+}
+
 TEST_F(SentenciaConsulta, StatementOfEachRequestForm)
 {
     EscribirMascaras({Mascara(QStringLiteral("MA_FILTRADA"), QStringLiteral("|NOMBRE|CODIGO|"), QStringLiteral("ACTIVO = 1")),
