@@ -238,13 +238,24 @@ QByteArray hex4(quint16 v)
 
 std::optional<quint16> leerHex4(const QByteArray& texto)
 {
+    // Exactly four digits, either case: a number parser would also take a
+    // sign, a "0x" or blanks, which no printer sends.
     if (texto.size() != 4)
         return std::nullopt;
-    bool ok = false;
-    uint v = texto.toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return quint16(v);
+    quint16 v = 0;
+    for (char c : texto) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            return std::nullopt;
+        v = quint16((v << 4) | d);
+    }
+    return v;
 }
 
 static QByteArray limpio(QByteArray campo)

@@ -38,6 +38,11 @@ TEST(PrinterProtocol, ExtractionChecksTheSumInEitherCase)
     EXPECT_EQ(extraerTrama(mala).estado, EstadoTrama::SumaErronea);
     EXPECT_EQ(extraerTrama(r.left(r.size() - 2)).estado, EstadoTrama::Incompleta);
     EXPECT_EQ(extraerTrama(QByteArray("\x02\x20\x2A") + r).estado, EstadoTrama::Malformada);
+
+    // Exactly four hexadecimal digits: no sign, prefix or blanks.
+    EXPECT_EQ(leerHex4("0a1F"), std::optional<quint16>(0x0A1F));
+    for (const char* malo : {"0x1F", " 1F2", "1F2 ", "+1F2", "-001", "1F2G", "12"})
+        EXPECT_EQ(leerHex4(malo), std::nullopt) << malo;
 }
 
 TEST(PrinterProtocol, SequenceStaysInRangeAndWraps)
