@@ -593,7 +593,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& text
                                            QStringLiteral("Carga de Datos"), m_modelo->Texto(fila, colCantidad));
             const double v = gUtil().ValorDoble(r);
             cambiarCantidad(fila, colCantidad,
-                            v == 0 ? vb::Format(0.0, QStringLiteral("0.00"))
+                            v == 0 ? QStringLiteral("0.00")
                                    : vb::Format(v, QStringLiteral("########0.00")), true);
         } else if (KeyCode == vbKeyInsert && !mayus && UsaCantidades) {
             if (!hayCantidad) return;
@@ -603,7 +603,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& text
             if (!hayCantidad) return;
             const double v = gUtil().ValorDoble(m_modelo->Texto(fila, colCantidad)) - 1;
             if (v <= 0)
-                cambiarCantidad(fila, colCantidad, vb::Format(0.0, QStringLiteral("0.00")), false);
+                cambiarCantidad(fila, colCantidad, QStringLiteral("0.00"), false);
             else
                 m_modelo->setTexto(fila, colCantidad, vb::Format(v, QStringLiteral("########0.0")));
         } else if ((KeyCode >= 47 && KeyCode <= 93) || (KeyCode == vbKeySpace && !CheckBoxes)

@@ -216,6 +216,15 @@ TEST_F(ListaConsulta, QuantityKeys)
     m_ui->expectInput(QStringLiteral("Carga de Datos"), QStringLiteral("Ingrese la Cantidad del Articulo..."), QString());
     QTest::keyClick(w.ListView1, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(Fila(0, 2), QStringLiteral("0.00"));
+    // With comma decimals the counted quantities take the regional form; an
+    // emptied quantity is always the text "0.00".
+    RegionalGuard g(QStringLiteral("es_AR"));
+    w.SeleccionarFila(1);
+    QTest::keyClick(w.ListView1, Qt::Key_Insert);
+    EXPECT_EQ(Fila(1, 2), QStringLiteral("1,0"));
+    QTest::keyClick(w.ListView1, Qt::Key_Delete);
+    EXPECT_EQ(Fila(1, 2), QStringLiteral("0.00"));
+    EXPECT_FALSE(w.Modelo()->Marcada(1));
 }
 
 TEST_F(ListaConsulta, ColumnClickSortsAndFlipsTheOrder)
