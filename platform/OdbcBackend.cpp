@@ -307,9 +307,15 @@ long OdbcBackend::runText(const QString& sql, Result& result, Errors& errors)
     SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &s.h);
     SQLSetStmtAttr(s.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0L, m_commandTimeout))), 0);
     SQLRETURN r = SQLExecDirectW(s.h, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS);
-    if (r == SQL_NO_DATA) return -1;
-    if (!Ok(r)) raiseDiag(SQL_HANDLE_STMT, s.h, errors);
     long affected = -1;
+    if (r == SQL_NO_DATA) {
+        // A searched UPDATE or DELETE that matched no row changed none (0, as
+        // the server counts it); a batch may still have results after it.
+        affected = 0;
+        r = SQLMoreResults(s.h);
+        if (r == SQL_NO_DATA) return affected;
+    }
+    if (!Ok(r)) raiseDiag(SQL_HANDLE_STMT, s.h, errors);
     do {
         SQLSMALLINT cols = 0;
         SQLNumResultCols(s.h, &cols);

@@ -184,6 +184,9 @@ TEST_P(AdoBackends, BatchWithoutSemicolonsRunsInOneExecute)
                 "DELETE FROM articulos WHERE codigo = 'A3'",
                 affected);
     EXPECT_EQ(affected, 5);
+    // A statement that matches no row changed none: 0, as the server counts it.
+    cn->Execute("UPDATE articulos SET stock = 1 WHERE codigo = 'ZZ'", affected);
+    EXPECT_EQ(affected, 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos WHERE stock = 7"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 4);
     RecordsetPtr rs = cn->Execute("SELECT descripcion FROM articulos WHERE codigo = 'B1'");
