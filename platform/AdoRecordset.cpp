@@ -635,8 +635,8 @@ bool Recordset::Eof() const
 void Recordset::MoveFirst()
 {
     checkOpen_();
-    if (m_d->editMode == adEditAdd) CancelUpdate();
-    else if (m_d->editMode == adEditInProgress) Update();
+    // As ADO, moving off a record being added or edited saves it.
+    if (m_d->editMode != adEditNone) Update();
     // As ADO: an empty recordset has no first (or last) record to move to.
     if (m_d->rows == 0) RaiseNoCurrent();
     m_d->position = 0;
@@ -645,7 +645,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveNext()
 {
     checkOpen_();
-    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->editMode != adEditNone) Update();
     if (m_d->rows == 0 || m_d->position >= long(m_d->rows)) RaiseNoCurrent();
     ++m_d->position;
 }
@@ -653,7 +653,7 @@ void Recordset::MoveNext()
 void Recordset::MovePrevious()
 {
     checkOpen_();
-    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->editMode != adEditNone) Update();
     if (m_d->rows == 0 || m_d->position < 0) RaiseNoCurrent();
     --m_d->position;
 }
@@ -661,7 +661,7 @@ void Recordset::MovePrevious()
 void Recordset::MoveLast()
 {
     checkOpen_();
-    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->editMode != adEditNone) Update();
     if (m_d->rows == 0) RaiseNoCurrent();
     m_d->position = long(m_d->rows) - 1;
 }
@@ -670,7 +670,7 @@ void Recordset::Move(long n)
 {
     checkOpen_();
     if (n == 0) return;
-    if (m_d->editMode == adEditInProgress) Update();
+    if (m_d->editMode != adEditNone) Update();
     if (!m_d->hasCurrent()) RaiseNoCurrent();
     long p = m_d->position + n;
     if (p < 0) p = -1;
@@ -782,8 +782,7 @@ void Recordset::AddNew()
 {
     checkOpen_();
     if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
-    if (m_d->editMode == adEditInProgress) Update();
-    if (m_d->editMode == adEditAdd) Update();
+    if (m_d->editMode != adEditNone) Update();
     m_d->editMode = adEditAdd;
     m_d->pending.assign(m_d->columns.size(), QVariant());
     m_d->pendingSet.assign(m_d->columns.size(), false);

@@ -233,8 +233,15 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     rs->AddNew();
     rs->Fields()["CODIGO"] = QString("XX");
     rs->CancelUpdate();
+    // Moving off a record being added saves it, as an edited one.
+    rs->AddNew();
+    rs->Fields()["CODIGO"] = QString("YY");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->EditMode(), adEditNone);
+    EXPECT_EQ(rs->RecordCount(), 3);
     rs->Close();
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 2);
+    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 3);
+    cn->Execute("DELETE FROM TA_CCOSTO WHERE CODIGO = 'YY'");
 
     // Deleting a row keeps the recordset editable and its Field objects valid.
     rs->Open("SELECT * FROM TA_CCOSTO ORDER BY CODIGO", cn, adOpenKeyset, adLockOptimistic);
