@@ -99,7 +99,15 @@ QString LineaRegistro(const QString& tabla, const QString& anchos)
 bool GrabarAnchos(const QString& ruta, const QString& tabla, const QVector<double>& anchos, QString* error)
 {
     QStringList lineas;
-    if (const auto registros = LeerRegistros(ruta)) {
+    if (QFileInfo::exists(ruta)) {
+        // A file that is there but cannot be read is not an empty one: writing
+        // now would drop every other table's widths.
+        const auto registros = LeerRegistros(ruta);
+        if (!registros) {
+            if (error)
+                *error = QStringLiteral("No se puede leer ") + ruta;
+            return false;
+        }
         for (const Registro& r : *registros)
             if (r.Tabla.compare(tabla, Qt::CaseInsensitive) != 0)
                 lineas << LineaRegistro(r.Tabla, r.Anchos);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 TEST(DefinirConsulta, ColumnsOfEachTable)
@@ -109,4 +111,22 @@ TEST(AnchosConsulta, RecordsAreReplacedNeverDuplicatedAndReadRegionally)
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\"OTRA\",\"100|\"\r\n\"vt_ma_articulos\",\"1200,25|45|\"\r\n"));
+}
+
+TEST(AnchosConsulta, AFileThatCannotBeReadIsLeftAsItWas)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the owner's read right does not bind root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = QDir(dir.path()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
+    ASSERT_TRUE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("OTRA"), {100}));
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::WriteOwner));
+    QString error;
+    EXPECT_FALSE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("T"), {30}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\"OTRA\",\"100|\"\r\n"));
 }
