@@ -8,6 +8,7 @@
 #include "platform/AnsiText.h"
 #include "platform/OnError.h"
 #include "platform/VelmPrint2.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/vb.h"
 #include "startup/ModMascaras.h"
@@ -405,6 +406,7 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString&
     }
     QString ruta = QueArchivo;
     ruta.remove(u'"');
-    const auto lineas = AnsiText::readLines(ruta);
+    // The same mapped file the existence test found (a Windows path included).
+    const auto lineas = AnsiText::readLines(paths::MapPath(ruta));
     return mostrarOpciones(Titulo, lineas ? *lineas : QStringList(), {}, false, false);
 }

@@ -378,6 +378,16 @@ TEST_F(ListaConsulta, OptionPickers)
         QTest::keyClick(v.ListView1, Qt::Key_Return);
     });
     EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), u'"' + archivo + u'"'), QStringLiteral("beta"));
+
+    // A Windows path reads the file the existence test found.
+    qputenv("MORVANE_DRIVE_C", Carpeta().toUtf8());
+    m_ui->onModal([](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        EXPECT_EQ(v.Modelo()->Filas(), 2);
+        v.SeleccionarFila(0);
+        v.CmdAceptar_Click();
+    });
+    EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), QStringLiteral("C:\\LINEAS.TXT")), QStringLiteral("alfa"));
 }
 
 TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
