@@ -88,7 +88,7 @@ void HASAR::escribir(const QByteArray& datos)
             lanzar(ErrorControl::PuertoPerdido, kFuente, m_puerto->errorString());
 }
 
-Trama HASAR::transaccion(const QByteArray& trama, quint8 seq, quint8 cmd)
+std::optional<Trama> HASAR::transaccion(const QByteArray& trama, quint8 seq, quint8 cmd)
 {
     QSerialPort& p = *m_puerto;
     p.clear(QSerialPort::Input);
@@ -116,7 +116,9 @@ Trama HASAR::transaccion(const QByteArray& trama, quint8 seq, quint8 cmd)
                     continue;
                 }
                 escribir(QByteArray(1, ACK));
-                if (e.trama.seq != seq || e.trama.cmd != cmd)
+                if (e.trama.seq == seq && e.trama.cmd != cmd)
+                    return std::nullopt;  // the printer's last command had this sequence byte
+                if (e.trama.seq != seq)
                     continue;  // the late answer to an earlier command
                 return e.trama;
             }
@@ -178,9 +180,20 @@ QList<QByteArray> HASAR::enviar(quint8 cmd, const QList<QByteArray>& campos, boo
     // A command that gets no answer must not leave the one before it to be
     // read as its own.
     m_ultima.clear();
+    int colisiones = 0;
     for (int intento = 1;; ++intento) {
         m_seq = siguienteSecuencia(m_seq);
-        Trama t = transaccion(armarTrama(m_seq, cmd, campos), m_seq, cmd);
+        std::optional<Trama> respuesta = transaccion(armarTrama(m_seq, cmd, campos), m_seq, cmd);
+        if (!respuesta) {
+            // Our sequence byte was the one of the printer's last command (of
+            // an earlier session): it repeated that answer and ran nothing.
+            // A new sequence byte makes it a new command.
+            if (++colisiones >= kIntentosNak)
+                lanzar(ErrorControl::RespuestaCorrupta, kFuente, QStringLiteral("secuencia"));
+            --intento;
+            continue;
+        }
+        const Trama& t = *respuesta;
         std::optional<quint16> impresora, fiscal;
         if (t.campos.size() >= 2) {
             impresora = leerHex4(t.campos.at(0));

@@ -67,7 +67,9 @@ public:
 
 private:
     QList<QByteArray> enviar(quint8 cmd, const QList<QByteArray>& campos, bool consulta);
-    PrinterProtocol::Trama transaccion(const QByteArray& trama, quint8 seq, quint8 cmd);
+    // No value: the printer answered with its previous reply to another
+    // command that had the same sequence byte (this command was not run).
+    std::optional<PrinterProtocol::Trama> transaccion(const QByteArray& trama, quint8 seq, quint8 cmd);
     void escribir(const QByteArray& datos);
 
     std::unique_ptr<QSerialPort> m_puerto;

@@ -181,6 +181,28 @@ TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice
     EXPECT_EQ(impresora().instantanea().numeroZ, 2);
 }
 
+TEST_F(PrinterHasarSerie, ASequenceByteLeftFromAnEarlierSessionDoesNotBlockTheNextOne)
+{
+    hasar.EmitirInformeZ();
+    const quint8 ultima = hasar.Secuencia();
+    hasar.CerrarPuertoSerie();
+    // A restarted utility whose first command happens to carry the printer's
+    // last sequence byte: the printer repeats its old answer, runs nothing.
+    std::unique_ptr<HASAR> otro;
+    for (int i = 0; i < 100000 && !otro; ++i) {
+        auto h = std::make_unique<HASAR>();
+        if (siguienteSecuencia(h->Secuencia()) == ultima)
+            otro = std::move(h);
+    }
+    ASSERT_TRUE(otro);
+    otro->setPuertoSerie(7);
+    otro->setTiempoEspera(kEspera);
+    otro->AbrirPuertoSerie();
+    otro->EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 2);
+    EXPECT_EQ(otro->CampoRespuesta(2), QStringLiteral("2"));
+}
+
 TEST_F(PrinterHasarSerie, APrinterThatStopsAnsweringGivesAnErrorInBoundedTime)
 {
     hasar.PedidoDeStatus();
