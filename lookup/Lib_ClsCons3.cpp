@@ -155,7 +155,7 @@ Lib_ClsCons3::Armado Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& C
         }
         std::optional<RegMascaraConsulta> mascara;
         {
-            QFile f(gRutaMascaraConsultas);
+            QFile f(paths::MapPath(gRutaMascaraConsultas));
             if (f.open(QIODevice::ReadOnly)) {
                 const QString basura = QString(QChar(0)) + QChar(255);
                 while (true) {

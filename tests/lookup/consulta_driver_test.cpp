@@ -180,6 +180,17 @@ TEST_F(SentenciaConsulta, MaskWithOneColumnAsksToConfigureAndShowsNothing)
     EXPECT_EQ(d.CmpsDevueltos->size(), 1);
 }
 
+TEST_F(SentenciaConsulta, MaskFileNamedByAWindowsPath)
+{
+    EscribirMascaras();
+    qputenv("MORVANE_DRIVE_C", dir.path().toUtf8());
+    Lib_ClsCons3 d;
+    d.FijarMascaras(QStringLiteral("C:\\CONSULTAS.VLQ"));
+    QString campo, where;
+    EXPECT_EQ(d.ArmarSentencia(QStringLiteral("MA_CUENTAS"), campo, where, {}).Sentencia,
+              QStringLiteral("SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  ORDER BY DESCRIPCION"));
+}
+
 TEST_F(SentenciaConsulta, NoMaskFileHandsTheBareNameToTheWindow)
 {
     Lib_ClsCons3 d;
