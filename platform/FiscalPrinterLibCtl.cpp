@@ -80,12 +80,20 @@ void HASAR::CerrarPuertoSerie()
     m_dispositivo.clear();
 }
 
+void HASAR::puertoPerdido(const QString& detalle)
+{
+    // The device failed (unplugged, gone): closed, so that the next
+    // AbrirPuertoSerie opens it afresh instead of keeping the dead handle.
+    CerrarPuertoSerie();
+    lanzar(ErrorControl::PuertoPerdido, kFuente, detalle);
+}
+
 void HASAR::escribir(const QByteArray& datos)
 {
     m_puerto->write(datos);
     while (m_puerto->bytesToWrite() > 0)
         if (!m_puerto->waitForBytesWritten(m_espera))
-            lanzar(ErrorControl::PuertoPerdido, kFuente, m_puerto->errorString());
+            puertoPerdido(m_puerto->errorString());
 }
 
 std::optional<Trama> HASAR::transaccion(const QByteArray& trama, quint8 seq, quint8 cmd)
@@ -93,6 +101,7 @@ std::optional<Trama> HASAR::transaccion(const QByteArray& trama, quint8 seq, qui
     QSerialPort& p = *m_puerto;
     p.clear(QSerialPort::Input);
     p.readAll();  // what a late answer left behind
+    p.clearError();  // a timeout of the command before is not this one's fault
     QByteArray buf;
     int naks = 0, danadas = 0, silencios = 0;
     QElapsedTimer reloj;  // since the printer's last sign of life
@@ -147,7 +156,7 @@ std::optional<Trama> HASAR::transaccion(const QByteArray& trama, quint8 seq, qui
             continue;
         }
         if (p.error() != QSerialPort::NoError && p.error() != QSerialPort::TimeoutError)
-            lanzar(ErrorControl::PuertoPerdido, kFuente, p.errorString());
+            puertoPerdido(p.errorString());
         buf += p.readAll();
         if (reloj.elapsed() < m_espera)
             continue;

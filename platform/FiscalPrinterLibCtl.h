@@ -71,6 +71,7 @@ private:
     // command that had the same sequence byte (this command was not run).
     std::optional<PrinterProtocol::Trama> transaccion(const QByteArray& trama, quint8 seq, quint8 cmd);
     void escribir(const QByteArray& datos);
+    [[noreturn]] void puertoPerdido(const QString& detalle);
 
     std::unique_ptr<QSerialPort> m_puerto;
     QString m_dispositivo;

@@ -239,6 +239,31 @@ TEST_F(PrinterHasarSerie, PortStaysOpenUntilClosedAndCommandsNeedIt)
     hasar.PedidoDeStatus();
 }
 
+TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainRecovers)
+{
+    auto sim = std::make_unique<PrinterSimulator>();
+    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    HASAR hasar;
+    hasar.setPuertoSerie(8);
+    hasar.setTiempoEspera(kEspera);
+    hasar.AbrirPuertoSerie();
+    hasar.PedidoDeStatus();
+    sim.reset();  // the line goes away
+    try {
+        hasar.EmitirInformeX();
+        ADD_FAILURE() << "no error raised";
+    } catch (const VBError& e) {
+        EXPECT_TRUE(e.Number == numeroError(ErrorControl::PuertoPerdido) ||
+                    e.Number == numeroError(ErrorControl::SinRespuesta)) << e.Description.toStdString();
+    }
+    EXPECT_FALSE(hasar.PuertoAbierto());
+    sim = std::make_unique<PrinterSimulator>();
+    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    hasar.AbrirPuertoSerie();
+    hasar.EmitirInformeX();
+    EXPECT_EQ(sim->impresora().instantanea().numeroZ, 0);
+}
+
 TEST(PrinterHasarSerieSinImpresora, PortAndModelFaultsAreClearErrors)
 {
     HASAR h;
