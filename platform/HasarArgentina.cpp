@@ -37,6 +37,17 @@ long numero(const QJsonObject& r, const char* campo)
     return n;
 }
 
+// A field of an answer to a command that was carried out and that nothing
+// reads (the closing's totals): a missing or odd value is 0, never an error
+// that would pass a Z already printed off as failed.
+long numeroSiHay(const QJsonObject& r, const char* campo)
+{
+    const QJsonValue v = r.value(QLatin1String(campo));
+    if (v.isDouble())
+        return long(v.toDouble());
+    return v.toString().toLong();
+}
+
 bool booleano(const QJsonObject& r, const char* campo)
 {
     const QJsonValue v = r.value(QLatin1String(campo));
@@ -247,18 +258,19 @@ RespuestaCierre ImpresoraFiscalRG3561::EmitirCierreDiario(long reporte)
         "EmitirCierreDiario",
         {{QLatin1String(Campo::Reporte), enumerado(IdEnumeracion::TipoReporte, reporte, "reporte")}}, false);
     RespuestaCierre c;
-    c.Reporte = enumeradoLeido(r, Campo::Reporte, IdEnumeracion::TipoReporte);
-    c.Numero = numero(r, Campo::Numero);
+    const auto tipo = valorMiembro(IdEnumeracion::TipoReporte, texto(r, Campo::Reporte));
+    c.Reporte = tipo ? *tipo : numeroSiHay(r, Campo::Reporte);
+    c.Numero = numeroSiHay(r, Campo::Numero);
     c.Fecha = texto(r, Campo::Fecha);
     c.DF_Total = texto(r, "DF_Total");
     c.DF_TotalIVA = texto(r, "DF_TotalIVA");
-    c.DF_CantidadEmitidos = numero(r, "DF_CantidadEmitidos");
-    c.DF_CantidadCancelados = numero(r, "DF_CantidadCancelados");
+    c.DF_CantidadEmitidos = numeroSiHay(r, "DF_CantidadEmitidos");
+    c.DF_CantidadCancelados = numeroSiHay(r, "DF_CantidadCancelados");
     c.NC_Total = texto(r, "NC_Total");
     c.NC_TotalIVA = texto(r, "NC_TotalIVA");
-    c.NC_CantidadEmitidos = numero(r, "NC_CantidadEmitidos");
-    c.NC_CantidadCancelados = numero(r, "NC_CantidadCancelados");
-    c.DNFH_CantidadEmitidos = numero(r, "DNFH_CantidadEmitidos");
+    c.NC_CantidadEmitidos = numeroSiHay(r, "NC_CantidadEmitidos");
+    c.NC_CantidadCancelados = numeroSiHay(r, "NC_CantidadCancelados");
+    c.DNFH_CantidadEmitidos = numeroSiHay(r, "DNFH_CantidadEmitidos");
     return c;
 }
 

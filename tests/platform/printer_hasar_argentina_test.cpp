@@ -7,6 +7,15 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
 using namespace HasarArgentina;
 using namespace PrinterProtocol;
 using TipoFalla = SimulatedPrinter::TipoFalla;
@@ -188,6 +197,81 @@ TEST_F(PrinterHasarArgentina, APrinterThatStopsAnsweringTimesOutAndTheNextCallRe
     EXPECT_VBERROR(zj.PedirEstadoGeneral(0), numeroError(ErrorControl::SinRespuesta), "no responde");
     EXPECT_FALSE(zj.Conectado());
     EXPECT_EQ(zj.PedirEstadoGeneral(0).TipoComprobante, 0);
+}
+
+// A printer of our own on a raw socket: answers one request with `respuesta`,
+// a few bytes at a time.
+class PrinterEnBruto {
+public:
+    explicit PrinterEnBruto(std::string respuesta) : m_respuesta(std::move(respuesta))
+    {
+        m_escucha = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(m_escucha, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(m_escucha, 1) != 0 ||
+            ::getsockname(m_escucha, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        puerto = ntohs(a.sin_port);
+        m_hilo = std::thread([this] {
+            const int c = ::accept(m_escucha, nullptr, nullptr);
+            if (c < 0)
+                return;
+            std::string pedido;
+            char b[4096];
+            for (;;) {  // the header, then the body its Content-Length announces
+                const auto fin = pedido.find("\r\n\r\n");
+                if (fin != std::string::npos) {
+                    const auto cl = pedido.find("Content-Length: ");
+                    if (cl != std::string::npos && pedido.size() >= fin + 4 + std::stoul(pedido.substr(cl + 16)))
+                        break;
+                }
+                const ssize_t r = ::read(c, b, sizeof b);
+                if (r <= 0)
+                    break;
+                pedido.append(b, std::size_t(r));
+            }
+            for (std::size_t i = 0; i < m_respuesta.size(); i += 7) {
+                (void)!::write(c, m_respuesta.data() + i, std::min<std::size_t>(7, m_respuesta.size() - i));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ::close(c);
+        });
+    }
+    ~PrinterEnBruto()
+    {
+        if (m_hilo.joinable())
+            m_hilo.join();
+        ::close(m_escucha);
+    }
+    quint16 puerto = 0;
+
+private:
+    std::string m_respuesta;
+    int m_escucha = -1;
+    std::thread m_hilo;
+};
+
+TEST(PrinterHasarArgentinaConexion, AClosingAnswerWithoutTheTotalsStillReportsTheClosingDone)
+{
+    // The closing's totals are unread: a printer that leaves some out must not
+    // have a Z it already printed reported as failed.
+    const std::string cuerpo =
+        R"({"CerrarJornadaFiscal":{"Secuencia":"9","Estado":{"Impresora":[],"Fiscal":["MemoriaFiscalInicializada"]},)"
+        R"("Reporte":"ReporteZ","Numero":"7","Fecha":"261212"}})";
+    PrinterEnBruto impresora("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                             std::to_string(cuerpo.size()) + "\r\nConnection: keep-alive\r\n\r\n" + cuerpo);
+    ASSERT_NE(impresora.puerto, 0);
+    ImpresoraFiscalRG3561 zj;
+    zj.setTiempoEspera(2000);
+    zj.ConectarTcp(QStringLiteral("127.0.0.1"), impresora.puerto);
+    const RespuestaCierre c = zj.EmitirCierreDiario(90);
+    EXPECT_EQ(c.Reporte, 90);
+    EXPECT_EQ(c.Numero, 7);
+    EXPECT_EQ(c.Fecha, QStringLiteral("261212"));
+    EXPECT_EQ(c.DF_CantidadEmitidos, 0);
+    EXPECT_TRUE(c.DF_Total.isEmpty());
 }
 
 TEST(PrinterHasarArgentinaConexion, ConnectionFaultsAreClearErrors)
