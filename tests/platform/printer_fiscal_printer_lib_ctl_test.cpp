@@ -3,6 +3,7 @@
 #include "platform/PrinterProtocol.h"
 #include "platform/PrinterSimulator.h"
 #include "platform/VBError.h"
+#include "tests/platform/printer_test_util.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ namespace {
 
 constexpr int kEspera = 300;
 
-#define EXPECT_VBERROR(stmt, numero, texto)                                   \
-    try {                                                                     \
-        stmt;                                                                 \
-        ADD_FAILURE() << "no error raised";                                   \
-    } catch (const VBError& e) {                                              \
-        EXPECT_EQ(e.Number, (numero));                                        \
-        EXPECT_TRUE(e.Description.contains(QStringLiteral(texto)))            \
-            << e.Description.toStdString();                                   \
-        EXPECT_EQ(e.Source, QStringLiteral("FiscalPrinterLibCtl.HASAR"));     \
-    }
+#define EXPECT_VBERROR(stmt, numero, texto) EXPECT_VBERROR_FROM(stmt, numero, texto, "FiscalPrinterLibCtl.HASAR")
 
 class PrinterHasarSerie : public ::testing::Test {
 protected:

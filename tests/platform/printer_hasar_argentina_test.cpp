@@ -3,6 +3,7 @@
 #include "platform/PrinterProtocol.h"
 #include "platform/PrinterSimulator.h"
 #include "platform/VBError.h"
+#include "tests/platform/printer_test_util.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -56,16 +57,7 @@ protected:
     ImpresoraFiscalRG3561 zj;
 };
 
-#define EXPECT_VBERROR(stmt, numero, texto)                                  \
-    try {                                                                    \
-        stmt;                                                                \
-        ADD_FAILURE() << "no error raised";                                  \
-    } catch (const VBError& e) {                                             \
-        EXPECT_EQ(e.Number, (numero));                                       \
-        EXPECT_TRUE(e.Description.contains(QStringLiteral(texto)))           \
-            << e.Description.toStdString();                                  \
-        EXPECT_EQ(e.Source, QStringLiteral("HasarArgentina.ImpresoraFiscalRG3561")); \
-    }
+#define EXPECT_VBERROR(stmt, numero, texto) EXPECT_VBERROR_FROM(stmt, numero, texto, "HasarArgentina.ImpresoraFiscalRG3561")
 
 TEST_F(PrinterHasarArgentina, StateAnswerCarriesTheLastDocumentAndCounts)
 {
