@@ -431,3 +431,55 @@ TEST_F(ListaConsulta, StockArticlesUseTheArticlesViewKeyAndExtraWidthsAreIgnored
     w.Form_Unload();
     EXPECT_EQ(*AnsiText::readLines(ruta), QStringList({QStringLiteral("\"VT_MA_ARTICULOS\",\"900|1200|\"")}));
 }
+
+// The list's own sort on a result large enough to be held as one text buffer:
+// letter case ignored character by character (accents are not letters of
+// another case), the first column trimmed and the others not, surrogate
+// pairs below the last private-use letters as in UTF-16, equal texts in the
+// order they came, in both directions.
+TEST_F(ListaConsulta, OwnSortOfALargeResultWithNonAsciiTexts)
+{
+    Ejecutar(QStringLiteral("CREATE TABLE PRUEBA_ORDEN (Texto varchar(60), Id int)"));
+    const QStringList casos = {
+        QStringLiteral("\u00d1andu"), QStringLiteral("\u00f1andu"), QStringLiteral("Nandu"), QStringLiteral("oso"),
+        QStringLiteral("\u00e9clair"), QStringLiteral("  abc"), QStringLiteral("abc "), QStringLiteral("ABC"),
+        QStringLiteral("ab"), QStringLiteral("a b"), QString(), QStringLiteral("<null>"),
+        QStringLiteral("\U0001D11E clave"), QStringLiteral("\uff21 ancho"), QStringLiteral("Zorro"),
+        QStringLiteral("zorro"), QStringLiteral("stra\u00dfe"), QStringLiteral("STRASSE"),
+        QStringLiteral("\u00c9mile"), QStringLiteral("abc"), QStringLiteral("\u00e9CLAIR"),
+    };
+    QString sql = QStringLiteral("INSERT INTO PRUEBA_ORDEN (Texto, Id) VALUES ");
+    for (int i = 0; i < casos.size(); ++i) {
+        if (i) sql += u',';
+        sql += casos[i] == QStringLiteral("<null>") ? QStringLiteral("(NULL, %1)").arg(i + 1)
+                                                   : QStringLiteral("('%1', %2)").arg(casos[i]).arg(i + 1);
+    }
+    // Enough other texts that the column is not held as a list of distinct values.
+    for (int i = 0; i < 700; ++i)
+        sql += QStringLiteral(",('m%1', %2)").arg((i * 37) % 700, 4, 10, QChar(u'0')).arg(1000 + i);
+    Ejecutar(sql);
+
+    auto casosEnOrden = [&](int colId) {
+        QStringList ids;
+        for (int f = 0; f < w.Modelo()->Filas(); ++f) {
+            const int id = vb::Trim(Fila(f, colId)).toInt();
+            if (id < 1000) ids << QString::number(id);
+        }
+        return ids.join(u' ').toStdString();
+    };
+    w.OrdenarPorLwv = true;
+    Cargar(QStringLiteral("SELECT Texto, Id FROM PRUEBA_ORDEN"));
+    ASSERT_EQ(w.Modelo()->Filas(), 721);
+    EXPECT_EQ(casosEnOrden(1), std::string("11 12 10 9 6 7 8 20 3 4 18 17 15 16 5 21 19 1 2 13 14"));
+    w.ListView1_ColumnClick(0);
+    EXPECT_EQ(casosEnOrden(1), std::string("14 13 1 2 19 5 21 15 16 17 18 4 3 6 7 8 20 9 10 11 12"));
+
+    // Loaded again in the descending order the window was left in, then
+    // sorted by the second column (ascending): equal texts keep that order.
+    w.OrdenarPorLwv = true;
+    Cargar(QStringLiteral("SELECT Id, Texto FROM PRUEBA_ORDEN"));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(casosEnOrden(0), std::string("12 11 6 10 9 8 7 20 3 4 18 17 16 15 5 21 19 2 1 13 14"));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(casosEnOrden(0), std::string("14 13 2 1 19 5 21 16 15 17 18 4 3 8 7 20 9 10 6 12 11"));
+}
