@@ -143,6 +143,27 @@ inline int Digits(const char* s, int n)
     }
     return v;
 }
+
+// Proleptic Gregorian calendar, as QDate counts: every date is parsed on
+// opening a result, so the day count is worked out here rather than through
+// a QDate per value.
+inline int DaysInMonth(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) return 29;
+    return kDays[m - 1];
+}
+
+// Days from 1970-01-01 to y-m-d (y >= 1).
+inline std::int64_t DaysSinceEpoch(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + doe - 719468;
+}
 } // namespace
 
 bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
@@ -159,8 +180,7 @@ bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
     } else {
         return false;
     }
-    const QDate date(y, mo, d);
-    if (y < 0 || mo < 0 || d < 0 || !date.isValid()) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return false;
     int h = 0, mi = 0, se = 0, ms = 0;
     if (pos < n) {
         if (s[pos] != ' ' && s[pos] != 'T') return false;
@@ -182,8 +202,7 @@ bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
         if (pos != n || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
     }
     // Naive date and time counted as if UTC: no zone shifts the stored value.
-    *msecs = (date.toJulianDay() - 2440588LL) * 86400000LL
-             + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
+    *msecs = DaysSinceEpoch(y, mo, d) * 86400000LL + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
     return true;
 }
 
@@ -265,30 +284,7 @@ void Column::unintern()
     index = {};
 }
 
-void Column::appendNull()
-{
-    nulls.push_back(1);
-    switch (storage) {
-    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.push_back(0); break;
-    case Storage::Real: reals.push_back(0); break;
-    case Storage::Text: if (interned) ids.push_back(0); else ends.push_back(std::uint32_t(text.size())); break;
-    case Storage::Variant: variants.emplace_back(); break;
-    }
-}
-
-void Column::appendInt(std::int64_t v)
-{
-    if (storage == Storage::Int) { ints.push_back(v); nulls.push_back(0); return; }
-    appendValue(QVariant(qlonglong(v)));
-}
-
-void Column::appendReal(double v)
-{
-    if (storage == Storage::Real) { reals.push_back(v); nulls.push_back(0); return; }
-    appendValue(QVariant(v));
-}
-
-void Column::appendText(const char* utf8, int bytes)
+void Column::appendTextSlow(const char* utf8, int bytes)
 {
     if (storage == Storage::Text && interned) {
         const std::string_view key(utf8, std::size_t(bytes));
@@ -324,15 +320,13 @@ void Column::appendText(const char* utf8, int bytes)
     appendValue(QVariant(QString::fromUtf8(utf8, bytes)));
 }
 
-void Column::appendMoney(std::int64_t v)
+void Column::appendMoneySlow(std::int64_t v)
 {
-    if (storage == Storage::Money) { ints.push_back(v); nulls.push_back(0); return; }
     appendValue(QVariant(TenThousandthsToText(v)));
 }
 
-void Column::appendDateTime(std::int64_t ms)
+void Column::appendDateTimeSlow(std::int64_t ms)
 {
-    if (storage == Storage::DateTime) { ints.push_back(ms); nulls.push_back(0); return; }
     appendValue(QVariant(MsecsToDateTime(ms)));
 }
 

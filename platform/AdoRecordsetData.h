@@ -57,12 +57,51 @@ struct Column {
     void reserve(std::size_t rows);
     std::size_t size() const { return nulls.size(); }
 
-    void appendNull();
-    void appendInt(std::int64_t v);
-    void appendReal(double v);
-    void appendText(const char* utf8, int bytes);
-    void appendMoney(std::int64_t tenThousandths);
-    void appendDateTime(std::int64_t msecs);
+    // The appends run once per field of every row read: the common case
+    // (a value of the column's own kind) is inline, the rest out of line.
+    void appendNull()
+    {
+        switch (storage) {
+        case Storage::Int: case Storage::Money: case Storage::DateTime: ints.push_back(0); break;
+        case Storage::Real: reals.push_back(0); break;
+        case Storage::Text: if (interned) ids.push_back(0); else ends.push_back(std::uint32_t(text.size())); break;
+        case Storage::Variant: variants.emplace_back(); break;
+        }
+        nulls.push_back(1);
+    }
+    void appendInt(std::int64_t v)
+    {
+        if (storage == Storage::Int) { ints.push_back(v); nulls.push_back(0); return; }
+        appendValue(QVariant(qlonglong(v)));
+    }
+    void appendReal(double v)
+    {
+        if (storage == Storage::Real) { reals.push_back(v); nulls.push_back(0); return; }
+        appendValue(QVariant(v));
+    }
+    void appendText(const char* utf8, int bytes)
+    {
+        if (storage == Storage::Text && !interned) {
+            text.append(utf8, std::size_t(bytes));
+            ends.push_back(std::uint32_t(text.size()));
+            nulls.push_back(0);
+            return;
+        }
+        appendTextSlow(utf8, bytes);
+    }
+    void appendMoney(std::int64_t tenThousandths)
+    {
+        if (storage == Storage::Money) { ints.push_back(tenThousandths); nulls.push_back(0); return; }
+        appendMoneySlow(tenThousandths);
+    }
+    void appendDateTime(std::int64_t msecs)
+    {
+        if (storage == Storage::DateTime) { ints.push_back(msecs); nulls.push_back(0); return; }
+        appendDateTimeSlow(msecs);
+    }
+    void appendTextSlow(const char* utf8, int bytes);
+    void appendMoneySlow(std::int64_t tenThousandths);
+    void appendDateTimeSlow(std::int64_t msecs);
     void appendVariant(const QVariant& v);
     // Converts the stored rows to Variant storage (a result whose values do
     // not fit the column's declared kind).
