@@ -115,7 +115,8 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
 
 QString TenThousandthsToText(std::int64_t v)
 {
-    // One allocation: digits written backwards into a small buffer.
+    // One allocation: digits written backwards into a small buffer, then
+    // straight into the string's own storage.
     char buf[32];
     char* p = buf + sizeof buf;
     const bool neg = v < 0;
@@ -130,7 +131,11 @@ QString TenThousandthsToText(std::int64_t v)
     }
     do { *--p = char('0' + a % 10); a /= 10; } while (a);
     if (neg) *--p = '-';
-    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
+    const qsizetype n = qsizetype(buf + sizeof buf - p);
+    QString s(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0; i < n; ++i) out[i] = char16_t(p[i]);
+    return s;
 }
 
 namespace {
@@ -211,28 +216,27 @@ QDateTime MsecsToDateTime(std::int64_t msecs)
     std::int64_t days = msecs / 86400000LL;
     std::int64_t rest = msecs % 86400000LL;
     if (rest < 0) { rest += 86400000LL; --days; }
-    const QDate date = QDate::fromJulianDay(days + 2440588LL);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(rest));
     // Asking the system for the local offset of every value costs a time
     // zone look-up each; a day whose offset is the same at both ends reuses
-    // it (days with a clock change take the slow way).
-    thread_local QHash<qint64, int> offsets;   // day -> offset, or kUnstable
+    // it (days with a clock change take the slow way).  With the offset
+    // known the value is built from the instant, without splitting it into
+    // a date and a time first.
+    // The days seen are kept in a small table indexed by the day itself
+    // (a result's dates fall on a few hundred days at most).
+    struct DayOffset { qint64 day; int offset; };
     constexpr int kUnstable = std::numeric_limits<int>::min();
-    thread_local qint64 lastDay = std::numeric_limits<qint64>::min();
-    thread_local int lastOffset = 0;
-    if (date.toJulianDay() == lastDay && lastOffset != kUnstable)
-        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
-    auto it = offsets.constFind(date.toJulianDay());
-    if (it == offsets.constEnd()) {
-        if (offsets.size() > 20000) offsets.clear();
+    constexpr std::size_t kSlots = 4096;
+    thread_local std::vector<DayOffset> offsets(kSlots, DayOffset{std::numeric_limits<qint64>::min(), 0});
+    DayOffset& slot = offsets[std::size_t(days) & (kSlots - 1)];
+    if (slot.day != days) {
+        const QDate date = QDate::fromJulianDay(days + 2440588LL);
         const int a = QDateTime(date, QTime(0, 0)).offsetFromUtc();
         const int b = QDateTime(date, QTime(23, 59, 59)).offsetFromUtc();
-        it = offsets.insert(date.toJulianDay(), a == b ? a : kUnstable);
+        slot = {days, a == b ? a : kUnstable};
     }
-    lastDay = date.toJulianDay();
-    lastOffset = *it;
-    if (*it == kUnstable) return QDateTime(date, time);
-    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
+    if (slot.offset == kUnstable)
+        return QDateTime(QDate::fromJulianDay(days + 2440588LL), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    return QDateTime::fromMSecsSinceEpoch(msecs - slot.offset * 1000LL, Qt::OffsetFromUTC, slot.offset);
 }
 
 std::int64_t DateTimeToMsecs(const QDateTime& dt)
@@ -407,7 +411,13 @@ QVariant Column::value(std::size_t row) const
     case Storage::Text: {
         if (interned) return QVariant(dict[ids[row]]);
         const std::uint32_t b = row ? ends[row - 1] : 0;
-        return QVariant(QString::fromUtf8(text.data() + b, qsizetype(ends[row] - b)));
+        const std::string_view bytes(text.data() + b, std::size_t(ends[row] - b));
+        if (!hasLastText || bytes != lastUtf8) {
+            lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            lastUtf8.assign(bytes);
+            hasLastText = true;
+        }
+        return QVariant(lastText);
     }
     case Storage::Money:
         return QVariant(TenThousandthsToText(ints[row]));
