@@ -690,7 +690,11 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < n; ++c) {
             Column& col = d->columns[std::size_t(c)];
-            const int t = sqlite3_column_type(st, c);
+            // One look-up of the field, then its type, text and length from
+            // the value itself: the column accessors would find the field
+            // again and check the statement's state on every call.
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            const int t = sqlite3_value_type(v);
             if (t == SQLITE_NULL) { col.appendNull(); continue; }
             if (pending[std::size_t(c)]) {
                 // The engine stores datetimes as "yyyy-MM-dd ..." text: such a
@@ -698,8 +702,8 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
                 int kind = t;
                 std::int64_t ms = 0;
                 if (t == SQLITE_TEXT) {
-                    const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    const int len = sqlite3_column_bytes(st, c);
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    const int len = sqlite3_value_bytes(v);
                     if (len >= 10 && s[4] == '-' && s[7] == '-' && detail::ParseDateTimeText(s, len, &ms))
                         kind = -SQLITE_TEXT;
                 }
@@ -709,28 +713,34 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
             switch (col.storage) {
             case Storage::Text:
                 if (t == SQLITE_BLOB) { col.appendValue(ValueOf(st, c)); break; }
-                col.appendText(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    col.appendText(s, sqlite3_value_bytes(v));
+                }
                 break;
             case Storage::Int:
-                if (t == SQLITE_INTEGER) col.appendInt(sqlite3_column_int64(st, c));
+                if (t == SQLITE_INTEGER) col.appendInt(sqlite3_value_int64(v));
                 else col.appendValue(ValueOf(st, c));
                 break;
             case Storage::Real:
-                if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) col.appendReal(sqlite3_column_double(st, c));
+                if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) col.appendReal(sqlite3_value_double(v));
                 else col.appendValue(ValueOf(st, c));
                 break;
             case Storage::Money:
-                if (t == SQLITE_INTEGER) col.appendMoney(sqlite3_column_int64(st, c) * 10000);
-                else if (t == SQLITE_FLOAT) col.appendMoney(std::llround(sqlite3_column_double(st, c) * 10000.0));
+                if (t == SQLITE_INTEGER) col.appendMoney(sqlite3_value_int64(v) * 10000);
+                else if (t == SQLITE_FLOAT) col.appendMoney(std::llround(sqlite3_value_double(v) * 10000.0));
                 else col.appendValue(ValueOf(st, c));
                 break;
             case Storage::DateTime: {
                 std::int64_t ms = 0;
-                if (t == SQLITE_TEXT && detail::ParseDateTimeText(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                                  sqlite3_column_bytes(st, c), &ms))
-                    col.appendDateTime(ms);
-                else
-                    col.appendValue(ValueOf(st, c));
+                if (t == SQLITE_TEXT) {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    if (detail::ParseDateTimeText(s, sqlite3_value_bytes(v), &ms)) {
+                        col.appendDateTime(ms);
+                        break;
+                    }
+                }
+                col.appendValue(ValueOf(st, c));
                 break;
             }
             case Storage::Variant:
