@@ -551,11 +551,34 @@ Field Fields::Item(long index) const
     return Field(m_d, int(index));
 }
 
+namespace {
+// Whether two names are equal without regard to case, as
+// QString::compare(..., Qt::CaseInsensitive) == 0 says; a field is looked up
+// by name on most reads, so plain ASCII names (nearly all) are compared here
+// and only names with other characters go through the full case folding.
+bool SameName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size()) return false;   // folding maps each character to one
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = p[i].unicode(), y = q[i].unicode();
+        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+} // namespace
+
 long Fields::IndexOf(const QString& name) const
 {
     if (!m_d) RaiseClosed();
     for (std::size_t i = 0; i < m_d->columns.size(); ++i)
-        if (m_d->columns[i].info.name.compare(name, Qt::CaseInsensitive) == 0) return long(i);
+        if (SameName(m_d->columns[i].info.name, name)) return long(i);
     return -1;
 }
 
