@@ -142,6 +142,27 @@ void BM_DataObjectsReadOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DataObjectsReadOnly)->Unit(benchmark::kMillisecond);
 
+// Reading by name, as the program mostly does: rs->Fields()["Importe"].Value().
+void BM_DataObjectsReadByName(benchmark::State& state)
+{
+    TheData();
+    auto cn = ADODB::Connection::Create();
+    cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =BENCH;UId=sa;Pwd=;"));
+    ADODB::RecordsetPtr rs = cn->Execute(QString::fromLatin1(kQuery));
+    static const char* const kNames[] = {"TC", "Letra", "Sucursal", "NUMERO", "Renglon",
+                                         "Fecha", "Cuenta", "Importe", "Detalle", "Usuario"};
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            for (const char* name : kNames) {
+                const QVariant v = rs->Fields()[name].Value();
+                sum += v.typeId() == QMetaType::QString ? v.toString().size() : 1;
+            }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DataObjectsReadByName)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataObjectsOpenOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataObjects)->Unit(benchmark::kMillisecond);
