@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -266,53 +268,243 @@ QVariant ModeloConsulta::ColorFila(int filaDatos) const
     return c;
 }
 
+// The sort keys of one column: each row's text folded (ASCII letters to
+// lower case, any other character to its case-folded form, one UTF-16 unit at
+// a time) and compared unit by unit.  Rows that are all ASCII, nearly every
+// row of a real table, keep their key as bytes, read in place from the
+// column's buffer when they come from there and folded while compared; the
+// others keep folded UTF-16 units.  A comparison walks both keys a unit at a
+// time, so the order is exactly that of comparing the folded UTF-16 texts.
+class ClavesOrden {
+public:
+    // `externos`: the buffer AgregarAscii's texts live in (nullptr: copied).
+    ClavesOrden(std::size_t filas, const char* externos, std::size_t bytes) : m_externos(externos)
+    {
+        m_claves.reserve(filas);
+        if (!externos)
+            m_bytes.reserve(bytes);
+    }
+
+    // A text known to be ASCII, inside the buffer given at construction.
+    void AgregarAscii(const char* p, std::size_t n, int fila)
+    {
+        m_claves.push_back({0, n ? std::uint32_t(p - m_externos) : 0, std::uint32_t(n), fila, false});
+    }
+
+    void Agregar(QStringView t, int fila)
+    {
+        bool ascii = !m_externos;
+        for (QChar c : t)
+            if (!ascii || c.unicode() >= 128) { ascii = false; break; }
+        if (ascii) {
+            const std::size_t inicio = m_bytes.size();
+            for (QChar c : t)
+                m_bytes.push_back(char(c.unicode()));
+            m_claves.push_back({0, std::uint32_t(inicio), std::uint32_t(t.size()), fila, false});
+            return;
+        }
+        const std::size_t inicio = m_unidades.size();
+        m_unidades.reserve(inicio + std::size_t(t.size()));
+        for (QChar c : t) {
+            const char16_t u = c.unicode();
+            m_unidades.push_back(u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode());
+        }
+        m_claves.push_back({0, std::uint32_t(inicio), std::uint32_t(t.size()), fila, true});
+    }
+
+    // The rows in sorted order (equal keys keep the order they were added
+    // in); empty when they are in that order already.
+    std::vector<int> Ordenar(Qt::SortOrder orden)
+    {
+        m_base = m_externos ? m_externos : m_bytes.data();
+        prepararPrefijos();
+        const bool asc = orden == Qt::AscendingOrder;
+        auto menor = [&](const Clave& a, const Clave& b) { return asc ? comparar(a, b) < 0 : comparar(b, a) < 0; };
+        // The result of a query is often in that order already.
+        if (std::is_sorted(m_claves.begin(), m_claves.end(), menor))
+            return {};
+        // A stable radix sort on the prefixes (bytes all keys share are
+        // skipped), then each run of equal prefixes by the whole keys.
+        const std::size_t n = m_claves.size();
+        struct Item { std::uint64_t prefijo; std::uint32_t clave; };
+        std::vector<Item> a(n), b(n);
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = {asc ? m_claves[i].prefijo : ~m_claves[i].prefijo, std::uint32_t(i)};
+        for (int desplazamiento = 0; desplazamiento < 64; desplazamiento += 8) {
+            std::array<std::size_t, 256> cuenta{};
+            for (const Item& it : a)
+                ++cuenta[(it.prefijo >> desplazamiento) & 0xff];
+            if (cuenta[(a[0].prefijo >> desplazamiento) & 0xff] == n)
+                continue;
+            std::size_t suma = 0;
+            for (std::size_t& c : cuenta) {
+                const std::size_t x = c;
+                c = suma;
+                suma += x;
+            }
+            for (const Item& it : a)
+                b[cuenta[(it.prefijo >> desplazamiento) & 0xff]++] = it;
+            a.swap(b);
+        }
+        auto menorItem = [&](const Item& x, const Item& y) { return menor(m_claves[x.clave], m_claves[y.clave]); };
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && a[j].prefijo == a[i].prefijo) ++j;
+            if (j - i > 1)
+                std::stable_sort(a.begin() + std::ptrdiff_t(i), a.begin() + std::ptrdiff_t(j), menorItem);
+            i = j;
+        }
+        std::vector<int> filas(n);
+        for (std::size_t v = 0; v < n; ++v)
+            filas[v] = m_claves[a[v].clave].fila;
+        return filas;
+    }
+
+private:
+    struct Clave {
+        std::uint64_t prefijo = 0;   // the units after the common prefix, packed high first
+        std::uint32_t inicio = 0;    // in the byte buffer or in `m_unidades`
+        std::uint32_t largo = 0;     // in units
+        int fila = 0;
+        bool ancha = false;          // held as UTF-16 units
+    };
+
+    static char16_t plegar(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return char16_t(u >= 'A' && u <= 'Z' ? u + 32 : u);
+    }
+
+    char16_t unidad(const Clave& k, std::size_t i) const
+    {
+        return k.ancha ? m_unidades[k.inicio + i] : plegar(m_base[k.inicio + i]);
+    }
+
+    // Units every key begins with need no comparing; the next few go into
+    // one integer per key, so that most comparisons are one instruction.
+    void prepararPrefijos()
+    {
+        if (m_claves.empty())
+            return;
+        m_anchas = std::any_of(m_claves.begin(), m_claves.end(), [](const Clave& k) { return k.ancha; });
+        const Clave& primera = m_claves.front();
+        std::size_t comun = primera.largo;
+        for (const Clave& k : m_claves) {
+            std::size_t i = 0;
+            const std::size_t n = std::min<std::size_t>(comun, k.largo);
+            while (i < n && unidad(primera, i) == unidad(k, i)) ++i;
+            comun = i;
+            if (comun == 0)
+                break;
+        }
+        m_comun = comun;
+        // Eight bytes when every key is ASCII, else four UTF-16 units; a
+        // missing unit counts as 0, below every real one but U+0000 (whose
+        // tie is settled by the whole comparison).
+        const std::size_t unidades = m_anchas ? 4 : 8;
+        const int bits = m_anchas ? 16 : 8;
+        m_enPrefijo = unidades;
+        for (Clave& k : m_claves) {
+            std::uint64_t p = 0;
+            for (std::size_t i = 0; i < unidades; ++i) {
+                const std::size_t j = m_comun + i;
+                p = (p << bits) | (j < k.largo ? std::uint64_t(unidad(k, j)) : 0);
+            }
+            k.prefijo = p;
+        }
+    }
+
+    int comparar(const Clave& a, const Clave& b) const
+    {
+        if (a.prefijo != b.prefijo)
+            return a.prefijo < b.prefijo ? -1 : 1;
+        const std::size_t n = std::min(a.largo, b.largo);
+        for (std::size_t i = std::min(m_comun + m_enPrefijo, n); i < n; ++i) {
+            const char16_t x = unidad(a, i), y = unidad(b, i);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.largo < b.largo ? -1 : (a.largo > b.largo ? 1 : 0);
+    }
+
+    const char* m_externos = nullptr;
+    const char* m_base = nullptr;
+    std::vector<Clave> m_claves;
+    std::string m_bytes;
+    std::vector<char16_t> m_unidades;
+    bool m_anchas = false;
+    std::size_t m_comun = 0;
+    std::size_t m_enPrefijo = 0;
+};
+
 void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
 {
     if (col < 0 || col >= Columnas() || m_filas < 2)
         return;
-    // Keys folded once into one buffer, compared as plain texts.
-    const auto& t = textosColumna(col);
-    std::size_t total = 0;
-    for (const QString& texto : t)
-        total += std::size_t(texto.size());
-    std::vector<char16_t> buffer(total);
-    struct Clave { std::uint32_t inicio, largo; int fila; };
-    std::vector<Clave> claves;
-    claves.reserve(m_orden.size());
-    std::size_t pos = 0;
-    for (int fila : m_orden) {
-        const QString& texto = t[std::size_t(fila)];
-        const auto inicio = std::uint32_t(pos);
-        for (QChar c : texto) {
-            const char16_t u = c.unicode();
-            buffer[pos++] = u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+    const Column& c = m_columnas[std::size_t(col)];
+    bool editada = false;
+    for (auto it = m_editados.constBegin(); it != m_editados.constEnd() && !editada; ++it)
+        editada = int(it.key() & 0xffff) == col;
+    if (c.storage == ADODB::detail::Storage::Text && !c.interned && c.ends.size() >= m_filas
+        && m_textos[std::size_t(col)].empty() && !editada) {
+        ClavesOrden claves(m_orden.size(), c.text.data(), 0);
+        // The keys straight from the column's UTF-8 buffer, without making
+        // the row texts: the same text textoCelda gives, trimmed the same way.
+        for (int fila : m_orden) {
+            const std::size_t r = std::size_t(fila);
+            if (c.nulls[r]) {
+                claves.AgregarAscii(nullptr, 0, fila);
+                continue;
+            }
+            const char* p = c.text.data() + (r ? c.ends[r - 1] : 0);
+            const std::size_t largo = c.ends[r] - (r ? c.ends[r - 1] : 0);
+            std::size_t b = 0, e = largo;
+            while (e > 0 && p[e - 1] == ' ') --e;
+            if (col == 0)
+                while (b < e && p[b] == ' ') ++b;
+            bool ascii = true;
+            for (std::size_t i = b; i < e; ++i)
+                if (static_cast<unsigned char>(p[i]) >= 0x80) { ascii = false; break; }
+            if (ascii) {
+                claves.AgregarAscii(p + b, e - b, fila);
+            } else {
+                const QString t = QString::fromUtf8(p, qsizetype(largo));
+                claves.Agregar(col == 0 ? vb::Trim(t) : vb::RTrim(t), fila);
+            }
         }
-        claves.push_back({inicio, std::uint32_t(pos) - inicio, fila});
+        ordenarClaves(claves, orden);
+    } else {
+        const auto& t = textosColumna(col);
+        std::size_t total = 0;
+        for (const QString& texto : t)
+            total += std::size_t(texto.size());
+        ClavesOrden claves(m_orden.size(), nullptr, total);
+        for (int fila : m_orden)
+            claves.Agregar(t[std::size_t(fila)], fila);
+        ordenarClaves(claves, orden);
     }
-    auto vista = [&](const Clave& c) { return QStringView(buffer.data() + c.inicio, qsizetype(c.largo)); };
-    auto menor = [&](const Clave& a, const Clave& b) {
-        return orden == Qt::AscendingOrder ? vista(a).compare(vista(b)) < 0 : vista(b).compare(vista(a)) < 0;
-    };
+}
+
+void ModeloConsulta::ordenarClaves(ClavesOrden& claves, Qt::SortOrder orden)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList antes = persistentIndexList();
     std::vector<int> filasAntes;
     filasAntes.reserve(std::size_t(antes.size()));
     for (const QModelIndex& i : antes)
         filasAntes.push_back(FilaDatos(i.row()));
-    // The result of a query is often in that order already; equal keys keep
-    // their order.
-    if (!std::is_sorted(claves.begin(), claves.end(), menor)) {
-        std::stable_sort(claves.begin(), claves.end(), menor);
-        for (std::size_t v = 0; v < claves.size(); ++v)
-            m_orden[v] = claves[v].fila;
+    std::vector<int> filas = claves.Ordenar(orden);
+    if (!filas.empty())
+        m_orden = std::move(filas);
+    if (!antes.isEmpty()) {
+        std::vector<int> inversa(m_filas);
+        for (std::size_t v = 0; v < m_orden.size(); ++v)
+            inversa[std::size_t(m_orden[v])] = int(v);
+        QModelIndexList despues;
+        for (qsizetype k = 0; k < antes.size(); ++k)
+            despues << index(inversa[std::size_t(filasAntes[std::size_t(k)])], antes[k].column());
+        changePersistentIndexList(antes, despues);
     }
-    std::vector<int> inversa(m_filas);
-    for (std::size_t v = 0; v < m_orden.size(); ++v)
-        inversa[std::size_t(m_orden[v])] = int(v);
-    QModelIndexList despues;
-    for (qsizetype k = 0; k < antes.size(); ++k)
-        despues << index(inversa[std::size_t(filasAntes[std::size_t(k)])], antes[k].column());
-    changePersistentIndexList(antes, despues);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

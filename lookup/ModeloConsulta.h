@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+class ClavesOrden;
+
 class ModeloConsulta : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -94,6 +96,7 @@ private:
     QString textoCelda(int filaDatos, int col) const;
     const std::vector<QString>& textosColumna(int col) const;
     void reiniciar(std::vector<ADODB::detail::Column> columnas, std::size_t filas);
+    void ordenarClaves(ClavesOrden& claves, Qt::SortOrder orden);
 
     std::vector<ADODB::detail::Column> m_columnas;
     QStringList m_encabezados;
