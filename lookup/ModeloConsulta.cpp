@@ -326,16 +326,21 @@ public:
         // A stable radix sort on the prefixes (bytes all keys share are
         // skipped), then each run of equal prefixes by the whole keys.
         const std::size_t n = m_claves.size();
-        struct Item { std::uint64_t prefijo; std::uint32_t clave; };
+        struct Item { std::uint64_t prefijo; std::uint32_t clave; int fila; };
         std::vector<Item> a(n), b(n);
-        for (std::size_t i = 0; i < n; ++i)
-            a[i] = {asc ? m_claves[i].prefijo : ~m_claves[i].prefijo, std::uint32_t(i)};
-        for (int desplazamiento = 0; desplazamiento < 64; desplazamiento += 8) {
-            std::array<std::size_t, 256> cuenta{};
-            for (const Item& it : a)
-                ++cuenta[(it.prefijo >> desplazamiento) & 0xff];
+        // All eight byte counts in one pass.
+        std::array<std::array<std::size_t, 256>, 8> cuentas{};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t p = asc ? m_claves[i].prefijo : ~m_claves[i].prefijo;
+            a[i] = {p, std::uint32_t(i), m_claves[i].fila};
+            for (int d = 0; d < 8; ++d)
+                ++cuentas[std::size_t(d)][(p >> (8 * d)) & 0xff];
+        }
+        for (int d = 0; d < 8; ++d) {
+            auto& cuenta = cuentas[std::size_t(d)];
+            const int desplazamiento = 8 * d;
             if (cuenta[(a[0].prefijo >> desplazamiento) & 0xff] == n)
-                continue;
+                continue;   // a byte every key has alike
             std::size_t suma = 0;
             for (std::size_t& c : cuenta) {
                 const std::size_t x = c;
@@ -356,7 +361,7 @@ public:
         }
         std::vector<int> filas(n);
         for (std::size_t v = 0; v < n; ++v)
-            filas[v] = m_claves[a[v].clave].fila;
+            filas[v] = a[v].fila;
         return filas;
     }
 
@@ -392,7 +397,14 @@ private:
         for (const Clave& k : m_claves) {
             std::size_t i = 0;
             const std::size_t n = std::min<std::size_t>(comun, k.largo);
-            while (i < n && unidad(primera, i) == unidad(k, i)) ++i;
+            if (!primera.ancha && !k.ancha) {
+                // Bytes alike need no folding.
+                const char* x = m_base + primera.inicio;
+                const char* y = m_base + k.inicio;
+                while (i < n && (x[i] == y[i] || plegar(x[i]) == plegar(y[i]))) ++i;
+            } else {
+                while (i < n && unidad(primera, i) == unidad(k, i)) ++i;
+            }
             comun = i;
             if (comun == 0)
                 break;
