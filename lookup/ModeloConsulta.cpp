@@ -449,6 +449,22 @@ private:
     std::size_t m_enPrefijo = 0;
 };
 
+// No byte of the text has its high bit set; eight bytes at a time.
+static bool EsAscii(const char* p, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
 {
     if (col < 0 || col >= Columnas() || m_filas < 2)
@@ -460,6 +476,7 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
     if (c.storage == ADODB::detail::Storage::Text && !c.interned && c.ends.size() >= m_filas
         && m_textos[std::size_t(col)].empty() && !editada) {
         ClavesOrden claves(m_orden.size(), c.text.data(), 0);
+        const bool todoAscii = EsAscii(c.text.data(), c.text.size());
         // The keys straight from the column's UTF-8 buffer, without making
         // the row texts: the same text textoCelda gives, trimmed the same way.
         for (int fila : m_orden) {
@@ -474,10 +491,7 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
             while (e > 0 && p[e - 1] == ' ') --e;
             if (col == 0)
                 while (b < e && p[b] == ' ') ++b;
-            bool ascii = true;
-            for (std::size_t i = b; i < e; ++i)
-                if (static_cast<unsigned char>(p[i]) >= 0x80) { ascii = false; break; }
-            if (ascii) {
+            if (todoAscii || EsAscii(p + b, e - b)) {
                 claves.AgregarAscii(p + b, e - b, fila);
             } else {
                 const QString t = QString::fromUtf8(p, qsizetype(largo));
