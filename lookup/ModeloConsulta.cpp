@@ -449,6 +449,18 @@ private:
     std::size_t m_enPrefijo = 0;
 };
 
+bool ModeloConsulta::textoCrudo(int col) const
+{
+    const Column& c = m_columnas[std::size_t(col)];
+    if (c.storage != ADODB::detail::Storage::Text || c.interned || c.ends.size() < m_filas
+        || !m_textos[std::size_t(col)].empty())
+        return false;
+    for (auto it = m_editados.constBegin(); it != m_editados.constEnd(); ++it)
+        if (int(it.key() & 0xffff) == col)
+            return false;
+    return true;
+}
+
 // No byte of the text has its high bit set; eight bytes at a time.
 static bool EsAscii(const char* p, std::size_t n)
 {
@@ -470,11 +482,7 @@ void ModeloConsulta::Ordenar(int col, Qt::SortOrder orden)
     if (col < 0 || col >= Columnas() || m_filas < 2)
         return;
     const Column& c = m_columnas[std::size_t(col)];
-    bool editada = false;
-    for (auto it = m_editados.constBegin(); it != m_editados.constEnd() && !editada; ++it)
-        editada = int(it.key() & 0xffff) == col;
-    if (c.storage == ADODB::detail::Storage::Text && !c.interned && c.ends.size() >= m_filas
-        && m_textos[std::size_t(col)].empty() && !editada) {
+    if (textoCrudo(col)) {
         ClavesOrden claves(m_orden.size(), c.text.data(), 0);
         const bool todoAscii = EsAscii(c.text.data(), c.text.size());
         // The keys straight from the column's UTF-8 buffer, without making
@@ -541,6 +549,41 @@ int ModeloConsulta::Buscar(int col, const QString& valor) const
     const QString clave = vb::Trim(valor);
     if (clave.isEmpty())
         return 0;
+    const Column& c = m_columnas[std::size_t(col)];
+    if (textoCrudo(col)) {
+        // An ASCII value over a column of ASCII texts: compared in place in
+        // the column's buffer, letter case ignored, without making the texts.
+        QByteArray buscado = clave.toLatin1();
+        bool ascii = true;
+        for (QChar ch : clave)
+            if (ch.unicode() >= 128) { ascii = false; break; }
+        if (ascii && EsAscii(c.text.data(), c.text.size())) {
+            const std::size_t n = std::size_t(buscado.size());
+            for (char& ch : buscado)
+                if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+            for (std::size_t v = 0; v < m_orden.size(); ++v) {
+                const std::size_t r = std::size_t(m_orden[v]);
+                if (c.nulls[r])
+                    continue;
+                const std::size_t inicio = r ? c.ends[r - 1] : 0;
+                const char* p = c.text.data() + inicio;
+                std::size_t b = 0, e = c.ends[r] - inicio;
+                while (e > 0 && p[e - 1] == ' ') --e;
+                while (b < e && p[b] == ' ') ++b;
+                if (e - b < n)
+                    continue;
+                std::size_t i = 0;
+                for (; i < n; ++i) {
+                    char x = p[b + i];
+                    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+                    if (x != buscado[qsizetype(i)]) break;
+                }
+                if (i == n)
+                    return int(v);
+            }
+            return -1;
+        }
+    }
     const auto& t = textosColumna(col);
     const QChar primera = clave.at(0);
     for (std::size_t v = 0; v < m_orden.size(); ++v) {

@@ -97,6 +97,9 @@ private:
     const std::vector<QString>& textosColumna(int col) const;
     void reiniciar(std::vector<ADODB::detail::Column> columnas, std::size_t filas);
     void ordenarClaves(ClavesOrden& claves, Qt::SortOrder orden);
+    // The column's texts are read straight from its UTF-8 buffer (no texts
+    // made, none edited).
+    bool textoCrudo(int col) const;
 
     std::vector<ADODB::detail::Column> m_columnas;
     QStringList m_encabezados;

@@ -483,3 +483,30 @@ TEST_F(ListaConsulta, OwnSortOfALargeResultWithNonAsciiTexts)
     w.ListView1_ColumnClick(1);
     EXPECT_EQ(casosEnOrden(0), std::string("14 13 2 1 19 5 21 16 15 17 18 4 3 8 7 20 9 10 6 12 11"));
 }
+
+// The incremental search over a large all-ASCII column: leading and trailing
+// blanks and letter case do not count, a value longer than the text does not
+// match, NULL matches nothing, and the search follows the list's order.
+TEST_F(ListaConsulta, IncrementalSearchOverALargeAsciiResult)
+{
+    Ejecutar(QStringLiteral("CREATE TABLE PRUEBA_BUSCA (Id int, Texto varchar(60))"));
+    QString sql = QStringLiteral("INSERT INTO PRUEBA_BUSCA (Id, Texto) VALUES (1, NULL), (2, '  Pan Frances  '),"
+                                 " (3, 'pan'), (4, 'PANADERIA'), (5, '   ')");
+    for (int i = 0; i < 700; ++i)
+        sql += QStringLiteral(",(%1, 'm%2')").arg(100 + i).arg(i, 4, 10, QChar(u'0'));
+    Ejecutar(sql);
+    Cargar(QStringLiteral("SELECT Texto, Id FROM PRUEBA_BUSCA ORDER BY Id"));
+    // Busqueda answers the 1-based row, 0 when none.
+    ASSERT_EQ(w.Modelo()->Filas(), 705);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan f")), 2);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral(" PAN ")), 2);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("pana")), 4);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("panaderias")), 0);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("M0699")), 705);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("\u00f1")), 0);
+    w.ListView1_ColumnClick(0);   // descending: PANADERIA, Pan Frances, pan, m0699, ...
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan")), 1);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan ")), 1);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan f")), 2);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("M0699")), 4);
+}
