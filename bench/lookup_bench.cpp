@@ -6,7 +6,9 @@
 //   BM_BusquedaTecla         one keystroke of the incremental search (the
 //                            text changes, the first matching row is
 //                            selected and scrolled into view);
-//   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan).
+//   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan);
+//   BM_PrimeraTeclaSinOrden  the first keystroke after the list sorted the
+//                            rows itself (the column's texts are made then).
 #include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -173,6 +175,27 @@ void BM_BusquedaTeclaSinCoincidencia(benchmark::State& state)
     Teclas(state, QStringLiteral("zz"), QStringLiteral("zzz"));
 }
 BENCHMARK(BM_BusquedaTeclaSinCoincidencia)->Unit(benchmark::kMillisecond);
+
+void BM_PrimeraTeclaSinOrden(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<Lib_FrmCons3>();
+        w->SQL = kSinOrden;
+        w->OrdenarPorLwv = true;
+        w->Form_Load();
+        w->show();
+        QComboBox* caja = w->CmbSearch[0];
+        state.ResumeTiming();
+        caja->setEditText(QStringLiteral("articulo 09999"));
+        benchmark::DoNotOptimize(w->FilaSeleccionada());
+        state.PauseTiming();
+        w->hide();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimeraTeclaSinOrden)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
