@@ -1,10 +1,10 @@
 // Opening a 100,000-row, 10-column recordset and reading every field: the
 // data objects against the bare SQLite C API, on the journal table of the
 // sample schema filled for the purpose.
-#include "platform/AdoRecordsetData.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/SqliteBackend.h"
-#include "platform/ado.h"
+#include "platform/ado/AdoRecordsetData.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/SqliteBackend.h"
+#include "platform/ado/ado.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,7 @@
-#include "platform/regional.h"
+#include "platform/runtime/regional.h"
 #include "startup/ModGlobal.h"
+#include "platform/suite/VelmPrint2.h"
+#include "startup/ModFormato.h"
 
 #include <benchmark/benchmark.h>
 

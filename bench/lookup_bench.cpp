@@ -14,8 +14,8 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/ui.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/runtime/ui.h"
 
 #include <QApplication>
 #include <QComboBox>

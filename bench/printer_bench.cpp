@@ -3,8 +3,8 @@
 // plain loopback socket in the same run.  Prints the ratio of the two rates for
 // the simulator's own block size (argument 0); 16 KiB and 1 MiB blocks show
 // how the rate depends on the number of round trips.
-#include "platform/HasarArgentina.h"
-#include "platform/PrinterSimulator.h"
+#include "platform/printer/HasarArgentina.h"
+#include "platform/simulator/PrinterSimulator.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,13 +1,13 @@
 #include "database/DB_Dll.h"
 
 #include "database/DB_DllInterno.h"
-#include "platform/AnsiText.h"
-#include "platform/OnError.h"
-#include "platform/RegistroErrores.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/RegistroErrores.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,6 +32,12 @@ clsDialogoArchivo& DB_Dll::CmdDlg()
 }
 
 clsUtil& DB_Dll::util() { return gUtil(); }
+
+std::function<bool()>& DB_Dll::Confidencialidad()
+{
+    static std::function<bool()> confidencialidad = [] { return false; };
+    return confidencialidad;
+}
 
 std::function<void()>& DB_Dll::FinPrograma()
 {

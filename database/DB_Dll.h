@@ -24,8 +24,8 @@
 //   db.AbrirRecordset(sql, rs);
 //   if (!rs->Eof()) ... rs->Fields()["Administrador"].Value() ...;
 //   db.CierraRecordset(rs);
-#include "platform/VBError.h"
-#include "platform/ado.h"
+#include "platform/runtime/VBError.h"
+#include "platform/ado/ado.h"
 
 #include <QString>
 #include <QVariant>
@@ -202,6 +202,11 @@ public:
     // question (the default ends the process at once; tests replace it with
     // one that throws).
     static std::function<void()>& FinPrograma();
+
+    // Whether the login restricts non-administrators to the confidential
+    // views ("SS_CONFIDENCIALIDAD"). The start-up installs the login's flag;
+    // until then no view is restricted.
+    static std::function<bool()>& Confidencialidad();
 
 private:
     struct Impl;

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the connection object's implementation files.
 #include "database/DB_Dll.h"
-#include "platform/VBError.h"
-#include "platform/clsDialogoArchivo.h"
+#include "platform/runtime/VBError.h"
+#include "platform/suite/clsDialogoArchivo.h"
 #include <QString>
 #include <QVariant>
 

@@ -3,10 +3,10 @@
 
 #include "database/DB_DllInterno.h"
 #include "database/frmAcceso.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,11 +3,10 @@
 
 #include "database/DB_DllInterno.h"
 #include "database/SqlDialecto.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
-#include "startup/ModGlobal.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 #include <vector>
 
@@ -108,7 +107,7 @@ void EjecutaSentencia(DB_Dll& db, QString& SentenciaSQL, long* RecordsAffected, 
 
 QString DB_Dll::SS_TSinonimos(const QString& texto)
 {
-    return SqlDialecto::Sinonimos(texto, gEsAdmin, gSSConfidencialidad, NombrePrograma());
+    return SqlDialecto::Sinonimos(texto, gEsAdmin, Confidencialidad()(), NombrePrograma());
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& texto)

@@ -2,10 +2,10 @@
 #include "database/DB_Dll.h"
 
 #include "database/DB_DllInterno.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 using namespace DB_DllInterno;
 

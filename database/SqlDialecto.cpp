@@ -1,7 +1,7 @@
 #include "database/SqlDialecto.h"
 
-#include "platform/regional.h"
-#include "platform/vb.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
 
 namespace SqlDialecto {
 

@@ -1,6 +1,6 @@
 #include "fiscal/ConversorEnumeraciones.h"
 
-#include "platform/VBError.h"
+#include "platform/runtime/VBError.h"
 
 using HasarArgentina::IdEnumeracion;
 

@@ -9,7 +9,7 @@
 // "Enumerador " + the value or the text as received + " desconocido".
 #include <QString>
 
-#include "platform/HasarEnumeraciones.h"
+#include "platform/printer/HasarEnumeraciones.h"
 
 inline constexpr long kErrorEnumeradorDesconocido = -2147221503L;  // 0x80040001
 

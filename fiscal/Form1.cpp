@@ -6,13 +6,17 @@
 #include "fiscal/ModInformeEstado.h"
 #include "fiscal/ModInicioVentana.h"
 #include "fiscal/PRNFiscal.h"
-#include "platform/OnError.h"
-#include "platform/SkinFramework.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/process.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/SkinFramework.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModImpresoras.h"
+#include "startup/ModRutinas.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModSentencias.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

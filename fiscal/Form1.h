@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "fiscal/ConversorEnumeraciones.h"
-#include "platform/FiscalPrinterLibCtl.h"
-#include "platform/HasarArgentina.h"
+#include "platform/printer/FiscalPrinterLibCtl.h"
+#include "platform/printer/HasarArgentina.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,9 @@
 // Cancelling an open document and the audit report by dates.
 #include "fiscal/Form1.h"
 
-#include "platform/OnError.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -3,13 +3,14 @@
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/process.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModConfiguracion.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 #include "fiscal/Form1.h"
 
 #include "fiscal/ModInformeEstado.h"
-#include "platform/AnsiText.h"
-#include "platform/OnError.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
 
 #include <QDir>
 #include <QFileInfo>

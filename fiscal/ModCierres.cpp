@@ -1,6 +1,6 @@
 #include "fiscal/ModCierres.h"
 
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The texts of the daily closings on the older printer generation: the
 // proforma slip printed after a closing, the purge offer's questions, its
 // cut-off date and the purge program's command text.
-#include "platform/Currency.h"
+#include "platform/runtime/Currency.h"
 
 #include <QDate>
 #include <QString>

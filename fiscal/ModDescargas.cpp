@@ -2,13 +2,13 @@
 
 #include "fiscal/ModeloFiscal.h"
 #include "fiscal/frmReporteDocHasar.h"
-#include "platform/AnsiText.h"
-#include "platform/HasarArgentina.h"
-#include "platform/VBError.h"
-#include "platform/paths.h"
-#include "platform/process.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/printer/HasarArgentina.h"
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModSentencias.h"
 
 #include <QDir>

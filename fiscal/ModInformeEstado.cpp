@@ -1,8 +1,8 @@
 #include "fiscal/ModInformeEstado.h"
 
 #include "fiscal/ConversorEnumeraciones.h"
-#include "platform/VBError.h"
-#include "platform/vb.h"
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/vb.h"
 
 namespace ModInformeEstado {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The lines of the printer state report ("c:\velmora.txt").
-#include "platform/HasarArgentina.h"
+#include "platform/printer/HasarArgentina.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "fiscal/ModeloFiscal.h"
 
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 
 namespace {
 constexpr ModeloFiscal kModelos[] = {

@@ -1,8 +1,8 @@
 #include "fiscal/PRNFiscal.h"
 
 #include "fiscal/ModeloFiscal.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // instance for the whole run, created on first use and never shown.
 #include <QWidget>
 
-#include "platform/HasarArgentina.h"
+#include "platform/printer/HasarArgentina.h"
 
 class PRNFiscal : public QWidget {
     Q_OBJECT

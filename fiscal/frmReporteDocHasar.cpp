@@ -2,13 +2,13 @@
 
 #include "fiscal/ModDescargas.h"
 #include "fiscal/ModeloFiscal.h"
-#include "platform/Currency.h"
-#include "platform/HasarArgentina.h"
-#include "platform/VBError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/Currency.h"
+#include "platform/printer/HasarArgentina.h"
+#include "platform/runtime/VBError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -5,9 +5,9 @@
 //
 // A record already there is left as it is.  Exit 0 when the workstation has a
 // record afterwards.
-#include "platform/RecordFile.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
+#include "platform/runtime/RecordFile.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
 #include "startup/ModImpresoras.h"
 
 #include <QCommandLineParser>

@@ -1,9 +1,9 @@
 #include "lookup/AnchosConsulta.h"
 
-#include "platform/AnsiText.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/vb.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "lookup/Def_QConsulta.h"
 
 #include "lookup/Lib_ClsCons3.h"
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 
 #include <QStringList>
 #include <optional>

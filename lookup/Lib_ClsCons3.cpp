@@ -5,13 +5,14 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
-#include "platform/AnsiText.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
-#include "startup/ModMascaras.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "lookup/RegMascaraConsulta.h"
+#include "platform/runtime/paths.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "lookup/ModeloConsulta.h"
 #include "lookup/PatronLike.h"
 #include "lookup/ServiciosConsulta.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
-#include "startup/ModErrores.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
 
 #include <QApplication>
 #include <QCloseEvent>

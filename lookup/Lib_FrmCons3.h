@@ -14,7 +14,7 @@
 // Space ticks a row (check-box lookups), Insert / Shift+Insert / Delete change
 // quantities (UsaCantidades), F12 reports an article as a stock shortage.
 #include "lookup/Coleccion.h"
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 
 #include <QDialog>
 #include <QString>

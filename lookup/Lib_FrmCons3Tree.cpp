@@ -2,11 +2,11 @@
 
 #include "database/DB_Dll.h"
 #include "lookup/PatronLike.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
-#include "startup/ModErrores.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "lookup/ModeloConsulta.h"
 
-#include "platform/Currency.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
+#include "platform/runtime/Currency.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -9,8 +9,8 @@
 // Row numbers here are view rows (the list's current order) unless a name
 // says "datos".  Texts follow the list's rules: the first column is the field
 // text trimmed, the others lose their trailing blanks only.
-#include "platform/AdoRecordsetData.h"
-#include "platform/ado.h"
+#include "platform/ado/AdoRecordsetData.h"
+#include "platform/ado/ado.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

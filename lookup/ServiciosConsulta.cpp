@@ -1,9 +1,9 @@
 #include "lookup/ServiciosConsulta.h"
 
 #include "database/DB_Dll.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 namespace ServiciosConsulta {
 

@@ -1,10 +1,11 @@
 #include "startup/ModAcceso.h"
 
 #include "database/DB_Dll.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModRutinas.h"
 #include "startup/ModScripts.h"
 #include "startup/ModSentencias.h"
 

@@ -5,8 +5,8 @@
 // of a scale label; the code may be the article's id, its barcode, its box
 // (DUN) barcode, one of four alternate barcodes or a supplier's code
 // (directly or through a purchase price list).
-#include "platform/Currency.h"
-#include "platform/ado.h"
+#include "platform/runtime/Currency.h"
+#include "platform/ado/ado.h"
 #include <QString>
 #include <QStringList>
 

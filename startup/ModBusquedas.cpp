@@ -1,10 +1,10 @@
 #include "startup/ModBusquedas.h"
 
 #include "database/DB_Dll.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 
 namespace {
 const QString Comilla = QStringLiteral("'");

@@ -3,7 +3,7 @@
 // field equals a value (or that meets a condition), and the account of the
 // chart of accounts for a code or an optional code.  Both can leave the
 // found row open in the caller's recordset.
-#include "platform/ado.h"
+#include "platform/ado/ado.h"
 #include <QString>
 #include <QVariant>
 

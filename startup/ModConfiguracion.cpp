@@ -1,10 +1,10 @@
 #include "startup/ModConfiguracion.h"
 
 #include "database/DB_Dll.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
-#include "startup/ModErrores.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
 
 namespace {

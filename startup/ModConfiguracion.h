@@ -2,7 +2,7 @@
 // The configuration table (one row per key, table gTablaConfiguracion) on the
 // main and on the statistics connection, and the configuration values loaded
 // once at start-up into the module variables of ModGlobal.h.
-#include "platform/Currency.h"
+#include "platform/runtime/Currency.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>

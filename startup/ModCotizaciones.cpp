@@ -2,10 +2,10 @@
 
 #include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
-#include "startup/ModErrores.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
 
 namespace {
 

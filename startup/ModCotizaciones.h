@@ -1,6 +1,6 @@
 #pragma once
 // Exchange rates and the payment-means rules of the current user.
-#include "platform/Currency.h"
+#include "platform/runtime/Currency.h"
 #include <QString>
 
 // The rate of currency Moneda ("1" to "5") at FechaHora, or at the latest

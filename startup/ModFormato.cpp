@@ -1,10 +1,11 @@
 #include "startup/ModFormato.h"
 
-#include "platform/Currency.h"
-#include "platform/VelmPrint2.h"
-#include "platform/regional.h"
-#include "platform/vb.h"
+#include "platform/runtime/Currency.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModConfiguracion.h"
 
 #include <QRegularExpression>
 #include <cmath>

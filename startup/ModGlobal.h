@@ -1,19 +1,7 @@
 #pragma once
 // Start-up and shared services: the login state and the configuration values
 // loaded at start-up, kept for the whole run, and the shared routines.
-#include "platform/Currency.h"
-#include "platform/VelmPrint2.h"
-#include "startup/ModErrores.h"
-#include "startup/ModFormato.h"
-#include "startup/ModImpresoras.h"
-#include "startup/ModMascaras.h"
-#include "startup/ModRutinas.h"
-#include "startup/ModAcceso.h"
-#include "startup/ModConfiguracion.h"
-#include "startup/ModLineaComandos.h"
-#include "startup/ModMenuExes.h"
-#include "startup/ModScripts.h"
-#include "startup/ModSentencias.h"
+#include "platform/runtime/Currency.h"
 #include <QString>
 
 // ---- login state -------------------------------------------------------------

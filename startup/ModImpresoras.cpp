@@ -1,10 +1,10 @@
 #include "startup/ModImpresoras.h"
 
-#include "platform/AnsiText.h"
-#include "platform/RecordFile.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/RecordFile.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/vb.h"
 
 #include <array>
 #include <utility>

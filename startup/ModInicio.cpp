@@ -1,27 +1,21 @@
 #include "startup/ModInicio.h"
 
 #include "database/DB_Dll.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModAcceso.h"
 #include "startup/ModConfiguracion.h"
-#include "startup/ModErrores.h"
+#include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModLineaComandos.h"
 #include "startup/ModMascaras.h"
 #include "startup/ModMenuExes.h"
 
-#if defined(MORVANE_CON_CONSULTAS) && __has_include("lookup/ServiciosConsulta.h")
-#include "lookup/ServiciosConsulta.h"
-#define MORVANE_SERVICIOS_CONSULTA 1
-#endif
-#if defined(MORVANE_CON_CONSULTAS) && __has_include("lookup/Lib_ClsCons3.h")
 #include "lookup/Lib_ClsCons3.h"
-#define MORVANE_LIB_CLSCONS3 1
-#endif
+#include "lookup/ServiciosConsulta.h"
 
 namespace {
 
@@ -39,20 +33,21 @@ QString ClaveIniPorDefecto() { return ajuste("MORVANE_INI_DEFAULT_PASSWORD", QSt
 
 void PreparaConsultas(const QString& RutaMascaras)
 {
-#if defined(MORVANE_SERVICIOS_CONSULTA)
     ServiciosConsulta::Cfg() = [](const QString& clave) { return Cfg(clave); };
     ServiciosConsulta::MenuExes() = [](QString& programa, QString& parametro, qint32& id) {
         MenuExes(programa, parametro, id);
     };
-#endif
-#if defined(MORVANE_LIB_CLSCONS3)
     // The lookup driver: created on its first use, kept to the end of the run.
     gConsultas().gConnString = gDB().gConnString;
     gConsultas().gUsarMascarasConsultas = true;
     gConsultas().gRutaMascaraConsultas = RutaMascaras;
-#else
-    Q_UNUSED(RutaMascaras);
-#endif
+}
+
+void InstalaServiciosInicio()
+{
+    // The connection object reads the login's confidentiality flag through
+    // its hook, so that the restricted views follow the configuration.
+    DB_Dll::Confidencialidad() = [] { return gSSConfidencialidad; };
 }
 
 void ConectaEstadisticas()
@@ -88,6 +83,7 @@ void ConectarBase(bool PermiteIni, const QString& LineaComandos, QString& ConnSt
     QString carpeta;
     QString linea;
     ParametrosInicio p;
+    InstalaServiciosInicio();
     bool yaAbierta = false;
 
     // One handler for the whole routine: a failing step ends it silently,

@@ -35,3 +35,6 @@ QString ClaveIniPorDefecto();
 // Points the lookup driver at the main connection and at its mask file, and
 // hands the lookup library this module's Cfg and MenuExes.
 void PreparaConsultas(const QString& RutaMascaras);
+// Installs what the lower libraries read from the login and the configuration
+// (the connection object's confidentiality hook); ConectarBase calls it first.
+void InstalaServiciosInicio();

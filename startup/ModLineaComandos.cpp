@@ -1,6 +1,6 @@
 #include "startup/ModLineaComandos.h"
 
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 
 #include <QCoreApplication>
 #include <QStringList>

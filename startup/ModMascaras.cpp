@@ -1,31 +1,14 @@
 #include "startup/ModMascaras.h"
 
-#include "platform/RecordFile.h"
-#include "platform/VBError.h"
-#include "platform/paths.h"
-#include "platform/vb.h"
+#include "platform/runtime/RecordFile.h"
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/vb.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 RegMascaraConsulta gRegMascaraConsulta;
-
-RegMascaraConsulta RegMascaraConsulta::DesdeBytes(const QByteArray& bytes)
-{
-    const Record r(bytes.left(Largo));
-    return {r.field(0, 100), r.field(100, 100), r.field(200, 500), r.field(700, 500), r.field(1200, 2)};
-}
-
-QByteArray RegMascaraConsulta::Bytes() const
-{
-    Record r(Largo);
-    r.setField(0, 100, Titulo);
-    r.setField(100, 100, Tabla);
-    r.setField(200, 500, Campos);
-    r.setField(700, 500, Filtro);
-    r.setField(1200, 2, FinRegistro);
-    return r.bytes();
-}
 
 QVector<RegMascaraConsulta> MascarasPorDefecto()
 {
@@ -71,19 +54,3 @@ void CreaMascarasConsultas(const QString& ruta)
         throw VBError(75, QStringLiteral("Path/File access error: ") + error, QStringLiteral("CreaMascarasConsultas"));
 }
 
-bool ExisteArchivo(const QString& Ruta)
-{
-    QString nombre = Ruta;
-    nombre.remove(QLatin1Char('"'));
-    if (nombre.isEmpty())
-        return false;
-    try {
-        const QString archivo = paths::MapPath(nombre);
-        if (!QFileInfo(archivo).isFile())
-            return false;
-        QFile f(archivo);
-        return f.open(QIODevice::ReadOnly);
-    } catch (...) {
-        return false;
-    }
-}

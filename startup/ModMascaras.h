@@ -1,23 +1,11 @@
 #pragma once
-// The lookup mask file "consultas.vlq": records of 1,202 bytes, one per table,
-// with the columns and the standing filter of its lookup; and the small
-// file-existence test shared by the lookup driver and the connection dialog.
-#include <QByteArray>
+// The lookup mask file "consultas.vlq" as the start-up writes it: the default
+// masks and the writer's buffer (the record itself is the lookup library's,
+// which reads it; the file-existence test is the runtime's).
+#include "lookup/RegMascaraConsulta.h"
+#include "platform/runtime/paths.h"
 #include <QString>
 #include <QVector>
-
-struct RegMascaraConsulta {
-    static constexpr int Largo = 1202;
-
-    QString Titulo;       // 100
-    QString Tabla;        // 100
-    QString Campos;       // 500: "|COL1|COL2|"
-    QString Filtro;       // 500: condition without WHERE
-    QString FinRegistro;  //   2: CR LF
-
-    static RegMascaraConsulta DesdeBytes(const QByteArray& bytes);
-    QByteArray Bytes() const;
-};
 
 // The writer's buffer.
 extern RegMascaraConsulta gRegMascaraConsulta;
@@ -32,5 +20,3 @@ QVector<RegMascaraConsulta> MascarasPorDefecto();
 // missing. The file is replaced as a whole, so a failure leaves it as it was;
 // the failure raises VBError.
 void CreaMascarasConsultas(const QString& ruta);
-// True when the file (double quotes removed from the name) can be opened for reading.
-bool ExisteArchivo(const QString& Ruta);

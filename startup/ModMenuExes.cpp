@@ -1,12 +1,12 @@
 #include "startup/ModMenuExes.h"
 
 #include "database/DB_Dll.h"
-#include "platform/OnError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
-#include "startup/ModErrores.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModLineaComandos.h"
 

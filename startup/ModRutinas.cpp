@@ -1,11 +1,11 @@
 #include "startup/ModRutinas.h"
 
-#include "platform/SkinFramework.h"
-#include "platform/VBError.h"
-#include "platform/VelmPrint2.h"
-#include "platform/paths.h"
-#include "platform/ui.h"
-#include "platform/vb.h"
+#include "platform/suite/SkinFramework.h"
+#include "platform/runtime/VBError.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
 
 #include <QFileInfo>

@@ -1,12 +1,13 @@
 #include "startup/ModSentencias.h"
 
 #include "database/DB_Dll.h"
-#include "platform/RegistroErrores.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
+#include "platform/suite/RegistroErrores.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModConfiguracion.h"
-#include "startup/ModErrores.h"
+#include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModAcceso.h"
 
 QVector<TCampoValor> gCampos;
 QStringList gSentencias;

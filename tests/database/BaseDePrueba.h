@@ -3,8 +3,8 @@
 // temporary folder of the test's own, with the program folder, the data
 // folder, TEMP and the desktop folder inside it.
 #include "database/DB_Dll.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/ui.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/runtime/ui.h"
 
 #include <QDialog>
 #include <deque>

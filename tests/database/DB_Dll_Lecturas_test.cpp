@@ -3,8 +3,8 @@
 #include "BaseDePrueba.h"
 #include "ScriptedUi.h"
 
-#include "platform/VelmPrint2.h"
-#include "platform/regional.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/regional.h"
 
 #include <QFile>
 

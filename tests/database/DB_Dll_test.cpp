@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/VelmPrint2.h"
-#include "platform/regional.h"
-#include "platform/vb.h"
-#include "startup/ModGlobal.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -450,7 +450,7 @@ TEST_F(DB_DllTest, StatementsComeBackRewritten)
     EXPECT_EQ(rs->Fields().Item(Q("Grupo")).Value().toString(), Q("X"));
     // Restricted views for a user who is not an administrator.
     db.gEsAdmin = false;
-    gSSConfidencialidad = true;
+    Sustituto confidencial(DB_Dll::Confidencialidad(), [] { return true; });
     QString consulta = Q("SELECT Codigo FROM MA_CUENTAS WHERE Codigo = '1.1.08'");
     db.AbrirRecordset(consulta, rs);
     EXPECT_EQ(consulta, Q("SELECT Codigo FROM SS_MA_CUENTAS WHERE Codigo = '1.1.08'"));

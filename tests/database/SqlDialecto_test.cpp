@@ -2,7 +2,7 @@
 // dialect and the Oracle batch splitter.  Exact blanks are pinned: they
 // decide which rules apply.
 #include "database/SqlDialecto.h"
-#include "platform/regional.h"
+#include "platform/runtime/regional.h"
 
 #include <gtest/gtest.h>
 

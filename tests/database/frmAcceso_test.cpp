@@ -5,7 +5,7 @@
 
 #include "database/ModBases.h"
 #include "database/frmAcceso.h"
-#include "platform/VelmPrint2.h"
+#include "platform/suite/VelmPrint2.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // the new-generation simulator into files on drive C.
 #include "Descargas_fixture.h"
 
-#include "platform/SimulatedPrinter.h"
+#include "platform/simulator/SimulatedPrinter.h"
 
 using TipoFalla = SimulatedPrinter::TipoFalla;
 

@@ -4,11 +4,11 @@
 // window's stand-ins (the window, its status and model labels), fixed server
 // and workstation dates, and the scripted message service.
 #include "fiscal/ModDescargas.h"
-#include "platform/HasarArgentina.h"
-#include "platform/AnsiText.h"
-#include "platform/PrinterSimulator.h"
-#include "platform/regional.h"
-#include "platform/vb.h"
+#include "platform/printer/HasarArgentina.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/simulator/PrinterSimulator.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
 #include "ScriptedUi.h"
 
 #include <QDir>

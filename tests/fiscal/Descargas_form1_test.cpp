@@ -3,7 +3,7 @@
 #include "Form1_fixture.h"
 
 #include "fiscal/ModDescargas.h"
-#include "platform/AnsiText.h"
+#include "platform/runtime/AnsiText.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModInicioVentana.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/ado.h"
-#include "platform/regional.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/regional.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModInicio.h"
 

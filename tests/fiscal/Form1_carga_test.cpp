@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "platform/SkinFramework.h"
+#include "platform/suite/SkinFramework.h"
 
 TEST_F(Form1Test, LayoutHasThreeTabsAndEveryCaptionFits)
 {

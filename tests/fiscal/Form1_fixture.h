@@ -4,11 +4,14 @@
 // message service.
 #include "fiscal/Form1.h"
 
-#include "platform/PrinterSimulator.h"
-#include "platform/RecordFile.h"
-#include "platform/VelmPrint2.h"
-#include "platform/vb.h"
+#include "platform/simulator/PrinterSimulator.h"
+#include "platform/runtime/RecordFile.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModImpresoras.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModSentencias.h"
 #include "ScriptedUi.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
 #include "fiscal/ModDescargas.h"
-#include "platform/AnsiText.h"
-#include "platform/RegistroErrores.h"
-#include "platform/paths.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/suite/RegistroErrores.h"
+#include "platform/runtime/paths.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 #include "fiscal/ModCierres.h"
 #include "fiscal/ModInformeEstado.h"
 
-#include "platform/regional.h"
-#include "platform/vb.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
 
 #include <gtest/gtest.h>
 

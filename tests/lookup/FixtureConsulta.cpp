@@ -2,8 +2,8 @@
 
 #include "database/DB_Dll.h"
 #include "lookup/ServiciosConsulta.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/regional.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/runtime/regional.h"
 
 #include <QDir>
 

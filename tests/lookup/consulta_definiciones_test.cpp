@@ -2,7 +2,7 @@
 #include "lookup/Def_QConsulta.h"
 #include "lookup/AnchosConsulta.h"
 #include "lookup/PatronLike.h"
-#include "platform/regional.h"
+#include "platform/runtime/regional.h"
 
 #include <QDir>
 #include <QFile>

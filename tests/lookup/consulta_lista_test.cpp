@@ -6,10 +6,10 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
-#include "platform/AnsiText.h"
-#include "platform/regional.h"
-#include "platform/clsUtilControles.h"
-#include "platform/vb.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/regional.h"
+#include "platform/suite/clsUtilControles.h"
+#include "platform/runtime/vb.h"
 
 #include <QPushButton>
 #include <QScrollBar>

@@ -3,8 +3,9 @@
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModAcceso.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "BaseDePrueba.h"
 
 #include "database/DB_Dll.h"
-#include "platform/DatabaseFiles.h"
-#include "platform/VelmPrint2.h"
-#include "platform/ado.h"
+#include "platform/ado/DatabaseFiles.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/ado/ado.h"
 #include "startup/ModGlobal.h"
 
 #include <QDialog>

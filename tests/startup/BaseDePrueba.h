@@ -31,7 +31,7 @@ protected:
 // A ui service that records every box and modal window and answers them
 // (boxes with `respuesta`, modal windows rejected), for flows whose boxes
 // belong to other objects.
-#include "platform/ui.h"
+#include "platform/runtime/ui.h"
 #include <QStringList>
 class UiRegistro : public ui::UiService {
 public:

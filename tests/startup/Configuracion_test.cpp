@@ -2,9 +2,10 @@
 #include "BaseDePrueba.h"
 
 #include "database/DB_Dll.h"
-#include "platform/RegistroErrores.h"
-#include "platform/regional.h"
+#include "platform/suite/RegistroErrores.h"
+#include "platform/runtime/regional.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModConfiguracion.h"
 
 #include <QStringList>
 #include <functional>

@@ -6,6 +6,8 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/ServiciosConsulta.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModMenuExes.h"
 #include "startup/ModInicio.h"
 
 #include <QDialog>

@@ -3,8 +3,10 @@
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
-#include "platform/RegistroErrores.h"
+#include "platform/suite/RegistroErrores.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModLineaComandos.h"
+#include "startup/ModMenuExes.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,8 @@
 #include "startup/ModGlobal.h"
+#include "startup/ModFormato.h"
+#include "platform/runtime/VBError.h"
 
-#include "platform/regional.h"
+#include "platform/runtime/regional.h"
 
 #include <gtest/gtest.h>
 

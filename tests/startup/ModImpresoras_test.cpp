@@ -1,6 +1,8 @@
 #include "startup/ModGlobal.h"
+#include "platform/suite/VelmPrint2.h"
+#include "startup/ModImpresoras.h"
 
-#include "platform/RecordFile.h"
+#include "platform/runtime/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

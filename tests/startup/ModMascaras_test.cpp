@@ -1,7 +1,10 @@
 #include "startup/ModGlobal.h"
+#include "startup/ModImpresoras.h"
+#include "startup/ModMascaras.h"
+#include "platform/runtime/VBError.h"
 
-#include "platform/AnsiText.h"
-#include "platform/RecordFile.h"
+#include "platform/runtime/AnsiText.h"
+#include "platform/runtime/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

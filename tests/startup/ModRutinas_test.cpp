@@ -1,6 +1,8 @@
 #include "startup/ModGlobal.h"
+#include "platform/suite/VelmPrint2.h"
+#include "startup/ModRutinas.h"
 
-#include "platform/SkinFramework.h"
+#include "platform/suite/SkinFramework.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,10 @@
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
-#include "platform/vb.h"
+#include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModScripts.h"
+#include "startup/ModSentencias.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

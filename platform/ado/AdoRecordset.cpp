@@ -1,0 +1,916 @@
+// Recordset, Fields, Field and the column storage behind them.
+#include "platform/ado/AdoBackend.h"
+#include "platform/ado/AdoRecordsetData.h"
+#include "platform/ado/ado.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace ADODB {
+
+namespace {
+const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
+const QString kFieldsSource = QStringLiteral("ADODB.Fields");
+
+[[noreturn]] void Raise(long number, const QString& text, const QString& source = kRecordsetSource)
+{
+    throw VBError(number, text, source);
+}
+
+[[noreturn]] void RaiseClosed()
+{
+    Raise(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+[[noreturn]] void RaiseNoCurrent()
+{
+    Raise(adErrNoCurrentRecord,
+          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                         "Requested operation requires a current record."));
+}
+
+[[noreturn]] void RaiseIllegal()
+{
+    Raise(adErrIllegalOperation, QStringLiteral("Operation is not allowed in this context."));
+}
+
+// An index or name that is not in a collection (source: the collection).
+[[noreturn]] void RaiseItemNotFound(const QString& source)
+{
+    Raise(adErrItemNotFound,
+          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                         "name or ordinal."),
+          source);
+}
+
+// A recordset's statements need an open connection.
+void CheckConnectionOpen(const ConnectionPtr& cn)
+{
+    if (!cn || cn->State() != adStateOpen)
+        Raise(adErrInvalidConnection,
+              QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                             "closed or invalid in this context."));
+}
+} // namespace
+
+// ---------------------------------------------------------------- Errors
+
+const Error& Errors::Item(long index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseItemNotFound(QStringLiteral("ADODB.Errors"));
+    return m_items[std::size_t(index)];
+}
+
+// ---------------------------------------------------------------- helpers
+
+namespace detail {
+
+std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
+{
+    // Exact: digits are read as integers, the fifth decimal rounds half away
+    // from zero (as the server's money conversion does).
+    *ok = false;
+    const char* p = text.constData();
+    const char* e = p + text.size();
+    while (p < e && *p == ' ') ++p;
+    bool neg = false;
+    if (p < e && (*p == '-' || *p == '+')) { neg = *p == '-'; ++p; }
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (whole > (std::numeric_limits<std::int64_t>::max() / 10000 - 9) / 10) return 0;
+        whole = whole * 10 + (*p - '0');
+    }
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (p < e && *p == '.') {
+        ++p;
+        for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
+            if (fracDigits < 4) { frac = frac * 10 + (*p - '0'); ++fracDigits; }
+            else if (fracDigits == 4) { roundUp = *p >= '5'; ++fracDigits; }
+        }
+    }
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        // Scientific notation only comes from doubles: go through one.
+        bool dok = false;
+        const double d = text.trimmed().toDouble(&dok);
+        if (!dok || !std::isfinite(d) || std::fabs(d) > 9.2e14) return 0;
+        *ok = true;
+        return std::llround(d * 10000.0);
+    }
+    while (p < e && *p == ' ') ++p;
+    if (p != e || digits == 0) return 0;
+    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
+    if (fracDigits > 4) fracDigits = 4;
+    std::int64_t v = whole * 10000 + frac + (roundUp ? 1 : 0);
+    *ok = true;
+    return neg ? -v : v;
+}
+
+QString TenThousandthsToText(std::int64_t v)
+{
+    // One allocation: digits written backwards into a small buffer, then
+    // straight into the string's own storage.
+    char buf[32];
+    char* p = buf + sizeof buf;
+    const bool neg = v < 0;
+    std::uint64_t a = neg ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+    std::uint64_t frac = a % 10000;
+    a /= 10000;
+    if (frac) {
+        int digits = 4;
+        while (frac % 10 == 0) { frac /= 10; --digits; }
+        for (int i = 0; i < digits; ++i) { *--p = char('0' + frac % 10); frac /= 10; }
+        *--p = '.';
+    }
+    do { *--p = char('0' + a % 10); a /= 10; } while (a);
+    if (neg) *--p = '-';
+    const qsizetype n = qsizetype(buf + sizeof buf - p);
+    QString s(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0; i < n; ++i) out[i] = char16_t(p[i]);
+    return s;
+}
+
+namespace {
+inline int Digits(const char* s, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// Proleptic Gregorian calendar, as QDate counts: every date is parsed on
+// opening a result, so the day count is worked out here rather than through
+// a QDate per value.
+inline int DaysInMonth(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) return 29;
+    return kDays[m - 1];
+}
+
+// Days from 1970-01-01 to y-m-d (y >= 1).
+inline std::int64_t DaysSinceEpoch(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + doe - 719468;
+}
+} // namespace
+
+bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
+{
+    while (n > 0 && s[0] == ' ') { ++s; --n; }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    int y = -1, mo = -1, d = -1, pos = 0;
+    if (n >= 10 && s[4] == '-' && s[7] == '-') {
+        y = Digits(s, 4); mo = Digits(s + 5, 2); d = Digits(s + 8, 2); pos = 10;
+    } else if (n >= 10 && s[2] == '/' && s[5] == '/') {
+        d = Digits(s, 2); mo = Digits(s + 3, 2); y = Digits(s + 6, 4); pos = 10;
+    } else if (n >= 8 && Digits(s, 8) >= 0) {
+        y = Digits(s, 4); mo = Digits(s + 4, 2); d = Digits(s + 6, 2); pos = 8;
+    } else {
+        return false;
+    }
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return false;
+    int h = 0, mi = 0, se = 0, ms = 0;
+    if (pos < n) {
+        if (s[pos] != ' ' && s[pos] != 'T') return false;
+        ++pos;
+        if (n - pos < 5 || s[pos + 2] != ':') return false;
+        h = Digits(s + pos, 2); mi = Digits(s + pos + 3, 2); pos += 5;
+        if (pos < n && s[pos] == ':') {
+            if (n - pos < 3) return false;
+            se = Digits(s + pos + 1, 2); pos += 3;
+            if (pos < n && s[pos] == '.') {
+                ++pos;
+                int scale = 100;
+                for (; pos < n && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+                    ms += (s[pos] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        if (pos != n || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
+    }
+    // Naive date and time counted as if UTC: no zone shifts the stored value.
+    *msecs = DaysSinceEpoch(y, mo, d) * 86400000LL + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
+    return true;
+}
+
+QDateTime MsecsToDateTime(std::int64_t msecs)
+{
+    std::int64_t days = msecs / 86400000LL;
+    std::int64_t rest = msecs % 86400000LL;
+    if (rest < 0) { rest += 86400000LL; --days; }
+    // Asking the system for the local offset of every value costs a time
+    // zone look-up each; a day whose offset is the same at both ends reuses
+    // it (days with a clock change take the slow way).  With the offset
+    // known the value is built from the instant, without splitting it into
+    // a date and a time first.
+    // The days seen are kept in a small table indexed by the day itself
+    // (a result's dates fall on a few hundred days at most).
+    struct DayOffset { qint64 day; int offset; };
+    constexpr int kUnstable = std::numeric_limits<int>::min();
+    constexpr std::size_t kSlots = 4096;
+    thread_local std::vector<DayOffset> offsets(kSlots, DayOffset{std::numeric_limits<qint64>::min(), 0});
+    DayOffset& slot = offsets[std::size_t(days) & (kSlots - 1)];
+    if (slot.day != days) {
+        const QDate date = QDate::fromJulianDay(days + 2440588LL);
+        const int a = QDateTime(date, QTime(0, 0)).offsetFromUtc();
+        const int b = QDateTime(date, QTime(23, 59, 59)).offsetFromUtc();
+        slot = {days, a == b ? a : kUnstable};
+    }
+    if (slot.offset == kUnstable)
+        return QDateTime(QDate::fromJulianDay(days + 2440588LL), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    return QDateTime::fromMSecsSinceEpoch(msecs - slot.offset * 1000LL, Qt::OffsetFromUTC, slot.offset);
+}
+
+std::int64_t DateTimeToMsecs(const QDateTime& dt)
+{
+    return (dt.date().toJulianDay() - 2440588LL) * 86400000LL + dt.time().msecsSinceStartOfDay();
+}
+
+QString DateTimeToText(const QDateTime& dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+// ---------------------------------------------------------------- Column
+
+void Column::reserve(std::size_t n)
+{
+    nulls.reserve(n);
+    switch (storage) {
+    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.reserve(n); break;
+    case Storage::Real: reals.reserve(n); break;
+    case Storage::Text: if (interned) ids.reserve(n); else ends.reserve(n); break;
+    case Storage::Variant: variants.reserve(n); break;
+    }
+}
+
+void Column::fillNulls(std::size_t n)
+{
+    nulls.assign(n, 1);
+    switch (storage) {
+    case Storage::Int: case Storage::Money: case Storage::DateTime: ints.assign(n, 0); break;
+    case Storage::Real: reals.assign(n, 0); break;
+    case Storage::Text: if (interned) ids.assign(n, 0); else ends.assign(n, 0); break;
+    case Storage::Variant: variants.assign(n, QVariant()); break;
+    }
+}
+
+void Column::unintern()
+{
+    if (!interned) return;
+    ends.reserve(ids.capacity());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!nulls[i]) text += dictUtf8[ids[i]];
+        ends.push_back(std::uint32_t(text.size()));
+    }
+    interned = false;
+    ids = {};
+    dict = {};
+    dictUtf8 = {};
+    index = {};
+}
+
+void Column::appendTextSlow(const char* utf8, int bytes)
+{
+    if (storage == Storage::Text && interned) {
+        const std::string_view key(utf8, std::size_t(bytes));
+        // Runs of one value (a type, a user) need no look-up.
+        if (!ids.empty() && !nulls.back() && dictUtf8[ids.back()] == key) {
+            ids.push_back(ids.back());
+            nulls.push_back(0);
+            return;
+        }
+        const auto it = index.find(key);
+        if (it != index.end()) {
+            ids.push_back(it->second);
+            nulls.push_back(0);
+            return;
+        }
+        if (dict.size() < kMaxDistinct) {
+            const auto id = std::uint32_t(dict.size());
+            dict.push_back(QString::fromUtf8(utf8, bytes));
+            dictUtf8.emplace_back(key);
+            index.emplace(std::string(key), id);
+            ids.push_back(id);
+            nulls.push_back(0);
+            return;
+        }
+        unintern();
+    }
+    if (storage == Storage::Text) {
+        text.append(utf8, std::size_t(bytes));
+        ends.push_back(std::uint32_t(text.size()));
+        nulls.push_back(0);
+        return;
+    }
+    appendValue(QVariant(QString::fromUtf8(utf8, bytes)));
+}
+
+void Column::appendMoneySlow(std::int64_t v)
+{
+    appendValue(QVariant(TenThousandthsToText(v)));
+}
+
+void Column::appendDateTimeSlow(std::int64_t ms)
+{
+    appendValue(QVariant(MsecsToDateTime(ms)));
+}
+
+void Column::appendVariant(const QVariant& v)
+{
+    if (storage != Storage::Variant) toVariantStorage();
+    variants.push_back(v);
+    nulls.push_back(v.isValid() ? 0 : 1);
+}
+
+void Column::toVariantStorage()
+{
+    if (storage == Storage::Variant) return;
+    std::vector<QVariant> vs;
+    vs.reserve(nulls.capacity());
+    for (std::size_t i = 0; i < nulls.size(); ++i) vs.push_back(value(i));
+    storage = Storage::Variant;
+    variants = std::move(vs);
+    ints = {}; reals = {}; text = {}; ends = {}; ids = {}; dict = {}; dictUtf8 = {}; index = {};
+}
+
+// A value of another kind than the column holds: kept exactly, converted
+// where the column's kind says how (an integer written to a money column).
+void Column::appendValue(const QVariant& v)
+{
+    if (!v.isValid()) { appendNull(); return; }
+    bool ok = false;
+    switch (storage) {
+    case Storage::Int: {
+        if (v.typeId() == QMetaType::Bool) { appendInt(v.toBool() ? 1 : 0); return; }
+        const qlonglong i = v.toLongLong(&ok);
+        if (ok && v.typeId() != QMetaType::Double) { appendInt(i); return; }
+        break;
+    }
+    case Storage::Real: {
+        const double d = v.toDouble(&ok);
+        if (ok) { appendReal(d); return; }
+        break;
+    }
+    case Storage::Text: {
+        const QByteArray u = v.toString().toUtf8();
+        appendText(u.constData(), int(u.size()));
+        return;
+    }
+    case Storage::Money: {
+        const std::int64_t m = v.typeId() == QMetaType::Double
+            ? std::llround(v.toDouble() * 10000.0)
+            : DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok || v.typeId() == QMetaType::Double) { appendMoney(m); return; }
+        break;
+    }
+    case Storage::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) { appendDateTime(DateTimeToMsecs(v.toDateTime())); return; }
+        if (v.typeId() == QMetaType::QDate) { appendDateTime(DateTimeToMsecs(v.toDate().startOfDay())); return; }
+        std::int64_t ms = 0;
+        const QByteArray u = v.toString().toUtf8();
+        if (ParseDateTimeText(u.constData(), int(u.size()), &ms)) { appendDateTime(ms); return; }
+        break;
+    }
+    case Storage::Variant:
+        break;
+    }
+    appendVariant(v);
+}
+
+QVariant Column::value(std::size_t row) const
+{
+    if (nulls[row]) return {};
+    switch (storage) {
+    case Storage::Int:
+        if (info.type == adBoolean) return QVariant(ints[row] != 0);
+        if (info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
+            || info.type == adUnsignedTinyInt)
+            return QVariant(int(ints[row]));
+        return QVariant(qlonglong(ints[row]));
+    case Storage::Real:
+        return QVariant(reals[row]);
+    case Storage::Text: {
+        if (interned) return QVariant(dict[ids[row]]);
+        const std::uint32_t b = row ? ends[row - 1] : 0;
+        const std::string_view bytes(text.data() + b, std::size_t(ends[row] - b));
+        if (!hasLastText || bytes != lastUtf8) {
+            lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            lastUtf8.assign(bytes);
+            hasLastText = true;
+        }
+        return QVariant(lastText);
+    }
+    case Storage::Money:
+        return QVariant(TenThousandthsToText(ints[row]));
+    case Storage::DateTime:
+        return QVariant(MsecsToDateTime(ints[row]));
+    case Storage::Variant:
+        return variants[row];
+    }
+    return {};
+}
+
+void Column::setValue(std::size_t row, const QVariant& v)
+{
+    // Edits are rare: rebuild the column as variants when the kind differs,
+    // otherwise patch in place (texts through variants as well).
+    if (storage != Storage::Variant) toVariantStorage();
+    variants[row] = v;
+    nulls[row] = v.isValid() ? 0 : 1;
+}
+
+static std::size_t DictBytes(const std::vector<QString>& dict, const std::vector<std::string>& utf8)
+{
+    std::size_t n = dict.capacity() * sizeof(QString) + utf8.capacity() * sizeof(std::string);
+    for (std::size_t i = 0; i < dict.size(); ++i)
+        n += 32 + std::size_t(dict[i].capacity()) * 2 + utf8[i].capacity() * 2 + 48;   // + index entry
+    return n;
+}
+
+std::size_t Column::bytes() const
+{
+    auto dictBytes = [this] { return DictBytes(dict, dictUtf8); };
+    return ints.capacity() * sizeof(std::int64_t) + reals.capacity() * sizeof(double)
+           + std::size_t(text.capacity()) + ends.capacity() * sizeof(std::uint32_t)
+           + variants.capacity() * sizeof(QVariant) + nulls.capacity()
+           + ids.capacity() * sizeof(std::uint32_t) + dictBytes();
+}
+
+std::size_t RecordsetData::bytes() const
+{
+    std::size_t n = sizeof(*this);
+    for (const Column& c : columns) n += sizeof(Column) + c.bytes();
+    return n;
+}
+
+} // namespace detail
+
+using detail::Column;
+using detail::RecordsetData;
+
+// ---------------------------------------------------------------- Field
+
+namespace {
+const Column& Col(RecordsetData* d, int i)
+{
+    if (!d) RaiseClosed();
+    return d->columns[std::size_t(i)];
+}
+} // namespace
+
+QString Field::Name() const { return Col(m_d, m_index).info.name; }
+long Field::Type() const { return Col(m_d, m_index).info.type; }
+long Field::DefinedSize() const { return Col(m_d, m_index).info.definedSize; }
+long Field::Precision() const { return Col(m_d, m_index).info.precision; }
+long Field::NumericScale() const { return Col(m_d, m_index).info.scale; }
+
+long Field::ActualSize() const
+{
+    const QVariant v = Value();
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::QString) return long(v.toString().size());
+    return DefinedSize();
+}
+
+QVariant Field::Value() const
+{
+    const Column& c = Col(m_d, m_index);
+    if (m_d->editMode != adEditNone && m_d->pendingSet[std::size_t(m_index)])
+        return m_d->pending[std::size_t(m_index)];
+    if (m_d->editMode == adEditAdd) return {};
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    return c.value(std::size_t(m_d->position));
+}
+
+std::int64_t Field::CurrencyValue() const
+{
+    const Column& c = Col(m_d, m_index);
+    if (m_d->editMode == adEditNone && c.storage == detail::Storage::Money) {
+        if (!m_d->hasCurrent()) RaiseNoCurrent();
+        return c.ints[std::size_t(m_d->position)];
+    }
+    const QVariant v = Value();
+    if (!v.isValid()) return 0;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * 10000.0);
+    bool ok = false;
+    const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+    if (!ok) throw VBError(13, QStringLiteral("Type mismatch"), kFieldsSource);
+    return r;
+}
+
+void Field::setValue(const QVariant& v)
+{
+    Col(m_d, m_index);
+    if (m_d->readOnly)
+        throw VBError(3251,
+                      QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                     "provider, or of the selected locktype."),
+                      kFieldsSource);
+    if (m_d->editMode == adEditNone) {
+        if (!m_d->hasCurrent()) RaiseNoCurrent();
+        m_d->editMode = adEditInProgress;
+        m_d->pending.assign(m_d->columns.size(), QVariant());
+        m_d->pendingSet.assign(m_d->columns.size(), false);
+    }
+    m_d->pending[std::size_t(m_index)] = v;
+    m_d->pendingSet[std::size_t(m_index)] = true;
+}
+
+// ---------------------------------------------------------------- Fields
+
+long Fields::Count() const
+{
+    if (!m_d) RaiseClosed();
+    return long(m_d->columns.size());
+}
+
+Field Fields::Item(long index) const
+{
+    if (!m_d) RaiseClosed();
+    if (index < 0 || index >= long(m_d->columns.size()))
+        RaiseItemNotFound(kFieldsSource);
+    return Field(m_d, int(index));
+}
+
+namespace {
+// Whether two names are equal without regard to case, as
+// QString::compare(..., Qt::CaseInsensitive) == 0 says; a field is looked up
+// by name on most reads, so plain ASCII names (nearly all) are compared here
+// and only names with other characters go through the full case folding.
+bool SameName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size()) return false;   // folding maps each character to one
+    const QChar* p = a.constData();
+    const QChar* q = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = p[i].unicode(), y = q[i].unicode();
+        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+} // namespace
+
+long Fields::IndexOf(const QString& name) const
+{
+    if (!m_d) RaiseClosed();
+    for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+        if (SameName(m_d->columns[i].info.name, name)) return long(i);
+    return -1;
+}
+
+Field Fields::Item(const QString& name) const
+{
+    const long i = IndexOf(name);
+    if (i < 0)
+        RaiseItemNotFound(kFieldsSource);
+    return Field(m_d, int(i));
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+RecordsetPtr Recordset::Create()
+{
+    return RecordsetPtr(new Recordset());
+}
+
+void Recordset::checkOpen_() const
+{
+    if (!m_d) RaiseClosed();
+}
+
+long Recordset::State() const { return m_d ? adStateOpen : adStateClosed; }
+
+void Recordset::attach_(const ConnectionPtr& c, std::unique_ptr<detail::RecordsetData> d,
+                        long cursorType, long lockType)
+{
+    m_connection = c;
+    m_d = std::move(d);
+    m_d->position = m_d->rows ? 0 : long(m_d->rows);
+    if (cursorType != adOpenUnspecified) m_cursorType = cursorType;
+    if (lockType != adLockUnspecified) m_lockType = lockType;
+    m_d->readOnly = m_lockType == adLockReadOnly || m_lockType == adLockUnspecified;
+}
+
+void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnection, long CursorType,
+                     long LockType, long Options)
+{
+    if (m_d)
+        Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
+    CheckConnectionOpen(cn);
+    QString sql = Source;
+    if (Options != adCmdUnspecified && (Options & (adCmdTable | adCmdTableDirect)))
+        sql = QStringLiteral("SELECT * FROM ") + Source;
+    RecordsetPtr r = cn->Execute(sql, nullptr, adCmdText);
+    std::unique_ptr<RecordsetData> d = r->m_d ? std::move(r->m_d) : std::make_unique<RecordsetData>();
+    if (r->State() == adStateClosed && d->columns.empty()) {
+        // A statement without rows opens no recordset, as ADO: the object
+        // stays closed.
+        m_connection = cn;
+        return;
+    }
+    d->source = Source;
+    attach_(cn, std::move(d), CursorType, LockType);
+}
+
+void Recordset::Close()
+{
+    checkOpen_();
+    if (m_d->editMode != adEditNone) RaiseIllegal();
+    m_d.reset();
+}
+
+bool Recordset::Bof() const
+{
+    checkOpen_();
+    return m_d->rows == 0 || m_d->position < 0;
+}
+
+bool Recordset::Eof() const
+{
+    checkOpen_();
+    return m_d->rows == 0 || m_d->position >= long(m_d->rows);
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen_();
+    // As ADO, moving off a record being added or edited saves it.
+    if (m_d->editMode != adEditNone) Update();
+    // As ADO: an empty recordset has no first (or last) record to move to.
+    if (m_d->rows == 0) RaiseNoCurrent();
+    m_d->position = 0;
+}
+
+void Recordset::MoveNext()
+{
+    checkOpen_();
+    if (m_d->editMode != adEditNone) Update();
+    if (m_d->rows == 0 || m_d->position >= long(m_d->rows)) RaiseNoCurrent();
+    ++m_d->position;
+}
+
+void Recordset::MovePrevious()
+{
+    checkOpen_();
+    if (m_d->editMode != adEditNone) Update();
+    if (m_d->rows == 0 || m_d->position < 0) RaiseNoCurrent();
+    --m_d->position;
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen_();
+    if (m_d->editMode != adEditNone) Update();
+    if (m_d->rows == 0) RaiseNoCurrent();
+    m_d->position = long(m_d->rows) - 1;
+}
+
+void Recordset::Move(long n)
+{
+    checkOpen_();
+    if (n == 0) return;
+    if (m_d->editMode != adEditNone) Update();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    long p = m_d->position + n;
+    if (p < 0) p = -1;
+    if (p > long(m_d->rows)) p = long(m_d->rows);
+    m_d->position = p;
+}
+
+long Recordset::RecordCount() const
+{
+    checkOpen_();
+    return long(m_d->rows);
+}
+
+long Recordset::AbsolutePosition() const
+{
+    checkOpen_();
+    if (m_d->position < 0) return -2;
+    if (m_d->position >= long(m_d->rows)) return -3;
+    return m_d->position + 1;
+}
+
+QVector<QVector<QVariant>> Recordset::GetRows(long Rows)
+{
+    checkOpen_();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    const long avail = long(m_d->rows) - m_d->position;
+    const long n = (Rows < 0 || Rows > avail) ? avail : Rows;
+    QVector<QVector<QVariant>> out(qsizetype(m_d->columns.size()));
+    for (std::size_t c = 0; c < m_d->columns.size(); ++c) {
+        out[qsizetype(c)].reserve(n);
+        for (long r = 0; r < n; ++r)
+            out[qsizetype(c)].push_back(m_d->columns[c].value(std::size_t(m_d->position + r)));
+    }
+    m_d->position += n;
+    return out;
+}
+
+Fields Recordset::Fields() const
+{
+    checkOpen_();
+    return ADODB::Fields(m_d.get());
+}
+
+long Recordset::EditMode() const
+{
+    checkOpen_();
+    return m_d->editMode;
+}
+
+void Recordset::setCursorType(long v)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_cursorType = v;
+}
+
+void Recordset::setLockType(long v)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_lockType = v;
+}
+
+QString Recordset::Source() const { return m_d ? m_d->source : QString(); }
+
+void Recordset::setActiveConnection(const ConnectionPtr& c)
+{
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    m_connection = c;
+}
+
+} // namespace ADODB
+
+namespace ADODB {
+
+namespace {
+[[noreturn]] void RaiseNotUpdatable()
+{
+    throw VBError(3251,
+                  QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                 "provider, or of the selected locktype."),
+                  kRecordsetSource);
+}
+
+QString QuoteName(const QString& n)
+{
+    QString v = n;
+    v.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + v + QLatin1Char(']');
+}
+
+// The single table a recordset's rows come from: the columns' base table,
+// else the first name after FROM in the source.
+QString BaseTable(const RecordsetData& d)
+{
+    for (const Column& c : d.columns)
+        if (!c.info.baseTable.isEmpty()) return c.info.baseTable;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(?:\\[?dbo\\]?\\.)?\\[?([A-Za-z0-9_@#$]+)\\]?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(d.source);
+    if (m.hasMatch()) return m.captured(1);
+    static const QRegularExpression bare(QStringLiteral("^\\s*\\[?([A-Za-z0-9_@#$]+)\\]?\\s*$"));
+    const auto b = bare.match(d.source);
+    return b.hasMatch() ? b.captured(1) : QString();
+}
+
+QString ColumnName(const Column& c) { return c.info.baseColumn.isEmpty() ? c.info.name : c.info.baseColumn; }
+} // namespace
+
+void Recordset::AddNew()
+{
+    checkOpen_();
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    if (m_d->editMode != adEditNone) Update();
+    m_d->editMode = adEditAdd;
+    m_d->pending.assign(m_d->columns.size(), QVariant());
+    m_d->pendingSet.assign(m_d->columns.size(), false);
+}
+
+void Recordset::CancelUpdate()
+{
+    checkOpen_();
+    m_d->editMode = adEditNone;
+    m_d->pending.clear();
+    m_d->pendingSet.clear();
+}
+
+// WHERE clause that finds the current row: its key columns, else all columns.
+static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantList* params)
+{
+    QStringList parts;
+    const std::size_t row = std::size_t(d.position);
+    for (const Column& c : d.columns) {
+        const QString name = ColumnName(c);
+        if (!keys.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) continue;
+        const QVariant v = c.value(row);
+        if (!v.isValid()) {
+            parts << QuoteName(name) + QLatin1String(" IS NULL");
+        } else {
+            parts << QuoteName(name) + QLatin1String(" = ?");
+            params->append(c.storage == detail::Storage::Money ? QVariant(v.toString()) : v);
+        }
+    }
+    return parts.join(QLatin1String(" AND "));
+}
+
+void Recordset::Update()
+{
+    checkOpen_();
+    if (m_d->editMode == adEditNone) return;
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    CheckConnectionOpen(m_connection);
+    const QString table = BaseTable(*m_d);
+    if (table.isEmpty()) RaiseNotUpdatable();
+    QStringList names;
+    QVariantList params;
+    for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
+        if (!m_d->pendingSet[i]) continue;
+        names << QuoteName(ColumnName(m_d->columns[i]));
+        params << m_d->pending[i];
+    }
+    m_connection->beginCall_();
+    Backend* be = m_connection->backend_();
+    if (m_d->editMode == adEditAdd) {
+        if (!names.isEmpty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+            be->ExecuteParams(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QuoteName(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
+                              params, m_connection->Errors());
+        }
+        for (std::size_t i = 0; i < m_d->columns.size(); ++i) m_d->columns[i].appendValue(m_d->pending[i]);
+        m_d->finishRow();
+        m_d->position = long(m_d->rows) - 1;
+    } else {
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names) sets << n + QLatin1String(" = ?");
+            const QStringList keys = be->KeyColumns(table, m_connection->Errors());
+            const QString where = RowCondition(*m_d, keys, &params);
+            be->ExecuteParams(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(QuoteName(table), sets.join(QLatin1String(", ")), where),
+                              params, m_connection->Errors());
+            for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+                if (m_d->pendingSet[i]) m_d->columns[i].setValue(std::size_t(m_d->position), m_d->pending[i]);
+        }
+    }
+    m_d->editMode = adEditNone;
+    m_d->pending.clear();
+    m_d->pendingSet.clear();
+}
+
+void Recordset::Delete()
+{
+    checkOpen_();
+    if (m_lockType == adLockReadOnly || m_lockType == adLockUnspecified) RaiseNotUpdatable();
+    if (!m_d->hasCurrent()) RaiseNoCurrent();
+    CheckConnectionOpen(m_connection);
+    const QString table = BaseTable(*m_d);
+    if (table.isEmpty()) RaiseNotUpdatable();
+    m_connection->beginCall_();
+    Backend* be = m_connection->backend_();
+    QVariantList params;
+    const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
+    be->ExecuteParams(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where), params,
+                      m_connection->Errors());
+    // The row leaves the recordset in place (Field objects and the lock type
+    // stay valid); the current position moves to the next row.
+    const std::size_t row = std::size_t(m_d->position);
+    for (Column& c : m_d->columns) {
+        c.toVariantStorage();
+        c.variants.erase(c.variants.begin() + std::ptrdiff_t(row));
+        c.nulls.erase(c.nulls.begin() + std::ptrdiff_t(row));
+    }
+    --m_d->rows;
+}
+
+} // namespace ADODB

@@ -1,0 +1,928 @@
+#include "platform/ado/SqliteBackend.h"
+
+#include "platform/ado/DatabaseFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ADODB {
+
+using detail::Column;
+using detail::RecordsetData;
+using detail::Storage;
+
+namespace {
+
+const QString kJetSource = QStringLiteral("Microsoft JET Database Engine");
+
+// ---------------------------------------------------------------- collation
+
+inline unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
+{
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    while (n1 > 0 && p[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && q[n2 - 1] == ' ') --n2;
+    // Two date texts compare as dates, so that the day/month/year literals
+    // the program writes meet the "yyyy-MM-dd" values the engine stores, as
+    // the server converts them.
+    if (n1 >= 8 && n2 >= 8 && p[0] >= '0' && p[0] <= '9' && q[0] >= '0' && q[0] <= '9') {
+        std::int64_t a = 0, b = 0;
+        if (detail::ParseDateTimeText(reinterpret_cast<const char*>(p), n1, &a)
+            && detail::ParseDateTimeText(reinterpret_cast<const char*>(q), n2, &b))
+            return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    const int m = n1 < n2 ? n1 : n2;
+    for (int i = 0; i < m; ++i) {
+        const unsigned char x = p[i], y = q[i];
+        if ((x | y) & 0x80) {
+            const QString s1 = QString::fromUtf8(reinterpret_cast<const char*>(p), n1);
+            const QString s2 = QString::fromUtf8(reinterpret_cast<const char*>(q), n2);
+            const int r = s1.compare(s2, Qt::CaseInsensitive);
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        const unsigned char lx = AsciiLower(x), ly = AsciiLower(y);
+        if (lx != ly) return lx < ly ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// ---------------------------------------------------------------- functions
+
+QString ArgText(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void ResultText(sqlite3_context* c, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+bool ArgDate(sqlite3_value* v, QDateTime* out)
+{
+    std::int64_t ms = 0;
+    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!s || !detail::ParseDateTimeText(s, sqlite3_value_bytes(v), &ms)) return false;
+    *out = detail::MsecsToDateTime(ms);
+    return true;
+}
+
+void FnLen(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const auto* s = sqlite3_value_text(argv[0]);
+    int n = sqlite3_value_bytes(argv[0]);
+    while (n > 0 && s[n - 1] == ' ') --n;
+    sqlite3_int64 chars = 0;
+    for (int i = 0; i < n; ++i)
+        if ((s[i] & 0xC0) != 0x80) ++chars;
+    sqlite3_result_int64(c, chars);
+}
+
+void FnGetDate(sqlite3_context* c, int, sqlite3_value**)
+{
+    ResultText(c, detail::DateTimeToText(QDateTime::currentDateTime()));
+}
+
+void FnCharIndex(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    const QString needle = ArgText(argv[0]);
+    const QString hay = ArgText(argv[1]);
+    qsizetype from = argc > 2 ? qsizetype(sqlite3_value_int64(argv[2])) - 1 : 0;
+    if (from < 0) from = 0;
+    if (needle.isEmpty()) return sqlite3_result_int64(c, 0);
+    sqlite3_result_int64(c, hay.indexOf(needle, from, Qt::CaseInsensitive) + 1);
+}
+
+void FnUpper(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    ResultText(c, ArgText(argv[0]).toUpper());
+}
+
+void FnLower(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    ResultText(c, ArgText(argv[0]).toLower());
+}
+
+void FnLeft(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    ResultText(c, ArgText(argv[0]).left(qsizetype(qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[1])))));
+}
+
+void FnRight(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    ResultText(c, ArgText(argv[0]).right(qsizetype(qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[1])))));
+}
+
+void FnReplicate(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    const qsizetype n = qsizetype(std::clamp<long long>(sqlite3_value_int64(argv[1]), 0LL, 8000LL));
+    ResultText(c, ArgText(argv[0]).repeated(n));
+}
+
+void FnSpace(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(1, argv)) return sqlite3_result_null(c);
+    ResultText(c, QString(qsizetype(std::clamp<long long>(sqlite3_value_int64(argv[0]), 0LL, 8000LL)), QLatin1Char(' ')));
+}
+
+void FnDatePart(sqlite3_context* c, int argc, sqlite3_value** argv, const QString& part, int dateArg)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    QDateTime d;
+    if (!ArgDate(argv[dateArg], &d))
+        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+    const QString p = part.toLower();
+    long long v = 0;
+    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = d.date().year();
+    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m")) v = d.date().month();
+    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) v = d.date().day();
+    else if (p == QLatin1String("hour") || p == QLatin1String("hh")) v = d.time().hour();
+    else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) v = d.time().minute();
+    else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = d.time().second();
+    else if (p == QLatin1String("weekday") || p == QLatin1String("dw")) v = d.date().dayOfWeek() % 7 + 1;
+    else if (p == QLatin1String("dayofyear") || p == QLatin1String("dy")) v = d.date().dayOfYear();
+    else return sqlite3_result_error(c, "Invalid parameter 1 specified for datepart.", -1);
+    sqlite3_result_int64(c, v);
+}
+
+void FnYear(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("year"), 0); }
+void FnMonth(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("month"), 0); }
+void FnDay(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("day"), 0); }
+void FnDatePartSql(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    FnDatePart(c, argc, argv, ArgText(argv[0]), 1);
+}
+
+void FnDateAdd(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    QDateTime d;
+    if (!ArgDate(argv[2], &d))
+        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+    const QString p = ArgText(argv[0]).toLower();
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) d = d.addYears(int(n));
+    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m")) d = d.addMonths(int(n));
+    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) d = d.addDays(n);
+    else if (p == QLatin1String("hour") || p == QLatin1String("hh")) d = d.addSecs(n * 3600);
+    else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) d = d.addSecs(n * 60);
+    else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) d = d.addSecs(n);
+    else return sqlite3_result_error(c, "Invalid parameter 1 specified for dateadd.", -1);
+    ResultText(c, detail::DateTimeToText(d));
+}
+
+void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    QDateTime a, b;
+    if (!ArgDate(argv[1], &a) || !ArgDate(argv[2], &b))
+        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+    const QString p = ArgText(argv[0]).toLower();
+    long long v = 0;
+    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = b.date().year() - a.date().year();
+    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m"))
+        v = (b.date().year() - a.date().year()) * 12LL + b.date().month() - a.date().month();
+    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) v = a.date().daysTo(b.date());
+    else {
+        const qint64 secs = detail::DateTimeToMsecs(b) / 1000 - detail::DateTimeToMsecs(a) / 1000;
+        if (p == QLatin1String("hour") || p == QLatin1String("hh")) v = secs / 3600;
+        else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) v = secs / 60;
+        else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = secs;
+        else return sqlite3_result_error(c, "Invalid parameter 1 specified for datediff.", -1);
+    }
+    sqlite3_result_int64(c, v);
+}
+
+// OBJECT_ID('[dbo.]name'): an id for a table, view or trigger, else NULL.
+void FnObjectId(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
+    QString name = ArgText(argv[0]);
+    if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) name = name.mid(4);
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(c),
+                           "SELECT rowid FROM sqlite_master WHERE lower(name) = lower(?1)", -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return sqlite3_result_null(c);
+    }
+    const QByteArray u = name.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_int64(c, sqlite3_column_int64(st, 0));
+    else sqlite3_result_null(c);
+    sqlite3_finalize(st);
+}
+
+// CONVERT('TYPE', value [, style])
+void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const QString type = ArgText(argv[0]).toUpper();
+    const int style = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
+    sqlite3_value* v = argv[1];
+    const int vt = sqlite3_value_type(v);
+    if (type.contains(QLatin1String("CHAR")) || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
+        QDateTime d;
+        if (vt == SQLITE_TEXT && argc > 2 && ArgDate(v, &d)) {
+            QString f;
+            switch (style) {
+            case 103: f = QStringLiteral("dd/MM/yyyy"); break;
+            case 3: f = QStringLiteral("dd/MM/yy"); break;
+            case 101: f = QStringLiteral("MM/dd/yyyy"); break;
+            case 102: f = QStringLiteral("yyyy.MM.dd"); break;
+            case 108: f = QStringLiteral("HH:mm:ss"); break;
+            case 112: f = QStringLiteral("yyyyMMdd"); break;
+            case 120: f = QStringLiteral("yyyy-MM-dd HH:mm:ss"); break;
+            default: f = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"); break;
+            }
+            return ResultText(c, d.toString(f));
+        }
+        if (vt == SQLITE_FLOAT) {
+            return ResultText(c, QString::number(sqlite3_value_double(v), 'f', 2));
+        }
+        return sqlite3_result_value(c, v);
+    }
+    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("BIGINT")
+        || type == QLatin1String("SMALLINT") || type == QLatin1String("TINYINT") || type == QLatin1String("BIT")) {
+        if (vt == SQLITE_INTEGER) return sqlite3_result_int64(c, sqlite3_value_int64(v));
+        if (vt == SQLITE_FLOAT) return sqlite3_result_int64(c, sqlite3_int64(std::trunc(sqlite3_value_double(v))));
+        bool ok = false;
+        const QString s = ArgText(v);
+        QString t = s;
+        while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        const qlonglong n = t.isEmpty() ? 0 : t.toLongLong(&ok);
+        if (!ok && !t.isEmpty()) {
+            const QByteArray m = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+                                     .arg(s).toUtf8();
+            return sqlite3_result_error(c, m.constData(), int(m.size()));
+        }
+        return sqlite3_result_int64(c, n);
+    }
+    if (type.contains(QLatin1String("DATE"))) {
+        QDateTime d;
+        if (!ArgDate(v, &d))
+            return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+        return ResultText(c, detail::DateTimeToText(d));
+    }
+    // decimal, numeric, money, float, real
+    if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) return sqlite3_result_value(c, v);
+    bool ok = false;
+    const double d = ArgText(v).trimmed().toDouble(&ok);
+    if (!ok) {
+        const QByteArray m = QStringLiteral("Error converting data type varchar to numeric.").toUtf8();
+        return sqlite3_result_error(c, m.constData(), int(m.size()));
+    }
+    sqlite3_result_double(c, d);
+}
+
+// ---------------------------------------------------------------- types
+
+struct DeclType {
+    long type = adVarWChar;
+    long size = 0;
+    long precision = 0;
+    long scale = 0;
+    Storage storage = Storage::Variant;
+};
+
+DeclType FromDecl(const char* decl)
+{
+    DeclType t;
+    if (!decl || !*decl) return t;
+    QByteArray d = QByteArray(decl).toUpper().trimmed();
+    QByteArray base = d;
+    QList<QByteArray> args;
+    const qsizetype open = d.indexOf('(');
+    if (open >= 0) {
+        base = d.left(open).trimmed();
+        const qsizetype close = d.indexOf(')', open);
+        args = d.mid(open + 1, (close < 0 ? d.size() : close) - open - 1).split(',');
+    }
+    const long a0 = args.size() > 0 ? args[0].trimmed().toLong() : 0;
+    const bool isMax = args.size() > 0 && args[0].trimmed() == "MAX";
+    auto set = [&](long type, long size, Storage st) { t.type = type; t.size = size; t.storage = st; };
+    if (base == "INT" || base == "INTEGER") { set(adInteger, 4, Storage::Int); t.precision = 10; }
+    else if (base == "SMALLINT") { set(adSmallInt, 2, Storage::Int); t.precision = 5; }
+    else if (base == "TINYINT") { set(adUnsignedTinyInt, 1, Storage::Int); t.precision = 3; }
+    else if (base == "BIGINT") { set(adBigInt, 8, Storage::Int); t.precision = 19; }
+    else if (base == "BIT") set(adBoolean, 2, Storage::Int);
+    else if (base == "MONEY") { set(adCurrency, 8, Storage::Money); t.precision = 19; t.scale = 4; }
+    else if (base == "SMALLMONEY") { set(adCurrency, 4, Storage::Money); t.precision = 10; t.scale = 4; }
+    else if (base == "DECIMAL" || base == "NUMERIC") {
+        t.precision = args.size() > 0 ? a0 : 18;
+        t.scale = args.size() > 1 ? args[1].trimmed().toLong() : 0;
+        set(adNumeric, 19, t.scale <= 4 ? Storage::Money : Storage::Real);
+    }
+    else if (base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION") { set(adDouble, 8, Storage::Real); t.precision = 15; }
+    else if (base == "REAL") { set(adSingle, 4, Storage::Real); t.precision = 7; }
+    else if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") set(adDBTimeStamp, 16, Storage::DateTime);
+    else if (base == "DATE") set(adDBDate, 6, Storage::DateTime);
+    else if (base == "CHAR" || base == "CHARACTER") set(adChar, args.isEmpty() ? 1 : a0, Storage::Text);
+    else if (base == "NCHAR") set(adWChar, args.isEmpty() ? 1 : a0, Storage::Text);
+    else if (base == "VARCHAR") {
+        if (isMax) set(adLongVarChar, 2147483647, Storage::Text); else set(adVarChar, args.isEmpty() ? 1 : a0, Storage::Text);
+    }
+    else if (base == "NVARCHAR") {
+        if (isMax) set(adLongVarWChar, 1073741823, Storage::Text); else set(adVarWChar, args.isEmpty() ? 1 : a0, Storage::Text);
+    }
+    else if (base == "TEXT") set(adLongVarChar, 2147483647, Storage::Text);
+    else if (base == "NTEXT") set(adLongVarWChar, 1073741823, Storage::Text);
+    else if (base == "UNIQUEIDENTIFIER") set(adGUID, 16, Storage::Text);
+    else if (base == "VARBINARY" || base == "BLOB") set(adVarBinary, isMax ? 2147483647 : a0, Storage::Variant);
+    else if (base == "BINARY") set(adBinary, a0, Storage::Variant);
+    else if (base == "IMAGE") set(adLongVarBinary, 2147483647, Storage::Variant);
+    return t;
+}
+
+QVariant ValueOf(sqlite3_stmt* st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, c);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, c)));
+    }
+    default: return {};
+    }
+}
+
+// Columns without a declared type (expressions) take the kind of their
+// first non-null value.
+void Settle(Column& col, int sqliteType)
+{
+    Storage s = Storage::Variant;
+    switch (sqliteType) {
+    case SQLITE_INTEGER: s = Storage::Int; col.info.type = adInteger; col.info.definedSize = 4; break;
+    case SQLITE_FLOAT: s = Storage::Real; col.info.type = adDouble; col.info.definedSize = 8; break;
+    case SQLITE_TEXT: s = Storage::Text; col.info.type = adVarWChar; col.info.definedSize = 4000; break;
+    case -SQLITE_TEXT:   // an expression over a datetime column (MAX(fecha))
+        s = Storage::DateTime; col.info.type = adDBTimeStamp; col.info.definedSize = 16; break;
+    default: col.info.type = adVarBinary; break;
+    }
+    const std::size_t n = col.nulls.size();
+    col.variants.clear();
+    col.storage = s;
+    col.fillNulls(n);
+}
+
+int BindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+    case QMetaType::Long: case QMetaType::Char: case QMetaType::UChar: case QMetaType::UShort:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDateTime: {
+        const QByteArray u = detail::DateTimeToText(v.toDateTime()).toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate: {
+        const QByteArray u = detail::DateTimeToText(v.toDate().startOfDay()).toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool Matches(const QVariantList& r, int i, const QString& value)
+{
+    if (i >= r.size() || !r[i].isValid() || r[i].toString().isEmpty()) return true;
+    return r[i].toString().compare(value, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- errors
+
+Error SqliteBackend::MapError(int code, const QString& message)
+{
+    Error e;
+    e.Source = kSqlServerSource;
+    e.Number = E_FAIL;
+    const int primary = code & 0xff;
+    static const QRegularExpression nearRx(QStringLiteral("near \"(.*)\": syntax error"));
+    auto after = [&](const char* prefix) {
+        const qsizetype p = message.indexOf(QLatin1String(prefix));
+        return p < 0 ? QString() : message.mid(p + qsizetype(std::strlen(prefix))).trimmed();
+    };
+    auto set = [&](long number, long native, const char* state, const QString& text) {
+        e.Number = number;
+        e.NativeError = native;
+        e.SQLState = QLatin1String(state);
+        e.Description = text;
+    };
+    if (primary == SQLITE_CONSTRAINT) {
+        if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
+            || message.contains(QLatin1String("UNIQUE constraint failed"))) {
+            const QString cols = after("constraint failed:");
+            const QString table = cols.section(QLatin1Char('.'), 0, 0);
+            set(DB_E_INTEGRITYVIOLATION, 2627, "23000",
+                QStringLiteral("Violation of PRIMARY KEY constraint 'PK_%1'. Cannot insert duplicate key in object 'dbo.%1'.")
+                    .arg(table));
+        } else if (code == SQLITE_CONSTRAINT_NOTNULL || message.contains(QLatin1String("NOT NULL constraint failed"))) {
+            const QString cols = after("constraint failed:");
+            set(DB_E_INTEGRITYVIOLATION, 515, "23000",
+                QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column does not allow nulls. "
+                               "INSERT fails.")
+                    .arg(cols.section(QLatin1Char('.'), 1), cols.section(QLatin1Char('.'), 0, 0)));
+        } else if (message.contains(QLatin1String("CHECK constraint failed: len_"))) {
+            set(DB_E_DATAOVERFLOW, 8152, "22001", QStringLiteral("String or binary data would be truncated."));
+        } else {
+            const QString name = after("constraint failed:");
+            set(DB_E_INTEGRITYVIOLATION, 547, "23000",
+                QStringLiteral("The statement conflicted with the %1 constraint \"%2\".")
+                    .arg(code == SQLITE_CONSTRAINT_FOREIGNKEY ? QStringLiteral("FOREIGN KEY")
+                                                              : QStringLiteral("CHECK"),
+                         name.isEmpty() ? message : name));
+        }
+    } else if (message.startsWith(QLatin1String("no such table:"))) {
+        QString name = after("no such table:");
+        if (name.startsWith(QLatin1String("main."))) name = name.mid(5);
+        set(DB_E_NOTABLE, 208, "42S02", QStringLiteral("Invalid object name '%1'.").arg(name));
+    } else if (message.startsWith(QLatin1String("no such column:"))) {
+        set(DB_E_ERRORSINCOMMAND, 207, "42S22", QStringLiteral("Invalid column name '%1'.").arg(after("no such column:")));
+    } else if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
+        const auto m = nearRx.match(message);
+        set(DB_E_ERRORSINCOMMAND, 102, "42000",
+            QStringLiteral("Incorrect syntax near '%1'.").arg(m.hasMatch() ? m.captured(1) : QString()));
+    } else if (message.contains(QLatin1String("already exists"))) {
+        QString name = message.section(QLatin1Char(' '), 1, 1);
+        set(DB_E_ERRORSINCOMMAND, 2714, "42S01",
+            QStringLiteral("There is already an object named '%1' in the database.").arg(name));
+    } else if (message.startsWith(QLatin1String("duplicate column name:"))) {
+        set(DB_E_ERRORSINCOMMAND, 2705, "42S21",
+            QStringLiteral("Column names in each table must be unique. Column name '%1' is specified more than once.")
+                .arg(after("duplicate column name:")));
+    } else if (message.startsWith(QLatin1String("no such function:"))) {
+        set(DB_E_ERRORSINCOMMAND, 195, "42000",
+            QStringLiteral("'%1' is not a recognized built-in function name.").arg(after("no such function:")));
+    } else if (message.startsWith(QLatin1String("Conversion failed")) || message.startsWith(QLatin1String("Error converting"))) {
+        set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
+    } else if (message.startsWith(QLatin1String("Invalid parameter"))) {
+        set(DB_E_ERRORSINCOMMAND, 155, "42000", message);
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        set(E_FAIL, 1222, "HYT00", QStringLiteral("Lock request time out period exceeded."));
+    } else if (primary == SQLITE_READONLY) {
+        set(E_FAIL, 3906, "42000", QStringLiteral("Failed to update database because the database is read-only."));
+    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        set(E_FAIL, 824, "HY000", QStringLiteral("The database file is damaged or is not a database: %1").arg(message));
+    } else if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        set(E_FAIL, 823, "HY000", QStringLiteral("I/O error on the database file: %1").arg(message));
+    } else {
+        set(E_FAIL, 0, "HY000", message);
+    }
+    return e;
+}
+
+void SqliteBackend::fail(Errors& errors) const
+{
+    Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (m_jet) e.Source = kJetSource;
+    RaiseProviderError(errors, std::move(e));
+}
+
+void SqliteBackend::checkLink(Errors& errors) const
+{
+    if (m_lost || !m_db)
+        RaiseLinkLost(errors);
+}
+
+// ---------------------------------------------------------------- open / close
+
+void SqliteBackend::RegisterTsql(sqlite3* db)
+{
+    sqlite3_create_collation(db, "CI_AS", SQLITE_UTF8, nullptr, CompareCiAs);
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    struct Fn { const char* name; int args; int flags; void (*f)(sqlite3_context*, int, sqlite3_value**); };
+    const Fn fns[] = {
+        {"LEN", 1, det, FnLen},
+        {"GETDATE", 0, SQLITE_UTF8, FnGetDate},
+        {"CHARINDEX", 2, det, FnCharIndex},
+        {"CHARINDEX", 3, det, FnCharIndex},
+        {"CONVERT", 2, det, FnConvert},
+        {"CONVERT", 3, det, FnConvert},
+        {"UPPER", 1, det, FnUpper},
+        {"LOWER", 1, det, FnLower},
+        {"TSQL_LEFT", 2, det, FnLeft},
+        {"TSQL_RIGHT", 2, det, FnRight},
+        {"REPLICATE", 2, det, FnReplicate},
+        {"SPACE", 1, det, FnSpace},
+        {"YEAR", 1, det, FnYear},
+        {"MONTH", 1, det, FnMonth},
+        {"DAY", 1, det, FnDay},
+        {"DATEPART", 2, det, FnDatePartSql},
+        {"DATEADD", 3, det, FnDateAdd},
+        {"DATEDIFF", 3, det, FnDateDiff},
+        {"OBJECT_ID", 1, SQLITE_UTF8, FnObjectId},
+    };
+    for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
+}
+
+const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& database)
+{
+    thread_local TsqlRewriter::Options o;
+    o.literalCollation = QStringLiteral("CI_AS");
+    o.columnCollation = QStringLiteral("CI_AS");
+    o.lengthChecks = true;
+    o.databaseName = database;
+    return o;
+}
+
+std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QString& databaseName,
+                                                   const QString& server, bool jet, long timeoutSeconds,
+                                                   Errors& errors)
+{
+    auto missing = [&]() {
+        if (jet)
+            RaiseProviderError(errors, {E_FAIL, QStringLiteral("Could not find file '%1'.").arg(path),
+                                        QStringLiteral("3024"), -1605, kJetSource});
+        RaiseProviderError(errors, {E_FAIL,
+                                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
+                                                   "failed.").arg(databaseName),
+                                    QStringLiteral("42000"), 4060, kSqlServerSource});
+    };
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) missing();
+    auto be = std::unique_ptr<SqliteBackend>(new SqliteBackend());
+    // Never SQLITE_OPEN_CREATE: a database that is not there is an error.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &be->m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = MapError(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)));
+        sqlite3_close(be->m_db);
+        be->m_db = nullptr;
+        e.Source = jet ? kJetSource : kSqlServerSource;
+        if (jet) e.SQLState = QStringLiteral("3051");
+        RaiseProviderError(errors, std::move(e));
+    }
+    be->m_path = path;
+    be->m_database = databaseName;
+    be->m_server = server;
+    be->m_jet = jet;
+    be->m_timeout = timeoutSeconds;
+    be->m_commandTimeout = -1;   // the first call sets the statement wait
+    sqlite3_extended_result_codes(be->m_db, 1);
+    sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
+    RegisterTsql(be->m_db);
+    // Check that this is a database before reporting success; then the
+    // server's catalogue views that schema tests of the program read.
+    char* msg = nullptr;
+    if (sqlite3_exec(be->m_db,
+                     "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;"
+                     "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
+                     " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
+                     " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
+                     " ELSE 'K' END AS type FROM main.sqlite_master;"
+                     "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
+                     " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
+                     " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
+                     " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
+                     "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
+                     " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
+                     " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
+                     " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
+                     " FROM main.sqlite_master m, pragma_table_info(m.name) p"
+                     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+                     nullptr, nullptr, &msg)
+        != SQLITE_OK) {
+        sqlite3_free(msg);
+        be->fail(errors);
+    }
+    return be;
+}
+
+SqliteBackend::~SqliteBackend() { Close(); }
+
+void SqliteBackend::SetCommandTimeout(long seconds)
+{
+    if (seconds == m_commandTimeout || !m_db) return;
+    m_commandTimeout = seconds;
+    // A lock held by another program is waited for this long (0: a day).
+    sqlite3_busy_timeout(m_db, int(qBound(1L, seconds <= 0 ? 86400L : seconds, 86400L) * 1000));
+}
+
+void SqliteBackend::Close()
+{
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
+{
+    checkLink(errors);
+    if (name.compare(m_database, Qt::CaseInsensitive) == 0 || m_jet) return;
+    if (InTransaction())
+        RaiseProviderError(errors, {E_FAIL, QStringLiteral("USE statement is not allowed within a transaction."),
+                                    QStringLiteral("25000"), 574, kSqlServerSource});
+    std::unique_ptr<SqliteBackend> other =
+        Open(DatabaseFiles::DatabasePath(m_server, name), name, m_server, false, m_timeout, errors);
+    Close();
+    m_db = other->m_db;
+    other->m_db = nullptr;
+    m_path = other->m_path;
+    m_database = name;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcOut)
+{
+    auto d = std::make_unique<RecordsetData>();
+    const int n = sqlite3_column_count(st);
+    d->columns.resize(std::size_t(n));
+    std::vector<char> pending(std::size_t(n), 0);
+    for (int c = 0; c < n; ++c) {
+        Column& col = d->columns[std::size_t(c)];
+        col.info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char* decl = sqlite3_column_decltype(st, c);
+        const DeclType t = FromDecl(decl);
+        col.info.type = t.type;
+        col.info.definedSize = t.size;
+        col.info.precision = t.precision;
+        col.info.scale = t.scale;
+        col.storage = t.storage;
+        if (!decl || !*decl) pending[std::size_t(c)] = 1;
+        if (const char* tn = sqlite3_column_table_name(st, c)) col.info.baseTable = QString::fromUtf8(tn);
+        if (const char* cn = sqlite3_column_origin_name(st, c)) col.info.baseColumn = QString::fromUtf8(cn);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            Column& col = d->columns[std::size_t(c)];
+            // One look-up of the field, then its type, text and length from
+            // the value itself: the column accessors would find the field
+            // again and check the statement's state on every call.
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            const int t = sqlite3_value_type(v);
+            if (t == SQLITE_NULL) { col.appendNull(); continue; }
+            if (pending[std::size_t(c)]) {
+                // The engine stores datetimes as "yyyy-MM-dd ..." text: such a
+                // value in a column without a declared type is a datetime.
+                int kind = t;
+                std::int64_t ms = 0;
+                if (t == SQLITE_TEXT) {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    const int len = sqlite3_value_bytes(v);
+                    if (len >= 10 && s[4] == '-' && s[7] == '-' && detail::ParseDateTimeText(s, len, &ms))
+                        kind = -SQLITE_TEXT;
+                }
+                Settle(col, kind);
+                pending[std::size_t(c)] = 0;
+            }
+            switch (col.storage) {
+            case Storage::Text:
+                if (t == SQLITE_BLOB) { col.appendValue(ValueOf(st, c)); break; }
+                {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    col.appendText(s, sqlite3_value_bytes(v));
+                }
+                break;
+            case Storage::Int:
+                if (t == SQLITE_INTEGER) col.appendInt(sqlite3_value_int64(v));
+                else col.appendValue(ValueOf(st, c));
+                break;
+            case Storage::Real:
+                if (t == SQLITE_FLOAT || t == SQLITE_INTEGER) col.appendReal(sqlite3_value_double(v));
+                else col.appendValue(ValueOf(st, c));
+                break;
+            case Storage::Money:
+                if (t == SQLITE_INTEGER) col.appendMoney(sqlite3_value_int64(v) * 10000);
+                else if (t == SQLITE_FLOAT) col.appendMoney(std::llround(sqlite3_value_double(v) * 10000.0));
+                else col.appendValue(ValueOf(st, c));
+                break;
+            case Storage::DateTime: {
+                std::int64_t ms = 0;
+                if (t == SQLITE_TEXT) {
+                    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    if (detail::ParseDateTimeText(s, sqlite3_value_bytes(v), &ms)) {
+                        col.appendDateTime(ms);
+                        break;
+                    }
+                }
+                col.appendValue(ValueOf(st, c));
+                break;
+            }
+            case Storage::Variant:
+                col.appendVariant(ValueOf(st, c));
+                break;
+            }
+        }
+        d->finishRow();
+    }
+    for (int c = 0; c < n; ++c)
+        if (pending[std::size_t(c)]) d->columns[std::size_t(c)].info.definedSize = 4000;
+    *rcOut = rc;
+    return d;
+}
+
+long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    long affected = -1;
+    while (p < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail(errors);
+        }
+        p = tail;
+        if (!st) continue;   // blanks or a comment
+        int rc;
+        if (sqlite3_column_count(st) > 0) {
+            std::unique_ptr<RecordsetData> rows = ReadAll(st, &rc);
+            if (rc == SQLITE_DONE) result.rows = std::move(rows);
+        } else {
+            rc = sqlite3_step(st);
+            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
+                const char* text = sqlite3_sql(st);
+                while (*text == ' ' || *text == '\n' || *text == '\r' || *text == '\t') ++text;
+                if (sqlite3_strnicmp(text, "INSERT", 6) == 0 || sqlite3_strnicmp(text, "UPDATE", 6) == 0
+                    || sqlite3_strnicmp(text, "DELETE", 6) == 0)
+                    AddAffected(affected, sqlite3_changes(m_db));
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+            sqlite3_finalize(st);
+            if (m_jet) e.Source = kJetSource;
+            RaiseProviderError(errors, std::move(e));
+        }
+        sqlite3_finalize(st);
+    }
+    return affected;
+}
+
+Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
+{
+    checkLink(errors);
+    Result result;
+    RunStatements(TsqlRewriter::Translate(sql, RewriteOptions(m_database)), result, errors,
+                  [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
+    return result;
+}
+
+long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors)
+{
+    checkLink(errors);
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        fail(errors);
+    }
+    for (qsizetype i = 0; i < params.size(); ++i) BindValue(st, int(i + 1), params[i]);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(errors);
+    return sqlite3_changes(m_db);
+}
+
+// ---------------------------------------------------------------- transactions
+
+bool SqliteBackend::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+void SqliteBackend::BeginTrans(Errors& errors)
+{
+    checkLink(errors);
+    if (InTransaction()) {
+        // Nested BEGIN: SQL Server counts it; the outer transaction decides.
+        char* msg = nullptr;
+        sqlite3_exec(m_db, "SAVEPOINT nested", nullptr, nullptr, &msg);
+        sqlite3_free(msg);
+        return;
+    }
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+}
+
+void SqliteBackend::CommitTrans(Errors& errors)
+{
+    checkLink(errors);
+    if (!InTransaction())
+        RaiseNoTransaction(true, errors);
+    // A nested level releases its savepoint; the outermost commits.
+    if (sqlite3_exec(m_db, "RELEASE nested", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+}
+
+void SqliteBackend::RollbackTrans(Errors& errors)
+{
+    checkLink(errors);
+    if (!InTransaction())
+        RaiseNoTransaction(false, errors);
+    // SQL Server rolls back every level at once.
+    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+}
+
+// ---------------------------------------------------------------- schema
+
+std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariantList& r, Errors& errors)
+{
+    checkLink(errors);
+    Result objects;
+    runSql(QStringLiteral("SELECT name, type FROM main.sqlite_master WHERE type IN ('table','view') "
+                          "AND name NOT LIKE 'sqlite%' ORDER BY type, name"),
+           objects, errors);
+    QList<QPair<QString, QString>> list;
+    if (objects.rows)
+        for (std::size_t i = 0; i < objects.rows->rows; ++i)
+            list.append({objects.rows->columns[0].value(i).toString(),
+                         objects.rows->columns[1].value(i).toString() == QLatin1String("view") ? QStringLiteral("VIEW")
+                                                                                               : QStringLiteral("TABLE")});
+    const QString catalog = m_database;
+    const QString owner = QStringLiteral("dbo");
+    if (schema == adSchemaTables) {
+        auto d = TablesSchemaRowset();
+        for (const auto& [name, type] : list) {
+            const QVariantList row = {catalog, owner, name, type, QVariant()};
+            if (Matches(r, 0, catalog) && Matches(r, 1, owner) && Matches(r, 2, name) && Matches(r, 3, type))
+                AddSchemaRow(*d, row);
+        }
+        return d;
+    }
+    if (schema == adSchemaColumns) {
+        auto d = ColumnsSchemaRowset();
+        if (!Matches(r, 0, catalog) || !Matches(r, 1, owner)) return d;
+        for (const auto& obj : list) {
+            const QString& name = obj.first;
+            if (!Matches(r, 2, name)) continue;
+            Result cols;
+            runSql(QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(%1)")
+                       .arg(TsqlRewriter::QuoteLiteral(name)),
+                   cols, errors);
+            if (!cols.rows) continue;
+            for (std::size_t i = 0; i < cols.rows->rows; ++i) {
+                const QString col = cols.rows->columns[1].value(i).toString();
+                if (!Matches(r, 3, col)) continue;
+                const DeclType t = FromDecl(cols.rows->columns[2].value(i).toString().toUtf8().constData());
+                const bool text = t.storage == Storage::Text;
+                AddSchemaRow(*d, {catalog, owner, name, col, qlonglong(i + 1), cols.rows->columns[4].value(i).isValid(),
+                            cols.rows->columns[3].value(i).toLongLong() == 0, qlonglong(t.type),
+                            text ? QVariant(qlonglong(t.size)) : QVariant(),
+                            text ? QVariant() : QVariant(qlonglong(t.precision)),
+                            text ? QVariant() : QVariant(qlonglong(t.scale))});
+            }
+        }
+        return d;
+    }
+    RaiseSchemaNotSupported(schema, errors);
+}
+
+QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
+{
+    checkLink(errors);
+    Result cols;
+    runSql(QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE pk > 0 ORDER BY pk")
+               .arg(TsqlRewriter::QuoteLiteral(table)),
+           cols, errors);
+    QStringList out;
+    if (cols.rows)
+        for (std::size_t i = 0; i < cols.rows->rows; ++i) out << cols.rows->columns[0].value(i).toString();
+    return out;
+}
+
+} // namespace ADODB

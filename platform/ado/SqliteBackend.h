@@ -1,0 +1,62 @@
+#pragma once
+// The embedded engine: one SQLite file per database, T-SQL rewritten by
+// TsqlRewriter, SQL Server's text comparison (case-insensitive, trailing
+// blanks ignored) as the collation "CI_AS", the T-SQL functions the program
+// calls, and SQLite's errors reported with SQL Server's native numbers.
+#include "platform/ado/AdoBackend.h"
+#include "platform/ado/TsqlRewriter.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ADODB {
+
+class SqliteBackend : public Backend {
+public:
+    // Opens an existing file; a missing one fails with native 4060 (or, for
+    // a Jet data source, SQLState 3024) and is never created.
+    static std::unique_ptr<SqliteBackend> Open(const QString& path, const QString& databaseName,
+                                               const QString& server, bool jet, long timeoutSeconds,
+                                               Errors& errors);
+    ~SqliteBackend() override;
+
+    Result Execute(const QString& sql, Errors& errors) override;
+    long ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors) override;
+    void BeginTrans(Errors& errors) override;
+    void CommitTrans(Errors& errors) override;
+    void RollbackTrans(Errors& errors) override;
+    bool InTransaction() const override;
+    std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
+                                                  Errors& errors) override;
+    QString CurrentDatabase() const override { return m_database; }
+    void UseDatabase(const QString& name, Errors& errors) override;
+    QStringList KeyColumns(const QString& table, Errors& errors) override;
+    void Close() override;
+    void InjectFault(Fault f) override { m_lost = f != Fault::None; }
+    void SetCommandTimeout(long seconds) override;
+    bool Lost() const override { return m_lost; }
+
+    // Registers the collation and T-SQL functions on any SQLite handle.
+    static void RegisterTsql(sqlite3* db);
+    // Reads every row of a prepared statement into column storage.
+    static std::unique_ptr<detail::RecordsetData> ReadAll(sqlite3_stmt* st, int* rc);
+    // SQL Server's description of an SQLite failure.
+    static Error MapError(int code, const QString& message);
+    static const TsqlRewriter::Options& RewriteOptions(const QString& database);
+
+private:
+    SqliteBackend() = default;
+    void checkLink(Errors& errors) const;
+    [[noreturn]] void fail(Errors& errors) const;
+    long runSql(const QString& sql, Result& result, Errors& errors);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_database;
+    QString m_server;
+    bool m_jet = false;
+    long m_timeout = 15;
+    bool m_lost = false;
+};
+
+} // namespace ADODB

@@ -1,0 +1,544 @@
+#include "platform/ado/TsqlRewriter.h"
+
+#include <QSet>
+
+namespace {
+
+struct Tok {
+    enum Type { Space, Comment, Str, NStr, Ident, QIdent, Num, Punct };
+    Type type;
+    QString text;   // as written (QIdent: the name without brackets/quotes)
+};
+
+bool IsIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#'); }
+bool IsIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') || c == QLatin1Char('$'); }
+
+// A [name] or "name" starting at s[i] (the opening mark): the name without
+// its marks, a doubled closing mark read as one; i ends past the closing mark
+// (or at the end of an unclosed name).
+QString QuotedName(const QString& s, qsizetype& i, QChar close)
+{
+    const qsizetype n = s.size();
+    QString name;
+    ++i;
+    while (i < n) {
+        if (s[i] == close) {
+            if (i + 1 < n && s[i + 1] == close) { name += close; i += 2; continue; }
+            ++i;
+            break;
+        }
+        name += s[i++];
+    }
+    return name;
+}
+
+std::vector<Tok> Tokenize(const QString& s)
+{
+    std::vector<Tok> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace()) ++i;
+            out.push_back({Tok::Space, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n')) ++i;
+            out.push_back({Tok::Comment, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype e = s.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            out.push_back({Tok::Comment, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'') || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n
+                                               && s[i + 1] == QLatin1Char('\''))) {
+            const bool national = c != QLatin1Char('\'');
+            i += national ? 2 : 1;
+            while (i < n) {
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.push_back({national ? Tok::NStr : Tok::Str, s.mid(national ? start + 1 : start,
+                                                                    i - start - (national ? 1 : 0))});
+        } else if (c == QLatin1Char('[')) {
+            out.push_back({Tok::QIdent, QuotedName(s, i, QLatin1Char(']'))});
+        } else if (c == QLatin1Char('"')) {
+            out.push_back({Tok::QIdent, QuotedName(s, i, QLatin1Char('"'))});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.'))) ++i;
+            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+                qsizetype j = i + 1;
+                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit()) ++i;
+                }
+            }
+            out.push_back({Tok::Num, s.mid(start, i - start)});
+        } else if (IsIdentStart(c)) {
+            while (i < n && IsIdentPart(s[i])) ++i;
+            out.push_back({Tok::Ident, s.mid(start, i - start)});
+        } else {
+            static const char* const two[] = {"<=", ">=", "<>", "!=", "||", "==", "!<", "!>"};
+            QString p(c);
+            if (i + 1 < n) {
+                const QString pair = s.mid(i, 2);
+                for (const char* t : two)
+                    if (pair == QLatin1String(t)) { p = pair; break; }
+            }
+            i += p.size();
+            out.push_back({Tok::Punct, p});
+        }
+    }
+    return out;
+}
+
+using Toks = std::vector<Tok>;
+using Kind = TsqlRewriter::Statement::Kind;
+
+bool Is(const Tok& t, const char* word)
+{
+    return t.type == Tok::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsP(const Tok& t, const char* punct) { return t.type == Tok::Punct && t.text == QLatin1String(punct); }
+
+bool Significant(const Tok& t) { return t.type != Tok::Space && t.type != Tok::Comment; }
+
+qsizetype NextSig(const Toks& t, qsizetype i, qsizetype end)
+{
+    while (i < end && !Significant(t[std::size_t(i)])) ++i;
+    return i;
+}
+
+QString Upper(const Tok& t) { return t.type == Tok::Ident ? t.text.toUpper() : QString(); }
+
+// Index of the token closing the parenthesis opened at `open`.
+qsizetype MatchParen(const Toks& t, qsizetype open, qsizetype end)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < end; ++i) {
+        if (IsP(t[std::size_t(i)], "(")) ++depth;
+        else if (IsP(t[std::size_t(i)], ")") && --depth == 0) return i;
+    }
+    return end;
+}
+
+// Index of the END that closes the BEGIN at `begin` (CASE ... END nests too).
+qsizetype MatchEnd(const Toks& t, qsizetype begin, qsizetype end)
+{
+    int depth = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (Is(k, "BEGIN") || Is(k, "CASE")) ++depth;
+        else if (Is(k, "END") && --depth == 0) return i;
+    }
+    return end;
+}
+
+const QSet<QString>& Starters()
+{
+    static const QSet<QString> s = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("BEGIN"),
+        QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), QStringLiteral("IF"), QStringLiteral("SET"),
+        QStringLiteral("GO"), QStringLiteral("USE"), QStringLiteral("DECLARE"), QStringLiteral("PRINT"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+    };
+    return s;
+}
+
+// End (exclusive) of the statement that starts at `start`.
+qsizetype FindEnd(const Toks& t, qsizetype start, qsizetype end)
+{
+    const QString first = Upper(t[std::size_t(start)]);
+    int depth = 0;
+    QString prev = first;
+    bool seenSelect = false, seenValues = false;
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        if (IsP(k, "(")) { ++depth; prev = k.text; continue; }
+        if (IsP(k, ")")) { --depth; prev = k.text; continue; }
+        if (depth == 0 && IsP(k, ";")) return i;
+        const QString w = Upper(k);
+        if (depth == 0 && Starters().contains(w)) {
+            bool split = true;
+            if (w == QLatin1String("SELECT")) {
+                static const QSet<QString> joiners = {QStringLiteral("UNION"), QStringLiteral("ALL"),
+                                                      QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+                                                      QStringLiteral("AS")};
+                if (joiners.contains(prev)) split = false;
+                else if (first == QLatin1String("INSERT") && !seenSelect && !seenValues) split = false;
+                seenSelect = true;
+            } else if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")) {
+                static const QSet<QString> owners = {QStringLiteral("ON"), QStringLiteral("OF"), QStringLiteral("FOR"),
+                                                     QStringLiteral(","), QStringLiteral("INSTEAD"),
+                                                     QStringLiteral("AFTER"), QStringLiteral("BEFORE")};
+                // "ON DELETE", "INSTEAD OF INSERT": parts of a table or trigger definition.
+                if ((first == QLatin1String("CREATE") || first == QLatin1String("ALTER")) && owners.contains(prev))
+                    split = false;
+            } else if (w == QLatin1String("SET")) {
+                if (first == QLatin1String("UPDATE") || prev == QLatin1String("DELETE") || prev == QLatin1String("UPDATE"))
+                    split = false;
+            } else if (w == QLatin1String("DROP")) {
+                if (first == QLatin1String("ALTER")) split = false;
+            } else if (w == QLatin1String("IF")) {
+                static const QSet<QString> objects = {QStringLiteral("TABLE"), QStringLiteral("INDEX"),
+                                                      QStringLiteral("VIEW"), QStringLiteral("TRIGGER")};
+                if (objects.contains(prev)) split = false;
+            }
+            if (split) return i;
+        }
+        if (w == QLatin1String("VALUES")) seenValues = true;
+        prev = k.type == Tok::Ident ? w : k.text;
+    }
+    return end;
+}
+
+bool IsHintWord(const Tok& t)
+{
+    static const QSet<QString> hints = {
+        QStringLiteral("NOLOCK"), QStringLiteral("READUNCOMMITTED"), QStringLiteral("READCOMMITTED"),
+        QStringLiteral("ROWLOCK"), QStringLiteral("UPDLOCK"), QStringLiteral("HOLDLOCK"), QStringLiteral("READPAST"),
+        QStringLiteral("NOWAIT"), QStringLiteral("PAGLOCK"), QStringLiteral("TABLOCK"), QStringLiteral("TABLOCKX"),
+        QStringLiteral("XLOCK"), QStringLiteral("SERIALIZABLE"), QStringLiteral("REPEATABLEREAD"),
+    };
+    return t.type == Tok::Ident && hints.contains(t.text.toUpper());
+}
+
+// A parenthesis at `open` holding only table hints: its closing index, else -1.
+qsizetype HintList(const Toks& t, qsizetype open, qsizetype end)
+{
+    const qsizetype close = MatchParen(t, open, end);
+    if (close >= end) return -1;
+    bool any = false;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k) || IsP(k, ",")) continue;
+        if (!IsHintWord(k)) return -1;
+        any = true;
+    }
+    return any ? close : -1;
+}
+
+QString QuotedIdent(const QString& s)
+{
+    QString v = s;
+    v.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+// Dates are stored as text: they compare through the same collation, which
+// orders date texts as dates whatever form they were written in.
+bool IsDateType(const QString& upper)
+{
+    return upper == QLatin1String("DATETIME") || upper == QLatin1String("SMALLDATETIME")
+           || upper == QLatin1String("DATE") || upper == QLatin1String("DATETIME2");
+}
+
+bool IsTextType(const QString& upper)
+{
+    return upper == QLatin1String("CHAR") || upper == QLatin1String("VARCHAR") || upper == QLatin1String("NCHAR")
+           || upper == QLatin1String("NVARCHAR") || upper == QLatin1String("TEXT") || upper == QLatin1String("NTEXT");
+}
+
+QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o)
+{
+    const QString first = Upper(t[std::size_t(b)]);
+    const bool ddl = first == QLatin1String("CREATE") || first == QLatin1String("ALTER");
+    QString out;
+    struct Limit { int depth; QString n; };
+    std::vector<Limit> limits;
+    int depth = 0;
+    QString prevSig;          // upper-cased previous significant token
+    QString prevName;         // previous identifier as written (column name in DDL)
+    auto flushLimits = [&](int atDepth) {
+        while (!limits.empty() && limits.back().depth >= atDepth) {
+            out += QLatin1String(" LIMIT ") + limits.back().n;
+            limits.pop_back();
+        }
+    };
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) { out += k.text; continue; }
+        const QString w = Upper(k);
+        const qsizetype nx = NextSig(t, i + 1, e);
+        const Tok* next = nx < e ? &t[std::size_t(nx)] : nullptr;
+        QString emitted;
+        if (k.type == Tok::NStr || k.type == Tok::Str) {
+            emitted = k.text;
+            if (!ddl && !o.literalCollation.isEmpty() && prevSig != QLatin1String("AS")
+                && !(next && Is(*next, "COLLATE")))
+                emitted += QLatin1String(" COLLATE ") + o.literalCollation;
+        } else if (k.type == Tok::QIdent && next && IsP(*next, ".")
+                   && k.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
+            i = nx;
+            continue;
+        } else if (k.type == Tok::QIdent) {
+            emitted = QuotedIdent(k.text);
+            prevName = k.text;
+        } else if (k.type == Tok::Ident && next && IsP(*next, ".")) {
+            // Owner and database prefixes: "dbo.T", "EMPRESA.dbo.T", "EMPRESA..T".
+            const qsizetype n2 = NextSig(t, nx + 1, e);
+            if (w == QLatin1String("DBO")) { i = nx; continue; }
+            if (w == QLatin1String("INFORMATION_SCHEMA") && n2 < e && t[std::size_t(n2)].type == Tok::Ident) {
+                out += QLatin1String("INFORMATION_SCHEMA_") + t[std::size_t(n2)].text.toUpper();
+                prevSig = QStringLiteral("INFORMATION_SCHEMA_") + t[std::size_t(n2)].text.toUpper();
+                prevName = prevSig;
+                i = n2;
+                continue;
+            }
+            if (n2 < e && (Is(t[std::size_t(n2)], "dbo") || IsP(t[std::size_t(n2)], "."))
+                && k.text.compare(o.databaseName, Qt::CaseInsensitive) == 0) {
+                i = nx;
+                continue;
+            }
+            emitted = k.text;
+        } else if (w == QLatin1String("WITH") && next && IsP(*next, "(")) {
+            const qsizetype close = HintList(t, nx, e);
+            if (close >= 0) { i = close; continue; }
+            emitted = k.text;
+        } else if (IsP(k, "(") && !prevName.isEmpty() && prevSig == prevName.toUpper()
+                   && HintList(t, i, e) >= 0) {
+            // "FROM T (NOLOCK)": the old form of a table hint.
+            i = HintList(t, i, e);
+            continue;
+        } else if (w == QLatin1String("SELECT")) {
+            out += k.text;
+            prevSig = w;
+            // SELECT [ALL|DISTINCT] TOP n | TOP (n) [PERCENT] [WITH TIES]
+            qsizetype j = nx;
+            if (j < e && (Is(t[std::size_t(j)], "DISTINCT") || Is(t[std::size_t(j)], "ALL"))) {
+                const qsizetype j2 = NextSig(t, j + 1, e);
+                if (!(j2 < e && Is(t[std::size_t(j2)], "TOP"))) continue;
+                for (qsizetype x = i + 1; x <= j; ++x) out += t[std::size_t(x)].text;
+                i = j;
+                j = j2;
+            }
+            if (j < e && Is(t[std::size_t(j)], "TOP")) {
+                qsizetype m = NextSig(t, j + 1, e);
+                QString n;
+                if (m < e && IsP(t[std::size_t(m)], "(")) {
+                    const qsizetype close = MatchParen(t, m, e);
+                    for (qsizetype x = m + 1; x < close; ++x) n += t[std::size_t(x)].text;
+                    m = close;
+                } else if (m < e) {
+                    n = t[std::size_t(m)].text;
+                }
+                qsizetype last = m;
+                qsizetype p = NextSig(t, m + 1, e);
+                bool percent = false;
+                if (p < e && Is(t[std::size_t(p)], "PERCENT")) { percent = true; last = p; p = NextSig(t, p + 1, e); }
+                if (p < e && Is(t[std::size_t(p)], "WITH")) {
+                    const qsizetype q = NextSig(t, p + 1, e);
+                    if (q < e && Is(t[std::size_t(q)], "TIES")) last = q;
+                }
+                if (!percent) limits.push_back({depth, n.trimmed()});
+                // "TOP 100 PERCENT" (views with ORDER BY) means every row.
+                i = last;
+                out += QLatin1Char(' ');
+            }
+            continue;
+        } else if (IsP(k, "(")) {
+            ++depth;
+            emitted = k.text;
+        } else if (IsP(k, ")")) {
+            flushLimits(depth);
+            --depth;
+            emitted = k.text;
+        } else if (w == QLatin1String("ISNULL") && next && IsP(*next, "(")) {
+            emitted = QStringLiteral("IFNULL");
+        } else if ((w == QLatin1String("LEFT") || w == QLatin1String("RIGHT")) && next && IsP(*next, "(")) {
+            emitted = QLatin1String("TSQL_") + w;
+        } else if ((w == QLatin1String("CONVERT") || w == QLatin1String("DATEADD") || w == QLatin1String("DATEDIFF")
+                    || w == QLatin1String("DATEPART") || w == QLatin1String("DATENAME"))
+                   && next && IsP(*next, "(")) {
+            // First argument (a type or a date part) becomes a literal.
+            qsizetype j = nx + 1;
+            int d = 0;
+            QString arg;
+            for (; j < e; ++j) {
+                const Tok& a = t[std::size_t(j)];
+                if (IsP(a, "(")) ++d;
+                else if (IsP(a, ")")) { if (d == 0) break; --d; }
+                else if (IsP(a, ",") && d == 0) break;
+                if (d == 0 && a.type == Tok::Ident && arg.isEmpty()) arg = a.text.toUpper();
+            }
+            out += k.text + QLatin1Char('(') + TsqlRewriter::QuoteLiteral(arg);
+            ++depth;
+            i = j - 1;   // continue at the "," (or ")")
+            prevSig = QStringLiteral("(");
+            continue;
+        } else if (ddl && w == QLatin1String("GETDATE") && next && IsP(*next, "(")) {
+            const qsizetype close = MatchParen(t, nx, e);
+            emitted = QStringLiteral("(strftime('%Y-%m-%d %H:%M:%f','now','localtime'))");
+            i = close;
+        } else if (ddl && k.type == Tok::Ident && (IsTextType(w) || IsDateType(w)) && !prevName.isEmpty()
+                   && prevSig == prevName.toUpper() && prevSig != QLatin1String("AS")) {
+            // A text column definition: type [(n|max)] gets the collation and a length check.
+            out += k.text;
+            qsizetype last = i;
+            QString size;
+            if (next && IsP(*next, "(")) {
+                const qsizetype close = MatchParen(t, nx, e);
+                for (qsizetype x = nx; x <= close && x < e; ++x) {
+                    out += t[std::size_t(x)].text;
+                    if (x > nx && x < close && Significant(t[std::size_t(x)])) size += t[std::size_t(x)].text;
+                }
+                last = close;
+            }
+            const qsizetype after = NextSig(t, last + 1, e);
+            if (!o.columnCollation.isEmpty() && !(after < e && Is(t[std::size_t(after)], "COLLATE")))
+                out += QLatin1String(" COLLATE ") + o.columnCollation;
+            bool ok = false;
+            const int n = size.toInt(&ok);
+            if (o.lengthChecks && ok && n > 0 && IsTextType(w))
+                out += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+                           .arg(QuotedIdent(TsqlRewriter::LengthCheckName(prevName)), QuotedIdent(prevName))
+                           .arg(n);
+            i = last;
+            prevSig = QStringLiteral(")");
+            prevName.clear();
+            continue;
+        } else {
+            emitted = k.text;
+        }
+        if (k.type == Tok::Ident) prevName = k.text;
+        out += emitted;
+        prevSig = k.type == Tok::Ident ? w : (k.type == Tok::QIdent ? k.text.toUpper() : k.text);
+    }
+    flushLimits(0);
+    return out.trimmed();
+}
+
+std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, qsizetype e,
+                                                    const TsqlRewriter::Options& o)
+{
+    std::vector<TsqlRewriter::Statement> out;
+    qsizetype i = b;
+    while (true) {
+        while (i < e && (!Significant(t[std::size_t(i)]) || IsP(t[std::size_t(i)], ";") || Is(t[std::size_t(i)], "GO")))
+            ++i;
+        if (i >= e) break;
+        const QString w = Upper(t[std::size_t(i)]);
+        const qsizetype n1 = NextSig(t, i + 1, e);
+        TsqlRewriter::Statement s;
+        if (w == QLatin1String("IF")) {
+            qsizetype j = n1;
+            bool negate = false;
+            if (j < e && Is(t[std::size_t(j)], "NOT")) { negate = true; j = NextSig(t, j + 1, e); }
+            qsizetype bodyStart;
+            s.kind = Kind::If;
+            if (j < e && Is(t[std::size_t(j)], "EXISTS")) {
+                const qsizetype open = NextSig(t, j + 1, e);
+                const qsizetype close = MatchParen(t, open, e);
+                s.negate = negate;
+                s.sql = QLatin1String("SELECT EXISTS ") + RewriteSql(t, open, close + 1, o);
+                bodyStart = NextSig(t, close + 1, e);
+            } else {
+                // Any other test ("IF OBJECT_ID('X') IS NULL"): up to the first
+                // statement keyword outside parentheses.
+                qsizetype c = n1;
+                int depth = 0;
+                for (; c < e; ++c) {
+                    const Tok& k = t[std::size_t(c)];
+                    if (IsP(k, "(")) ++depth;
+                    else if (IsP(k, ")")) --depth;
+                    else if (depth == 0 && (Starters().contains(Upper(k)))) break;
+                }
+                s.sql = QLatin1String("SELECT CASE WHEN ") + RewriteSql(t, n1, c, o)
+                        + QLatin1String(" THEN 1 ELSE 0 END");
+                bodyStart = c;
+            }
+            if (bodyStart < e && Is(t[std::size_t(bodyStart)], "BEGIN")) {
+                const qsizetype after = NextSig(t, bodyStart + 1, e);
+                if (!(after < e && (Is(t[std::size_t(after)], "TRAN") || Is(t[std::size_t(after)], "TRANSACTION")))) {
+                    const qsizetype endTok = MatchEnd(t, bodyStart, e);
+                    s.body = TranslateRange(t, bodyStart + 1, endTok, o);
+                    out.push_back(std::move(s));
+                    i = endTok + 1;
+                    continue;
+                }
+            }
+            if (bodyStart < e) {
+                const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
+                s.body = TranslateRange(t, bodyStart, bodyEnd, o);
+                i = bodyEnd;
+            } else {
+                i = e;
+            }
+            out.push_back(std::move(s));
+            continue;
+        }
+        qsizetype end;
+        if (w == QLatin1String("CREATE") && n1 < e && Is(t[std::size_t(n1)], "TRIGGER")) {
+            qsizetype beginTok = n1;
+            while (beginTok < e && !Is(t[std::size_t(beginTok)], "BEGIN")) ++beginTok;
+            end = std::min(e, MatchEnd(t, beginTok, e) + 1);
+            s.kind = Kind::Sql;
+            QString text;
+            for (qsizetype x = i; x < end; ++x) {
+                const Tok& k = t[std::size_t(x)];
+                text += k.type == Tok::QIdent ? QuotedIdent(k.text) : k.type == Tok::NStr ? k.text : k.text;
+            }
+            s.sql = text.trimmed();
+            out.push_back(std::move(s));
+            i = end;
+            continue;
+        }
+        end = FindEnd(t, i, e);
+        if (w == QLatin1String("BEGIN") && n1 < e && (Is(t[std::size_t(n1)], "TRAN") || Is(t[std::size_t(n1)], "TRANSACTION")
+                                                      || Is(t[std::size_t(n1)], "DISTRIBUTED")))
+            s.kind = Kind::Begin;
+        else if (w == QLatin1String("COMMIT"))
+            s.kind = Kind::Commit;
+        else if (w == QLatin1String("ROLLBACK"))
+            s.kind = Kind::Rollback;
+        else if (w == QLatin1String("SET") || w == QLatin1String("PRINT"))
+            s.kind = Kind::Ignore;
+        else if (w == QLatin1String("USE")) {
+            s.kind = Kind::Use;
+            if (n1 < end) s.name = t[std::size_t(n1)].text;
+        } else {
+            s.kind = Kind::Sql;
+            s.sql = RewriteSql(t, i, end, o);
+        }
+        if (s.kind == Kind::Begin || s.kind == Kind::Commit || s.kind == Kind::Rollback) {
+            // The statement is the keyword and an optional TRAN[SACTION] [name].
+            qsizetype x = NextSig(t, i + 1, e);
+            if (x < end && (Is(t[std::size_t(x)], "TRAN") || Is(t[std::size_t(x)], "TRANSACTION")
+                            || Is(t[std::size_t(x)], "WORK") || Is(t[std::size_t(x)], "DISTRIBUTED"))) {
+                if (Is(t[std::size_t(x)], "DISTRIBUTED")) x = NextSig(t, x + 1, e);
+                end = std::max(end, x + 1);
+            }
+        }
+        out.push_back(std::move(s));
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+QString TsqlRewriter::QuoteLiteral(const QString& text)
+{
+    QString v = text;
+    v.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+std::vector<TsqlRewriter::Statement> TsqlRewriter::Translate(const QString& batch, const Options& options)
+{
+    const Toks t = Tokenize(batch);
+    return TranslateRange(t, 0, qsizetype(t.size()), options);
+}
+
+QString TsqlRewriter::LengthCheckName(const QString& column)
+{
+    return QLatin1String("len_") + column;
+}

@@ -1,0 +1,194 @@
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/regional.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+
+namespace {
+
+using i128 = __int128;
+
+[[noreturn]] void overflow() { throw VBError(6, QStringLiteral("Overflow")); }
+
+qint64 checked(i128 v)
+{
+    if (v > i128(std::numeric_limits<qint64>::max()) || v < i128(std::numeric_limits<qint64>::min()))
+        overflow();
+    return qint64(v);
+}
+
+// n / d rounded half to even (d != 0).
+i128 divEven(i128 n, i128 d)
+{
+    if (d < 0) { n = -n; d = -d; }
+    i128 q = n / d;
+    i128 r = n % d;           // same sign as n
+    if (r != 0) {
+        i128 twice = (r < 0 ? -r : r) * 2;
+        if (twice > d || (twice == d && (q % 2 != 0)))
+            q += (n < 0 ? -1 : 1);
+    }
+    return q;
+}
+
+// Parses [sign] digits [sep digits] with optional thousands separators.
+bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousands, i128& rawOut)
+{
+    QString s = input;
+    // Blanks (and non-breaking blanks, which some locales use as thousands
+    // separator) around the number are allowed.
+    int b = 0, e = int(s.size());
+    while (b < e && (s[b] == u' ' || s[b] == u'\t')) ++b;
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t')) --e;
+    s = s.mid(b, e - b);
+    if (s.isEmpty()) return false;
+
+    bool neg = false;
+    if (s.startsWith(u'(') && s.endsWith(u')')) { neg = true; s = s.mid(1, s.size() - 2); }
+    if (s.startsWith(u'$')) s = s.mid(1);
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) { neg = neg != (s[0] == u'-'); s = s.mid(1); }
+    else if (!s.isEmpty() && (s.back() == u'-' || s.back() == u'+')) { neg = neg != (s.back() == u'-'); s.chop(1); }
+    if (s.startsWith(u'$')) s = s.mid(1);
+    while (!s.isEmpty() && s[0] == u' ') s = s.mid(1);
+    if (s.isEmpty()) return false;
+
+    i128 whole = 0;
+    i128 frac = 0;       // ten-thousandths, with extra digits for rounding
+    int fracDigits = 0;
+    bool anyDigit = false, inFrac = false;
+    int exponent = 0;
+    // Keep up to 18 fractional digits then round.
+    int i = 0;
+    for (; i < s.size(); ++i) {
+        QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            anyDigit = true;
+            int dgt = c.unicode() - '0';
+            if (inFrac) {
+                if (fracDigits < 18) { frac = frac * 10 + dgt; ++fracDigits; }
+            } else {
+                whole = whole * 10 + dgt;
+                if (whole > i128(1) << 100) return false;
+            }
+        } else if (c == dec && !inFrac) {
+            inFrac = true;
+        } else if (allowThousands && c == thou && !inFrac) {
+            continue;
+        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && anyDigit) {
+            bool ok = false;
+            exponent = s.mid(i + 1).toInt(&ok);
+            if (!ok || exponent > 40 || exponent < -40) return false;
+            i = int(s.size());
+            break;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit) return false;
+    // value = (whole * 10^fracDigits + frac) * 10^exponent / 10^fracDigits ; raw = value * 10^4
+    i128 num = whole;
+    for (int k = 0; k < fracDigits; ++k) num *= 10;
+    num += frac;
+    int scale = 4 + exponent - fracDigits;   // raw = num * 10^scale
+    if (scale >= 0) {
+        for (int k = 0; k < scale; ++k) {
+            num *= 10;
+            if (num > i128(1) << 100) overflow();
+        }
+    } else {
+        i128 d = 1;
+        for (int k = 0; k < -scale && k < 36; ++k) d *= 10;
+        num = (-scale >= 36) ? 0 : divEven(num, d);
+    }
+    rawOut = neg ? -num : num;
+    return true;
+}
+
+QString rawToText(qint64 raw, QChar dec)
+{
+    const bool neg = raw < 0;
+    quint64 mag = neg ? quint64(0) - quint64(raw) : quint64(raw);
+    quint64 whole = mag / 10000, frac = mag % 10000;
+    QString out = QString::number(whole);
+    if (frac) {
+        QString f = QString::number(frac).rightJustified(4, u'0');
+        while (f.endsWith(u'0')) f.chop(1);
+        out += dec;
+        out += f;
+    }
+    if (neg) out.prepend(u'-');
+    return out;
+}
+
+} // namespace
+
+Currency Currency::fromUnits(qint64 units)
+{
+    return fromRaw(checked(i128(units) * Scale));
+}
+
+Currency Currency::fromDouble(double value)
+{
+    if (!std::isfinite(value)) overflow();
+    if (std::fabs(value) * double(Scale) >= 9.2233720368547758e18) overflow();
+    if (std::fabs(value) < 1e-8) return Currency();
+    // Rounded on the value's decimal form with 15 significant digits (what the
+    // runtime shows of a double), so 0.00015 is a tie like the operator reads it
+    // and goes to the even neighbour, instead of the binary 0.000149999...
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    i128 raw = 0;
+    if (!parseNumber(QString::fromLatin1(buf), u'.', u',', false, raw)) overflow();
+    return fromRaw(checked(raw));
+}
+
+Currency Currency::fromString(const QString& text, bool* ok)
+{
+    i128 raw = 0;
+    const bool good = parseNumber(text, Regional::decimalSeparator(), Regional::thousandsSeparator(), true, raw);
+    if (ok) *ok = good;
+    return good ? fromRaw(checked(raw)) : Currency();
+}
+
+Currency Currency::fromInvariantString(const QString& text, bool* ok)
+{
+    i128 raw = 0;
+    const bool good = parseNumber(text, u'.', u',', false, raw);
+    if (ok) *ok = good;
+    return good ? fromRaw(checked(raw)) : Currency();
+}
+
+QString Currency::toString() const { return rawToText(m_raw, Regional::decimalSeparator()); }
+QString Currency::toInvariantString() const { return rawToText(m_raw, u'.'); }
+
+Currency Currency::rounded(int digits) const
+{
+    if (digits >= 4) return *this;
+    if (digits < 0) digits = 0;
+    i128 unit = 1;
+    for (int k = digits; k < 4; ++k) unit *= 10;
+    return fromRaw(checked(divEven(m_raw, unit) * unit));
+}
+
+Currency Currency::operator-() const { return fromRaw(checked(-i128(m_raw))); }
+Currency Currency::operator+(Currency o) const { return fromRaw(checked(i128(m_raw) + o.m_raw)); }
+Currency Currency::operator-(Currency o) const { return fromRaw(checked(i128(m_raw) - o.m_raw)); }
+Currency Currency::operator*(Currency o) const { return fromRaw(checked(divEven(i128(m_raw) * o.m_raw, Scale))); }
+Currency Currency::operator*(qint64 f) const { return fromRaw(checked(i128(m_raw) * f)); }
+
+Currency Currency::operator/(Currency o) const
+{
+    if (o.m_raw == 0) throw VBError(11, QStringLiteral("Division by zero"));
+    return fromRaw(checked(divEven(i128(m_raw) * Scale, o.m_raw)));
+}
+
+Currency Currency::operator/(qint64 d) const
+{
+    if (d == 0) throw VBError(11, QStringLiteral("Division by zero"));
+    return fromRaw(checked(divEven(i128(m_raw), d)));
+}
+
+std::ostream& operator<<(std::ostream& os, const Currency& c) { return os << c.toInvariantString().toStdString(); }

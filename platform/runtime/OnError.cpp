@@ -1,0 +1,55 @@
+#include "platform/runtime/OnError.h"
+
+#include <new>
+
+namespace OnError {
+
+VBError Current(const QString& routine)
+{
+    try {
+        throw;
+    } catch (const VBError& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return VBError(7, QStringLiteral("Out of memory"), routine);
+    } catch (const std::exception& e) {
+        return VBError(5, QString::fromLocal8Bit(e.what()), routine);
+    } catch (...) {
+        return VBError(5, QStringLiteral("Invalid procedure call or argument"), routine);
+    }
+}
+
+bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_list<Step> steps)
+{
+    for (const Step& step : steps) {
+        for (;;) {
+            int answer = 0;
+            try {
+                step();
+                break;
+            } catch (...) {
+                const VBError e = Current(routine);
+                answer = onError ? onError(e, routine) : 0;
+            }
+            if (answer == Retry) continue;
+            if (answer == Continue) break;
+            return false;
+        }
+    }
+    return true;
+}
+
+int Ignore(std::initializer_list<Step> steps)
+{
+    int failed = 0;
+    for (const Step& step : steps) {
+        try {
+            step();
+        } catch (...) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+} // namespace OnError

@@ -1,0 +1,38 @@
+#pragma once
+// The original's error forms as one helper.
+//
+//  (a) "ask the error routine": a procedure runs its statements as steps;
+//      when a step fails (VBError, or any std::exception mapped to one), the
+//      error routine is asked with the error and the procedure's name. Its
+//      answer decides: 4 (Retry) runs the step again, 5 (Ignore) goes on with
+//      the next step, anything else leaves the procedure.
+//        bool done = OnError::Run("GrabaDatos", DialogoError, {
+//            [&] { cn.Execute(sql); },
+//            [&] { result = true; } });
+//  (b) "errors ignored": OnError::Ignore({...}) skips each failing step silently.
+//  (c) "passed to the caller": no helper; the exception goes up.
+#include "platform/runtime/VBError.h"
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+namespace OnError {
+
+using Step = std::function<void()>;
+// Shows or logs the error and returns the answer (ui::vbRetry, ui::vbIgnore, ...).
+using ErrorRoutine = std::function<int(const VBError& error, const QString& routine)>;
+
+constexpr int Retry = 4;
+constexpr int Continue = 5;
+
+// The current exception as a VBError (VBError as it is, std::bad_alloc as
+// 7 "Out of memory", other std::exception as 5 with its text, anything else 5).
+VBError Current(const QString& routine = {});
+
+// Form (a): true when every step ran (or was skipped by answer 5); false when
+// the routine's answer left the procedure.
+bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_list<Step> steps);
+// Form (b): runs every step; a failing one is skipped. Returns the number of failed steps.
+int Ignore(std::initializer_list<Step> steps);
+
+} // namespace OnError

@@ -1,0 +1,144 @@
+#include "platform/runtime/ui.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+UiService*& current()
+{
+    static UiService* s = nullptr;
+    return s;
+}
+
+QtUiService& qtService()
+{
+    static QtUiService s;
+    return s;
+}
+
+} // namespace
+
+QString defaultTitle() { return QCoreApplication::applicationName(); }
+
+namespace {
+
+// Without a window system (a console run) boxes cannot be shown: the text
+// goes to the error output and the default button answers.
+bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+int defaultAnswer(int buttons)
+{
+    static const int answers[6][3] = {{vbOK, vbOK, vbOK},          {vbOK, vbCancel, vbCancel},
+                                      {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+                                      {vbYes, vbNo, vbNo},          {vbRetry, vbCancel, vbCancel}};
+    const int set = qBound(0, buttons & 7, 5);
+    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    return answers[set][def];
+}
+
+} // namespace
+
+int QtUiService::msgBox(const QString& prompt, int buttons, const QString& title)
+{
+    if (!haveWidgets()) {
+        qWarning("%s: %s", qPrintable(title.isEmpty() ? defaultTitle() : title), qPrintable(prompt));
+        return defaultAnswer(buttons);
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(prompt);
+    box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+    switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Spec { const char16_t* text; QMessageBox::ButtonRole role; int answer; };
+    QVector<Spec> specs;
+    switch (buttons & 7) {
+    case vbOKCancel: specs = {{u"Aceptar", QMessageBox::AcceptRole, vbOK}, {u"Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+        specs = {{u"Anular", QMessageBox::RejectRole, vbAbort}, {u"Reintentar", QMessageBox::AcceptRole, vbRetry},
+                 {u"Omitir", QMessageBox::AcceptRole, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        specs = {{u"Sí", QMessageBox::YesRole, vbYes}, {u"No", QMessageBox::NoRole, vbNo},
+                 {u"Cancelar", QMessageBox::RejectRole, vbCancel}};
+        break;
+    case vbYesNo: specs = {{u"Sí", QMessageBox::YesRole, vbYes}, {u"No", QMessageBox::NoRole, vbNo}}; break;
+    case vbRetryCancel: specs = {{u"Reintentar", QMessageBox::AcceptRole, vbRetry}, {u"Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
+    default: specs = {{u"Aceptar", QMessageBox::AcceptRole, vbOK}}; break;
+    }
+    QVector<QPushButton*> made;
+    for (const Spec& s : specs) made.push_back(box.addButton(QString::fromUtf16(s.text), s.role));
+    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    box.setDefaultButton(made[qMin<int>(def, int(made.size()) - 1)]);
+    // Esc answers only where the box has a Cancel button (or is a plain OK box).
+    for (int i = 0; i < specs.size(); ++i)
+        if (specs[i].answer == vbCancel || specs.size() == 1) box.setEscapeButton(made[i]);
+    box.exec();
+    for (int i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return specs[i].answer;
+    return specs.size() == 1 ? vbOK : vbCancel;
+}
+
+QString QtUiService::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
+{
+    if (!haveWidgets()) return {};
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setLabelText(prompt);
+    dlg.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+    dlg.setTextValue(defaultText);
+    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setOkButtonText(QStringLiteral("Aceptar"));
+    dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dlg.exec() != QDialog::Accepted) return {};
+    return dlg.textValue();
+}
+
+int QtUiService::showModal(QDialog& dialog) { return haveWidgets() ? dialog.exec() : int(QDialog::Rejected); }
+
+void QtUiService::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
+
+UiService& service()
+{
+    UiService* s = current();
+    return s ? *s : qtService();
+}
+
+UiService* install(UiService* s)
+{
+    UiService* previous = current();
+    current() = s;
+    return previous;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    return service().msgBox(prompt, buttons, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return service().inputBox(prompt, title, defaultText, false);
+}
+
+QString InputBoxMasked(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return service().inputBox(prompt, title, defaultText, true);
+}
+
+int ShowModal(QDialog& dialog) { return service().showModal(dialog); }
+
+void DoEvents() { service().processEvents(); }
+
+} // namespace ui

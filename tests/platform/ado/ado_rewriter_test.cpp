@@ -1,0 +1,98 @@
+// The T-SQL the program writes, as the embedded engine rewrites it.
+#include "platform/ado/TsqlRewriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = TsqlRewriter::Statement::Kind;
+
+TsqlRewriter::Options Opts()
+{
+    TsqlRewriter::Options o;
+    o.literalCollation = "CI_AS";
+    o.databaseName = "EMPRESA";
+    return o;
+}
+
+TEST(AdoRewriter, StatementsAreRewrittenOutsideLiterals)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT TOP 1 * FROM T with(nolock)  WHERE a = 1", "SELECT  * FROM T   WHERE a = 1 LIMIT 1"},
+        {"select top (5) a from dbo.[Mi Tabla] WITH ( NOLOCK, READPAST ) order by a",
+         "select  a from \"Mi Tabla\"  order by a LIMIT 5"},
+        {"SELECT TOP 100 PERCENT a FROM EMPRESA.dbo.T ORDER BY a", "SELECT  a FROM T ORDER BY a"},
+        {"SELECT a FROM T (NOLOCK) WHERE x IN (SELECT TOP 2 y FROM U)", "SELECT a FROM T  WHERE x IN (SELECT  y FROM U LIMIT 2)"},
+        {"SELECT DISTINCT TOP 3 a FROM T", "SELECT DISTINCT  a FROM T LIMIT 3"},
+        {"SELECT N'dbo.x TOP 5 [y] with(nolock)' AS t", "SELECT 'dbo.x TOP 5 [y] with(nolock)' COLLATE CI_AS AS t"},
+        {"SELECT ISNULL(a, '') FROM T WHERE b = 'O''Brien'",
+         "SELECT IFNULL(a, '' COLLATE CI_AS) FROM T WHERE b = 'O''Brien' COLLATE CI_AS"},
+        {"SELECT CONVERT(NVARCHAR(10), f, 103), CONVERT(INT, x) FROM T",
+         "SELECT CONVERT('NVARCHAR', f, 103), CONVERT('INT', x) FROM T"},
+        {"SELECT DATEADD(day, 1, f), LEFT(a, 2) FROM T", "SELECT DATEADD('DAY', 1, f), TSQL_LEFT(a, 2) FROM T"},
+        {"SELECT a AS 'alias' FROM T", "SELECT a AS 'alias' FROM T"},
+        {"SELECT a FROM T WHERE b = 'it''s -- no' AND c = '/* x */' AND d = 'N''y'",
+         "SELECT a FROM T WHERE b = 'it''s -- no' COLLATE CI_AS AND c = '/* x */' COLLATE CI_AS AND d = 'N''y' COLLATE CI_AS"},
+        {"UPDATE dbo.T SET a = 'TOP 5 dbo.x [z]' WHERE [b]]c] = N'x'",
+         "UPDATE T SET a = 'TOP 5 dbo.x [z]' COLLATE CI_AS WHERE \"b]c\" = 'x' COLLATE CI_AS"},
+        {"SELECT     TOP 100 PERCENT IdFamilia, Descripcion, (SELECT     TOP 1 idfamilia FROM v_ta_familias a   "
+         " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) "
+         " ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY IdFamilia",
+         "SELECT  IdFamilia, Descripcion, (SELECT  idfamilia FROM v_ta_familias a    Where a.IdFamilia < b.IdFamilia "
+         "And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia))))  ORDER BY idfamilia DESC LIMIT 1) AS "
+         "\"relative\" FROM V_TA_FAMILIAS b Where IdFamilia<>'' COLLATE CI_AS ORDER BY IdFamilia"},
+        {"ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)",
+         "ALTER TABLE X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)"},
+    };
+    for (const Case& c : cases) {
+        const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());
+        ASSERT_EQ(list.size(), 1u) << c.in;
+        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in << "\nGOT: " << list[0].sql.toStdString();
+    }
+}
+
+TEST(AdoRewriter, BatchesSplitAtStatementsNotInsideThem)
+{
+    struct Case { const char* in; std::vector<Kind> kinds; };
+    const Case cases[] = {
+        {"BEGIN TRANSACTION\r\nINSERT INTO T VALUES (1)\r\nUPDATE T SET a = 2\r\nCOMMIT TRANSACTION",
+         {Kind::Begin, Kind::Sql, Kind::Sql, Kind::Commit}},
+        {"INSERT INTO T (a) SELECT a FROM U UNION SELECT b FROM V\r\nSELECT * FROM T", {Kind::Sql, Kind::Sql}},
+        {"SET NOCOUNT ON\nINSERT INTO T VALUES (1)\nGO\nDELETE FROM T", {Kind::Ignore, Kind::Sql, Kind::Sql}},
+        {"CREATE TABLE T (a int REFERENCES U (a) ON DELETE CASCADE, b int)\nDROP TABLE V", {Kind::Sql, Kind::Sql}},
+        {"ALTER TABLE T DROP COLUMN a\nROLLBACK TRAN", {Kind::Sql, Kind::Rollback}},
+        {"CREATE TRIGGER g INSTEAD OF INSERT ON V BEGIN INSERT INTO T VALUES (NEW.a); "
+         "UPDATE T SET b = CASE WHEN a = 1 THEN 1 ELSE 0 END; END\nSELECT 1",
+         {Kind::Sql, Kind::Sql}},
+        {"IF NOT EXISTS (SELECT * FROM T WHERE a = 'x') CREATE TABLE U (a int)\nINSERT INTO U VALUES (1)",
+         {Kind::If, Kind::Sql}},
+    };
+    for (const Case& c : cases) {
+        const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());
+        std::vector<Kind> kinds;
+        for (const auto& s : list) kinds.push_back(s.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.in;
+    }
+    const auto ifs = TsqlRewriter::Translate("IF EXISTS (SELECT 1 FROM T) BEGIN DELETE FROM T; DROP TABLE T END", Opts());
+    ASSERT_EQ(ifs.size(), 1u);
+    EXPECT_FALSE(ifs[0].negate);
+    EXPECT_EQ(ifs[0].sql, "SELECT EXISTS (SELECT 1 FROM T)");
+    EXPECT_EQ(ifs[0].body.size(), 2u);
+}
+
+TEST(AdoRewriter, TextColumnsOfNewTablesGetTheCollationAndALengthCheck)
+{
+    TsqlRewriter::Options o = Opts();
+    o.columnCollation = "CI_AS";
+    o.lengthChecks = true;
+    const auto list = TsqlRewriter::Translate("CREATE TABLE T (Codigo varchar(5) NOT NULL, Nota text NULL, "
+                                              "Ya char(2) COLLATE BINARY, Alta datetime DEFAULT (getdate()))", o);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].sql,
+              "CREATE TABLE T (Codigo varchar(5) COLLATE CI_AS CONSTRAINT \"len_Codigo\" CHECK (length(\"Codigo\") <= 5) "
+              "NOT NULL, Nota text COLLATE CI_AS NULL, Ya char(2) CONSTRAINT \"len_Ya\" CHECK (length(\"Ya\") <= 2) "
+              "COLLATE BINARY, Alta datetime COLLATE CI_AS DEFAULT ((strftime('%Y-%m-%d %H:%M:%f','now','localtime'))))");
+}
+
+} // namespace

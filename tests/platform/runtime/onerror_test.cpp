@@ -1,0 +1,85 @@
+// The error forms: ask the error routine (retry / continue / leave), ignore.
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+#include <stdexcept>
+
+namespace {
+
+// A procedure of the usual shape: three statements; the second fails
+// `failures` times. The error routine answers from a list.
+struct Outcome {
+    bool completed = false;
+    int result = -1;        // the procedure's result, set by its last step
+    QStringList log;
+    QList<int> askedNumbers;
+};
+
+Outcome procedure(int failures, QList<int> answers)
+{
+    Outcome r;
+    int left = failures;
+    auto routine = [&](const VBError& e, const QString& name) {
+        r.askedNumbers << int(e.Number);
+        r.log << QStringLiteral("error %1 in %2: %3").arg(e.Number).arg(name, e.Description);
+        return answers.isEmpty() ? ui::vbCancel : answers.takeFirst();
+    };
+    r.completed = OnError::Run(QStringLiteral("GrabaDatos"), routine, {
+        [&] { r.log << QStringLiteral("1"); },
+        [&] {
+            r.log << QStringLiteral("2");
+            if (left-- > 0) throw VBError(3021, QStringLiteral("No current record"));
+        },
+        [&] { r.log << QStringLiteral("3"); r.result = 1; },
+    });
+    return r;
+}
+
+} // namespace
+
+TEST(OnError, TheAnswerRetriesContinuesOrLeaves)
+{
+    struct Case { int failures; QList<int> answers; bool completed; int result; QStringList steps; };
+    const Case cases[] = {
+        {0, {}, true, 1, {"1", "2", "3"}},
+        {1, {ui::vbRetry}, true, 1, {"1", "2", "error 3021 in GrabaDatos: No current record", "2", "3"}},
+        {2, {ui::vbRetry, ui::vbRetry}, true, 1, {"1", "2", "error 3021 in GrabaDatos: No current record", "2",
+                                                  "error 3021 in GrabaDatos: No current record", "2", "3"}},
+        {5, {ui::vbIgnore}, true, 1, {"1", "2", "error 3021 in GrabaDatos: No current record", "3"}},
+        {5, {ui::vbAbort}, false, -1, {"1", "2", "error 3021 in GrabaDatos: No current record"}},
+        {5, {ui::vbOK}, false, -1, {"1", "2", "error 3021 in GrabaDatos: No current record"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = procedure(c.failures, c.answers);
+        EXPECT_EQ(r.completed, c.completed) << c.failures;
+        EXPECT_EQ(r.result, c.result) << c.failures;   // a procedure that left keeps its previous result
+        EXPECT_EQ(r.log, c.steps) << c.failures;
+    }
+}
+
+TEST(OnError, OtherExceptionsReachTheRoutineAsRuntimeErrors)
+{
+    VBError seen(0, {});
+    const bool done = OnError::Run(QStringLiteral("Calcula"),
+        [&](const VBError& e, const QString&) { seen = e; return 0; },
+        {[] { throw std::runtime_error("disco lleno"); }});
+    EXPECT_FALSE(done);
+    EXPECT_EQ(seen.Number, 5);
+    EXPECT_EQ(seen.Description, QStringLiteral("disco lleno"));
+    EXPECT_EQ(seen.Source, QStringLiteral("Calcula"));
+}
+
+TEST(OnError, IgnoredErrorsSkipOnlyTheFailingStep)
+{
+    QStringList ran;
+    const int failed = OnError::Ignore({
+        [&] { ran << "a"; throw VBError(53, QStringLiteral("File not found")); },
+        [&] { ran << "b"; },
+        [&] { throw std::logic_error("x"); },
+        [&] { ran << "c"; },
+    });
+    EXPECT_EQ(failed, 2);
+    EXPECT_EQ(ran, QStringList({"a", "b", "c"}));
+}
