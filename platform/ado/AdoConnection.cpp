@@ -193,9 +193,20 @@ void Connection::Close()
     m_backend.reset();
 }
 
+void Connection::statement_(const QString& sql)
+{
+    if (m_observer) m_observer(sql);
+    if (m_nextFailure) {
+        Error e = std::move(*m_nextFailure);
+        m_nextFailure.reset();
+        RaiseProviderError(m_errors, std::move(e));
+    }
+}
+
 RecordsetPtr Connection::Execute(const QString& CommandText, long* RecordsAffected, long /*Options*/)
 {
     beginCall_();
+    statement_(CommandText);
     Backend::Result r = m_backend->Execute(CommandText, m_errors);
     if (RecordsAffected) *RecordsAffected = r.affected;
     RecordsetPtr rs = Recordset::Create();
