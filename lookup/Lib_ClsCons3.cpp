@@ -4,6 +4,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/ModeloConsulta.h"
+#include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/runtime/OnError.h"
@@ -34,42 +35,6 @@ bool Contiene(const QString& s, const QString& t)
 bool Igual(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-// Position (0-based) where a condition goes in a complete statement: before
-// its GROUP BY, HAVING or ORDER BY tail at the outer level (not inside
-// parentheses or quotes); the end of the statement when it has none.
-qsizetype InicioCola(const QString& s, bool* tieneWhere)
-{
-    int nivel = 0;
-    bool comillas = false;
-    qsizetype cola = -1;
-    *tieneWhere = false;
-    auto palabra = [&](qsizetype i, QLatin1String w) {
-        if (s.size() - i < w.size()) return false;
-        if (QStringView(s).mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
-        const bool antesOk = i == 0 || !(s.at(i - 1).isLetterOrNumber() || s.at(i - 1) == u'_');
-        const qsizetype f = i + w.size();
-        const bool despuesOk = f >= s.size() || !(s.at(f).isLetterOrNumber() || s.at(f) == u'_');
-        return antesOk && despuesOk;
-    };
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == u'\'') { comillas = !comillas; continue; }
-        if (comillas) continue;
-        if (c == u'(') { ++nivel; continue; }
-        if (c == u')') { --nivel; continue; }
-        if (nivel != 0) continue;
-        if (palabra(i, QLatin1String("where"))) *tieneWhere = true;
-        if (cola < 0 && (palabra(i, QLatin1String("group")) || palabra(i, QLatin1String("order"))
-                         || palabra(i, QLatin1String("having")))) {
-            qsizetype j = i + 5;
-            if (palabra(i, QLatin1String("having"))) { cola = i; continue; }
-            while (j < s.size() && s.at(j) == u' ') ++j;
-            if (palabra(j, QLatin1String("by"))) cola = i;
-        }
-    }
-    return cola < 0 ? s.size() : cola;
 }
 
 } // namespace
@@ -130,18 +95,9 @@ Lib_ClsCons3::Armado Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& C
         if (Contiene(s, QStringLiteral("V_MA_ARTICULOS")))
             s = util.ReemplazaEnSQL(s, QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("VT_MA_ARTICULOS"));
         if (!vb::Trim(Where).isEmpty()) {
-            bool tieneWhere = false;
-            const qsizetype cola = InicioCola(s, &tieneWhere);
-            if (!Contiene(Where, QStringLiteral("WHERE")))
-                Where = (tieneWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + Where;
-            // The condition goes before the ORDER BY / GROUP BY tail.
-            QString cabeza = s.left(cola);
-            QString resto = s.mid(cola);
-            if (!resto.isEmpty() && !cabeza.endsWith(u' ') && !Where.startsWith(u' '))
-                cabeza += u' ';
-            if (!resto.isEmpty() && !Where.endsWith(u' '))
-                resto.prepend(u' ');
-            s = cabeza + Where + resto;
+            const SentenciaConCondicion c = AgregarCondicion(s, Where);
+            s = c.sentencia;
+            Where = c.condicion;
         }
         a.Sentencia = s;
         return a;

@@ -4,6 +4,7 @@
 #include "lookup/AnchosConsulta.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/PatronLike.h"
+#include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
@@ -527,46 +528,22 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int /*Shift*/)
         return;
     }
     // F5: the same query on the server with a condition on this box's field.
-    OnError::Ignore({
-        [&] {
-            m_sqlCola.clear();
-            int p = vb::InStr(SQL, QStringLiteral("order by"));
-            if (p > 0) {
-                m_sqlCola = vb::Mid(SQL, p);
-                m_sqlBase = vb::Left(SQL, p - 1);
-            }
-            p = vb::InStr(SQL, QStringLiteral("group by"));
-            if (p > 0) {
-                m_sqlCola = vb::Mid(SQL, p);
-                m_sqlBase = vb::Left(SQL, p - 1);
-            }
-        },
-        [&] {
-            QString prefijo;
-            if (Contiene(m_sqlBase, QStringLiteral("stk_ma_articulos.")))
-                prefijo = QStringLiteral("stk_ma_articulos.");
-            if (Contiene(m_sqlBase, QStringLiteral("v_ma_articulos.")))
-                prefijo = QStringLiteral("v_ma_articulos.");
-            const QString union_ = Contiene(SQL, QStringLiteral("where")) ? QStringLiteral(" and ")
-                                                                          : QStringLiteral(" where ");
-            const QString campo = clsUtilControles::CampoDe(caja);
-            const QString tecleado = caja->currentText();
-            PatronLike::Patron patron;
-            if (CfgUsaConsultaLIKE) {
-                patron = PatronLike::Armar(tecleado, PatronLike::Modo::Palabras);
-            } else {
-                // The box shows the wildcard as the server reads it.
-                caja->setEditText(gUtil().ReemplazaTexto(tecleado, QStringLiteral("*"), QStringLiteral("%")));
-                patron = PatronLike::Armar(tecleado, PatronLike::Modo::Comienzo);
-            }
-            const QString condicion = prefijo + campo + QStringLiteral(" like ")
-                                      + PatronLike::Literal(patron, gDB()) + u' ';
-            SQL = m_sqlBase + union_ + condicion + m_sqlCola;
-            caja->setEditText(QString());
-            m_sqlBase = SQL;
-            Form_Load();
-        },
-    });
+    OnError::Ignore({[&] {
+        const QString campo = clsUtilControles::CampoDe(caja);
+        const QString tecleado = caja->currentText();
+        PatronLike::Patron patron;
+        if (CfgUsaConsultaLIKE) {
+            patron = PatronLike::Armar(tecleado, PatronLike::Modo::Palabras);
+        } else {
+            // The box shows the wildcard as the server reads it.
+            caja->setEditText(gUtil().ReemplazaTexto(tecleado, QStringLiteral("*"), QStringLiteral("%")));
+            patron = PatronLike::Armar(tecleado, PatronLike::Modo::Comienzo);
+        }
+        SQL = FiltroF5Lista(SQL, m_sqlBase, campo, PatronLike::Literal(patron, conexion()));
+        caja->setEditText(QString());
+        m_sqlBase = SQL;
+        Form_Load();
+    }});
 }
 
 void Lib_FrmCons3::cambiarCantidad(int fila, int col, const QString& texto, bool marcar)

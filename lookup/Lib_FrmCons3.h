@@ -137,8 +137,7 @@ private:
     bool m_cargado = false;
     bool m_descargado = false;
     QString m_sqlOriginal;
-    QString m_sqlBase;
-    QString m_sqlCola;
+    QString m_sqlBase;      // the query as last loaded, for F5
     QString m_tablaConsulta;
     bool m_esArticulos = false;
     int m_indiceBusqueda = 0;

@@ -2,6 +2,7 @@
 
 #include "database/DB_Dll.h"
 #include "lookup/PatronLike.h"
+#include "lookup/SentenciaConsulta.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
@@ -148,6 +149,11 @@ QTreeWidgetItem* Lib_FrmCons3Tree::agregarNodo(QTreeWidgetItem* padre, const QSt
     return n;
 }
 
+DB_Dll& Lib_FrmCons3Tree::conexion() const
+{
+    return gDB();
+}
+
 void Lib_FrmCons3Tree::Cargar()
 {
     if (!m_cargado)
@@ -193,7 +199,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
             raiz->setExpanded(true);
         },
         [&] {
-            DB_Dll& db = gDB();
+            DB_Dll& db = conexion();
             db.AbrirRecordset(SQL, rs, db.gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly,
                               ADODB::adCmdUnspecified, true);
         },
@@ -207,7 +213,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
         },
     });
     if (rs) {
-        gDB().CierraRecordset(rs);
+        conexion().CierraRecordset(rs);
         rs.reset();
     }
     if (!completo || vacio || filas.isEmpty()) {
@@ -281,20 +287,9 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int KeyCode, int /*Shift*/)
         return;
     }
     OnError::Ignore({[&] {
-        QString cola;
-        QString base = m_sqlBase;
         CmbSearch[0]->setProperty("DataField", QStringLiteral("Descripcion"));
-        if (Contiene(SQL, "order")) {
-            const int p = vb::InStr(SQL, QStringLiteral("order by"));
-            if (p > 0) {
-                cola = vb::Mid(SQL, p);
-                base = vb::Left(SQL, p - 1);
-            }
-        }
-        const QString union_ = Contiene(SQL, "where") ? QStringLiteral(" and ") : QStringLiteral(" where ");
         const auto patron = PatronLike::Armar(CmbSearch[0]->currentText(), PatronLike::Modo::Contiene);
-        SQL = base + union_ + QStringLiteral("Descripcion") + QStringLiteral(" like ")
-              + PatronLike::Literal(patron, gDB()) + u' ' + cola;
+        SQL = FiltroF5Arbol(SQL, m_sqlBase, PatronLike::Literal(patron, conexion()));
         CmbSearch[0]->setEditText(QString());
         m_sqlBase = SQL;
         Form_Load();

@@ -7,6 +7,7 @@
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/runtime/AnsiText.h"
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/regional.h"
 #include "platform/suite/clsUtilControles.h"
 #include "platform/runtime/vb.h"
@@ -130,6 +131,24 @@ TEST_F(ListaConsulta, F5WordSearchAndTheOperatorsOwnWildcardsAndQuotes)
     w.CmbSearch[1]->setEditText(QStringLiteral("pan' OR 1=1 --"));
     w.CmbSearch_KeyDown(1, 116, 0);
     EXPECT_EQ(w.Modelo()->Filas(), 0);
+}
+
+TEST_F(ListaConsulta, AnEarlierSearchsKeywordsCannotOpenTheNextSearchsLiteral)
+{
+    Cargar(kArticulos);
+    QStringList enviadas;
+    Sustituto ver(gDB().gCnn()->StatementObserver(), [&](const QString& s) { enviadas << s; });
+    w.CmbSearch[1]->setEditText(QStringLiteral("zz order by"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    w.CmbSearch[1]->setEditText(QStringLiteral("' OR 1=1; CREATE TABLE PWNED (x int); --"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    EXPECT_EQ(w.Modelo()->Columnas(), 2);
+    EXPECT_EQ(w.Modelo()->Filas(), 0);
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[1].toStdString(),
+              "SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS  where Descripcion like 'zz order by%'  and "
+              "Descripcion like ''' OR 1=1; CREATE TABLE PWNED (x int); --%' ORDER BY IdArticulo   ");
+    EXPECT_FALSE(gDB().ExisteTablaDB(QStringLiteral("PWNED")));
 }
 
 TEST_F(ListaConsulta, EnterAndDoubleClickAcceptEscCancels)
