@@ -143,14 +143,19 @@ void SerialPrinterSimulator::procesar()
 
 void SerialPrinterSimulator::atender(const Trama& trama)
 {
-    if (m_hayUltima && trama.seq == m_ultimaSeq) {
-        // The host did not get our answer: send it again, do not run the command twice.
-        escribir(QByteArray(1, ACK));
-        enviarRespuesta();
-        return;
-    }
     const ComandoSerie* def = comandoSerie(trama.cmd);
     const QString nombre = def ? QString::fromLatin1(def->nombre) : QString::number(trama.cmd, 16);
+    if (m_hayUltima && trama.seq == m_ultimaSeq) {
+        // The host did not get our answer: send it again, do not run the command
+        // twice.  A line that loses answers may lose this one as well.
+        std::optional<SimFalla> falla = m_impresora.tomarFalla(nombre, {TipoFalla::Silencio, TipoFalla::PerderRespuesta});
+        if (falla && falla->tipo == TipoFalla::Silencio)
+            return;
+        escribir(QByteArray(1, ACK));
+        if (!falla)
+            enviarRespuesta();
+        return;
+    }
     std::optional<SimFalla> falla = m_impresora.tomarFalla(nombre);
     if (falla && falla->tipo == TipoFalla::Silencio)
         return;
