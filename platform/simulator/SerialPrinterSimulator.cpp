@@ -156,7 +156,11 @@ void SerialPrinterSimulator::atender(const Trama& trama)
             enviarRespuesta();
         return;
     }
-    std::optional<SimFalla> falla = m_impresora.tomarFalla(nombre);
+    // A fault of the other generation's kind (an HTTP status) is left to it.
+    std::optional<SimFalla> falla =
+        m_impresora.tomarFalla(nombre, {TipoFalla::Error, TipoFalla::EjecutarYError, TipoFalla::Silencio,
+                                        TipoFalla::PerderRespuesta, TipoFalla::SumaErronea, TipoFalla::RechazarTrama,
+                                        TipoFalla::Ocupada});
     if (falla && falla->tipo == TipoFalla::Silencio)
         return;
     if (falla && falla->tipo == TipoFalla::RechazarTrama) {

@@ -862,7 +862,9 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     }
     const QJsonObject params = v.toObject();
 
-    std::optional<Falla> falla = tomarFalla(comando);
+    // Faults of the older line's kinds (NAK, checksum, busy) are left to it.
+    std::optional<Falla> falla = tomarFalla(comando, {TipoFalla::Error, TipoFalla::EjecutarYError, TipoFalla::Silencio,
+                                                      TipoFalla::PerderRespuesta, TipoFalla::ErrorHttp});
     if (falla && falla->tipo == TipoFalla::Silencio) {
         h.silencio = true;
         return h;

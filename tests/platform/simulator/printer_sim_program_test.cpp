@@ -137,6 +137,9 @@ TEST(PrinterSimProgram, InjectsTheFaultsOfItsCommandLine)
         {{"--busy", "EmitirInformeZ", "--busy-ms", "600", "--dc4"}, z, 0, "2"},
         // New generation.
         {{"--http-error", "CerrarJornadaFiscal", "--http-status", "503"}, zNueva, numeroError(ErrorControl::ErrorHttp), "1"},
+        // A fault for any command is not spent by the generation it does not apply to.
+        {{"--nak", "*:3"}, [](ProgramaSimulador& p) { p.zj.EmitirCierreDiario(90); p.hasar.EmitirInformeX(); },
+         numeroError(ErrorControl::TramaRechazada), "2"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.opciones.join(QLatin1Char(' ')).toStdString());
