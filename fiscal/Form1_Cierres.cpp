@@ -56,7 +56,18 @@ void Form1::Command2_Click(int Index)
     if (CfZj()) {
         OnError::Run(QString(), DialogoErrorCierre, {
             [&] { ConectarZjSegunVentana(); },
-            [&] { hasarzj().EmitirCierreDiario(Index == 0 ? 88 : 90); },
+            [&] {
+                try {
+                    hasarzj().EmitirCierreDiario(Index == 0 ? 88 : 90);
+                } catch (const VBError& e) {
+                    // The answer was lost after the closing was sent: sending it
+                    // again could print a second Z, which cannot be undone.
+                    if (!ModCierres::CierrePudoRealizarse(e))
+                        throw;
+                    ui::MsgBox(ModCierres::AvisoCierreSinRespuesta(e.Description), ui::vbExclamation,
+                               QString::fromUtf8(ModCierres::kTituloAviso));
+                }
+            },
         });
         return;
     }

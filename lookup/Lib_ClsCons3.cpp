@@ -19,10 +19,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -316,15 +319,23 @@ QString Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QStringList& 
             w->Modelo()->CargarTextos(Titulo, filas);
             for (int i = 0; i < marcas.size() && i < filas.size(); ++i)
                 if (marcas[i]) w->Modelo()->setMarcada(i, true);
+            w->SeleccionarFila(0);
         },
         [&] {
-            qsizetype largo = Titulo.size();
-            for (const QString& f : filas) largo = std::max(largo, f.size());
-            const QScreen* s = QGuiApplication::primaryScreen();
+            // The list is as wide as its longest option and its header, as the
+            // view draws them (font, check box, margins), within the screen.
+            QTableView* lista = w->ListView1;
+            int columna = lista->horizontalHeader()->sectionSizeHint(0);
+            for (int f = 0; f < w->Modelo()->Filas(); ++f)
+                columna = std::max(columna, lista->sizeHintForIndex(w->Modelo()->index(f, 0)).width());
+            const QMargins m = w->layout() ? w->layout()->contentsMargins() : QMargins();
+            const int marco = 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width() + m.left()
+                              + m.right();
+            const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
             const int pantalla = s ? s->availableGeometry().width() : 1024;
-            const int ancho = int(largo) * 120 / 15;    // 120 twips a character
-            w->resize(ancho < pantalla ? ancho : pantalla, w->height());
-            w->ListView1->horizontalHeader()->resizeSection(0, std::max(40, w->ListView1->viewport()->width()));
+            const int ancho = std::min(std::max(columna + marco, w->minimumSizeHint().width()), pantalla);
+            w->resize(ancho, w->height());
+            lista->horizontalHeader()->resizeSection(0, std::max(columna, ancho - marco));
             w->CmbSearch[0]->setVisible(true);
         },
         [&] { ui::ShowModal(*w); },

@@ -6,6 +6,7 @@
 #include "lookup/PatronLike.h"
 #include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
+#include "lookup/VistaFilas.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
@@ -115,7 +116,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     campos->setContentsMargins(0, 0, 0, 0);
     campos->setSpacing(1);
     tiraBusqueda = new QWidget(picFields);
-    ListView1 = new QTableView(picFields);
+    ListView1 = new VistaFilas(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     lblFieldName = new QLabel(picFields);
     lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
@@ -185,6 +186,11 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
 
     cajaBusqueda(0);
     tiraBusqueda->setFixedHeight(CmbSearch[0]->sizeHint().height());
+    // Tab runs the search boxes, the list, then the buttons (the boxes of
+    // further columns join after the first one as the query makes them).
+    QWidget* orden[] = {CmbSearch[0], ListView1, CmdAceptar, CmdCancelar, CmdNueva, CmdNuevo, CmdTodos};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
     resize(640, 420);
 }
 
@@ -272,6 +278,11 @@ void Lib_FrmCons3::Form_Load()
             m_modelo->Ordenar(m_columnaOrden, m_ordenActual);
             ListView1->horizontalHeader()->setSortIndicatorShown(true);
             ListView1->horizontalHeader()->setSortIndicator(m_columnaOrden, m_ordenActual);
+        },
+        [&] {
+            // The first row is the current one, selected: Enter returns it and
+            // the first Down goes to the second.
+            if (!fin) SeleccionarFila(0);
         },
         [&] {
             if (fin) return;
@@ -821,6 +832,14 @@ void Lib_FrmCons3::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void Lib_FrmCons3::showEvent(QShowEvent* e)
+{
+    // The operator types at once: the first search box has the focus.
+    if (!CmbSearch.isEmpty())
+        CmbSearch[0]->setFocus();
+    QDialog::showEvent(e);
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* e)

@@ -8,6 +8,10 @@
 // Rows live in a table model over the loaded result (ModeloConsulta), so a
 // result of any size opens and searches at once.
 //
+// The first search box has the focus when the window opens; Tab runs the
+// search boxes, the list, then the buttons.  After a load the first row is
+// selected.  Home and End in the list go to the first and the last row.
+//
 // Keys: typing in a search box selects the first row whose column begins
 // with the text; F5 re-queries on the server with that text; Enter accepts,
 // Esc cancels; in the list, letters and digits go to the current search box,
@@ -121,6 +125,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

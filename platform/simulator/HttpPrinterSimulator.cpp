@@ -38,6 +38,7 @@ void HttpPrinterSimulator::conexionNueva()
         connect(s, &QTcpSocket::readyRead, this, [this, s] { leer(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             m_pendiente.remove(s);
+            m_continuados.remove(s);
             s->deleteLater();
         });
     }
@@ -52,8 +53,15 @@ void HttpPrinterSimulator::leer(QTcpSocket* s)
     buf += s->readAll();
     for (;;) {
         ExtraccionHttp e = extraerMensajeHttp(buf);
-        if (e.estado == EstadoHttp::Incompleto)
+        if (e.estado == EstadoHttp::Incompleto) {
+            // A client that asks before sending its body is told to go on, once.
+            if (e.total > 0 && e.mensaje.esperaContinuar() && !m_continuados.contains(s)) {
+                m_continuados.insert(s);
+                s->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
             break;
+        }
+        m_continuados.remove(s);
         if (e.estado == EstadoHttp::Malformado) {
             m_pendiente.remove(s);
             s->write(armarRespuestaHttp(400, "Bad Request", {}, true));

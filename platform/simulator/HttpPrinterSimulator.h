@@ -1,9 +1,12 @@
 #pragma once
 // The new-generation printer as an HTTP/1.1 server on 127.0.0.1: one JSON
-// command per POST to "/fiscal.json", keep-alive connections.  Lives on the
+// command per POST to "/fiscal.json", keep-alive connections (HTTP/1.0 ones
+// close after the answer unless they ask to be kept), "Expect: 100-continue"
+// answered.  Lives on the
 // thread that created it; needs that thread's event loop.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -28,4 +31,5 @@ private:
     SimulatedPrinter& m_impresora;
     QTcpServer* m_servidor;
     QHash<QTcpSocket*, QByteArray> m_pendiente;
+    QSet<QTcpSocket*> m_continuados;  // told "100 Continue" for the message in progress
 };

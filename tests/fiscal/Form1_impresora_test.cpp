@@ -5,6 +5,7 @@
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
 #include "fiscal/ModDescargas.h"
+#include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/suite/RegistroErrores.h"
 #include "platform/runtime/paths.h"
@@ -109,6 +110,38 @@ TEST_F(Form1Test, ClosingErrorContinuedGoesOnWithTheNextStep)
     EXPECT_EQ(grabado.cajas.size(), 1);
     EXPECT_EQ(estado().numeroZ, 0);
     EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+}
+
+TEST_F(Form1Test, ANewGenerationClosingWhoseAnswerIsLostIsNotSentAgain)
+{
+    NuevaGeneracion();
+    const int espera = form->hasarzj().TiempoEspera();
+    form->hasarzj().setTiempoEspera(500);
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("CerrarJornadaFiscal")});
+    UiGrabado grabado({ui::vbRetry, ui::vbRetry, ui::vbRetry});
+    form->Command2[1]->click();
+    form->hasarzj().setTiempoEspera(espera);
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_EQ(estado().llamadas.value(QStringLiteral("CerrarJornadaFiscal")), 1);
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral(
+        "La impresora fiscal no respondi\u00f3 al cierre y puede haberlo realizado.")))
+        << grabado.cajas[0].texto.toStdString();
+    EXPECT_EQ(grabado.cajas[0].botones, ui::vbExclamation);
+}
+
+TEST_F(Form1Test, AnOlderClosingRetriedAfterItsAnswerWasLostRunsOnce)
+{
+    GeneracionAnterior();
+    form->HASAR1.setTiempoEspera(300);
+    // Every send of the Z loses its answer: the operator is asked and retries.
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
+                               .veces = PrinterProtocol::kIntentosSilencio});
+    UiGrabado grabado({ui::vbRetry});
+    form->Command2[1]->click();
+    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());  // the retry went through to the end
 }
 
 // ---------------------------------------------------------------- purge offer
@@ -274,8 +307,9 @@ TEST_F(Form1Test, StateReportOfTheOlderGenerationLeavesThePortOpen)
     EXPECT_EQ(l[3], QStringLiteral("1-x30712345674"));
     const int status = int(l.indexOf(QStringLiteral("PedidoDeStatus")));
     ASSERT_GT(status, 0);
-    EXPECT_EQ(l.mid(status + 1, 8),
-              (QStringList{"4-x0080", "4-x0600", "4-x00000001", "4-x82", "4-x1", "4-x0", "4-x0", "4-xN"}));
+    EXPECT_EQ(l.mid(status + 1, 9),
+              (QStringList{"4-x0080", "4-x0600", "4-x00000001", "4-x0", "4-x00000000", "4-x0", "4-x00000000",
+                           "4-x00000000", "4-x00000000"}));
     for (const char* nombre : {"ObtenerConfiguracionCompleta", "ObtenerDatosDeConfiguracion", "LeerMemoriaDeTrabajo"})
         EXPECT_TRUE(l.contains(QString::fromLatin1(nombre))) << nombre;
     EXPECT_TRUE(form->HASAR1.PuertoAbierto());

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QDir>
@@ -177,6 +179,62 @@ TEST_F(ListaConsulta, EnterAndDoubleClickAcceptEscCancels)
     EXPECT_EQ(c.ValorDevuelto.toString(), QString());
     EXPECT_FALSE(c.Valores);
     EXPECT_EQ(c.result(), QDialog::Rejected);
+}
+
+TEST_F(ListaConsulta, TheFirstSearchBoxHasTheFocusAndTabRunsBoxesListButtons)
+{
+    Cargar(kArticulos);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.CmbSearch[0]->hasFocus());
+    const QList<QWidget*> esperado{w.CmbSearch[1], w.ListView1, w.CmdAceptar, w.CmdCancelar, w.CmdNueva};
+    for (QWidget* siguiente : esperado) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(siguiente->hasFocus()) << siguiente->objectName().toStdString() << " lacks the focus; "
+                                           << QApplication::focusWidget()->objectName().toStdString() << " has it";
+    }
+    // Typing as the window opens searches at once.
+    Lib_FrmCons3 v;
+    v.SQL = kArticulos;
+    v.Form_Load();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    EXPECT_EQ(v.CmbSearch[0]->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(v.FilaSeleccionada(), 1);
+}
+
+TEST_F(ListaConsulta, AfterLoadingTheFirstRowIsSelected)
+{
+    w.CampoDevuelto = QStringLiteral("Descripcion");
+    Cargar(kArticulos);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    QTest::keyClick(w.ListView1, Qt::Key_Down);
+    EXPECT_EQ(w.FilaSeleccionada(), 1);
+
+    // A reload (F5) starts again on its first row; Enter returns it.
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    ASSERT_EQ(w.Modelo()->Filas(), 2);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    EXPECT_EQ(w.ValorDevuelto.toString(), Fila(0, 1));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(ListaConsulta, HomeAndEndGoToTheFirstAndLastRow)
+{
+    Cargar(kArticulos);
+    const QModelIndex celda = w.Modelo()->index(2, 1);
+    w.ListView1->selectionModel()->setCurrentIndex(celda, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(w.ListView1, Qt::Key_End);
+    EXPECT_EQ(w.FilaSeleccionada(), 4);
+    EXPECT_EQ(w.ListView1->currentIndex().column(), 1);
+    QTest::keyClick(w.ListView1, Qt::Key_Home);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    EXPECT_EQ(w.ListView1->currentIndex().column(), 1);
 }
 
 TEST_F(ListaConsulta, LettersTypedInTheListGoToTheCurrentSearchBox)
@@ -384,6 +442,26 @@ TEST_F(ListaConsulta, OptionPickers)
     });
     EXPECT_EQ(d.MenuOpciones(QStringLiteral("Menu"), {QStringLiteral("Primera"), QStringLiteral("Segunda")}),
               QStringLiteral("Segunda"));
+
+    // The picker is as wide as its longest option and its header, within the screen.
+    const QStringList largas{QStringLiteral("Ventas por artículo, vendedor y forma de pago del período"),
+                             QStringLiteral("Auditoría de comprobantes anulados"), QStringLiteral("Otro")};
+    m_ui->onModal([&](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        const QScreen* pantalla = v.screen() ? v.screen() : QGuiApplication::primaryScreen();
+        ASSERT_TRUE(pantalla);
+        EXPECT_LE(v.width(), pantalla->availableGeometry().width());
+        v.show();
+        QHeaderView* h = v.ListView1->horizontalHeader();
+        const int columna = h->sectionSize(0);
+        EXPECT_GE(columna, h->sectionSizeHint(0));
+        for (int f = 0; f < v.Modelo()->Filas(); ++f)
+            EXPECT_GE(columna, v.ListView1->sizeHintForIndex(v.Modelo()->index(f, 0)).width()) << f;
+        EXPECT_GE(v.ListView1->viewport()->width(), columna);  // nothing to scroll sideways
+        EXPECT_EQ(v.FilaSeleccionada(), 0);
+        QTest::keyClick(v.ListView1, Qt::Key_Return);
+    });
+    EXPECT_EQ(d.MenuOpciones(QStringLiteral("Informes de ventas y de auditoría"), largas), largas[0]);
 
     m_ui->expectBox(QString(), QStringLiteral("No existe el archivo /no/hay.txt que desea consultar consulta "),
                     ui::vbOK);

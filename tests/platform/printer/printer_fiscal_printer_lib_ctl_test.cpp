@@ -48,7 +48,9 @@ TEST_F(PrinterHasarSerie, QueriesLeaveTheirAnswerInTheFields)
 {
     impresora().emitirDocumento(82, 4200);
     hasar.PedidoDeStatus();
-    EXPECT_EQ(campos(), (QStringList{"0080", "0600", "00000001", "82", "1", "0", "0", "N"}));
+    // Last B/C document, -, last A document, -, last B/C and A credit notes, last remit.
+    EXPECT_EQ(campos(), (QStringList{"0080", "0600", "00000001", "0", "00000000", "0", "00000000", "00000000",
+                                     "00000000"}));
     EXPECT_EQ(hasar.CampoRespuesta(23), QString());  // every answer has 24 fields to read
     EXPECT_VBERROR(hasar.CampoRespuesta(24), numeroError(ErrorControl::CampoInexistente), "24");
     EXPECT_VBERROR(hasar.CampoRespuesta(-1), numeroError(ErrorControl::CampoInexistente), "-1");
@@ -76,8 +78,10 @@ TEST_F(PrinterHasarSerie, ClosingsNonFiscalSlipAuditAndCancel)
     EXPECT_EQ(impresora().instantanea().numeroX, 1);
     EXPECT_EQ(impresora().instantanea().totalJornadaCentavos, 1500);
     hasar.EmitirInformeZ();
-    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
-    EXPECT_EQ(hasar.CampoRespuesta(6), QStringLiteral("15.00"));
+    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));       // the Z number
+    EXPECT_EQ(hasar.CampoRespuesta(6), QStringLiteral("1"));       // fiscal documents issued
+    EXPECT_EQ(hasar.CampoRespuesta(8), QStringLiteral("00000001"));  // last B/C document
+    EXPECT_EQ(hasar.CampoRespuesta(10), QStringLiteral("15.00"));  // sales total
     auto s = impresora().instantanea();
     EXPECT_EQ(s.numeroZ, 1);
     EXPECT_EQ(s.totalJornadaCentavos, 0);
@@ -161,6 +165,14 @@ TEST_F(PrinterHasarSerie, AFullPrintBufferIsSentAgainAsANewCommand)
     impresora().inyectarFalla({.tipo = TipoFalla::Error, .veces = kIntentosBufferLleno, .impresora = lleno});
     EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::BufferLleno), "buffer");
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+
+    // With the buffer full nothing runs, whatever else the printer reports.
+    impresora().inyectarFalla({.tipo = TipoFalla::EjecutarYError, .veces = kIntentosBufferLleno, .impresora = lleno});
+    EXPECT_VBERROR(hasar.EmitirInformeX(), numeroError(ErrorControl::BufferLleno), "buffer");
+    impresora().fijarCondicion(false, BitImpresora::BufferLleno, true);
+    EXPECT_VBERROR(hasar.EmitirInformeX(), numeroError(ErrorControl::BufferLleno), "buffer");
+    EXPECT_EQ(impresora().instantanea().numeroX, 0);
+    EXPECT_EQ(impresora().instantanea().llamadas.value(QStringLiteral("EmitirInformeX/EmitirInformeZ")), 1);
 }
 
 TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice)
@@ -169,6 +181,22 @@ TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
     EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 2);
+}
+
+TEST_F(PrinterHasarSerie, AClosingRetriedAfterItsAnswerWasLostRunsOnce)
+{
+    // Every send of the Z loses its answer: the call fails, though the Z ran.
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
+                               .veces = kIntentosSilencio});
+    EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::SinRespuesta), "no responde");
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    // Retried, it goes with the same sequence byte: the printer only repeats its answer.
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
+    // Once answered, the next Z is a new one.
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 2);
 }
