@@ -12,6 +12,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "startup/ModGlobal.h"
@@ -72,6 +73,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Utilidades Controlador Fiscal"));
     crearControles();
+    window::EnterClicksFocusedButton(*this);
     ajustarFuente();
 }
 

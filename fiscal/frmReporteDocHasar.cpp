@@ -9,6 +9,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 
@@ -87,6 +88,7 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     cmdDescargar->setGeometry(enPixeles(120, 1800, 3135, 495));
     connect(cmdDescargar, &QPushButton::clicked, this, [this] { cmdDescargar_Click(); });
 
+    window::EnterClicksFocusedButton(*this);
     Form_Load();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
@@ -142,6 +143,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     cajaBusqueda(0);
     tiraBusqueda->setFixedHeight(CmbSearch[0]->sizeHint().height());
     resize(640, 420);
+    EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3::~Lib_FrmCons3() = default;

@@ -7,6 +7,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
 
 #include <QComboBox>
@@ -90,6 +91,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(caja, &QComboBox::editTextChanged, this, [this] { CmbSearch_Change(); });
     connect(caja, &QComboBox::activated, this, [this] { CmbSearch_Change(); });
     resize(420, 480);
+    window::EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
