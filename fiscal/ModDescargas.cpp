@@ -9,6 +9,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ModalWindow.h"
 #include "startup/ModSentencias.h"
 
 #include <QDir>
@@ -364,14 +365,13 @@ bool AbrirReporteDocumentos(QWidget& ventana, const QString& modelo, const QStri
                             ImpresoraFiscalRG3561& hasarzj)
 {
     if (!CfZj(modelo)) return false;
-    if (!conTrampa([&] {
-            ConectarZjSegunIp(hasarzj, textoIp);
-            return true;
-        }))
-        return false;
-    frmReporteDocHasar ventanaDocumentos(hasarzj, &ventana);
-    ui::ShowModal(ventanaDocumentos);
-    return true;
+    return conTrampa([&] {
+        ConectarZjSegunIp(hasarzj, textoIp);
+        window::ModalWindow<frmReporteDocHasar> ventanaDocumentos(
+            [&] { return std::make_unique<frmReporteDocHasar>(hasarzj, &ventana); });
+        ventanaDocumentos.Show();   // the trap covers the showing too (402 with another modal window up)
+        return true;
+    });
 }
 
 bool DescargarCTD(QWidget& /*ventana*/, QLabel& lblEstado, const QString& modelo, const QString& textoIp,

@@ -9,6 +9,9 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,11 +26,11 @@ using HasarArgentina::RespuestaBloque;
 
 namespace {
 
-// Positions are given in twips; this is how many make a pixel here.
-constexpr int kTwipsPorPixel = 12;
+// Positions are given in twips; 12 a pixel, not 15: this window does not shrink its font to fit, and at 15 its boxes are shorter than the font.
+constexpr int kTwipsPorPixelReporte = 12;
 QRect enPixeles(int left, int top, int width, int height)
 {
-    return {left / kTwipsPorPixel, top / kTwipsPorPixel, width / kTwipsPorPixel, height / kTwipsPorPixel};
+    return window::TwipsRect(left, top, width, height, kTwipsPorPixelReporte);
 }
 
 const QString kAviso = QStringLiteral("Aviso");
@@ -85,6 +88,7 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     cmdDescargar->setGeometry(enPixeles(120, 1800, 3135, 495));
     connect(cmdDescargar, &QPushButton::clicked, this, [this] { cmdDescargar_Click(); });
 
+    window::EnterClicksFocusedButton(*this);
     Form_Load();
 }
 
@@ -98,7 +102,7 @@ void frmReporteDocHasar::Form_Load()
 
 void frmReporteDocHasar::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    if (window::TranslateKey(*e).code == window::vbKeyEscape) {
         e->ignore();
         return;
     }

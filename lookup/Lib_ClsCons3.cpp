@@ -12,6 +12,8 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ModalWindow.h"
+#include "platform/window/Twips.h"
 #include "lookup/RegMascaraConsulta.h"
 #include "platform/runtime/paths.h"
 
@@ -236,17 +238,17 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
     const QString sentencia = armado.Sentencia;
 
     if (TreeView) {
-        auto w = std::make_unique<Lib_FrmCons3Tree>();
+        window::ModalWindow<Lib_FrmCons3Tree> w;
         OnError::Ignore({
             [&] { w->SQL = sentencia; w->CampoDevuelto = CampoDevuelto; w->CheckBoxes = Checks; },
             [&] { Valores.reset(); },
-            [&] { w->Cargar(); ui::ShowModal(*w); },
+            [&] { w->Cargar(); w.Show(); },
             [&] { ValorDevuelto = w->ValorDevuelto; Valores = w->Valores; },
             [&] { Checks = false; },
         });
-        w->Form_Unload();
+        w.Discard();
     } else {
-        auto w = std::make_unique<Lib_FrmCons3>();
+        window::ModalWindow<Lib_FrmCons3> w;
         OnError::Ignore({
             [&] {
                 w->StkNivel1 = StkNivel1; w->StkNivel2 = StkNivel2;
@@ -274,7 +276,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
             },
             // Loading fills the list (and ticks the rows of ValoresDefault).
             [&] { w->Cargar(); },
-            [&] { ui::ShowModal(*w); },
+            [&] { w.Show(); },
             [&] {
                 Checks = false;
                 Valores = w->Valores;
@@ -285,7 +287,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
         });
         w->Valores.reset();
         w->Cantidades.reset();
-        w->Form_Unload();
+        w.Discard();
     }
     // 9. What every lookup that showed a window leaves behind.
     CampoDevuelto.clear();
@@ -301,7 +303,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
 QString Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QStringList& filas, const QVector<bool>& marcas,
                                       bool checks, bool devolverValores)
 {
-    auto w = std::make_unique<Lib_FrmCons3>();
+    window::ModalWindow<Lib_FrmCons3> w;
     QString resultado;
     OnError::Ignore({
         [&] { w->Cargar(); },
@@ -338,13 +340,13 @@ QString Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QStringList& 
             lista->horizontalHeader()->resizeSection(0, std::max(columna, ancho - marco));
             w->CmbSearch[0]->setVisible(true);
         },
-        [&] { ui::ShowModal(*w); },
+        [&] { w.Show(); },
         [&] {
             if (devolverValores) Valores = w->Valores;
             else resultado = w->ValorDevuelto.toString();
         },
     });
-    w->Form_Unload();
+    w.Discard();
     return resultado;
 }
 

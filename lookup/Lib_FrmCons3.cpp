@@ -12,6 +12,10 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowsColours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,59 +34,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
+using namespace window;
 
 namespace {
-
-constexpr int TwipsPorPixel = 15;
 
 bool Contiene(const QString& s, const QString& t)
 {
     return s.contains(t, Qt::CaseInsensitive);
-}
-
-// Windows key codes of the keys the window handles.
-constexpr int vbKeyReturn = 13;
-constexpr int vbKeyEscape = 27;
-constexpr int vbKeySpace = 32;
-constexpr int vbKeyPageUp = 33;
-constexpr int vbKeyPageDown = 34;
-constexpr int vbKeyUp = 38;
-constexpr int vbKeyDown = 40;
-constexpr int vbKeyInsert = 45;
-constexpr int vbKeyDelete = 46;
-constexpr int vbKeyBack = 8;
-constexpr int vbKeyF5 = 116;
-constexpr int vbKeyF12 = 123;
-constexpr int vbShiftMask = 1;
-
-int CodigoTecla(const QKeyEvent* e)
-{
-    const int k = e->key();
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_Backspace: return vbKeyBack;
-    default: break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
-        return k;   // Qt's codes of digits and letters are the Windows ones
-    return 0;
-}
-
-int Mayus(const QKeyEvent* e)
-{
-    return (e->modifiers() & Qt::ShiftModifier) ? vbShiftMask : 0;
 }
 
 } // namespace
@@ -192,6 +150,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     for (std::size_t i = 1; i < std::size(orden); ++i)
         QWidget::setTabOrder(orden[i - 1], orden[i]);
     resize(640, 420);
+    EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3::~Lib_FrmCons3() = default;
@@ -399,7 +358,7 @@ void Lib_FrmCons3::alinearCajas()
             continue;
         }
         const int x = h->sectionViewportPosition(i) + desplazamiento;
-        const int w = std::max(8, h->sectionSize(i) - 50 / TwipsPorPixel);
+        const int w = std::max(8, h->sectionSize(i) - TwipsToPixels(50));
         CmbSearch[i]->setGeometry(x, 0, w, tiraBusqueda->height());
     }
 }
@@ -411,13 +370,13 @@ void Lib_FrmCons3::CalcularAncho()
     for (int i = 0; i < m_modelo->Columnas(); ++i)
         total += h->sectionSize(i);
     alinearCajas();
-    const int anchoLista = total + 360 / TwipsPorPixel;
+    const int anchoLista = total + TwipsToPixels(360);
     const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const int anchoPantalla = pantalla ? pantalla->availableGeometry().width() : 1024;
-    if (anchoLista + 360 / TwipsPorPixel >= anchoPantalla)
-        resize(anchoPantalla - 480 / TwipsPorPixel, height());
+    if (anchoLista + TwipsToPixels(360) >= anchoPantalla)
+        resize(anchoPantalla - TwipsToPixels(480), height());
     else
-        resize(std::max(anchoLista + 280 / TwipsPorPixel, minimumSizeHint().width()), height());
+        resize(std::max(anchoLista + TwipsToPixels(280), minimumSizeHint().width()), height());
 }
 
 void Lib_FrmCons3::LeerAnchos()
@@ -441,7 +400,7 @@ void Lib_FrmCons3::LeerAnchos()
             const auto a = AnchosConsulta::TomarAncho(anchos);
             if (!a)
                 return;     // a short record: the widths applied so far stay
-            h->resizeSection(i, int(std::lround(*a / TwipsPorPixel)));
+            h->resizeSection(i, TwipsToPixels(*a));
         }
     }
     alinearCajas();
@@ -453,7 +412,7 @@ void Lib_FrmCons3::GrabarAnchos()
         return;
     QVector<double> anchos;
     for (int i = 0; i < m_modelo->Columnas(); ++i)
-        anchos << double(ListView1->horizontalHeader()->sectionSize(i) * TwipsPorPixel);
+        anchos << double(PixelsToTwips(ListView1->horizontalHeader()->sectionSize(i)));
     QString error;
     if (!AnchosConsulta::GrabarAnchos(AnchosConsulta::RutaArchivo(), m_tablaConsulta, anchos, &error))
         throw VBError(75, error.isEmpty() ? QStringLiteral("Error de acceso a ruta o archivo") : error);
@@ -760,10 +719,8 @@ void Lib_FrmCons3::colorCaja(int i, bool foco)
 {
     if (i < 0 || i >= CmbSearch.size())
         return;
-    QPalette p = CmbSearch[i]->palette();
     // &HFFFF00 (cyan) with the focus, &HFFFFFF (white) without.
-    p.setColor(QPalette::Base, foco ? QColor(0, 255, 255) : QColor(255, 255, 255));
-    CmbSearch[i]->setPalette(p);
+    PaintFocus(*CmbSearch[i], foco, 0xFFFF00, 0xFFFFFF);
 }
 
 bool Lib_FrmCons3::eventFilter(QObject* o, QEvent* e)
@@ -781,53 +738,54 @@ bool Lib_FrmCons3::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress || (caja < 0 && o != ListView1))
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    const int codigo = CodigoTecla(k);
+    if (MovesFocus(*k))
+        return QDialog::eventFilter(o, e);
+    const Key tecla = TranslateKey(*k);
     // The window sees every key first.
     bool consumida = false;
-    Form_KeyDown(codigo, Mayus(k), &consumida);
+    Form_KeyDown(tecla.code, tecla.shift, &consumida);
     if (consumida)
         return true;
-    if (codigo == vbKeyEscape) {
+    if (tecla.code == vbKeyEscape) {
         CmdCancelar_Click();
         return true;
     }
     if (caja >= 0) {
-        if (codigo == vbKeyReturn) {
+        if (tecla.code == vbKeyReturn) {
             CmdAceptar_Click();
             return true;
         }
-        if (codigo == vbKeyF5 || codigo == vbKeyDown || codigo == vbKeyUp || codigo == vbKeyPageDown
-            || codigo == vbKeyPageUp) {
-            CmbSearch_KeyDown(caja, codigo, Mayus(k));
+        if (tecla.code == vbKeyF5 || tecla.code == vbKeyDown || tecla.code == vbKeyUp || tecla.code == vbKeyPageDown
+            || tecla.code == vbKeyPageUp) {
+            CmbSearch_KeyDown(caja, tecla.code, tecla.shift);
             return true;
         }
         return QDialog::eventFilter(o, e);
     }
     // The list: arrows and page keys move in it as usual.
-    switch (k->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    switch (tecla.code) {
+    case vbKeyUp: case vbKeyDown: case vbKeyPageUp: case vbKeyPageDown:
+    case vbKeyHome: case vbKeyEnd: case vbKeyLeft: case vbKeyRight: case vbKeyTab:
         return QDialog::eventFilter(o, e);
     default:
         break;
     }
-    ListView1_KeyDown(codigo, Mayus(k), k->text());
+    ListView1_KeyDown(tecla.code, tecla.shift, k->text());
     return true;
 }
 
 void Lib_FrmCons3::keyPressEvent(QKeyEvent* e)
 {
-    const int codigo = CodigoTecla(e);
+    const Key tecla = TranslateKey(*e);
     bool consumida = false;
-    Form_KeyDown(codigo, Mayus(e), &consumida);
+    Form_KeyDown(tecla.code, tecla.shift, &consumida);
     if (consumida)
         return;
-    if (codigo == vbKeyEscape) {
+    if (tecla.code == vbKeyEscape) {
         CmdCancelar_Click();
         return;
     }
-    if (codigo == vbKeyReturn) {
+    if (tecla.code == vbKeyReturn) {
         CmdAceptar_Click();
         return;
     }

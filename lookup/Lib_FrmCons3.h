@@ -13,8 +13,8 @@
 // selected.  Home and End in the list go to the first and the last row.
 //
 // Keys: typing in a search box selects the first row whose column begins
-// with the text; F5 re-queries on the server with that text; Enter accepts,
-// Esc cancels; in the list, letters and digits go to the current search box,
+// with the text; F5 re-queries on the server with that text; Enter accepts
+// (on a focused button it clicks that button), Esc cancels; in the list, letters and digits go to the current search box,
 // Space ticks a row (check-box lookups), Insert / Shift+Insert / Delete change
 // quantities (UsaCantidades), F12 reports an article as a stock shortage.
 #include "lookup/Coleccion.h"

@@ -8,6 +8,8 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -90,6 +92,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(caja, &QComboBox::editTextChanged, this, [this] { CmbSearch_Change(); });
     connect(caja, &QComboBox::activated, this, [this] { CmbSearch_Change(); });
     resize(420, 480);
+    window::EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
@@ -278,10 +281,10 @@ void Lib_FrmCons3Tree::CmbSearch_Change()
 void Lib_FrmCons3Tree::CmbSearch_KeyDown(int KeyCode, int /*Shift*/)
 {
     switch (KeyCode) {
-    case 40: case 38: case 34: case 33:
+    case window::vbKeyDown: case window::vbKeyUp: case window::vbKeyPageDown: case window::vbKeyPageUp:
         TreeV->setFocus();
         return;
-    case 116:
+    case window::vbKeyF5:
         break;
     default:
         return;
@@ -418,27 +421,30 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* o, QEvent* e)
     const bool caja = o == CmbSearch[0] || o == CmbSearch[0]->lineEdit();
     if (!caja || e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: CmdAceptar_Click(); return true;
-    case Qt::Key_Escape: CmdCancelar_Click(); return true;
-    case Qt::Key_Down: CmbSearch_KeyDown(40, 0); return true;
-    case Qt::Key_Up: CmbSearch_KeyDown(38, 0); return true;
-    case Qt::Key_PageDown: CmbSearch_KeyDown(34, 0); return true;
-    case Qt::Key_PageUp: CmbSearch_KeyDown(33, 0); return true;
-    case Qt::Key_F5: CmbSearch_KeyDown(116, 0); return true;
+    const auto& k = static_cast<const QKeyEvent&>(*e);
+    if (window::MovesFocus(k))
+        return QDialog::eventFilter(o, e);
+    const window::Key tecla = window::TranslateKey(k);
+    switch (tecla.code) {
+    case window::vbKeyReturn: CmdAceptar_Click(); return true;
+    case window::vbKeyEscape: CmdCancelar_Click(); return true;
+    case window::vbKeyDown:
+    case window::vbKeyUp:
+    case window::vbKeyPageDown:
+    case window::vbKeyPageUp:
+    case window::vbKeyF5: CmbSearch_KeyDown(tecla.code, tecla.shift); return true;
     default: return QDialog::eventFilter(o, e);
     }
 }
 
 void Lib_FrmCons3Tree::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    const int codigo = window::TranslateKey(*e).code;
+    if (codigo == window::vbKeyEscape) {
         CmdCancelar_Click();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (codigo == window::vbKeyReturn) {
         CmdAceptar_Click();
         return;
     }

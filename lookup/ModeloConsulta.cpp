@@ -3,6 +3,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/WindowsColours.h"
 
 #include <QFont>
 
@@ -124,12 +125,6 @@ QVariant ModeloConsulta::ColorFila(int filaDatos) const
     return c;
 }
 
-static QColor ColorWindows(const QVariant& v)
-{
-    const qint64 n = v.toLongLong();
-    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
-}
-
 QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= Filas() || index.column() >= Columnas())
@@ -145,7 +140,7 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         if (!m_colores || Columnas() < 2) return {};
         const QVariant c = ColorFila(fd);
-        return c.isValid() ? QVariant(ColorWindows(c)) : QVariant();
+        return c.isValid() ? QVariant(window::WindowsColour(c.toLongLong())) : QVariant();
     }
     case Qt::FontRole: {
         if (!m_colores || Columnas() < 2) return {};

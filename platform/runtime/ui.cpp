@@ -105,7 +105,20 @@ QString QtUiService::inputBox(const QString& prompt, const QString& title, const
     return dlg.textValue();
 }
 
-int QtUiService::showModal(QDialog& dialog) { return haveWidgets() ? dialog.exec() : int(QDialog::Rejected); }
+int QtUiService::showModal(QDialog& dialog)
+{
+    if (!haveWidgets())
+        return QDialog::Rejected;
+    // Only the window on top may open another modal one over itself: a modal
+    // window up that is not the new one's owner has to be closed first. A
+    // window without an owner is taken as opened by the one on top.
+    if (QWidget* arriba = QApplication::activeModalWidget(); arriba && arriba != &dialog) {
+        const QWidget* dueno = dialog.parentWidget();
+        if (dueno && dueno->window() != arriba)
+            throw ModalWindowUpError();
+    }
+    return dialog.exec();
+}
 
 void QtUiService::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
 
@@ -138,6 +151,8 @@ QString InputBoxMasked(const QString& prompt, const QString& title, const QStrin
 }
 
 int ShowModal(QDialog& dialog) { return service().showModal(dialog); }
+
+VBError ModalWindowUpError() { return VBError(402, QStringLiteral("Code must close topmost modal form first")); }
 
 void DoEvents() { service().processEvents(); }
 

@@ -1,6 +1,7 @@
 // The main window's layout, load, settings boxes and exit.
 #include "Form1_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -151,6 +152,43 @@ TEST_F(Form1Test, EnterInABoxMovesToTheNextField)
     EXPECT_FALSE(form->TxtFields[1]->hasFocus());
     QTest::keyClicks(form->TxtFields[1], QStringLiteral("96"));
     EXPECT_EQ(form->TxtFields[1]->text(), QStringLiteral("96"));
+}
+
+TEST_F(Form1Test, TabShiftTabAndEnterLeaveEachSettingsBox)
+{
+    Cargar();
+    form->show();
+    form->activateWindow();
+    struct Caso {
+        const char* caja;
+        int indice;
+        int pestana;    // the tab that shows it (the date boxes are on "Auditoria")
+    };
+    const Caso casos[] = {{"Baud", 1, 0}, {"Parity", 2, 0}, {"Data", 3, 0},
+                          {"IP", 5, 0},   {"Desde", 4, 1},  {"Hasta", 0, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        form->SSTab1->setCurrentIndex(c.pestana);
+        QLineEdit* caja = form->TxtFields[c.indice];
+        const QString texto = caja->text();
+        auto pulsar = [&](QWidget* desde, Qt::Key tecla, Qt::KeyboardModifiers m) -> QWidget* {
+            desde->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(desde->hasFocus());
+            QTest::keyClick(desde, tecla, m);
+            return QApplication::focusWidget();
+        };
+        QWidget* conEnter = pulsar(caja, Qt::Key_Return, Qt::NoModifier);
+        QWidget* conTab = pulsar(caja, Qt::Key_Tab, Qt::NoModifier);
+        QWidget* conShiftTab = pulsar(caja, Qt::Key_Backtab, Qt::ShiftModifier);
+        // Tab goes on to the control Enter goes to; Shift+Tab to another one, and back.
+        EXPECT_NE(conTab, caja);
+        EXPECT_EQ(conTab, conEnter);
+        EXPECT_NE(conShiftTab, caja);
+        EXPECT_NE(conShiftTab, conTab);
+        EXPECT_EQ(pulsar(conTab, Qt::Key_Backtab, Qt::ShiftModifier), caja);
+        EXPECT_EQ(caja->text(), texto);
+    }
 }
 
 TEST_F(Form1Test, SalirSavesTheProformaSettingsAndEnds)

@@ -237,6 +237,39 @@ TEST_F(ListaConsulta, HomeAndEndGoToTheFirstAndLastRow)
     EXPECT_EQ(w.ListView1->currentIndex().column(), 1);
 }
 
+TEST_F(ListaConsulta, EnterOnAFocusedButtonClicksThatButton)
+{
+    struct Caso {
+        const char* boton;
+        bool sigueAbierta;
+        bool devuelveLaFila;
+        bool marcada;
+    };
+    const Caso casos[] = {
+        {"CmdAceptar", false, true, false},
+        {"CmdCancelar", false, false, false},
+        {"CmdTodos", true, false, true},    // "&Marcar" ticks every row
+        {"CmdNueva", true, false, false},   // "&Nueva Busqueda" runs the query again
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        Lib_FrmCons3 v;
+        v.CampoDevuelto = QStringLiteral("Descripcion");
+        v.SQL = kArticulos;
+        v.Form_Load();
+        v.SeleccionarFila(1);
+        const QString fila = v.Modelo()->Texto(1, 1);
+        v.show();
+        auto* boton = v.findChild<QPushButton*>(QString::fromLatin1(c.boton));
+        ASSERT_NE(boton, nullptr);
+        boton->setFocus();
+        QTest::keyClick(boton, Qt::Key_Return);
+        EXPECT_EQ(v.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(v.ValorDevuelto.toString(), c.devuelveLaFila ? fila : QString());
+        EXPECT_EQ(v.Modelo()->Marcada(0), c.marcada);
+    }
+}
+
 TEST_F(ListaConsulta, LettersTypedInTheListGoToTheCurrentSearchBox)
 {
     Cargar(kArticulos);
