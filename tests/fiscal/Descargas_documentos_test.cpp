@@ -3,7 +3,10 @@
 
 #include "fiscal/frmReporteDocHasar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +50,34 @@ TEST_F(DescargasDocumentos, LoadListsTheSevenTypesWithTheirCodesAndChoosesNone)
     EXPECT_EQ(ventanaDocs->windowTitle(), QStringLiteral("Descargar Reportes de Documentos"));
     EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("..."));
     EXPECT_FALSE(ventanaDocs->cmdDescargar->autoDefault());
+}
+
+TEST_F(DescargasDocumentos, TheListShowsEveryCaptionWhole)
+{
+    // A larger font than the window was drawn for, as on a screen of many dots per inch.
+    QFont grande = ventanaDocs->font();
+    grande.setPixelSize(26);
+    ventanaDocs->setFont(grande);
+    ventanaDocs->show();
+    auto* c = ventanaDocs->cmbTC;
+    c->showPopup();
+    QAbstractItemView* lista = c->view();
+    const QFontMetrics fm(lista->font());
+    QStringList vistos;
+    for (int i = 0; i < c->count(); ++i) {
+        const QString caption = QString::fromLatin1(frmReporteDocHasar::kTipos[i].caption);
+        const int ancho = lista->visualRect(c->model()->index(i, 0)).width();
+        // What the list can show of the entry: the caption must be all there.
+        const QString visto = lista->textElideMode() == Qt::ElideNone
+                                  ? c->itemText(i).left(caption.size())
+                                  : fm.elidedText(c->itemText(i), lista->textElideMode(), ancho - 8);
+        EXPECT_GE(ancho, fm.horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_TRUE(visto.startsWith(caption)) << visto.toStdString();
+        vistos << visto;
+    }
+    EXPECT_EQ(QSet<QString>(vistos.begin(), vistos.end()).size(), 7);
+    EXPECT_LE(lista->width(), ventanaDocs->screen()->availableGeometry().width());
+    c->hidePopup();
 }
 
 TEST_F(DescargasDocumentos, EscDoesNotCloseTheWindow)
