@@ -2,6 +2,7 @@
 #include "Descargas_fixture.h"
 
 #include "fiscal/frmReporteDocHasar.h"
+#include "platform/runtime/vb.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,17 +64,24 @@ TEST_F(DescargasDocumentos, TheListShowsEveryCaptionWhole)
     c->showPopup();
     QAbstractItemView* lista = c->view();
     const QFontMetrics fm(lista->font());
+    // What the list shows of an entry: its text as the item is drawn (cut
+    // short with an ellipsis to the item's width), then cut at the list's edge.
+    const int visible = lista->viewport()->width();
     QStringList vistos;
     for (int i = 0; i < c->count(); ++i) {
         const QString caption = QString::fromLatin1(frmReporteDocHasar::kTipos[i].caption);
-        const int ancho = lista->visualRect(c->model()->index(i, 0)).width();
-        // What the list can show of the entry: the caption must be all there.
-        const QString visto = lista->textElideMode() == Qt::ElideNone
-                                  ? c->itemText(i).left(caption.size())
-                                  : fm.elidedText(c->itemText(i), lista->textElideMode(), ancho - 8);
-        EXPECT_GE(ancho, fm.horizontalAdvance(caption)) << caption.toStdString();
+        const int ancho = qMin(lista->visualRect(c->model()->index(i, 0)).width(), visible);
+        const QString dibujado = lista->textElideMode() == Qt::ElideNone
+                                     ? c->itemText(i)
+                                     : fm.elidedText(c->itemText(i), lista->textElideMode(),
+                                                     lista->visualRect(c->model()->index(i, 0)).width());
+        QString visto;
+        for (const QChar ch : dibujado) {
+            if (fm.horizontalAdvance(visto + ch) > ancho) break;
+            visto += ch;
+        }
         EXPECT_TRUE(visto.startsWith(caption)) << visto.toStdString();
-        vistos << visto;
+        vistos << vb::Trim(visto);
     }
     EXPECT_EQ(QSet<QString>(vistos.begin(), vistos.end()).size(), 7);
     EXPECT_LE(lista->width(), ventanaDocs->screen()->availableGeometry().width());
