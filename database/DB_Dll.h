@@ -198,10 +198,11 @@ public:
     // A null Rutina means "not given".
     int TratamientoErrores(const VBError& CodErr, int Botones = 18, const QString& Rutina = QString());
 
-    // How the run ends when the operator answers "No" to the lost-connection
-    // question (the default ends the process at once; tests replace it with
-    // one that throws).
+    // How the run ends when the connection cannot be opened or is lost and
+    // the operator gives up (the default ends the process at once with exit
+    // status kSalidaSinConexion; tests replace it with one that throws).
     static std::function<void()>& FinPrograma();
+    static constexpr int kSalidaSinConexion = 1;
 
     // Whether the login restricts non-administrators to the confidential
     // views ("SS_CONFIDENCIALIDAD"). The start-up installs the login's flag;

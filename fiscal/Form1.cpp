@@ -6,6 +6,7 @@
 #include "fiscal/ModInformeEstado.h"
 #include "fiscal/ModInicioVentana.h"
 #include "fiscal/PRNFiscal.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/SkinFramework.h"
 #include "platform/suite/VelmPrint2.h"
@@ -303,7 +304,7 @@ void Form1::Form_Load()
                     const double n = vb::Val(r.Puerto.mid(3));
                     const int indice = vb::CInt(n - 1);
                     if (indice < -1 || indice >= CmbCOM->count())
-                        throw VBError(380, QStringLiteral("Invalid property value"));
+                        throw VBError(380);
                     CmbCOM->setCurrentIndex(indice);
                 },
                 [&] { TxtFields[1]->setText(LimpiaCadena(r.Baudios)); },
@@ -324,7 +325,7 @@ void Form1::Form_Load()
         [&] {
             const QString v = servicios().Cfg(QStringLiteral("emiteproforma"));
             if (!vb::IsNumeric(v))
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             setValorChkIncluir(vb::CInt(vb::Val(v)));
         },
     });
@@ -342,7 +343,7 @@ int Form1::ValorChkIncluir() const
 void Form1::setValorChkIncluir(int valor)
 {
     if (valor < 0 || valor > 2)
-        throw VBError(380, QStringLiteral("Invalid property value"));
+        throw VBError(380);
     ChkIncluir->setTristate(valor == 2);
     ChkIncluir->setCheckState(valor == 0 ? Qt::Unchecked : valor == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
@@ -409,6 +410,7 @@ void Form1::CmdAsignarDatos_Click() {}
 
 void Form1::CmdSalir_Click()
 {
+    ui::BusyScope ocupado;
     OnError::Ignore({
         [&] { HASAR1.CerrarPuertoSerie(); },
         [&] { servicios().GrabaCfg(QStringLiteral("EmiteProforma"), ValorChkIncluir(), QStringLiteral("DATOS")); },
@@ -449,11 +451,11 @@ void Form1::ConectarFiscal()
         [&] {
             const QString texto = CmbCOM->currentText();
             if (texto.size() < 4)
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             bool ok = false;
             const long puerto = vb::Trim(texto.mid(3)).toLong(&ok);
             if (!ok)
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             HASAR1.setPuertoSerie(puerto);
         },
         [&] {

@@ -352,6 +352,7 @@ bool DescargarReportesElectronicos(QWidget& ventana, QLabel& lblEstado, QLabel& 
             falla = QStringLiteral("El programa getaudar no generó el archivo %1").arg(rutaArchivo);
         if (!falla.isEmpty()) {
             LblImpresora.setText(textoAnterior);
+            mostrarEstado(lblEstado, QStringLiteral("Reportes Electronicos: el proceso fall\u00f3."));
             ui::MsgBox(falla, ui::vbCritical, kAviso);
             return false;
         }

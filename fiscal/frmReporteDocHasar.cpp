@@ -4,6 +4,7 @@
 #include "fiscal/ModeloFiscal.h"
 #include "platform/runtime/Currency.h"
 #include "platform/printer/HasarArgentina.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/VBError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
@@ -13,12 +14,15 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <exception>
 
@@ -98,6 +102,30 @@ void frmReporteDocHasar::Form_Load()
         cmbTC->addItem(QString::fromLatin1(t.caption) + QString(100, u' ') + QString::fromLatin1(t.codigo));
     cmbTC->setCurrentIndex(-1);
     cmbTC->setEditText(QString());
+    ajustarLista();
+}
+
+// The list shows each caption whole (the blanks and the code beyond it are
+// cut off, not the caption shortened with an ellipsis, which made the three
+// credit notes look alike), within the screen.
+void frmReporteDocHasar::ajustarLista()
+{
+    QAbstractItemView* lista = cmbTC->view();
+    lista->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics fm(lista->font());
+    int ancho = 0;
+    for (const TipoComprobante& t : kTipos) ancho = qMax(ancho, fm.horizontalAdvance(QString::fromLatin1(t.caption)));
+    // the item's text margins, the list's frame and a scroll bar's room
+    ancho += 4 * fm.averageCharWidth() + 2 * lista->frameWidth()
+             + lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    if (const QScreen* pantalla = screen()) ancho = qMin(ancho, pantalla->availableGeometry().width());
+    lista->setMinimumWidth(qMax(ancho, cmbTC->width()));
+}
+
+void frmReporteDocHasar::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::FontChange && cmbTC) ajustarLista();
 }
 
 void frmReporteDocHasar::keyPressEvent(QKeyEvent* e)
@@ -119,6 +147,7 @@ std::optional<frmReporteDocHasar::TipoComprobante> frmReporteDocHasar::TipoDeTex
 
 bool frmReporteDocHasar::cmdDescargar_Click()
 {
+    ui::BusyScope ocupado;
     try {
         // This window always reaches the printer on this machine.
         m_hasarzj.ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoImpresoraZj());

@@ -139,7 +139,7 @@ QTreeWidgetItem* Lib_FrmCons3Tree::agregarNodo(QTreeWidgetItem* padre, const QSt
 {
     const QString k = clave.toCaseFolded();
     if (m_porClave.contains(k))
-        throw VBError(35602, QStringLiteral("Key is not unique in collection"));
+        throw VBError(35602);
     QTreeWidgetItem* n = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeV);
     n->setText(0, texto);
     n->setData(0, RolClave, clave);
@@ -228,7 +228,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
         const bool sigue = OnError::Run(rutina, ManejoDeErroresRutina, {[&] {
             const QVariant vc = filas[0][r];
             if (!vc.isValid() || vc.isNull())
-                throw VBError(94, QStringLiteral("Invalid use of Null"));
+                throw VBError(94);
             const QString codigo = gUtil().TextoCampo(vc);
             const QString desc = filas.size() > 1 ? gUtil().TextoCampo(filas[1][r]) : QString();
             const QString clave = u'A' + codigo;
@@ -239,7 +239,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
                     padre = m_nodos.first();
                 } else {
                     padre = Nodo(u'A' + gUtil().TextoCampo(rel));
-                    if (!padre) throw VBError(35601, QStringLiteral("Element not found"));
+                    if (!padre) throw VBError(35601);
                 }
             } else {
                 // The longest key already in the tree that begins the new key;

@@ -18,7 +18,7 @@ void AgregaCampo(const QString& Campo, QString& Valor, const QString& Tipo, bool
         gCampos = QVector<TCampoValor>(1);
     } else {
         if (gCampos.isEmpty())
-            throw VBError(9, QStringLiteral("Subscript out of range"), QStringLiteral("AgregaCampo"));
+            throw VBError(9, VBError::RuntimeText(9), QStringLiteral("AgregaCampo"));
         gCampos.append(TCampoValor{});
     }
     Valor.remove(QLatin1Char('\''));
@@ -99,7 +99,7 @@ QString AdaptaSQL(QString& Sentencia)
         const QString despues = vb::Mid(Sentencia, top + 3);
         const int asterisco = vb::InStr(despues, QStringLiteral("*"));
         if (asterisco == 0)
-            throw VBError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("AdaptaSQL"));
+            throw VBError(5, VBError::RuntimeText(5), QStringLiteral("AdaptaSQL"));
         const QString limite = vb::Left(despues, asterisco - 1);
         const QString resto = vb::Mid(despues, asterisco + 1);
         return antes + QStringLiteral(" * ") + resto + QStringLiteral(" WHERE ROWNUM <= ") + limite;

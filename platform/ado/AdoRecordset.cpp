@@ -513,7 +513,7 @@ std::int64_t Field::CurrencyValue() const
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * 10000.0);
     bool ok = false;
     const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-    if (!ok) throw VBError(13, QStringLiteral("Type mismatch"), kFieldsSource);
+    if (!ok) throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
     return r;
 }
 

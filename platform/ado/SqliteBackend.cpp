@@ -1,7 +1,9 @@
 #include "platform/ado/SqliteBackend.h"
 
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/SelectListNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -577,9 +579,13 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         if (jet)
             RaiseProviderError(errors, {E_FAIL, QStringLiteral("Could not find file '%1'.").arg(path),
                                         QStringLiteral("3024"), -1605, kJetSource});
+        // The server's own words, then where this engine looked for the database.
         RaiseProviderError(errors, {E_FAIL,
                                     QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                                   "failed.").arg(databaseName),
+                                                   "failed.").arg(databaseName)
+                                        + (path.isEmpty() ? QString()
+                                                          : QStringLiteral(" No existe el archivo de la base de datos: ")
+                                                                + QDir::toNativeSeparators(path)),
                                     QStringLiteral("42000"), 4060, kSqlServerSource});
     };
     const QFileInfo info(path);
@@ -672,9 +678,14 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
     const int n = sqlite3_column_count(st);
     d->columns.resize(std::size_t(n));
     std::vector<char> pending(std::size_t(n), 0);
+    // A column named by the query keeps the query's spelling, as on the server.
+    const std::vector<QString> spelling = detail::SelectListNames(QString::fromUtf8(sqlite3_sql(st)), n);
     for (int c = 0; c < n; ++c) {
         Column& col = d->columns[std::size_t(c)];
         col.info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        if (const QString& s = spelling[std::size_t(c)];
+            !s.isEmpty() && s != col.info.name && s.compare(col.info.name, Qt::CaseInsensitive) == 0)
+            col.info.name = s;
         const char* decl = sqlite3_column_decltype(st, c);
         const DeclType t = FromDecl(decl);
         col.info.type = t.type;

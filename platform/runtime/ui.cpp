@@ -1,4 +1,5 @@
 #include "platform/runtime/ui.h"
+#include "platform/runtime/BusyScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -137,20 +138,27 @@ UiService* install(UiService* s)
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    BusyScope::Pause respuesta;
     return service().msgBox(prompt, buttons, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    BusyScope::Pause respuesta;
     return service().inputBox(prompt, title, defaultText, false);
 }
 
 QString InputBoxMasked(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    BusyScope::Pause respuesta;
     return service().inputBox(prompt, title, defaultText, true);
 }
 
-int ShowModal(QDialog& dialog) { return service().showModal(dialog); }
+int ShowModal(QDialog& dialog)
+{
+    BusyScope::Pause ventana;
+    return service().showModal(dialog);
+}
 
 VBError ModalWindowUpError() { return VBError(402, QStringLiteral("Code must close topmost modal form first")); }
 

@@ -11,9 +11,9 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void typeMismatch() { throw VBError(13, QStringLiteral("Type mismatch")); }
-[[noreturn]] void overflow() { throw VBError(6, QStringLiteral("Overflow")); }
-[[noreturn]] void invalidCall() { throw VBError(5, QStringLiteral("Invalid procedure call or argument")); }
+[[noreturn]] void typeMismatch() { throw VBError(13); }
+[[noreturn]] void overflow() { throw VBError(6); }
+[[noreturn]] void invalidCall() { throw VBError(5); }
 
 bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 

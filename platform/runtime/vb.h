@@ -2,8 +2,8 @@
 // The runtime rules the program depends on, each in one place: text
 // functions (blanks-only trimming, 1-based positions), numeric conversions
 // with banker's rounding, Format of numbers and dates, the date serial and a
-// settable clock. Failing conversions raise VBError 13 "Type mismatch" or
-// VBError 6 "Overflow" as the runtime does.
+// settable clock. Failing conversions raise VBError 13 "No coinciden los tipos" or
+// VBError 6 "Desbordamiento" as the runtime does.
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/VBError.h"
 #include <QDate>

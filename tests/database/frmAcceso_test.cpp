@@ -246,12 +246,24 @@ TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
 
 TEST_F(frmAccesoTest, DesktopLauncher)
 {
+    qputenv("MORVANE_DRIVE_C", Ruta("c").toUtf8());
     ScriptedUi guion;
+    // The operator is told where the launcher went.
+    guion.expectBox(Q("Crear Acceso Directo"), Q("Se creó el acceso directo ") + Ruta("escritorio/Cronal.desktop"),
+                    ui::vbOK, ui::vbInformation);
     frmAcceso f;
     f.CmdLineaComando->click();
+    guion.verify();
     const QByteArray lanzador = Lee(Ruta("escritorio/Cronal.desktop"));
-    EXPECT_TRUE(lanzador.startsWith("[Desktop Entry]\nType=Application\nName=Cronal\nExec=\""));
-    EXPECT_TRUE(lanzador.contains(Ruta("home").toUtf8() + "/" + QCoreApplication::applicationName().toUtf8() + "\""));
+    EXPECT_TRUE(lanzador.startsWith("[Desktop Entry]\nType=Application\nName=Cronal\nExec="));
+    // It starts this very executable, which exists, with the folder settings of this run.
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    ASSERT_TRUE(QFileInfo(programa).isExecutable());
+    const QByteArray exec = lanzador.mid(lanzador.indexOf("Exec=") + 5).split('\n').first();
+    EXPECT_TRUE(exec.startsWith("env ")) << exec.constData();
+    EXPECT_TRUE(exec.endsWith("\"" + programa.toUtf8() + "\"")) << exec.constData();
+    for (const char* ajuste : {"MORVANE_HOME", "MORVANE_DATA", "MORVANE_DRIVE_C"})
+        EXPECT_TRUE(exec.contains("\"" + QByteArray(ajuste) + "=" + qgetenv(ajuste) + "\"")) << ajuste << " " << exec.constData();
     EXPECT_TRUE(QFileInfo(Ruta("escritorio/Cronal.desktop")).isExecutable());
     // A desktop folder that cannot be written: the failure is shown, the dialog stays.
     qputenv("MORVANE_DESKTOP", Ruta("no/existe").toUtf8());
@@ -261,6 +273,30 @@ TEST_F(frmAccesoTest, DesktopLauncher)
     EXPECT_EQ(captura.cajas[0].titulo, Q("Crear Acceso Directo"));
     EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
     EXPECT_TRUE(f.bcAceptar->isEnabled());
+}
+
+TEST_F(frmAccesoTest, BoxesHaveCaptionsAndTheFirstEmptyOneHasTheFocus)
+{
+    frmAcceso f;
+    const std::pair<QWidget*, QString> esperados[] = {
+        {f.TxtServidor, Q("Servidor")}, {f.TxtPuerto, Q("Puerto")},           {f.TxtDbName, Q("Base de datos")},
+        {f.TxtUserId, Q("Usuario")},    {f.TxtUserPassword, Q("Contraseña")}, {f.CboPlataformaDB, Q("Proveedor")},
+    };
+    for (const auto& [control, texto] : esperados) {
+        QLabel* titulo = nullptr;
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->buddy() == control) titulo = l;
+        ASSERT_NE(titulo, nullptr) << control->objectName().toStdString();
+        EXPECT_EQ(titulo->text(), texto);
+    }
+    // The prompts stay as they are, and are read whole.
+    EXPECT_EQ(f.TxtServidor->placeholderText(), Q("ingrese el nombre del servidor e instancia"));
+    f.TxtServidor->setText(Q("SRV01"));
+    f.show();
+    for (QLineEdit* t : {f.TxtServidor, f.TxtDbName, f.TxtUserId})
+        EXPECT_GE(t->width(), t->fontMetrics().horizontalAdvance(frmAcceso::Prompt(t->objectName())))
+            << t->objectName().toStdString();
+    EXPECT_EQ(f.focusWidget(), f.TxtDbName);
 }
 
 TEST_F(frmAccesoTest, RunningACommandAndWaiting)

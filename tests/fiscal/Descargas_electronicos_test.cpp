@@ -104,6 +104,7 @@ TEST_F(DescargasElectronicos, FailuresOfTheToolAreReportedNotAnnouncedAsDone)
         ui.expectBox(QStringLiteral("Aviso"), c.mensaje, ui::vbOK, ui::vbCritical);
         EXPECT_FALSE(reportes(QString()));
         EXPECT_EQ(LblImpresora->text(), QStringLiteral("HASAR SMH/PT-250F"));
+        EXPECT_EQ(lblEstado->text(), QStringLiteral("Reportes Electronicos: el proceso falló."));
     }
     // An archive of an earlier run that the tool leaves untouched is not a new one.
     QFile viejo(archivo);
@@ -125,6 +126,7 @@ TEST_F(DescargasElectronicos, AMissingToolIsReported)
                  QStringLiteral("No se pudo ejecutar %1: Archivo no encontrado").arg(herramienta), ui::vbOK,
                  ui::vbCritical);
     EXPECT_FALSE(reportes(QString()));
+    EXPECT_EQ(lblEstado->text(), QStringLiteral("Reportes Electronicos: el proceso falló."));
     EXPECT_TRUE(ventana.isEnabled());
 }
 

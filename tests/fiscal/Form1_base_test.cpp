@@ -88,6 +88,18 @@ TEST_F(Form1Base, LoadOpensTheDatabaseAndShowsTheProformaSettings)
     EXPECT_TRUE(form->TxtLeyenda->isEnabled());
 }
 
+// A launcher tells "could not connect" from a normal end by the exit status.
+TEST_F(Form1Base, ExitStatusSaysWhetherTheConnectionWasOpen)
+{
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), DB_Dll::kSalidaSinConexion);
+    Cargar();
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), 0);
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(3), 3);
+    gDB().gCnn()->Close();
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), DB_Dll::kSalidaSinConexion);
+}
+
 TEST_F(Form1Base, SalirSavesTheProformaSettingsClosingDoesNot)
 {
     Cargar();

@@ -10,13 +10,33 @@
 #include "startup/ModMenuExes.h"
 #include "startup/ModInicio.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
+// How the program ends without a connection, as built (the fixture replaces it).
+const std::function<void()> kFinSinConexion = DB_Dll::FinPrograma();
+
+// Records the text of every label window shown, in order.
+class VentanasMostradas : public QObject {
+public:
+    VentanasMostradas() { qApp->installEventFilter(this); }
+    ~VentanasMostradas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                mostradas << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : w->objectName());
+        return false;
+    }
+    QStringList mostradas;
+};
+
 const QString kLinea = QStringLiteral("@server=SRV1; @dbname= EMPRESA; @usuario= JUAN; @Password= ; @Caja=2;");
 }
 
@@ -130,6 +150,31 @@ TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
     // Cancelled: the program ends, nothing is logged.
     EXPECT_TRUE(terminado);
     EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
+{
+    REQUIERE_CONEXION();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    DB_Dll::FinPrograma() = kFinSinConexion;
+    ScriptedUi ui;
+    ui.setDefaultModalDriver([](QDialog& d) { d.reject(); });
+    QString cadena;
+    EXPECT_EXIT(ConectarBase(false, QStringLiteral("@dbname= EMPRESA; @usuario= JUAN; @Caja=2;"), cadena, 3),
+                ::testing::ExitedWithCode(DB_Dll::kSalidaSinConexion), "");
+}
+
+TEST_F(Inicio, MuestraADondeSeConectaAntesDeLaPrimeraVentana)
+{
+    REQUIERE_CONEXION();
+    UiRegistro ui;
+    VentanasMostradas ventanas;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_FALSE(ventanas.mostradas.isEmpty());
+    EXPECT_EQ(ventanas.mostradas.first(), QStringLiteral("Conectando con el servidor SRV1, base de datos EMPRESA..."));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)

@@ -99,7 +99,7 @@ TEST_F(MenuExesPrueba, ValoresConBlancosYComillasViajanSinShell)
 TEST_F(MenuExesPrueba, ProgramaInexistente)
 {
     ScriptedUi ui;
-    const VBError error(53, QStringLiteral("File not found"), QStringLiteral("MenuExes"));
+    const VBError error(53, VBError::RuntimeText(53), QStringLiteral("MenuExes"));
     const QString titulo = QStringLiteral("MenuExes - MenuExes Aviso al operador!!! - 2 ");
     ui.expectBox(titulo, RegistroErrores::MensajeError(53, error.Description), ui::vbIgnore);
     ui.expectBox(QStringLiteral("Atención"),

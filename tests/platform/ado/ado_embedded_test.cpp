@@ -2,6 +2,7 @@
 // program sends.
 #include "ado_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace ADODB;
@@ -87,6 +88,11 @@ TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
         EXPECT_EQ(cn->State(), adStateClosed);
     }
     EXPECT_FALSE(QFile::exists(dataPath("SRV1", "NOEXISTE")));
+    // The text also names the file the engine looked for.
+    EXPECT_EQ(ErrNumber([&] { cn->Open(cases[0].text); }), E_FAIL);
+    EXPECT_TRUE(cn->Errors().Item(0).Description.endsWith(
+        "No existe el archivo de la base de datos: " + QDir::toNativeSeparators(dataPath("SRV1", "NOEXISTE"))))
+        << cn->Errors().Item(0).Description.toStdString();
     EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=SQLOLEDB;Server=OTRO;Database =EMPRESA;"); }), E_FAIL);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/OTRO"));
     cn->Open("Provider=SQLOLEDB;Server=SRV1;Database =EMPRESA;");
@@ -98,6 +104,26 @@ TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
     QString error;
     EXPECT_FALSE(DatabaseFiles::CreateDatabaseFromScripts(dataPath("SRV1", "EMPRESA"), {DbScript("schema.sql")}, &error));
     EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM ta_usuarios").toInt(), 2);
+}
+
+// Result columns are named as the server names them: a column the query names
+// by itself keeps the query's spelling, aliases theirs, "*" the table's.
+TEST_F(AdoEmbedded, ResultColumnsAreNamedByTheQuerysSpelling)
+{
+    ConnectionPtr cn = OpenSample();
+    const struct { const char* sql; QStringList names; } cases[] = {
+        {"SELECT Descripcion, a.idArticulo FROM MA_ARTICULOS a", {"Descripcion", "idArticulo"}},
+        {"SELECT TOP 1 [Descripcion], dbo.MA_ARTICULOS.IdFamilia FROM dbo.MA_ARTICULOS with(nolock)",
+         {"Descripcion", "IdFamilia"}},
+        {"SELECT descripcion AS Nombre, IDARTICULO FROM MA_ARTICULOS", {"Nombre", "IDARTICULO"}},
+        {"SELECT Idarticulo, * FROM MA_ARTICULOS WHERE Descripcion LIKE 'T%'", {"Idarticulo", "IDARTICULO", "DESCRIPCION"}},
+        {"SELECT Descripcion FROM (SELECT DESCRIPCION FROM MA_ARTICULOS) x UNION SELECT 'Z'", {"Descripcion"}},
+    };
+    for (const auto& c : cases) {
+        RecordsetPtr rs = cn->Execute(c.sql);
+        for (int i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(rs->Fields().Item(long(i)).Name(), c.names[i]) << c.sql;
+    }
 }
 
 // Each statement as the program writes it, and what the engine answers.

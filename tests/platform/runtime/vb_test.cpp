@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -375,4 +376,28 @@ TEST(Vb, TheClockCanBeFixed)
         EXPECT_EQ(vb::Format(vb::Now(), QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 07:08"));
     }
     EXPECT_LE(qAbs(vb::Now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST(Vb, RuntimeErrorsCarryTheRuntimesSpanishTexts)
+{
+    auto descripcion = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const VBError& e) {
+            return QString::number(e.Number) + QLatin1Char(' ') + e.Description;
+        }
+        return QStringLiteral("sin error");
+    };
+    const std::pair<QString, std::function<void()>> casos[] = {
+        {QStringLiteral("13 No coinciden los tipos"), [] { vb::CDate(QStringLiteral("31/02/2026")); }},
+        {QStringLiteral("6 Desbordamiento"), [] { vb::CInt(40000.0); }},
+        {QStringLiteral("11 División por cero"), [] { Currency::fromUnits(1) / Currency(); }},
+        {QStringLiteral("53 No se ha encontrado el archivo"), [] { throw VBError(53); }},
+        {QStringLiteral("5 Llamada a procedimiento o argumento no válido"), [] { throw VBError(5); }},
+        {QStringLiteral("91 Variable de objeto o bloque With no establecido"), [] { throw VBError(91); }},
+        {QStringLiteral("94 Uso no válido de Null"), [] { throw VBError(94); }},
+        {QStringLiteral("380 Valor de propiedad no válido"), [] { throw VBError(380); }},
+        {QStringLiteral("9999 Error definido por la aplicación o por el objeto"), [] { throw VBError(9999); }},
+    };
+    for (const auto& [esperado, f] : casos) EXPECT_EQ(descripcion(f), esperado);
 }
