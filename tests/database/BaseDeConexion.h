@@ -25,6 +25,21 @@ protected:
         CreaBase(QString::fromLatin1(kServidor), QString::fromLatin1(kBase));
     }
 
+    // The shared connection objects as the next test must find them: closed,
+    // with no fault left injected (a server made "down" stays down otherwise).
+    void TearDown() override
+    {
+        for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+            db->gCnn()->InjectFault(ADODB::Fault::None);
+            try {
+                if (db->gCnn()->State() != ADODB::adStateClosed)
+                    db->gCnn()->Close();
+            } catch (...) {
+            }
+            db->gOpenFlag = false;
+        }
+    }
+
     QString Ruta(const char* nombre) const { return entorno.Ruta(QString::fromUtf8(nombre)); }
 
     void CreaBase(const QString& servidor, const QString& base)

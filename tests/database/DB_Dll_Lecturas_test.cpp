@@ -2,6 +2,7 @@
 // recordset closing on a real company database.
 #include "BaseDeConexion.h"
 #include "ScriptedUi.h"
+#include "platform/runtime/Sustituto.h"
 
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/regional.h"
@@ -190,6 +191,7 @@ TEST_F(DB_DllLecturas, SchemaChecksAndAddingAColumn)
 
 TEST_F(DB_DllLecturas, ErrorRoutine)
 {
+    Sustituto archivoErrores(db.gLogErr);   // the shared connection object's log path comes back
     ScriptedUi guion;
     EXPECT_EQ(db.TratamientoErrores(VBError(0, Q("nada"), Q("X"))), 0);
     guion.expectBox(Q("DB_Dll Aviso al operador!!! - 5 "), Q("Ha ocurrido el Siguiente Error (3021) Sin fila actual"),

@@ -368,6 +368,34 @@ TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
     EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
 }
 
+TEST_F(DB_DllTest, AReconnectionLeftUnfinishedIsForgottenByANewOpening)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    {
+        // The server stays down and the operator gives up: the series of
+        // attempts is left unfinished (the run would end here).
+        Sustituto fin(DB_Dll::FinPrograma(), [] {});
+        db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+        auto captura = ScriptedUi::recording(ui::vbNo);
+        EXPECT_FALSE(db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre")).isValid());
+        db.gCnn()->InjectFault(ADODB::Fault::None);
+    }
+    // Opened anew on another database, a later lost link comes back to that one.
+    ScriptedUi guion;   // no box
+    CreaBase(Q(kServidor), Q("OTRA"));
+    if (db.gCnn()->State() != ADODB::adStateClosed) db.gCnn()->Close();
+    Abre(db);
+    db.gCnn()->setDefaultDatabase(Q("OTRA"));
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+    db.AbrirRecordset(sql, rs);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
+}
+
 TEST_F(DB_DllTest, ServerDownAndNoEndsTheProgram)
 {
     DB_Dll& db = gDB();

@@ -37,15 +37,6 @@ protected:
         Abre(gDB(), QStringLiteral("CAJERO1"));
         gUsuarioLogeado = QStringLiteral("CAJERO1");
     }
-    void TearDown() override
-    {
-        try {
-            if (gDB().gCnn()->State() == ADODB::adStateOpen)
-                gDB().gCnn()->Close();
-        } catch (...) {
-        }
-        gDB().gOpenFlag = false;
-    }
 
     // Opens the statement through the shared connection object; true when it
     // opened without a message, `filas` the rows it gave.
