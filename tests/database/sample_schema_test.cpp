@@ -42,7 +42,7 @@ protected:
     // opened without a message, `filas` the rows it gave.
     bool Abre(const QString& sql, long* filas = nullptr, ADODB::RecordsetPtr* salida = nullptr)
     {
-        const size_t antes = ui.boxes().size();
+        const qsizetype antes = ui.shown().size();   // boxes, input boxes and windows
         ADODB::RecordsetPtr rs;
         try {
             gDB().AbrirRecordset(sql, rs);
@@ -50,7 +50,7 @@ protected:
             ADD_FAILURE() << sql.toStdString() << ": " << e.Description.toStdString();
             return false;
         }
-        const bool abierto = rs && rs->State() != ADODB::adStateClosed && ui.boxes().size() == antes;
+        const bool abierto = rs && rs->State() != ADODB::adStateClosed && ui.shown().size() == antes;
         if (filas) *filas = abierto ? rs->RecordCount() : -1;
         if (salida) *salida = rs;
         else if (rs) gDB().CierraRecordset(rs);
