@@ -122,6 +122,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                 ui::BusyScope aviso(AvisoConexion(*this));
                 gCnn()->setCursorLocation(lCursor);
                 gCnn()->Open(gConnString, QString(), QString(), ADODB::adConnectUnspecified);
+                // A link opened anew: what a reconnection left unfinished
+                // remembered (database, timeout, isolation) is no longer in force.
+                d->reconexionPendiente = false;
                 break;
             }
             case SinValidar:

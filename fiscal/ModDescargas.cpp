@@ -35,11 +35,6 @@ constexpr long kXmlUnico = 80;
 const QString kAviso = QStringLiteral("Aviso");
 const QString kCarpetaReporteElectronico = QStringLiteral("c:\\ReporteElectronico\\");
 
-std::function<QDateTime()>& fuenteFechaServidor()
-{
-    static std::function<QDateTime()> fuente;
-    return fuente;
-}
 
 // The handlers' error trap: every failure is shown, none leaves the handler.
 template <typename F>
@@ -215,13 +210,14 @@ void ConectarZjSegunIp(ImpresoraFiscalRG3561& hasarzj, const QString& textoIp)
 
 QDateTime FechaServidorDescargas()
 {
-    const auto& fuente = fuenteFechaServidor();
+    const auto& fuente = FuenteFechaServidor();
     return fuente ? fuente() : FechaServidor();
 }
 
-void FijarFuenteFechaServidor(std::function<QDateTime()> fuente)
+std::function<QDateTime()>& FuenteFechaServidor()
 {
-    fuenteFechaServidor() = std::move(fuente);
+    static std::function<QDateTime()> fuente;
+    return fuente;
 }
 
 QString NombreArchivoAfip(const QDate& fecha)

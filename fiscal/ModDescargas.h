@@ -129,10 +129,10 @@ void MostrarErrorDescarga(long numero, const QString& descripcion);
 
 // The date that names the download files: the server's date (start-up's
 // FechaServidor, read once per download). Tests and the main window may
-// install another source (Form1 its own FechaServidor service); an empty
-// function restores the default.
+// install another source in the slot (Form1 its own FechaServidor service);
+// an empty function is the default.
 QDateTime FechaServidorDescargas();
-void FijarFuenteFechaServidor(std::function<QDateTime()> fuente);
+std::function<QDateTime()>& FuenteFechaServidor();
 
 // The electronic report archive's name for a date: day, month and four-digit
 // year without leading zeros, then "afip.zip" (5 March 2021: "532021afip.zip").

@@ -129,12 +129,7 @@ UiService& service()
     return s ? *s : qtService();
 }
 
-UiService* install(UiService* s)
-{
-    UiService* previous = current();
-    current() = s;
-    return previous;
-}
+UiService*& installed() { return current(); }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {

@@ -68,8 +68,9 @@ public:
 
 // The service in use (the Qt one unless a test installed another).
 UiService& service();
-// Installs `s` (not owned); nullptr restores the Qt one. Returns the previous.
-UiService* install(UiService* s);
+// The installed service (not owned); nullptr is the Qt one. Tests replace it
+// for a scope: `Sustituto servicio(ui::installed(), &scripted);`.
+UiService*& installed();
 
 // Title used when none is given: the application's name.
 QString defaultTitle();

@@ -603,28 +603,11 @@ QDateTime Now()
 QDate Date() { return Now().date(); }
 QTime Time() { return Now().time(); }
 
-void SetClock(Clock clock) { clockStorage() = std::move(clock); }
+Clock& Reloj() { return clockStorage(); }
 
-namespace {
-std::vector<Clock>& savedClocks()
+Clock RelojFijo(const QDateTime& fixed)
 {
-    static std::vector<Clock> s;
-    return s;
-}
-} // namespace
-
-ClockGuard::ClockGuard(const QDateTime& fixed) : ClockGuard(Clock([fixed] { return fixed; })) {}
-
-ClockGuard::ClockGuard(Clock clock)
-{
-    savedClocks().push_back(clockStorage());
-    clockStorage() = std::move(clock);
-}
-
-ClockGuard::~ClockGuard()
-{
-    clockStorage() = savedClocks().back();
-    savedClocks().pop_back();
+    return [fixed] { return fixed; };
 }
 
 // ---- Format ---------------------------------------------------------------------

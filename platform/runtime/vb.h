@@ -82,20 +82,14 @@ QDateTime CDate(const QString& s);                    // VBError 13 when not a d
 // Regional text of a date-time as CStr of a Date does (short date, time only when not midnight).
 QString CStr(const QDateTime& dt);
 
-// Settable clock: Now/Date/Time read it, tests fix it.
+// Settable clock: Now/Date/Time read it, tests fix it for a scope:
+//   Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 3, 7), QTime(9, 5))));
 using Clock = std::function<QDateTime()>;
 QDateTime Now();
 QDate Date();
 QTime Time();
-void SetClock(Clock clock);       // empty function = system clock
-class ClockGuard {
-public:
-    explicit ClockGuard(const QDateTime& fixed);
-    explicit ClockGuard(Clock clock);
-    ~ClockGuard();
-    ClockGuard(const ClockGuard&) = delete;
-    ClockGuard& operator=(const ClockGuard&) = delete;
-};
+Clock& Reloj();                   // empty function = system clock
+Clock RelojFijo(const QDateTime& fixed);
 
 // ---- Format ----------------------------------------------------------------
 // Numbers: "0", "00", "0.00", "#,##0.00", "#0.0000", "############0.",

@@ -1,5 +1,5 @@
 // The connection object on a real company database of the embedded engine.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
 #include "ScriptedUi.h"
 #include "database/frmAcceso.h"
 
@@ -26,7 +26,7 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-class DB_DllTest : public BaseDePrueba {};
+class DB_DllTest : public BaseDeConexion {};
 
 // ---- names, types, literals (no database needed) ---------------------------------------
 
@@ -241,18 +241,18 @@ TEST_F(DB_DllTest, ConnectionErrorYesAsksThroughTheDialogAndRetries)
     db.gServidor = Q(kServidor);
     db.gDBName = Q("NOEXISTE");
     db.gUsuario = Q("ADMINISTRADOR");
-    CapturaUi captura;
-    captura.respuestas = {ui::vbYes};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbYes});
     QStringList vistos;
-    captura.modal = [&](QDialog& d) {
+    captura.setDefaultModalDriver([&](QDialog& d) {
         auto& f = dynamic_cast<frmAcceso&>(d);
         vistos << f.TxtServidor->text() << f.TxtDbName->text() << f.TxtUserId->text();
         f.TxtDbName->setText(Q("EMPRESA"));
         f.bcAceptar->click();
-    };
+    });
     db.OpenServerADODB(false, 3, QString(), true, true);
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
     EXPECT_EQ(vistos, QStringList({Q("PRUEBA"), Q("NOEXISTE"), Q("ADMINISTRADOR")}));
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_TRUE(db.gEsAdmin);
@@ -317,7 +317,7 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo), 0);
     const int puerto = ntohs(dir.sin_port);
     ::close(fd);
-    qputenv("MORVANE_SQLSERVER_DRIVER", "FreeTDS");
+    entorno.Fija("MORVANE_SQLSERVER_DRIVER", QByteArray("FreeTDS"));
 
     DB_Dll& db = gDB();
     db.gServidor = Q("127.0.0.1:") + QString::number(puerto);
@@ -339,15 +339,15 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
     EXPECT_TRUE(db.gCnn()->Errors().Item(0).SQLState.startsWith(Q("08")));
     EXPECT_TRUE(db.gConnString.contains(Q("Pwd=\"x;y\";")));
 
-    CapturaUi captura;
-    captura.respuestas = {ui::vbNo};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbNo});
     db.OpenServerADODB(false, 3, QString(), true, true);
     EXPECT_FALSE(db.gOpenFlag);
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
-    EXPECT_EQ(captura.cajas[0].botones, ui::vbYesNo + ui::vbCritical);
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q(" Estado de Sql: ")));
-    EXPECT_FALSE(captura.cajas[0].texto.contains(Q("x;y")));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.boxes()[0].buttons, ui::vbYesNo + ui::vbCritical);
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q(" Estado de Sql: ")));
+    EXPECT_FALSE(captura.boxes()[0].text.contains(Q("x;y")));
 }
 
 // ---- lost connection --------------------------------------------------------------------
@@ -376,11 +376,39 @@ TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
     EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
 }
 
+TEST_F(DB_DllTest, AReconnectionLeftUnfinishedIsForgottenByANewOpening)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    {
+        // The server stays down and the operator gives up: the series of
+        // attempts is left unfinished (the run would end here).
+        Sustituto fin(DB_Dll::FinPrograma(), [] {});
+        db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+        auto captura = ScriptedUi::recording(ui::vbNo);
+        EXPECT_FALSE(db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre")).isValid());
+        db.gCnn()->InjectFault(ADODB::Fault::None);
+    }
+    // Opened anew on another database, a later lost link comes back to that one.
+    ScriptedUi guion;   // no box
+    CreaBase(Q(kServidor), Q("OTRA"));
+    if (db.gCnn()->State() != ADODB::adStateClosed) db.gCnn()->Close();
+    Abre(db);
+    db.gCnn()->setDefaultDatabase(Q("OTRA"));
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+    db.AbrirRecordset(sql, rs);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
+}
+
 TEST_F(DB_DllTest, ServerDownAndNoEndsTheProgram)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    Sustituto fin(DB_Dll::FinPrograma(), [] { throw FinDelPrograma{}; });
     db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
     ScriptedUi guion;
     guion.expectBox(Q("AVISO AL OPERADOR"),
@@ -428,10 +456,10 @@ TEST_F(DB_DllTest, DatosTablaGivesNoValueWhenTheConnectionCannotComeBack)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    DB_Dll::FinPrograma() = [] {};   // the run would end here; the read must not pretend
+    Sustituto fin(DB_Dll::FinPrograma(), [] {});   // the run would end here; the read must not pretend
     db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
-    CapturaUi captura;
-    captura.porDefecto = ui::vbNo;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.setDefaultAnswer(ui::vbNo);
     const QVariant v = db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre"));
     EXPECT_FALSE(v.isValid());
 }
@@ -479,30 +507,30 @@ TEST_F(DB_DllTest, TruncationIsClearedFromTheSharedConnection)
 TEST_F(DB_DllTest, UnexpectedFailureOfTheReportingRunnerIsShown)
 {
     DB_Dll db;   // never opened: the connection cannot be used (3709)
-    CapturaUi captura;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
     db.EjecutaConsultaRSQL(Q("UPDATE ta_usuarios SET Grupo = 'A'"));
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Aviso al operador!!!"));
-    EXPECT_EQ(captura.cajas[0].botones, ui::vbOKOnly + ui::vbCritical);
-    EXPECT_FALSE(captura.cajas[0].texto.isEmpty());
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Aviso al operador!!!"));
+    EXPECT_EQ(captura.boxes()[0].buttons, ui::vbOKOnly + ui::vbCritical);
+    EXPECT_FALSE(captura.boxes()[0].text.isEmpty());
     db.EjecutaConsultaRSQL(Q("BEGIN TRANSACTION"));
-    EXPECT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.boxes().size(), 1u);
 }
 
 TEST_F(DB_DllTest, FailedOpeningGoesToTheErrorRoutineAndItsLog)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    CapturaUi captura;
-    captura.respuestas = {ui::vbAbort};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbAbort});
     ADODB::RecordsetPtr rs;
     QString sql = Q("SELECT * FROM NOEXISTE");
     db.AbrirRecordset(sql, rs);
     EXPECT_EQ(rs->State(), long(ADODB::adStateClosed));
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_TRUE(captura.cajas[0].titulo.endsWith(Q(" - AbrirRecordset Aviso al operador!!! - 5 ")));
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("Ha ocurrido el Siguiente Error (")));
-    EXPECT_EQ(captura.cajas[0].botones, 18);
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].title.endsWith(Q(" - AbrirRecordset Aviso al operador!!! - 5 ")));
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q("Ha ocurrido el Siguiente Error (")));
+    EXPECT_EQ(captura.boxes()[0].buttons, 18);
     QFile log(Ruta("home/ZJERR.LOG"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString linea = QString::fromLatin1(log.readAll());
@@ -586,8 +614,8 @@ TEST_F(DB_DllTest, OracleConnectionRewritesQueriesUnlessAskedNotTo)
         EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
     }
     // Rewritten for Oracle (which the embedded engine then refuses).
-    CapturaUi captura;
-    captura.porDefecto = ui::vbAbort;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.setDefaultAnswer(ui::vbAbort);
     ADODB::RecordsetPtr rs;
     QString sql = Q("SELECT TOP 1 nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
     db.AbrirRecordset(sql, rs);

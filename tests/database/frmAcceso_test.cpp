@@ -1,6 +1,6 @@
 // The connection dialog on the offscreen platform and the saved-connections
 // file, driven through the ShowModal seam with the scripted message service.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
 #include "ScriptedUi.h"
 
 #include "database/ModBases.h"
@@ -35,7 +35,7 @@ void Escribe(const QString& ruta, const QByteArray& datos)
 }
 } // namespace
 
-class frmAccesoTest : public BaseDePrueba {
+class frmAccesoTest : public BaseDeConexion {
 protected:
     QString Bases() const { return Ruta("home/BASES.TXT"); }
 };
@@ -215,16 +215,16 @@ TEST_F(frmAccesoTest, RegisteringAgainstTheTestDatabase)
 
 TEST_F(frmAccesoTest, RegisteringAConnectionThatDoesNotOpen)
 {
-    CapturaUi captura;
-    captura.respuestas = {ui::vbNo, ui::vbOK};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbNo, ui::vbOK});
     frmAcceso f;
     f.TxtServidor->setText(Q("PRUEBA"));
     f.TxtDbName->setText(Q("NOEXISTE"));
     f.CmdRegistrar->click();
-    ASSERT_EQ(captura.cajas.size(), 2u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
-    EXPECT_EQ(captura.cajas[1].titulo, Q("AVISO AL OPERADOR"));
-    EXPECT_EQ(captura.cajas[1].texto,
+    ASSERT_EQ(captura.boxes().size(), 2u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.boxes()[1].title, Q("AVISO AL OPERADOR"));
+    EXPECT_EQ(captura.boxes()[1].text,
               Q("NO SE PUDO CONECTAR AL SERVIDOR PRUEBA VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"));
     EXPECT_FALSE(QFile::exists(Bases()));
     EXPECT_FALSE(gDB().gOpenFlag);
@@ -266,12 +266,12 @@ TEST_F(frmAccesoTest, DesktopLauncher)
         EXPECT_TRUE(exec.contains("\"" + QByteArray(ajuste) + "=" + qgetenv(ajuste) + "\"")) << ajuste << " " << exec.constData();
     EXPECT_TRUE(QFileInfo(Ruta("escritorio/Cronal.desktop")).isExecutable());
     // A desktop folder that cannot be written: the failure is shown, the dialog stays.
-    qputenv("MORVANE_DESKTOP", Ruta("no/existe").toUtf8());
-    CapturaUi captura;
+    entorno.Fija("MORVANE_DESKTOP", Ruta("no/existe"));
+    auto captura = ScriptedUi::recording(ui::vbCancel);
     f.CmdLineaComando->click();
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Crear Acceso Directo"));
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Crear Acceso Directo"));
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
     EXPECT_TRUE(f.bcAceptar->isEnabled());
 }
 

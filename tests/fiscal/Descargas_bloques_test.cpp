@@ -79,10 +79,10 @@ TEST_F(DescargasBloques, PrinterErrorAtBlockKShowsTheErrorAndKeepsThePartialFile
     f.comando = QStringLiteral("SiguienteBloqueLogInterno");
     f.saltear = 2;
     sim.impresora().inyectarFalla(f);
-    RegistroUi ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     EXPECT_FALSE(log());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
     EXPECT_EQ(lineas(archivoLog()), lineasEsperadas(textoLog(), 12).mid(0, 3));
 }
 
@@ -155,12 +155,12 @@ TEST_F(DescargasBloques, OlderModelButtonsDoNothing)
 
 TEST_F(DescargasBloques, UnreachablePrinterIsReportedAndNoFileMade)
 {
-    RegistroUi ui;
-    qputenv("MORVANE_PRINTER_PORT", "1");  // nothing listens there
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    entorno.Fija("MORVANE_PRINTER_PORT", "1");  // nothing listens there
     zj.setTiempoEspera(500);
     EXPECT_FALSE(log());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
     EXPECT_TRUE(QDir(driveC).isEmpty());
 }
 

@@ -210,10 +210,10 @@ TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
     f.saltear = 1;
     sim.impresora().inyectarFalla(f);
     elegir(0, QStringLiteral("1"), QStringLiteral("2"));
-    RegistroUi ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
     EXPECT_EQ(lineas(archivo(QStringLiteral("TKFCA"))),
               lineasEsperadas(QStringLiteral("D|81|1|210527|10.00|E;D|81|2|210527|10.01|E;"), 10).mid(0, 2));
 }

@@ -12,6 +12,7 @@
 #include "startup/ModInicio.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,7 +31,7 @@ protected:
              QStringLiteral(MORVANE_FIXTURES_DIR "/../fiscal/Form1_base.sql")},
             &error))
             << error.toStdString();
-        DB_Dll::FinPrograma() = [this] { conexionTerminada = true; };
+        fin.emplace(DB_Dll::FinPrograma(), [this] { conexionTerminada = true; });
         Form1::Servicios& s = Form1::servicios();
         s.ConectarBase = [] {
             QString cadena;
@@ -73,6 +74,7 @@ protected:
         return si;
     }
     bool conexionTerminada = false;
+    std::optional<Sustituto<std::function<void()>>> fin;
 };
 
 } // namespace
@@ -121,7 +123,7 @@ TEST_F(Form1Base, ProformaSlipAfterAnOlderGenerationClosing)
     for (const char* region : {"es_AR", "C"}) {
         RegionalGuard g(QString::fromLatin1(region));
         PrinterSimulator propio;
-        qputenv("MORVANE_COM3", propio.iniciarSerie().toLocal8Bit());
+        entorno.Fija("MORVANE_COM3", propio.iniciarSerie().toLocal8Bit());
         Registro(QStringLiteral("HASAR SMH/P-715F"), {}, QStringLiteral("COM3"));
         Cargar();
         if (!FechasComparables())

@@ -1,4 +1,5 @@
 // The main window's layout, load, settings boxes and exit.
+#include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ TEST_F(Form1Test, TickingTheBoxEnablesTheLegend)
 
 TEST_F(Form1Test, AuditTabResetsBothDatesToToday)
 {
-    vb::ClockGuard reloj(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 3, 5), QTime(10, 0))));
     Cargar();
     const QString hoy = vb::CStr(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     form->TxtFields[4]->setText(QStringLiteral("01/01/2020"));
@@ -228,11 +229,11 @@ TEST_F(Form1Test, ModelDecidesTheGeneration)
 TEST_F(Form1Test, PrinterPortSettingKeepsTheDefault)
 {
     EXPECT_EQ(Form1::PuertoZj(), 6000);
-    qputenv("MORVANE_PRINTER_PORT", "6123");
+    entorno.Fija("MORVANE_PRINTER_PORT", "6123");
     EXPECT_EQ(Form1::PuertoZj(), 6123);
-    qputenv("MORVANE_PRINTER_PORT", "70000");
+    entorno.Fija("MORVANE_PRINTER_PORT", "70000");
     EXPECT_EQ(Form1::PuertoZj(), 6000);
-    qputenv("MORVANE_PRINTER_PORT", "abc");
+    entorno.Fija("MORVANE_PRINTER_PORT", "abc");
     EXPECT_EQ(Form1::PuertoZj(), 6000);
 }
 

@@ -1,4 +1,5 @@
 // The list lookup window on the offscreen platform, over the test database.
+#include "platform/runtime/Sustituto.h"
 #include "FixtureConsulta.h"
 
 #include "database/DB_Dll.h"
@@ -352,10 +353,10 @@ TEST_F(ListaConsulta, ColumnClickSortsAndFlipsTheOrder)
 
 TEST_F(ListaConsulta, StockColoursAndPriceClassCaptions)
 {
-    ServiciosConsulta::Cfg() = [](const QString& k) {
+    Sustituto cfg(ServiciosConsulta::Cfg(), [](const QString& k) {
         return k.compare(QStringLiteral("NOM_PCLASE1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Minorista")
                                                                                    : QStringLiteral(" ");
-    };
+    });
     w.MuestraStock = QStringLiteral("si");
     w.StkNivel1 = 255;
     w.StkNivel2 = 65280;
@@ -442,7 +443,8 @@ TEST_F(ListaConsulta, WidthsAreSavedOnlyWhenAsked)
 TEST_F(ListaConsulta, NuevoStartsTheMaintenanceProgramOfTheTable)
 {
     QString programa, parametro;
-    ServiciosConsulta::MenuExes() = [&](QString& p, QString& x, qint32& id) { programa = p; parametro = x; id = 1; };
+    Sustituto menu(ServiciosConsulta::MenuExes(),
+                   [&](QString& p, QString& x, qint32& id) { programa = p; parametro = x; id = 1; });
     Cargar(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES"));
     w.CmdNuevo->click();
     EXPECT_EQ(programa, QStringLiteral("SHELL:MClientesProveedores.exe"));
@@ -510,7 +512,7 @@ TEST_F(ListaConsulta, OptionPickers)
     EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), u'"' + archivo + u'"'), QStringLiteral("beta"));
 
     // A Windows path reads the file the existence test found.
-    qputenv("MORVANE_DRIVE_C", Carpeta().toUtf8());
+    m_entorno.Fija("MORVANE_DRIVE_C", Carpeta());
     m_ui->onModal([](QDialog& dlg) {
         auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
         EXPECT_EQ(v.Modelo()->Filas(), 2);

@@ -9,6 +9,7 @@
 #include "startup/ModConfiguracion.h"
 #include "startup/ModMenuExes.h"
 #include "startup/ModInicio.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,22 +47,22 @@ protected:
     {
         BaseDePrueba::SetUp();
         CreaBase();
-        DB_Dll::FinPrograma() = [this] { terminado = true; };
     }
     int FilasAcceso() { return Valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt(); }
     QString Mascaras() const { return programa + QStringLiteral("/consultas.vlq"); }
     bool terminado = false;
+    Sustituto<std::function<void()>> fin{DB_Dll::FinPrograma(), [this] { terminado = true; }};
 };
 
 TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
 {
     REQUIERE_CONEXION();
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     EXPECT_FALSE(terminado);
-    EXPECT_TRUE(ui.modales.isEmpty()) << ui.modales.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.modals().isEmpty()) << ui.modals().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(ui.boxLines().isEmpty()) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
     DB_Dll& db = gDB();
     ASSERT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gServidor, QStringLiteral("SRV1"));
@@ -100,7 +101,7 @@ TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(1202, ' '));
     f.close();
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     ASSERT_TRUE(gDB().gOpenFlag);
@@ -108,7 +109,7 @@ TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
     EXPECT_EQ(gTimeOut, 30);
     EXPECT_EQ(gDB().gCnn()->CommandTimeout(), 30);
     EXPECT_EQ(QFileInfo(Mascaras()).size(), 1202);
-    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.boxLines().isEmpty()) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
@@ -121,7 +122,7 @@ TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
         cn->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
         cn->Close();
     }
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     EXPECT_EQ(gTimeOut, 360);
@@ -182,12 +183,12 @@ TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
     REQUIERE_CONEXION();
     // A folder where the file should be: the file cannot be written.
     ASSERT_TRUE(QDir().mkpath(Mascaras()));
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     ASSERT_TRUE(gDB().gOpenFlag);
-    ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(ui.cajas[0].contains(QStringLiteral("ConectarBase")));
+    ASSERT_EQ(ui.boxLines().size(), 1) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.boxLines()[0].contains(QStringLiteral("ConectarBase")));
     EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
     EXPECT_TRUE(gValidaCodigoBarra);
     EXPECT_EQ(FilasAcceso(), 1);
@@ -195,15 +196,16 @@ TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
 
 TEST(AjustesDeInicio, ClavesIncorporadasComoValoresPorDefecto)
 {
+    EntornoDePrueba entorno;
     for (const char* n : {"MORVANE_STATS_USER", "MORVANE_STATS_PASSWORD", "MORVANE_INI_DEFAULT_USER",
                           "MORVANE_INI_DEFAULT_PASSWORD"})
-        qunsetenv(n);
+        entorno.Quita(n);
     EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("ZJ_ESTADISTICAS"));
     EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("PQ_MOVIMIENTOSX"));
     EXPECT_EQ(UsuarioIniPorDefecto(), QStringLiteral("VelMora"));
     EXPECT_EQ(ClaveIniPorDefecto(), QStringLiteral("pampero"));
-    qputenv("MORVANE_STATS_USER", "estad");
-    qputenv("MORVANE_STATS_PASSWORD", "otra");
+    entorno.Fija("MORVANE_STATS_USER", "estad");
+    entorno.Fija("MORVANE_STATS_PASSWORD", "otra");
     EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("estad"));
     EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("otra"));
 }
@@ -217,12 +219,12 @@ TEST_F(Inicio, RutaIniConUsuarioPorDefecto)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[CAJA01|JUANBaseDeDatos]\r\nServidor=SRV|1\r\nDbName=EMPRESA\r\n[CAJA01|JUAN]\r\nFlatToolbars=0\r\n");
     ini.close();
-    qputenv("MORVANE_INI_DEFAULT_USER", "JUAN");
-    qputenv("MORVANE_INI_DEFAULT_PASSWORD", "");
-    UiRegistro ui;
+    entorno.Fija("MORVANE_INI_DEFAULT_USER", "JUAN");
+    entorno.Fija("MORVANE_INI_DEFAULT_PASSWORD", "");
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(true, QStringLiteral("  "), cadena, 3);
-    EXPECT_TRUE(ui.modales.isEmpty());
+    EXPECT_TRUE(ui.modals().isEmpty());
     EXPECT_EQ(gDB().gServidor, QStringLiteral("SRV1"));
     EXPECT_EQ(gDB().gUsuario, QStringLiteral("JUAN"));
     EXPECT_EQ(gCaja, QStringLiteral("1"));

@@ -20,7 +20,7 @@ protected:
     {
         BaseDePrueba::SetUp();
         registro = dir.filePath(QStringLiteral("registro.txt"));
-        qputenv("MORVANE_TEST_REGISTRO", registro.toUtf8());
+        entorno.Fija("MORVANE_TEST_REGISTRO", registro);
         ASSERT_TRUE(QFile::copy(QStringLiteral(REGISTRA_ARGUMENTOS), programa + QStringLiteral("/ABMCLIENTES")));
         QDir().mkpath(dir.filePath(QStringLiteral("c/Sistema")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(REGISTRA_ARGUMENTOS), dir.filePath(QStringLiteral("c/Sistema/ABM.exe"))));

@@ -1,5 +1,6 @@
 // Statement builders, the transaction script runner and its error rows, on
 // the embedded engine.
+#include "platform/runtime/Sustituto.h"
 #include "BaseDePrueba.h"
 #include "ScriptedUi.h"
 
@@ -139,32 +140,23 @@ TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
         bool caja;
     };
     for (const C c : {C{false, true}, C{true, false}}) {
-        class Captura : public ui::UiService {
-        public:
-            QStringList textos;
-            int msgBox(const QString& t, int, const QString& titulo) override
-            {
-                textos << titulo + QStringLiteral(" | ") + t;
-                return ui::vbOK;
-            }
-            QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-            int showModal(QDialog&) override { return 0; }
-            void processEvents() override {}
-        } captura;
-        ui::UiService* anterior = ui::install(&captura);
+        QStringList textos;
         bool hay = false;
         long nro = 0;
         QString script, mensaje;
-        GActualizarDatoScript(lista, hay, nro, c.ignora, false, script, mensaje, true);
-        ui::install(anterior);
+        {
+            auto captura = ScriptedUi::recording(ui::vbOK);
+            GActualizarDatoScript(lista, hay, nro, c.ignora, false, script, mensaje, true);
+            textos = captura.boxLines();
+        }
 
         EXPECT_TRUE(hay);
         EXPECT_EQ(nro, 2627);
         EXPECT_FALSE(mensaje.isEmpty());
-        EXPECT_EQ(captura.textos.size(), c.caja ? 1 : 0);
-        if (c.caja && !captura.textos.isEmpty()) {
-            EXPECT_TRUE(captura.textos[0].startsWith(QStringLiteral("Aviso al Operador! | 2627 : ")))
-                << captura.textos[0].toStdString();
+        EXPECT_EQ(textos.size(), c.caja ? 1 : 0);
+        if (c.caja && !textos.isEmpty()) {
+            EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Aviso al Operador! | 2627 : ")))
+                << textos[0].toStdString();
         }
         // Rolled back: the first insert is gone too.
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
@@ -205,15 +197,15 @@ TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoRegistra)
     gDB().gCnn()->Close();
     gDB().gOpenFlag = false;
     const QDateTime fija(QDate(2026, 3, 4), QTime(10, 20, 30));
-    vb::ClockGuard reloj(fija);
-    UiRegistro ui;
-    ui.respuesta = ui::vbCancel;
-    DB_Dll::FinPrograma() = [] { throw std::runtime_error("fin"); };
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(fija));
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    ui.setDefaultAnswer(ui::vbCancel);
+    Sustituto fin(DB_Dll::FinPrograma(), [] { throw std::runtime_error("fin"); });
     QDateTime f;
     EXPECT_NO_THROW(f = FechaServidor());
     EXPECT_EQ(f, fija);
     // Only the connection object's own report is shown.
-    EXPECT_FALSE(ui.cajas.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")));
+    EXPECT_FALSE(ui.boxLines().join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")));
     QFile log(dir.filePath(QStringLiteral("temp/ZJERR.LOG")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("FechaServidor"));

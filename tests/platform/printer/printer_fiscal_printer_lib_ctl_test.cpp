@@ -1,4 +1,5 @@
 // The older control against its simulator over a pseudo-terminal.
+#include "EntornoDePrueba.h"
 #include "platform/printer/FiscalPrinterLibCtl.h"
 #include "platform/printer/PrinterProtocol.h"
 #include "platform/simulator/PrinterSimulator.h"
@@ -22,7 +23,7 @@ class PrinterHasarSerie : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("MORVANE_COM7", sim.iniciarSerie().toLocal8Bit());
+        entorno.Fija("MORVANE_COM7", sim.iniciarSerie().toLocal8Bit());
         hasar.setPuertoSerie(7);
         hasar.setCodigoModelo(2);
         hasar.setTiempoEspera(kEspera);
@@ -42,6 +43,7 @@ protected:
 
     PrinterSimulator sim;
     HASAR hasar;
+    EntornoDePrueba entorno;
 };
 
 TEST_F(PrinterHasarSerie, QueriesLeaveTheirAnswerInTheFields)
@@ -261,8 +263,9 @@ TEST_F(PrinterHasarSerie, PortStaysOpenUntilClosedAndCommandsNeedIt)
 
 TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainRecovers)
 {
+    EntornoDePrueba entorno;
     auto sim = std::make_unique<PrinterSimulator>();
-    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    entorno.Fija("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
     HASAR hasar;
     hasar.setPuertoSerie(8);
     hasar.setTiempoEspera(kEspera);
@@ -278,7 +281,7 @@ TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainReco
     }
     EXPECT_FALSE(hasar.PuertoAbierto());
     sim = std::make_unique<PrinterSimulator>();
-    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    entorno.Fija("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
     hasar.AbrirPuertoSerie();
     hasar.EmitirInformeX();
     EXPECT_EQ(sim->impresora().instantanea().numeroZ, 0);
@@ -286,12 +289,13 @@ TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainReco
 
 TEST(PrinterHasarSerieSinImpresora, PortAndModelFaultsAreClearErrors)
 {
+    EntornoDePrueba entorno;
     HASAR h;
     EXPECT_VBERROR(h.AbrirPuertoSerie(), numeroError(ErrorControl::PuertoNoIndicado), "puerto");
     EXPECT_VBERROR(h.setCodigoModelo(9), numeroError(ErrorControl::ModeloNoValido), "9");
     EXPECT_VBERROR(h.setCodigoModelo(0), numeroError(ErrorControl::ModeloNoValido), "0");
     EXPECT_EQ(h.CodigoModelo(), 0);
-    qputenv("MORVANE_COM4", "/nonexistent/ttyX");
+    entorno.Fija("MORVANE_COM4", "/nonexistent/ttyX");
     h.setPuertoSerie(4);
     EXPECT_VBERROR(h.AbrirPuertoSerie(), numeroError(ErrorControl::PuertoNoSeAbre), "/nonexistent/ttyX");
     EXPECT_FALSE(h.PuertoAbierto());

@@ -3,6 +3,7 @@
 // answerable, and a notice says what the program waits for.
 #include "platform/runtime/BusyScope.h"
 #include "platform/runtime/ui.h"
+#include "ScriptedUi.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,27 +46,6 @@ bool cursorDeEspera()
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
-// Records the state of the program at each message box.
-class UiObservador : public ui::UiService {
-public:
-    UiObservador() { m_anterior = ui::install(this); }
-    ~UiObservador() override { ui::install(m_anterior); }
-    int msgBox(const QString&, int, const QString&) override
-    {
-        ventanaHabilitada = QApplication::topLevelWidgets().first()->isEnabled();
-        cursor = cursorDeEspera();
-        return ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    int showModal(QDialog&) override { return 0; }
-    void processEvents() override {}
-    bool ventanaHabilitada = false;
-    bool cursor = true;
-
-private:
-    ui::UiService* m_anterior = nullptr;
-};
-
 } // namespace
 
 TEST(BusyScope, WindowsTakeNoInputAndQueuedClicksAreDropped)
@@ -99,13 +79,21 @@ TEST(BusyScope, WindowsTakeNoInputAndQueuedClicksAreDropped)
 TEST(BusyScope, AMessageBoxIsAnsweredWithTheWindowsEnabled)
 {
     Ventana v;
-    UiObservador observador;
+    // Records the state of the program at the message box.
+    bool ventanaHabilitada = false;
+    bool cursor = true;
+    auto guion = ScriptedUi::recording(ui::vbOK);
+    guion.setAnswerer([&](const ScriptedUi::Box&) {
+        ventanaHabilitada = QApplication::topLevelWidgets().first()->isEnabled();
+        cursor = cursorDeEspera();
+        return ui::vbOK;
+    });
     {
         ui::BusyScope ocupado;
         v.encolarClic();
         EXPECT_EQ(ui::MsgBox(QStringLiteral("Error"), ui::vbOKOnly, QStringLiteral("Aviso")), ui::vbOK);
-        EXPECT_TRUE(observador.ventanaHabilitada);
-        EXPECT_FALSE(observador.cursor);
+        EXPECT_TRUE(ventanaHabilitada);
+        EXPECT_FALSE(cursor);
         // Back to waiting after the box.
         EXPECT_FALSE(v.w.isEnabled());
         EXPECT_TRUE(cursorDeEspera());

@@ -1,5 +1,6 @@
 // The runtime rules: one table of cases per rule, money and dates under both
 // a comma-decimal workstation (es_AR) and the plain "C" one.
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
@@ -326,7 +327,7 @@ TEST(Vb, DateSerialCountsDaysFrom1899_12_30)
 
 TEST(Vb, DatesAreReadInTheRegionalOrder)
 {
-    const vb::ClockGuard clock(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    Sustituto clock(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2024, 6, 1), QTime(10, 0))));
     struct Case { const char* text; QDateTime esAR; QDateTime c; };
     const QDateTime none;
     const Case cases[] = {
@@ -369,7 +370,7 @@ TEST(Vb, TheClockCanBeFixed)
 {
     const QDateTime fixed(QDate(2024, 3, 5), QTime(7, 8, 9, 500));
     {
-        vb::ClockGuard g(fixed);
+        Sustituto g(vb::Reloj(), vb::RelojFijo(fixed));
         EXPECT_EQ(vb::Now(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));   // whole seconds
         EXPECT_EQ(vb::Date(), QDate(2024, 3, 5));
         EXPECT_EQ(vb::Time(), QTime(7, 8, 9));

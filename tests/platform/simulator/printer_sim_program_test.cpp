@@ -1,5 +1,6 @@
 // The simulator program: it tells where each printer is and serves both
 // generations to the real controls until it is killed.
+#include "EntornoDePrueba.h"
 #include "platform/printer/FiscalPrinterLibCtl.h"
 #include "platform/printer/HasarArgentina.h"
 #include "platform/printer/PrinterProtocol.h"
@@ -66,6 +67,7 @@ public:
 
 TEST(PrinterSimProgram, ServesBothGenerationsUntilKilled)
 {
+    EntornoDePrueba entorno;
     QProcess sim;
     sim.start(QStringLiteral(MORVANE_PRINTER_SIM_PROGRAM),
               {QStringLiteral("--http"), QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--serial")});
@@ -88,7 +90,7 @@ TEST(PrinterSimProgram, ServesBothGenerationsUntilKilled)
     zj.ConectarTcp(QStringLiteral("127.0.0.1"), http.toLong());
     EXPECT_EQ(zj.EmitirCierreDiario(90).Numero, 1);
 
-    qputenv("MORVANE_COM2", serie.toLocal8Bit());
+    entorno.Fija("MORVANE_COM2", serie.toLocal8Bit());
     FiscalPrinterLibCtl::HASAR hasar;
     hasar.setTiempoEspera(2000);
     hasar.setPuertoSerie(2);
