@@ -246,7 +246,7 @@ TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
 
 TEST_F(frmAccesoTest, DesktopLauncher)
 {
-    qputenv("MORVANE_DRIVE_C", Ruta("c").toUtf8());
+    entorno.Fija("MORVANE_DRIVE_C", Ruta("c"));
     ScriptedUi guion;
     // The operator is told where the launcher went.
     guion.expectBox(Q("Crear Acceso Directo"), Q("Se creó el acceso directo ") + Ruta("escritorio/Cronal.desktop"),

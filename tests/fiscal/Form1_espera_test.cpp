@@ -1,6 +1,7 @@
 // The main window while a workflow waits for the printer or the database:
 // it takes no input and shows the wait cursor, and clicks made meanwhile are
 // dropped, never replayed as a second closing.
+#include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
 
 #include <QApplication>
@@ -48,14 +49,14 @@ TEST_F(Form1Test, TheWindowWaitsWithTheWaitCursorDuringTheCallsOfAWorkflow)
 {
     bool leido = false, habilitada = true, espera = false;
     auto cfg = Form1::servicios().Cfg;
-    Form1::servicios().Cfg = [&](const QString& clave) {
+    Sustituto lectura(Form1::servicios().Cfg, [&](const QString& clave) {
         if (clave == QLatin1String("TPV_SERVER")) {
             leido = true;
             habilitada = form->isEnabled();
             espera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         }
         return cfg(clave);
-    };
+    });
     GeneracionAnterior();
     form->show();
     form->Command2[0]->click();

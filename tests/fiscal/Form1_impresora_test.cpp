@@ -121,16 +121,17 @@ TEST_F(Form1Test, ANewGenerationClosingWhoseAnswerIsLostIsNotSentAgain)
     const int espera = form->hasarzj().TiempoEspera();
     form->hasarzj().setTiempoEspera(500);
     impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("CerrarJornadaFiscal")});
-    UiGrabado grabado({ui::vbRetry, ui::vbRetry, ui::vbRetry});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry, ui::vbRetry, ui::vbRetry});
     form->Command2[1]->click();
     form->hasarzj().setTiempoEspera(espera);
     EXPECT_EQ(estado().numeroZ, 1);
     EXPECT_EQ(estado().llamadas.value(QStringLiteral("CerrarJornadaFiscal")), 1);
-    ASSERT_EQ(grabado.cajas.size(), 1);
-    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral(
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral(
         "La impresora fiscal no respondi\u00f3 al cierre y puede haberlo realizado.")))
-        << grabado.cajas[0].texto.toStdString();
-    EXPECT_EQ(grabado.cajas[0].botones, ui::vbExclamation);
+        << grabado.boxes()[0].text.toStdString();
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbExclamation);
 }
 
 TEST_F(Form1Test, AnOlderClosingRetriedAfterItsAnswerWasLostRunsOnce)
@@ -140,9 +141,10 @@ TEST_F(Form1Test, AnOlderClosingRetriedAfterItsAnswerWasLostRunsOnce)
     // Every send of the Z loses its answer: the operator is asked and retries.
     impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
                                .veces = PrinterProtocol::kIntentosSilencio});
-    UiGrabado grabado({ui::vbRetry});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry});
     form->Command2[1]->click();
-    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_EQ(grabado.boxes().size(), 1u);
     EXPECT_EQ(estado().numeroZ, 1);
     EXPECT_FALSE(form->HASAR1.PuertoAbierto());  // the retry went through to the end
 }

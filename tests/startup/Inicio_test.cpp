@@ -157,7 +157,7 @@ TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
 {
     REQUIERE_CONEXION();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    DB_Dll::FinPrograma() = kFinSinConexion;
+    Sustituto fin(DB_Dll::FinPrograma(), kFinSinConexion);
     ScriptedUi ui;
     ui.setDefaultModalDriver([](QDialog& d) { d.reject(); });
     QString cadena;
@@ -168,7 +168,7 @@ TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
 TEST_F(Inicio, MuestraADondeSeConectaAntesDeLaPrimeraVentana)
 {
     REQUIERE_CONEXION();
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     VentanasMostradas ventanas;
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
