@@ -1,6 +1,7 @@
 // The printer workflows of the main window against both simulators:
 // closings, purge offer, state report, cancelling and audit report.
 #include "Form1_fixture.h"
+#include "DiscoLleno.h"
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
@@ -320,6 +321,23 @@ TEST_F(Form1Test, StateReportSaysSoWhenTheFileCannotBeWritten)
     EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
         << grabado.cajas[0].texto.toStdString();
     EXPECT_EQ(grabado.cajas[0].botones, ui::vbCritical);
+}
+
+TEST_F(Form1Test, StateReportOnAFullDiskKeepsTheOldReportAndSaysSo)
+{
+    NuevaGeneracion();
+    const QString ruta = Form1::ArchivoInformeEstado();
+    AnsiText::writeLines(ruta, {QStringLiteral("informe anterior")});
+    UiGrabado grabado({ui::vbOK});
+    {
+        DiscoLleno lleno(10);
+        form->Command1[7]->click();
+    }
+    ASSERT_EQ(grabado.cajas.size(), 1);
+    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
+        << grabado.cajas[0].texto.toStdString();
+    EXPECT_EQ(grabado.cajas[0].botones, ui::vbCritical);
+    EXPECT_EQ(Lineas(ruta), QStringList{QStringLiteral("informe anterior")});
 }
 
 // ---------------------------------------------------------------- cancelling
