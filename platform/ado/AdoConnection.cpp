@@ -196,6 +196,14 @@ void Connection::Close()
 RecordsetPtr Connection::Execute(const QString& CommandText, long* RecordsAffected, long /*Options*/)
 {
     beginCall_();
+    // Statement texts end at a NUL on their way to either engine: a value
+    // holding one would be cut there and the rest misread.  It is refused
+    // as what it is, before anything is sent.
+    if (CommandText.contains(QChar(0)))
+        RaiseProviderError(m_errors, {DB_E_ERRORSINCOMMAND,
+                                      QStringLiteral("The statement holds a NUL character (code 0), which a value "
+                                                     "cannot hold; it was not run."),
+                                      QStringLiteral("22018"), 0, kSqlServerSource});
     Backend::Result r = m_backend->Execute(CommandText, m_errors);
     if (RecordsAffected) *RecordsAffected = r.affected;
     RecordsetPtr rs = Recordset::Create();
@@ -214,6 +222,8 @@ long Connection::BeginTrans()
     m_backend->BeginTrans(m_errors);
     return 1;
 }
+
+bool Connection::InTransaction() const { return m_backend && m_backend->InTransaction(); }
 
 void Connection::CommitTrans()
 {
