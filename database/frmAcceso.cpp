@@ -378,9 +378,17 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
 void frmAcceso::CmdRegistrar_Click()
 {
     const QString clave = ModBases::ClaveConexion(TxtDbName->text(), TxtServidor->text());
-    if (!ModBases::NombreAlmacenable(TxtDbName->text()) || !ModBases::NombreAlmacenable(TxtServidor->text())) {
+    const ModBases::Rechazo base = ModBases::MotivoRechazo(TxtDbName->text());
+    const ModBases::Rechazo servidor = ModBases::MotivoRechazo(TxtServidor->text());
+    if (base == ModBases::Rechazo::ComaOComilla || servidor == ModBases::Rechazo::ComaOComilla) {
         ui::MsgBox(QStringLiteral("El nombre de la base de datos y el del servidor no pueden contener comas ni "
                                   "comenzar con comillas: la conexion no se registra."),
+                   ui::vbInformation, QStringLiteral("Atencion"));
+        return;
+    }
+    if (base != ModBases::Rechazo::Ninguno || servidor != ModBases::Rechazo::Ninguno) {
+        ui::MsgBox(QStringLiteral("El nombre de la base de datos y el del servidor no pueden contener saltos de linea "
+                                  "ni otros caracteres de control: la conexion no se registra."),
                    ui::vbInformation, QStringLiteral("Atencion"));
         return;
     }

@@ -18,7 +18,10 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <unistd.h>
 
 using HasarArgentina::ImpresoraFiscalRG3561;
 using HasarArgentina::RespuestaBloque;
@@ -109,7 +112,7 @@ bool descargarBloques(QLabel& lblEstado, const QString& rutaWindows,
         });
         archivo.Cerrar();
     } catch (...) {
-        archivo.Cerrar();  // what was written stays on disk
+        archivo.Descartar();  // the previous file stays as it was
         throw;
     }
     if (!hayInformacion) {
@@ -144,22 +147,54 @@ Sello selloDe(const QString& ruta)
 ArchivoDescarga::ArchivoDescarga(const QString& ruta) : m_ruta(ruta), m_archivo(ruta)
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: every line goes to the disk as it is written, so a failure
+    // is seen on the line that caused it, with the system's own reason.
+    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw VBError(75, QStringLiteral("No se puede crear el archivo %1: %2")
                               .arg(QDir::toNativeSeparators(ruta), m_archivo.errorString()));
 }
 
+ArchivoDescarga::~ArchivoDescarga() { Descartar(); }
+
 void ArchivoDescarga::EscribirLinea(const QString& linea)
 {
     const QByteArray bytes = AnsiText::encode(linea) + QByteArrayLiteral("\r\n");
-    if (!m_archivo.isOpen() || m_archivo.write(bytes) != bytes.size() || !m_archivo.flush())
-        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
-                              .arg(QDir::toNativeSeparators(m_ruta), m_archivo.errorString()));
+    if (!m_archivo.isOpen())
+        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: el archivo ya está cerrado")
+                              .arg(QDir::toNativeSeparators(m_ruta)));
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t r = ::write(m_archivo.handle(), bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            const int err = r < 0 ? errno : EIO;
+            Descartar();
+            throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
+                                  .arg(QDir::toNativeSeparators(m_ruta), QString::fromLocal8Bit(std::strerror(err))));
+        }
+        escritos += r;
+    }
 }
 
 void ArchivoDescarga::Cerrar()
 {
-    if (m_archivo.isOpen()) m_archivo.close();
+    if (!m_archivo.isOpen()) return;
+    QString error;
+    if (::fsync(m_archivo.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        Descartar();
+    } else if (!m_archivo.commit()) {
+        error = m_archivo.errorString();
+    }
+    if (!error.isNull())
+        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(m_ruta), error));
+}
+
+void ArchivoDescarga::Descartar()
+{
+    if (m_archivo.isOpen()) m_archivo.cancelWriting();
+    if (m_archivo.isOpen()) m_archivo.commit();   // cancelled: removes the temporary file
 }
 
 QString LineaPrimerBloque(const QString& texto)

@@ -186,12 +186,12 @@ bool frmReporteDocHasar::cmdDescargar_Click()
                                                                                vb::Left(b.Texto, 10));
                                              });
         } catch (...) {
-            archivo.Cerrar();  // what was written stays on disk
+            archivo.Descartar();  // the previous file stays as it was
             throw;
         }
         if (hayInformacion) {
-            mostrarEstado(*lblEstado, QStringLiteral("Finalizado."));
             archivo.Cerrar();
+            mostrarEstado(*lblEstado, QStringLiteral("Finalizado."));
             ui::MsgBox(QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
                            QDir::toNativeSeparators(archivo.Ruta()),
                        ui::vbInformation, kAviso);

@@ -55,6 +55,10 @@ bool empiezaConWhere(const QString& condicion)
 void ArmaSentencia(QVector<TCampoValor>& Campos, QStringList& Sentencias, const QString& Tabla, bool Actualiza,
                    QString& Condicion, bool MantieneCampos)
 {
+    // A field list never started has no column at all: the statement would
+    // only fail later, inside the caller's transaction.
+    if (Campos.isEmpty())
+        throw VBError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ArmaSentencia"));
     QString sentencia;
     if (!Actualiza) {
         QString columnas;

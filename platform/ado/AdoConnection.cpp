@@ -207,6 +207,14 @@ RecordsetPtr Connection::Execute(const QString& CommandText, long* RecordsAffect
 {
     beginCall_();
     statement_(CommandText);
+    // Statement texts end at a NUL on their way to either engine: a value
+    // holding one would be cut there and the rest misread.  It is refused
+    // as what it is, before anything is sent.
+    if (CommandText.contains(QChar(0)))
+        RaiseProviderError(m_errors, {DB_E_ERRORSINCOMMAND,
+                                      QStringLiteral("The statement holds a NUL character (code 0), which a value "
+                                                     "cannot hold; it was not run."),
+                                      QStringLiteral("22018"), 0, kSqlServerSource});
     Backend::Result r = m_backend->Execute(CommandText, m_errors);
     if (RecordsAffected) *RecordsAffected = r.affected;
     RecordsetPtr rs = Recordset::Create();
@@ -225,6 +233,8 @@ long Connection::BeginTrans()
     m_backend->BeginTrans(m_errors);
     return 1;
 }
+
+bool Connection::InTransaction() const { return m_backend && m_backend->InTransaction(); }
 
 void Connection::CommitTrans()
 {

@@ -317,7 +317,9 @@ public:
     // Closed already: 3704.  Rolls back an open transaction.
     void Close();
     // Runs a statement or a batch; returns the recordset of the last
-    // statement that yields rows (a closed recordset when none does).
+    // statement that yields rows (a closed recordset when none does).  A
+    // text holding a NUL character is refused (DB_E_ERRORSINCOMMAND,
+    // SQLSTATE 22018) without reaching the database.
     RecordsetPtr Execute(const QString& CommandText, long* RecordsAffected = nullptr,
                          long Options = adOptionUnspecified);
     RecordsetPtr Execute(const QString& CommandText, long& RecordsAffected,
@@ -327,6 +329,10 @@ public:
     long BeginTrans();   // returns the nesting level, 1
     void CommitTrans();
     void RollbackTrans();
+    // Whether a transaction is open on the connection (begun by BeginTrans,
+    // or by a batch's BEGIN TRANSACTION where the backend runs the batch one
+    // statement at a time); also while the link is lost, until it is closed.
+    bool InTransaction() const;
 
     // adSchemaTables (20): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
     // ("TABLE" / "VIEW"), restrictions catalog, schema, name, type.

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -450,6 +452,79 @@ TEST_F(DB_DllTest, ServerDownYesTriesAgainUntilItIsBack)
     EXPECT_TRUE(db.gOpenFlag);
     ASSERT_EQ(rs->State(), long(ADODB::adStateOpen));
     EXPECT_GE(rs->Fields().Item(Q("n")).Value().toInt(), 2);
+}
+
+TEST_F(DB_DllTest, ALockHeldByAnotherProgramIsNotALostConnection)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    // A temporary table lives as long as this very link: a reopened
+    // connection would not have it.
+    db.gCnn()->Execute(Q("CREATE TEMP TABLE marca (x int)"));
+    db.gCnn()->setCommandTimeout(1);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DatabaseFiles::DatabasePath(Q(kServidor), Q(kBase))).constData(),
+                              &otro, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE; DELETE FROM ta_usuarios;", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto captura = ScriptedUi::recording(ui::vbAbort);
+    ADODB::RecordsetPtr rs;
+    EXPECT_NO_THROW(db.AbrirRecordset(Q("SELECT * FROM ta_usuarios"), rs));
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    // The object's own error box, once, with the server's text; no question
+    // about a lost connection.
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].title.contains(Q("AbrirRecordset"))) << captura.boxes()[0].title.toStdString();
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("Lock request time out period exceeded.")));
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));
+}
+
+TEST_F(DB_DllTest, ALostLinkInsideATransactionReachesTheCallerAndNothingIsReopened)
+{
+    ScriptedUi guion;   // no box
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    db.gCnn()->BeginTrans();
+    db.gCnn()->Execute(Q("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('DENTRO', '1')"));
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    try {
+        db.AbrirRecordset(Q("SELECT * FROM ta_usuarios"), rs);
+        ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number, ADODB::E_FAIL);
+    }
+    // The transaction is the caller's still: when the link is back it rolls
+    // it back, and nothing of it was ever committed.
+    EXPECT_TRUE(db.gCnn()->InTransaction());
+    db.gCnn()->InjectFault(ADODB::Fault::None);
+    db.gCnn()->RollbackTrans();
+    ADODB::RecordsetPtr n = db.gCnn()->Execute(Q("SELECT COUNT(*) AS n FROM TA_CONFIGURACION WHERE Clave = 'DENTRO'"));
+    EXPECT_EQ(n->Fields().Item(Q("n")).Value().toInt(), 0);
+}
+
+TEST_F(DB_DllTest, ANulInAValueIsRefusedOnceAsSuch)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    db.gCnn()->Execute(Q("CREATE TEMP TABLE marca (x int)"));
+    auto captura = ScriptedUi::recording(ui::vbAbort);
+    QString valor = Q("CAJERO1");
+    valor.insert(3, QChar(0));
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(Q("SELECT * FROM ta_usuarios WHERE nombre = ") + db.SQLValue(valor, Q("'")), rs);
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("NUL character"))) << captura.boxes()[0].text.toStdString();
+    EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));   // never reopened
+    // The silent runner leaves the same entry for its caller to read.
+    db.EjecutaConsultaSQL(Q("UPDATE ta_usuarios SET NombreCompleto = ") + db.SQLValue(valor, Q("'")));
+    ASSERT_EQ(db.gCnn()->Errors().Count(), 1);
+    EXPECT_EQ(db.gCnn()->Errors().Item(0).Number, ADODB::DB_E_ERRORSINCOMMAND);
 }
 
 TEST_F(DB_DllTest, DatosTablaGivesNoValueWhenTheConnectionCannotComeBack)

@@ -1,6 +1,7 @@
 // The connection dialog on the offscreen platform and the saved-connections
 // file, driven through the ShowModal seam with the scripted message service.
 #include "BaseDeConexion.h"
+#include "DiscoLleno.h"
 #include "ScriptedUi.h"
 
 #include "database/ModBases.h"
@@ -84,6 +85,57 @@ TEST_F(frmAccesoTest, NameWithACommaIsRefused)
     EXPECT_THROW(RegistrarBaseEnArchivo(Q("A,B / S"), Q("a,b"), Q("a,b"), Q("a,b"), Q("s")), VBError);
     EXPECT_THROW(RegistrarBaseEnArchivo(Q("X / S"), Q("x"), Q("x"), Q("x"), Q("\"s")), VBError);
     EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+TEST_F(frmAccesoTest, LineEndsAndControlCharactersAreRefusedAndTheFileStaysAsItWas)
+{
+    RegistrarBaseEnArchivo(Q("A / S"), Q("a"), Q("a"), Q("a"), Q("s"));
+    const QByteArray antes = Lee(Bases());
+    for (const char* malo : {"x\r\nB / T,b,b,b,t", "x\ny", "x\ry", "x\ty", "x\x01y", "x\x7fy", "x\xc2\x85y"}) {
+        const QString m = QString::fromUtf8(malo);
+        EXPECT_FALSE(ModBases::NombreAlmacenable(m)) << malo;
+        EXPECT_THROW(RegistrarBaseEnArchivo(Q("C / S"), m, Q("c"), Q("c"), Q("s")), VBError) << malo;
+        EXPECT_THROW(RegistrarBaseEnArchivo(Q("C / S"), Q("c"), Q("c"), Q("c"), m), VBError) << malo;
+    }
+    EXPECT_EQ(Lee(Bases()), antes);
+    ASSERT_EQ(ModBases::LeeBases(Bases())->size(), 1);
+}
+
+TEST_F(frmAccesoTest, ARecordThatDoesNotFitLeavesNoHalfLine)
+{
+    RegistrarBaseEnArchivo(Q("A / S"), Q("a"), Q("a"), Q("a"), Q("s"));
+    const QByteArray antes = Lee(Bases());
+    {
+        DiscoLleno lleno(antes.size() + 8);
+        try {
+            RegistrarBaseEnArchivo(Q("VENTAS / SRV01"), Q("ventas"), Q("ventas"), Q("ventas"), Q("srv01"));
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 75);
+        }
+    }
+    EXPECT_EQ(Lee(Bases()), antes);
+    ASSERT_EQ(ModBases::LeeBases(Bases())->size(), 1);
+}
+
+TEST_F(frmAccesoTest, WriterAndReaderTrimTheSameCharacters)
+{
+    // Blanks and tabs around a field go on writing, as they would on reading.
+    const QString base = Q(" \tventas\t ");
+    const QString servidor = Q("\t srv01 \t");
+    EXPECT_EQ(ModBases::ClaveConexion(base, servidor), Q("VENTAS / SRV01"));
+    RegistrarBaseEnArchivo(ModBases::ClaveConexion(base, servidor), base, base, base, servidor);
+    const QByteArray linea = Lee(Bases());
+    EXPECT_FALSE(linea.contains('\t'));
+    EXPECT_TRUE(linea.startsWith("VENTAS / SRV01,ventas,ventas,"));
+    EXPECT_TRUE(linea.endsWith(",srv01\r\n"));
+    const auto lista = ModBases::LeeBases(Bases());
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->size(), 1);
+    EXPECT_EQ(lista->at(0).nombre, ModBases::RecortaCampo(ModBases::ClaveConexion(base, servidor)));
+    EXPECT_EQ(lista->at(0).base, ModBases::RecortaCampo(base));
+    EXPECT_EQ(lista->at(0).servidor, ModBases::RecortaCampo(servidor));
+    EXPECT_EQ(ModBases::RecortaCampo(Q("\t \t")), QString());
 }
 
 // ---- the dialog -------------------------------------------------------------------------------
@@ -240,6 +292,20 @@ TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
     frmAcceso f;
     f.TxtServidor->setText(Q("PRUEBA"));
     f.TxtDbName->setText(Q("EMP,RESA"));
+    f.CmdRegistrar->click();
+    EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+TEST_F(frmAccesoTest, RegisteringANameWithALineEndIsRefused)
+{
+    ScriptedUi guion;
+    guion.expectBox(Q("Atencion"),
+                    Q("El nombre de la base de datos y el del servidor no pueden contener saltos de linea ni otros "
+                      "caracteres de control: la conexion no se registra."),
+                    ui::vbOK, ui::vbInformation);
+    frmAcceso f;
+    f.TxtServidor->setText(Q("PRUEBA\r\nOTRA"));
+    f.TxtDbName->setText(Q("EMPRESA"));
     f.CmdRegistrar->click();
     EXPECT_FALSE(QFile::exists(Bases()));
 }

@@ -200,7 +200,7 @@ TEST_F(DescargasDocumentos, DecimalNumbersAreRoundedHalfToEven)
                   QStringLiteral("D|83|12|210527|1.00|E;D|83|13|210527|1.00|E;D|83|14|210527|1.00|E;"))});
 }
 
-TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
+TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePreviousFile)
 {
     sim.impresora().setTamanoBloque(10);
     emitir(2);
@@ -210,12 +210,18 @@ TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
     f.saltear = 1;
     sim.impresora().inyectarFalla(f);
     elegir(0, QStringLiteral("1"), QStringLiteral("2"));
+    {
+        QFile viejo(archivo(QStringLiteral("TKFCA")));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("descarga anterior\r\n");
+    }
     auto ui = ScriptedUi::recording(ui::vbOK);
     EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
-    EXPECT_EQ(lineas(archivo(QStringLiteral("TKFCA"))),
-              lineasEsperadas(QStringLiteral("D|81|1|210527|10.00|E;D|81|2|210527|10.01|E;"), 10).mid(0, 2));
+    // The blocks that came in are not put in place of the whole download.
+    EXPECT_EQ(bytes(archivo(QStringLiteral("TKFCA"))), QByteArray("descarga anterior\r\n"));
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files), QStringList{QFileInfo(archivo(QStringLiteral("TKFCA"))).fileName()});
 }
 
 TEST_F(DescargasDocumentos, TheTabButtonOpensTheWindowModally)

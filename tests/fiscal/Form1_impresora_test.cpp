@@ -2,6 +2,7 @@
 // closings, purge offer, state report, cancelling and audit report.
 #include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
+#include "DiscoLleno.h"
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
@@ -362,6 +363,24 @@ TEST_F(Form1Test, StateReportSaysSoWhenTheFileCannotBeWritten)
     EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
         << grabado.boxes()[0].text.toStdString();
     EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbCritical);
+}
+
+TEST_F(Form1Test, StateReportOnAFullDiskKeepsTheOldReportAndSaysSo)
+{
+    NuevaGeneracion();
+    const QString ruta = Form1::ArchivoInformeEstado();
+    AnsiText::writeLines(ruta, {QStringLiteral("informe anterior")});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
+    {
+        DiscoLleno lleno(10);
+        form->Command1[7]->click();
+    }
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
+        << grabado.boxes()[0].text.toStdString();
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbCritical);
+    EXPECT_EQ(Lineas(ruta), QStringList{QStringLiteral("informe anterior")});
 }
 
 // ---------------------------------------------------------------- cancelling

@@ -1,5 +1,6 @@
 // The configuration table and the start-up load of its keys.
 #include "BaseDePrueba.h"
+#include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
 #include "platform/suite/RegistroErrores.h"
@@ -143,6 +144,30 @@ TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
              false);
     Cfg(QStringLiteral("NUEVACLAVE"), aux);
     EXPECT_EQ(aux, QString());
+}
+
+TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
+{
+    REQUIERE_CONEXION();
+    Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
+    const QString filas = QStringLiteral("SELECT group_concat(Clave || '=' || IFNULL(Valor, ''), ';') FROM "
+                                         "(SELECT Clave, Valor FROM TA_CONFIGURACION ORDER BY Clave)");
+    const QString antes = Valor(filas).toString();
+    ScriptedUi guion;   // no box
+    // Read: each is just a key that is not there.
+    for (const char* clave : {"O'BRIEN", "X' OR '1'='1", "'; DELETE FROM TA_CONFIGURACION; --", "PERIODO'--"}) {
+        QString aux = QStringLiteral("antes");
+        EXPECT_EQ(Cfg(QString::fromUtf8(clave), aux), QStringLiteral(" ")) << clave;
+        EXPECT_EQ(aux, QString()) << clave;
+    }
+    EXPECT_EQ(Valor(filas).toString(), antes);
+    // Written: one new row under exactly that key, nothing else touched.
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    GrabaCfg(QStringLiteral("PERIODO' OR '1'='1"), QStringLiteral("v"));
+    EXPECT_EQ(Cfg(QStringLiteral("PERIODO' OR '1'='1")), QStringLiteral("v"));
+    EXPECT_EQ(Cfg(QStringLiteral("PERIODO")), QStringLiteral("2026"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION")).toInt(),
+              antes.count(QLatin1Char(';')) + 2);
 }
 
 TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)

@@ -72,6 +72,18 @@ TEST(AgregaCampo, ListaNoIniciada)
     EXPECT_THROW(AgregaCampo(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("'"), false), VBError);
 }
 
+TEST(ArmaSentencia, ListaNoIniciada)
+{
+    for (const bool actualiza : {false, true}) {
+        QVector<TCampoValor> campos;
+        QStringList lista{QString()};
+        QString condicion = QStringLiteral("ID = 1");
+        EXPECT_THROW(ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false), VBError);
+        EXPECT_EQ(lista, QStringList{QString()});
+        EXPECT_EQ(condicion, QStringLiteral("ID = 1"));
+    }
+}
+
 TEST_F(Sentencias, AgregaCampoQuitaApostrofosYReconoceNull)
 {
     REQUIERE_CONEXION();
@@ -170,6 +182,40 @@ TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
     EXPECT_TRUE(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id")).toString().startsWith(QStringLiteral("2627 : ")));
     // Silenced: the row is written with an empty description.
     EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id DESC")).toString(), QString());
+}
+
+TEST_F(Sentencias, ScriptQueNoCorrioSeInformaComoFalla)
+{
+    REQUIERE_CONEXION();
+    const QStringList lista{QString(),
+                            QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
+                            QString()};
+    enum class Caso { Cerrada, SinReconexion };
+    for (const Caso caso : {Caso::Cerrada, Caso::SinReconexion}) {
+        if (caso == Caso::Cerrada) {
+            gDB().gCnn()->Close();
+            gDB().gOpenFlag = false;
+        } else {
+            // The server goes away and the connection cannot be reopened.
+            gDB().gCnn()->InjectFault(ADODB::Fault::ServerDown);
+            auto silencio = ScriptedUi::recording(ui::vbAbort);
+            gDB().ReintentaConectar();
+            ASSERT_FALSE(gDB().gOpenFlag);
+        }
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        bool hay = false;
+        long nro = 0;
+        QString script, mensaje;
+        GActualizarDatoScript(lista, hay, nro, false, false, script, mensaje, true);
+        EXPECT_TRUE(hay);
+        EXPECT_EQ(nro, ADODB::adErrInvalidConnection);
+        EXPECT_TRUE(mensaje.startsWith(QStringLiteral("3709 : "))) << mensaje.toStdString();
+        ASSERT_EQ(ui.boxLines().size(), 1) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ui.boxLines()[0], QStringLiteral("Aviso al Operador! | ") + mensaje);
+        gDB().gCnn()->InjectFault(ADODB::Fault::None);
+        AbreGDB();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
 }
 
 TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)

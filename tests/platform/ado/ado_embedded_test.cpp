@@ -127,6 +127,43 @@ TEST_F(AdoEmbedded, ResultColumnsAreNamedByTheQuerysSpelling)
 }
 
 // Each statement as the program writes it, and what the engine answers.
+TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
+{
+    ConnectionPtr cn = OpenSample();
+    ASSERT_TRUE(QFile::remove(dataPath("SRV1", "EMPRESA")));
+    EXPECT_NE(ErrNumber([&] { cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'x'"); }), 0);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    const Error& e = cn->Errors().Item(0);
+    EXPECT_FALSE(e.Description.contains(QStringLiteral("read-only"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("deleted or moved"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(dataPath("SRV1", "EMPRESA"))) << e.Description.toStdString();
+    // The file is this engine's link to its database: the link is gone.
+    EXPECT_TRUE(e.SQLState.startsWith(QStringLiteral("08"))) << e.SQLState.toStdString();
+}
+
+TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)
+{
+    ConnectionPtr cn = OpenSample();
+    cn->setCommandTimeout(1);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "EMPRESA")).constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT * FROM ta_usuarios"); }), E_FAIL);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
+    EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("HYT00"));
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+
+    QString sql = QStringLiteral("SELECT * FROM ta_usuarios WHERE nombre = 'AB'");
+    sql.insert(sql.size() - 2, QChar(0));
+    EXPECT_EQ(ErrNumber([&] { cn->Execute(sql); }), DB_E_ERRORSINCOMMAND);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("22018"));
+    RecordsetPtr rs = Recordset::Create();
+    EXPECT_EQ(ErrNumber([&] { rs->Open(sql, cn); }), DB_E_ERRORSINCOMMAND);
+}
+
 TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
 {
     ConnectionPtr cn = OpenSample();
