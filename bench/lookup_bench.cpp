@@ -1,8 +1,9 @@
 // The list lookup on a 100,000-row article table of the company schema
 // (embedded engine, offscreen platform):
-//   BM_ConsultaBare          the statement through the data objects alone;
-//   BM_ConsultaSearch        ConsultaSearch until the list window has painted
-//                            its first rows (and is closed again);
+//   BM_ConsultaContraBare    ConsultaSearch until the list window has painted
+//                            its first rows (and is closed again), timed back
+//                            to back with the statement through the data
+//                            objects alone ("proporcion": list / bare);
 //   BM_BusquedaTecla         one keystroke of the incremental search (the
 //                            text changes, the first matching row is
 //                            selected and scrolled into view);
@@ -16,6 +17,7 @@
 #include "lookup/ServiciosConsulta.h"
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/runtime/ui.h"
+#include "bench/InformeProporciones.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,58 +95,44 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
 };
 
-void BM_ConsultaBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
-        rs->Open(kSentencia, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-        benchmark::DoNotOptimize(rs->RecordCount());
-        rs->Close();
-    }
-}
-BENCHMARK(BM_ConsultaBare)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void BM_ConsultaSearch(benchmark::State& state)
-{
-    UiBench u;
-    ui::UiService* antes = ui::install(&u);
-    Lib_ClsCons3& c = gConsultas();
-    for (auto _ : state) {
-        c.CampoDevuelto = QStringLiteral("IDARTICULO");
-        c.ConsultaSearch(kSentencia);
-        benchmark::DoNotOptimize(c.ValorDevuelto);
-    }
-    ui::install(antes);
-}
-BENCHMARK(BM_ConsultaSearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-// A statement without ORDER BY: the list sorts the rows itself.
+// The statement with ORDER BY, and one without it that the list sorts itself
+// (by its first column).
 const QString kSinOrden = QStringLiteral("SELECT DESCRIPCION, IDARTICULO, CODIGOBARRA FROM VT_MA_ARTICULOS");
+const QString kSentencias[] = {kSentencia, kSinOrden};
+// Baselines: the same rows through the data objects alone, sorted the same
+// way by the engine (the list sorts kSinOrden by DESCRIPCION itself).
+const QString kBases[] = {kSentencia, kSinOrden + QStringLiteral(" ORDER BY DESCRIPCION")};
 
-void BM_ConsultaBareSinOrden(benchmark::State& state)
+void AbrirBare(const QString& sql)
 {
-    for (auto _ : state) {
-        ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
-        rs->Open(kSinOrden, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-        benchmark::DoNotOptimize(rs->RecordCount());
-        rs->Close();
-    }
+    ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
+    rs->Open(sql, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+    benchmark::DoNotOptimize(rs->RecordCount());
+    rs->Close();
 }
-BENCHMARK(BM_ConsultaBareSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_ConsultaSearchSinOrden(benchmark::State& state)
+// ConsultaSearch until the first rows are on screen, timed back to back with
+// the bare query; argument 0: the statement orders the rows, 1: the list does.
+void BM_ConsultaContraBare(benchmark::State& state)
 {
     UiBench u;
     ui::UiService* antes = ui::install(&u);
     Lib_ClsCons3& c = gConsultas();
-    for (auto _ : state) {
-        c.CampoDevuelto = QStringLiteral("IDARTICULO");
-        c.ConsultaSearch(kSinOrden);
-        benchmark::DoNotOptimize(c.ValorDevuelto);
-    }
+    const QString& sql = kSentencias[state.range(0)];
+    const QString& base = kBases[state.range(0)];
+    Pareja p;
+    for (auto _ : state)
+        p.medir(state,
+                [&] {
+                    c.CampoDevuelto = QStringLiteral("IDARTICULO");
+                    c.ConsultaSearch(sql);
+                    benchmark::DoNotOptimize(c.ValorDevuelto);
+                },
+                [&] { AbrirBare(base); });
+    p.cerrar(state);
     ui::install(antes);
 }
-BENCHMARK(BM_ConsultaSearchSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 void Teclas(benchmark::State& state, const QString& a, const QString& b)
 {
@@ -207,7 +195,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!PrepararBase())
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ConsultaContraBare", "<= 1.1"}});
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    informe.imprimir();
     benchmark::Shutdown();
     gCarpeta.reset();
     return 0;
