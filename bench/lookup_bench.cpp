@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTableView>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -172,6 +173,18 @@ void BM_ConsultaContraBare(benchmark::State& state)
 }
 BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
+// Counts the paints of a widget.
+class ContadorPintadas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Keystrokes in the description box of the list ordered by description,
 // alternating two texts; the found row is selected, scrolled into view and
 // repainted within the timed step.
@@ -182,12 +195,17 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
     w.SQL = kSentencia;
     w.Form_Load();
     w.show();
+    // On screen before timing: a window not yet exposed paints nothing.
+    for (int i = 0; i < 1000 && !(w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (w.Modelo()->Filas() != state.range(0)) {
         state.SkipWithError("rows missing");
         return;
     }
     QComboBox* caja = w.CmbSearch[1];
     caja->setEditText(a);     // the first keystroke on a column prepares its texts
+    ContadorPintadas pintadas;
+    w.ListView1->viewport()->installEventFilter(&pintadas);
     bool alterna = false;
     for (auto _ : state) {
         caja->setEditText(alterna ? a : b);
@@ -195,6 +213,13 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
         w.ListView1->viewport()->repaint();
         benchmark::DoNotOptimize(w.FilaSeleccionada());
     }
+    state.counters["pintadas"] = benchmark::Counter(double(pintadas.n), benchmark::Counter::kAvgIterations);
+    // The last text typed must have found its row (or none, when none begins so).
+    const QString ultimo = alterna ? a : b;
+    const int fila = w.FilaSeleccionada();
+    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, 1).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
+    if (hay != !ultimo.startsWith(u'z'))
+        state.SkipWithError("the keystroke did not find its row");
     w.hide();
 }
 
