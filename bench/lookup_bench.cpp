@@ -114,16 +114,36 @@ public:
     ~EnBase() { gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA")); }
 };
 
+// Counts the paints of a widget.
+class ContadorPintadas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Shows the window, lets it paint its first rows, closes it.
 class UiBench : public ui::UiService {
 public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    int pintadas = 0;
     int showModal(QDialog& d) override
     {
         d.show();
         if (auto* w = dynamic_cast<Lib_FrmCons3*>(&d)) {
+            // A window paints once it is exposed.
+            for (int i = 0; i < 1000 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ContadorPintadas contador;
+            w->ListView1->viewport()->installEventFilter(&contador);
             w->ListView1->viewport()->repaint();
+            w->ListView1->viewport()->removeEventFilter(&contador);
+            pintadas += contador.n;
             if (w->Modelo()->Filas() != kFilas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
             w->SeleccionarFila(0);
             w->CmdAceptar_Click();
@@ -169,21 +189,10 @@ void BM_ConsultaContraBare(benchmark::State& state)
                 },
                 [&] { AbrirBare(base); });
     p.cerrar(state);
+    state.counters["pintadas"] = benchmark::Counter(double(u.pintadas), benchmark::Counter::kAvgIterations);
     ui::install(antes);
 }
 BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
-
-// Counts the paints of a widget.
-class ContadorPintadas : public QObject {
-public:
-    int n = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++n;
-        return QObject::eventFilter(o, e);
-    }
-};
 
 // Keystrokes in the description box of the list ordered by description,
 // alternating two texts; the found row is selected, scrolled into view and
