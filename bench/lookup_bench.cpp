@@ -1,29 +1,37 @@
-// The list lookup on a 100,000-row article table of the company schema
+// The list lookup on a 100,000-row article table of the company schema (and
+// a 1,000,000-row one for the keystroke)
 // (embedded engine, offscreen platform):
-//   BM_ConsultaBare          the statement through the data objects alone;
-//   BM_ConsultaSearch        ConsultaSearch until the list window has painted
-//                            its first rows (and is closed again);
-//   BM_BusquedaTecla         one keystroke of the incremental search (the
+//   BM_ConsultaContraBare    ConsultaSearch until the list window has painted
+//                            its first rows (and is closed again), timed back
+//                            to back with the statement through the data
+//                            objects alone ("proporcion": list / bare);
+//   BM_BusquedaTecla/<rows>  one keystroke of the incremental search (the
 //                            text changes, the first matching row is
-//                            selected and scrolled into view);
+//                            selected, scrolled into view and repainted), on
+//                            100,000 and on 1,000,000 rows;
 //   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan);
 //   BM_PrimeraTeclaSinOrden  the first keystroke after the list sorted the
 //                            rows itself (the column's texts are made then).
-#include "platform/runtime/Sustituto.h"
 #include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/SqliteBackend.h"
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/ui.h"
+#include "bench/InformeProporciones.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTableView>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
@@ -31,21 +39,59 @@
 namespace {
 
 constexpr int kFilas = 100000;
+constexpr int kFilasMillon = 1000000;
 const QString kSentencia = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, CODIGOBARRA FROM VT_MA_ARTICULOS ORDER BY DESCRIPCION");
 
 std::unique_ptr<QTemporaryDir> gCarpeta;
+
+// One article table of `filas` rows in its own company database on server
+// BENCH, written through the engine's C API (a million rows would take long
+// through T-SQL statements).
+bool Llenar(const QString& base, int filas)
+{
+    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("BENCH"), base);
+    QString error;
+    if (!DatabaseFiles::CreateDatabaseFromScripts(ruta, {QStringLiteral(MORVANE_DB_DIR "/schema.sql")}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(ruta).constData(), &db);
+    ADODB::SqliteBackend::RegisterTsql(db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CODIGOBARRA) VALUES (?, ?, 'UN', ?)",
+                       -1, &st, nullptr);
+    const int digitos = filas > 100000 ? 7 : 6;
+    char id[32], descripcion[64], barra[32];
+    for (int n = 1; n <= filas; ++n) {
+        // Descriptions not in code order, so the ORDER BY does real work.
+        const int d = int((qint64(n) * 7919) % filas) + 1;
+        std::snprintf(id, sizeof id, "%25d", n);
+        std::snprintf(descripcion, sizeof descripcion, "Articulo %0*d de prueba", digitos, d);
+        std::snprintf(barra, sizeof barra, "779%010d", n);
+        sqlite3_bind_text(st, 1, id, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, descripcion, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, barra, -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            return false;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return true;
+}
 
 bool PrepararBase()
 {
     gCarpeta = std::make_unique<QTemporaryDir>();
     qputenv("MORVANE_DATA", gCarpeta->path().toUtf8());
     qputenv("MORVANE_HOME", gCarpeta->path().toUtf8());
-    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("BENCH"), QStringLiteral("EMPRESA"));
-    QString error;
-    if (!DatabaseFiles::CreateDatabaseFromScripts(ruta, {QStringLiteral(MORVANE_DB_DIR "/schema.sql")}, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!Llenar(QStringLiteral("EMPRESA"), kFilas) || !Llenar(QStringLiteral("EMPRESA1M"), kFilasMillon))
         return false;
-    }
     DB_Dll& db = gDB();
     db.gServidor = QStringLiteral("BENCH");
     db.gDBName = QStringLiteral("EMPRESA");
@@ -55,35 +101,50 @@ bool PrepararBase()
     db.gCnn()->Open(db.gConnString);
     db.gOpenFlag = true;
     ServiciosConsulta::Cfg() = [](const QString&) { return QStringLiteral(" "); };
-    db.gCnn()->BeginTrans();
-    for (int lote = 0; lote < kFilas / 1000; ++lote) {
-        QString sql = QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CODIGOBARRA) VALUES ");
-        for (int i = 0; i < 1000; ++i) {
-            const int n = lote * 1000 + i + 1;
-            // Descriptions not in code order, so the ORDER BY does real work.
-            const int d = int((qint64(n) * 7919) % kFilas) + 1;
-            if (i) sql += u',';
-            sql += QStringLiteral("('%1', 'Articulo %2 de prueba', 'UN', '779%3')")
-                       .arg(n, 25, 10, QChar(u' '))
-                       .arg(d, 6, 10, QChar(u'0'))
-                       .arg(n, 10, 10, QChar(u'0'));
-        }
-        db.gCnn()->Execute(sql);
-    }
-    db.gCnn()->CommitTrans();
     return true;
 }
+
+// The connection on the company database of `filas` rows while it lives.
+class EnBase {
+public:
+    explicit EnBase(int filas)
+    {
+        if (filas != kFilas)
+            gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA1M"));
+    }
+    ~EnBase() { gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA")); }
+};
+
+// Counts the paints of a widget.
+class ContadorPintadas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return QObject::eventFilter(o, e);
+    }
+};
 
 // Shows the window, lets it paint its first rows, closes it.
 class UiBench : public ui::UiService {
 public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    int pintadas = 0;
     int showModal(QDialog& d) override
     {
         d.show();
         if (auto* w = dynamic_cast<Lib_FrmCons3*>(&d)) {
+            // A window paints once it is exposed.
+            for (int i = 0; i < 1000 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ContadorPintadas contador;
+            w->ListView1->viewport()->installEventFilter(&contador);
             w->ListView1->viewport()->repaint();
+            w->ListView1->viewport()->removeEventFilter(&contador);
+            pintadas += contador.n;
             if (w->Modelo()->Filas() != kFilas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
             w->SeleccionarFila(0);
             w->CmdAceptar_Click();
@@ -94,86 +155,98 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
 };
 
-void BM_ConsultaBare(benchmark::State& state)
-{
-    for (auto _ : state) {
-        ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
-        rs->Open(kSentencia, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-        benchmark::DoNotOptimize(rs->RecordCount());
-        rs->Close();
-    }
-}
-BENCHMARK(BM_ConsultaBare)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void BM_ConsultaSearch(benchmark::State& state)
-{
-    UiBench u;
-    Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
-    Lib_ClsCons3& c = gConsultas();
-    for (auto _ : state) {
-        c.CampoDevuelto = QStringLiteral("IDARTICULO");
-        c.ConsultaSearch(kSentencia);
-        benchmark::DoNotOptimize(c.ValorDevuelto);
-    }
-}
-BENCHMARK(BM_ConsultaSearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-// A statement without ORDER BY: the list sorts the rows itself.
+// The statement with ORDER BY, and one without it that the list sorts itself
+// (by its first column).
 const QString kSinOrden = QStringLiteral("SELECT DESCRIPCION, IDARTICULO, CODIGOBARRA FROM VT_MA_ARTICULOS");
+const QString kSentencias[] = {kSentencia, kSinOrden};
+// Baselines: the same rows through the data objects alone, sorted the same
+// way by the engine (the list sorts kSinOrden by DESCRIPCION itself).
+const QString kBases[] = {kSentencia, kSinOrden + QStringLiteral(" ORDER BY DESCRIPCION")};
 
-void BM_ConsultaBareSinOrden(benchmark::State& state)
+void AbrirBare(const QString& sql)
 {
-    for (auto _ : state) {
-        ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
-        rs->Open(kSinOrden, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-        benchmark::DoNotOptimize(rs->RecordCount());
-        rs->Close();
-    }
+    ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
+    rs->Open(sql, gDB().gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+    benchmark::DoNotOptimize(rs->RecordCount());
+    rs->Close();
 }
-BENCHMARK(BM_ConsultaBareSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_ConsultaSearchSinOrden(benchmark::State& state)
+// ConsultaSearch until the first rows are on screen, timed back to back with
+// the bare query; argument 0: the statement orders the rows, 1: the list does.
+void BM_ConsultaContraBare(benchmark::State& state)
 {
     UiBench u;
     Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
     Lib_ClsCons3& c = gConsultas();
-    for (auto _ : state) {
-        c.CampoDevuelto = QStringLiteral("IDARTICULO");
-        c.ConsultaSearch(kSinOrden);
-        benchmark::DoNotOptimize(c.ValorDevuelto);
-    }
+    const QString& sql = kSentencias[state.range(0)];
+    const QString& base = kBases[state.range(0)];
+    Pareja p;
+    for (auto _ : state)
+        p.medir(state,
+                [&] {
+                    c.CampoDevuelto = QStringLiteral("IDARTICULO");
+                    c.ConsultaSearch(sql);
+                    benchmark::DoNotOptimize(c.ValorDevuelto);
+                },
+                [&] { AbrirBare(base); });
+    p.cerrar(state);
+    state.counters["pintadas"] = benchmark::Counter(double(u.pintadas), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ConsultaSearchSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
+// Keystrokes in the description box of the list ordered by description,
+// alternating two texts; the found row is selected, scrolled into view and
+// repainted within the timed step.
 void Teclas(benchmark::State& state, const QString& a, const QString& b)
 {
+    EnBase base(int(state.range(0)));
     Lib_FrmCons3 w;
     w.SQL = kSentencia;
     w.Form_Load();
     w.show();
+    // On screen before timing: a window not yet exposed paints nothing.
+    for (int i = 0; i < 1000 && !(w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (w.Modelo()->Filas() != state.range(0)) {
+        state.SkipWithError("rows missing");
+        return;
+    }
     QComboBox* caja = w.CmbSearch[1];
     caja->setEditText(a);     // the first keystroke on a column prepares its texts
+    ContadorPintadas pintadas;
+    w.ListView1->viewport()->installEventFilter(&pintadas);
     bool alterna = false;
     for (auto _ : state) {
         caja->setEditText(alterna ? a : b);
         alterna = !alterna;
+        w.ListView1->viewport()->repaint();
         benchmark::DoNotOptimize(w.FilaSeleccionada());
     }
+    state.counters["pintadas"] = benchmark::Counter(double(pintadas.n), benchmark::Counter::kAvgIterations);
+    // The last text typed must have found its row (or none, when none begins so).
+    const QString ultimo = alterna ? a : b;
+    const int fila = w.FilaSeleccionada();
+    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, 1).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
+    if (hay != !ultimo.startsWith(u'z'))
+        state.SkipWithError("the keystroke did not find its row");
     w.hide();
 }
 
+// Typing and rubbing out the last digit of a row near the end of the list.
 void BM_BusquedaTecla(benchmark::State& state)
 {
-    // Typing and rubbing out the last digit of a row near the end of the list.
-    Teclas(state, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"));
+    if (state.range(0) == kFilas)
+        Teclas(state, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"));
+    else
+        Teclas(state, QStringLiteral("articulo 099999"), QStringLiteral("articulo 0999990"));
 }
-BENCHMARK(BM_BusquedaTecla)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaTecla)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
 void BM_BusquedaTeclaSinCoincidencia(benchmark::State& state)
 {
     Teclas(state, QStringLiteral("zz"), QStringLiteral("zzz"));
 }
-BENCHMARK(BM_BusquedaTeclaSinCoincidencia)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusquedaTeclaSinCoincidencia)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
 void BM_PrimeraTeclaSinOrden(benchmark::State& state)
 {
@@ -206,7 +279,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!PrepararBase())
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ConsultaContraBare", "<= 1.1"}});
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    informe.imprimir();
     benchmark::Shutdown();
     gCarpeta.reset();
     return 0;

@@ -1,122 +1,255 @@
-// Download 10 MB of audit-tape (CTD) blocks from the printer simulator over
-// loopback TCP with the new-generation control, and copy the same bytes over a
-// plain loopback socket in the same run.  Prints the ratio of the two rates for
-// the simulator's own block size (argument 0); 16 KiB and 1 MiB blocks show
-// how the rate depends on the number of round trips.
+// Downloading 10 MB of audit-tape (CTD) blocks with the new-generation control
+// over loopback TCP.
+//   BM_DescargaControl/<block>  the control alone: a local answer server hands
+//                               out answers built beforehand (the simulator's
+//                               own bytes) one per block request; timed back
+//                               to back with a plain loopback copy of the same
+//                               bytes; "proporcion" is download rate / copy rate.
+//   BM_DescargaSimulador/<block>  the same download from the printer simulator
+//                               running on its own thread (control and
+//                               simulator together).
+// Block sizes: the simulator's own (262144), 16 KiB and 1 MiB.
+#include "bench/InformeProporciones.h"
 #include "platform/printer/HasarArgentina.h"
+#include "platform/printer/PrinterProtocol.h"
 #include "platform/simulator/PrinterSimulator.h"
+#include "platform/simulator/SimulatedPrinter.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTcpServer>
-#include <QTcpSocket>
-
-#include <benchmark/benchmark.h>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <atomic>
+#include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr qsizetype kBytes = 10 * 1024 * 1024;
-double g_mbsDescarga = 0, g_mbsCopia = 0;
+constexpr int kBloqueSimulador = 262144;
 
-void BM_DescargaCtd(benchmark::State& state)
+QString Hoy()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+}
+
+bool EscribirTodo(int fd, const char* p, qsizetype n)
+{
+    while (n > 0) {
+        const ssize_t k = ::send(fd, p, size_t(n), MSG_NOSIGNAL);
+        if (k <= 0)
+            return false;
+        p += k;
+        n -= k;
+    }
+    return true;
+}
+
+// A listening socket on 127.0.0.1 whose thread runs `atender` on every
+// connection it accepts, until it is destroyed.
+class Escucha {
+public:
+    explicit Escucha(std::function<void(int)> atender) : m_atender(std::move(atender))
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in dir{};
+        dir.sin_family = AF_INET;
+        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof dir;
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&dir), largo);
+        ::listen(m_fd, 4);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&dir), &largo);
+        m_puerto = ntohs(dir.sin_port);
+        m_hilo = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(m_fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                const int uno = 1;
+                ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
+                m_atender(c);
+                ::close(c);
+            }
+        });
+    }
+    ~Escucha()
+    {
+        ::shutdown(m_fd, SHUT_RDWR);
+        m_hilo.join();
+        ::close(m_fd);
+    }
+    quint16 puerto() const { return m_puerto; }
+
+private:
+    std::function<void(int)> m_atender;
+    int m_fd = -1;
+    quint16 m_puerto = 0;
+    std::thread m_hilo;
+};
+
+// The answers of one whole download, header and body, exactly as the
+// simulator sends them, built once outside the timed path.
+std::vector<QByteArray> RespuestasDeDescarga(int bloque)
+{
+    SimulatedPrinter impresora;
+    impresora.setRellenoCtd(kBytes);
+    impresora.setTamanoBloque(bloque);
+    QJsonObject primero{
+        {QLatin1String(PrinterProtocol::Campo::FechaInicial), Hoy()},
+        {QLatin1String(PrinterProtocol::Campo::FechaFinal), Hoy()},
+        {QLatin1String(PrinterProtocol::Campo::TipoReporteZ), QStringLiteral("ReporteZFecha")},
+        {QLatin1String(PrinterProtocol::Campo::Compresion),
+         *HasarArgentina::nombreMiembro(HasarArgentina::IdEnumeracion::CompresionDeInformacion, 80)},
+        {QLatin1String(PrinterProtocol::Campo::Xmls),
+         *HasarArgentina::nombreMiembro(HasarArgentina::IdEnumeracion::XMLsPorBajada, 80)}};
+    std::vector<QByteArray> r;
+    QByteArray pedido = QJsonDocument(QJsonObject{{QStringLiteral("PrimerBloqueCTD"), primero}}).toJson(QJsonDocument::Compact);
+    const QByteArray siguiente =
+        QJsonDocument(QJsonObject{{QStringLiteral("SiguienteBloqueCTD"), QJsonObject()}}).toJson(QJsonDocument::Compact);
+    for (;;) {
+        const SimulatedPrinter::RespuestaHttp h = impresora.atenderHttp("POST", PrinterProtocol::kRutaHttp, pedido);
+        r.push_back(PrinterProtocol::armarRespuestaHttp(h.estado, h.razon, h.cuerpo, false));
+        if (h.estado != 200 || !h.cuerpo.contains("BloqueInformacion") || r.size() > 100000)
+            break;
+        pedido = siguiente;
+    }
+    return r;
+}
+
+// Reads one HTTP request (headers and Content-Length body) from `fd`;
+// `buf` keeps what arrived past it.  False when the peer closed.
+bool LeerPedido(int fd, std::string& buf)
+{
+    for (;;) {
+        const std::size_t fin = buf.find("\r\n\r\n");
+        if (fin != std::string::npos) {
+            std::size_t largo = 0;
+            const std::size_t cl = buf.find("Content-Length:");
+            if (cl != std::string::npos && cl < fin)
+                largo = std::strtoul(buf.c_str() + cl + 15, nullptr, 10);
+            if (buf.size() >= fin + 4 + largo) {
+                buf.erase(0, fin + 4 + largo);
+                return true;
+            }
+        }
+        char tmp[4096];
+        const ssize_t n = ::recv(fd, tmp, sizeof tmp, 0);
+        if (n <= 0)
+            return false;
+        buf.append(tmp, std::size_t(n));
+    }
+}
+
+struct Descarga {
+    std::vector<QByteArray> respuestas;
+    qsizetype totalBytes = 0;
+    // Hands out answer k for the k-th request of a connection.
+    Escucha servidor{[this](int c) {
+        std::string buf;
+        for (const QByteArray& r : respuestas)
+            if (!LeerPedido(c, buf) || !EscribirTodo(c, r.constData(), r.size()))
+                return;
+        while (LeerPedido(c, buf)) {}
+    }};
+    // Writes every answer, one write each, without waiting for requests.
+    Escucha copia{[this](int c) {
+        for (const QByteArray& r : respuestas)
+            if (!EscribirTodo(c, r.constData(), r.size()))
+                return;
+    }};
+    std::vector<char> destino;
+
+    explicit Descarga(int bloque) : respuestas(RespuestasDeDescarga(bloque))
+    {
+        for (const QByteArray& r : respuestas)
+            totalBytes += r.size();
+        destino.resize(std::size_t(respuestas.front().size()));
+    }
+
+    // Baseline: the kernel's loopback copy of exactly these answer bytes, sent
+    // in the same writes and received by plain recv into one reused buffer of
+    // the block's size - no protocol, no round trips, nothing kept.
+    qsizetype copiar()
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in dir{};
+        dir.sin_family = AF_INET;
+        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        dir.sin_port = htons(copia.puerto());
+        if (::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+            ::close(s);
+            return 0;
+        }
+        qsizetype n = 0;
+        while (n < totalBytes) {
+            const ssize_t k = ::recv(s, destino.data(), destino.size(), 0);
+            if (k <= 0)
+                break;
+            n += k;
+        }
+        ::close(s);
+        return n;
+    }
+};
+
+qsizetype Descargar(HasarArgentina::ImpresoraFiscalRG3561& zj, quint16 puerto)
+{
+    zj.ConectarTcp(QStringLiteral("127.0.0.1"), puerto);
+    qsizetype bytes = 0;
+    auto b = zj.PrimerBloqueCTD(Hoy(), Hoy(), 70, 80, 80);
+    while (b.IdentificadorBloque == 1) {
+        bytes += b.Texto.size();
+        b = zj.SiguienteBloqueCTD();
+    }
+    return bytes;
+}
+
+void BM_DescargaControl(benchmark::State& state)
+{
+    Descarga d(int(state.range(0)));
+    HasarArgentina::ImpresoraFiscalRG3561 zj;
+    Pareja p;
+    for (auto _ : state) {
+        qsizetype bytes = 0, copiados = 0;
+        p.medir(state, [&] { bytes = Descargar(zj, d.servidor.puerto()); }, [&] { copiados = d.copiar(); });
+        if (bytes != kBytes || copiados != d.totalBytes) {
+            state.SkipWithError("short download or copy");
+            break;
+        }
+    }
+    p.cerrar(state, true);
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_DescargaControl)
+    ->Arg(kBloqueSimulador)->Arg(16384)->Arg(1048576)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_DescargaSimulador(benchmark::State& state)
 {
     PrinterSimulator sim;
     sim.impresora().setRellenoCtd(kBytes);
-    if (state.range(0) > 0)
-        sim.impresora().setTamanoBloque(int(state.range(0)));
+    sim.impresora().setTamanoBloque(int(state.range(0)));
     const quint16 puerto = sim.iniciarHttp();
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     HasarArgentina::ImpresoraFiscalRG3561 zj;
-    qint64 total = 0;
-    for (auto _ : state) {
-        zj.ConectarTcp(QStringLiteral("127.0.0.1"), puerto);
-        qint64 bytes = 0;
-        auto b = zj.PrimerBloqueCTD(hoy, hoy, 70, 80, 80);
-        while (b.IdentificadorBloque == 1) {
-            bytes += b.Texto.size();
-            b = zj.SiguienteBloqueCTD();
-        }
-        if (bytes != kBytes)
+    for (auto _ : state)
+        if (Descargar(zj, puerto) != kBytes) {
             state.SkipWithError("short download");
-        total += bytes;
-    }
-    state.SetBytesProcessed(total);
-    state.counters["MB/s"] = benchmark::Counter(double(total) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
-}
-
-void BM_CopiaPlanaLoopback(benchmark::State& state)
-{
-    const QByteArray datos(kBytes, 'R');
-    int escucha = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in dir{};
-    dir.sin_family = AF_INET;
-    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof dir;
-    ::bind(escucha, reinterpret_cast<sockaddr*>(&dir), largo);
-    ::listen(escucha, 4);
-    ::getsockname(escucha, reinterpret_cast<sockaddr*>(&dir), &largo);
-    const quint16 puerto = ntohs(dir.sin_port);
-    qint64 total = 0;
-    for (auto _ : state) {
-        std::thread emisor([&] {
-            int c = ::accept(escucha, nullptr, nullptr);
-            const char* p = datos.constData();
-            qsizetype falta = datos.size();
-            while (falta > 0) {
-                ssize_t n = ::write(c, p, size_t(falta));
-                if (n <= 0)
-                    break;
-                p += n;
-                falta -= n;
-            }
-            ::close(c);
-        });
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), puerto);
-        s.waitForConnected(5000);
-        qint64 bytes = 0;
-        while (bytes < kBytes && s.waitForReadyRead(5000))
-            bytes += s.readAll().size();
-        emisor.join();
-        if (bytes != kBytes)
-            state.SkipWithError("short copy");
-        total += bytes;
-    }
-    ::close(escucha);
-    state.SetBytesProcessed(total);
-    state.counters["MB/s"] = benchmark::Counter(double(total) / (1024.0 * 1024.0), benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(BM_DescargaCtd)->Arg(0)->Arg(16384)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopiaPlanaLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the two rates to print their ratio at the end.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("MB/s");
-            if (it == r.counters.end() || r.iterations == 0)
-                continue;
-            double mbs = double(it->second);
-            const std::string nombre = r.benchmark_name();
-            if (nombre.find("DescargaCtd/0/") != std::string::npos)
-                g_mbsDescarga = mbs;  // the simulator's own block size
-            else if (nombre.find("CopiaPlana") != std::string::npos)
-                g_mbsCopia = mbs;
+            break;
         }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_DescargaSimulador)
+    ->Arg(kBloqueSimulador)->Arg(16384)->Arg(1048576)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -124,11 +257,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_DescargaControl/262144", ">= 0.50 (download rate / plain copy rate)"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
+    informe.imprimir();
     benchmark::Shutdown();
-    if (g_mbsDescarga > 0 && g_mbsCopia > 0)
-        std::printf("CTD download %.1f MB/s, plain loopback copy %.1f MB/s, ratio %.2f (goal >= 0.50)\n",
-                    g_mbsDescarga, g_mbsCopia, g_mbsDescarga / g_mbsCopia);
     return 0;
 }

@@ -4,7 +4,11 @@
 #include "platform/ado/ClavesOrden.h"
 #include "platform/runtime/vb.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <string_view>
 
 using ADODB::detail::Column;
 using ADODB::detail::Storage;
@@ -20,6 +24,53 @@ inline const char* Inicio(const Column& c, std::size_t r)
 inline std::size_t Largo(const Column& c, std::size_t r)
 {
     return c.ends[r] - (r ? c.ends[r - 1] : 0);
+}
+
+// A row's text with the blanks at both ends left out, as the search sees it.
+inline std::string_view Recortado(const Column& c, std::size_t r)
+{
+    const char* p = Inicio(c, r);
+    std::size_t b = 0, e = Largo(c, r);
+    while (e > 0 && p[e - 1] == ' ') --e;
+    while (b < e && p[b] == ' ') ++b;
+    return {p + b, e - b};
+}
+
+inline unsigned char Minuscula(char x)
+{
+    return (x >= 'A' && x <= 'Z') ? static_cast<unsigned char>(x + 32) : static_cast<unsigned char>(x);
+}
+
+// ASCII texts compared with letter case ignored, as if byte by byte: equal
+// runs of eight bytes are passed over whole.
+int CompararSinCaso(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
+        const unsigned char x = Minuscula(a[i]), y = Minuscula(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// `texto` begins with `buscado` (already in lower case), letter case ignored.
+bool EmpiezaCon(std::string_view texto, std::string_view buscado)
+{
+    if (texto.size() < buscado.size())
+        return false;
+    for (std::size_t i = 0; i < buscado.size(); ++i)
+        if (Minuscula(texto[i]) != static_cast<unsigned char>(buscado[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -44,6 +95,8 @@ void ModeloRecordset::reiniciar(std::vector<Column> columnas, std::size_t filas)
     m_orden.resize(filas);
     std::iota(m_orden.begin(), m_orden.end(), 0);
     m_textos.assign(m_columnas.size(), {});
+    m_ascii.assign(m_columnas.size(), -1);
+    m_ordenada.assign(m_columnas.size(), -1);
     Reiniciado();
     endResetModel();
 }
@@ -232,6 +285,38 @@ bool ModeloRecordset::textoEnBuffer(int col) const
            && m_textos[std::size_t(col)].empty() && !ColumnaConTextosPropios(col);
 }
 
+bool ModeloRecordset::columnaAscii(int col) const
+{
+    signed char& a = m_ascii[std::size_t(col)];
+    if (a < 0) {
+        const Column& c = m_columnas[std::size_t(col)];
+        a = EsAscii(c.text.data(), c.text.size()) ? 1 : 0;
+    }
+    return a == 1;
+}
+
+bool ModeloRecordset::ordenadaParaBuscar(int col) const
+{
+    signed char& o = m_ordenada[std::size_t(col)];
+    if (o < 0) {
+        const Column& c = m_columnas[std::size_t(col)];
+        o = 1;
+        std::string_view anterior;
+        for (std::size_t v = 0; v < m_orden.size() && o; ++v) {
+            const std::size_t r = std::size_t(m_orden[v]);
+            if (c.nulls[r]) {
+                o = 0;
+                break;
+            }
+            const std::string_view t = Recortado(c, r);
+            if (v > 0 && CompararSinCaso(anterior, t) > 0)
+                o = 0;
+            anterior = t;
+        }
+    }
+    return o == 1;
+}
+
 void ModeloRecordset::Ordenar(int col, Qt::SortOrder orden)
 {
     if (col < 0 || col >= Columnas() || m_filas < 2)
@@ -239,7 +324,7 @@ void ModeloRecordset::Ordenar(int col, Qt::SortOrder orden)
     const Column& c = m_columnas[std::size_t(col)];
     if (textoEnBuffer(col)) {
         ClavesOrden claves(m_orden.size(), c.text.data(), 0);
-        const bool todoAscii = EsAscii(c.text.data(), c.text.size());
+        const bool todoAscii = columnaAscii(col);
         const Recorte recorte = RecorteTexto(col);
         const bool inicio = recorte == Recorte::Ambos;
         const bool fin = recorte != Recorte::Ninguno;
@@ -287,8 +372,10 @@ void ModeloRecordset::ordenarClaves(ClavesOrden& claves, Qt::SortOrder orden)
     for (const QModelIndex& i : antes)
         filasAntes.push_back(FilaDatos(i.row()));
     std::vector<int> filas = claves.Ordenar(orden);
-    if (!filas.empty())
+    if (!filas.empty()) {
         m_orden = std::move(filas);
+        m_ordenada.assign(m_columnas.size(), -1);
+    }
     if (!antes.isEmpty()) {
         std::vector<int> inversa(m_filas);
         for (std::size_t v = 0; v < m_orden.size(); ++v)
@@ -316,27 +403,23 @@ int ModeloRecordset::Buscar(int col, const QString& valor) const
         bool ascii = true;
         for (QChar ch : clave)
             if (ch.unicode() >= 128) { ascii = false; break; }
-        if (ascii && EsAscii(c.text.data(), c.text.size())) {
-            const std::size_t n = std::size_t(buscado.size());
+        if (ascii && columnaAscii(col)) {
             for (char& ch : buscado)
                 if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+            const std::string_view clave8(buscado.constData(), std::size_t(buscado.size()));
+            if (ordenadaParaBuscar(col)) {
+                // The rows beginning with the value lie together: the first
+                // of them is the first row not below the value.
+                const auto it = std::partition_point(m_orden.begin(), m_orden.end(), [&](int fila) {
+                    return CompararSinCaso(Recortado(c, std::size_t(fila)), clave8) < 0;
+                });
+                if (it != m_orden.end() && EmpiezaCon(Recortado(c, std::size_t(*it)), clave8))
+                    return int(it - m_orden.begin());
+                return -1;
+            }
             for (std::size_t v = 0; v < m_orden.size(); ++v) {
                 const std::size_t r = std::size_t(m_orden[v]);
-                if (c.nulls[r])
-                    continue;
-                const char* p = Inicio(c, r);
-                std::size_t b = 0, e = Largo(c, r);
-                while (e > 0 && p[e - 1] == ' ') --e;
-                while (b < e && p[b] == ' ') ++b;
-                if (e - b < n)
-                    continue;
-                std::size_t i = 0;
-                for (; i < n; ++i) {
-                    char x = p[b + i];
-                    if (x >= 'A' && x <= 'Z') x = char(x + 32);
-                    if (x != buscado[qsizetype(i)]) break;
-                }
-                if (i == n)
+                if (!c.nulls[r] && EmpiezaCon(Recortado(c, r), clave8))
                     return int(v);
             }
             return -1;

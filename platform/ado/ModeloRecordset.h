@@ -103,10 +103,18 @@ private:
     // The column's texts are read straight from its UTF-8 buffer (no texts
     // made, none of the subclass's own).
     bool textoEnBuffer(int col) const;
+    // The column's buffer holds ASCII only: looked at once per load.
+    bool columnaAscii(int col) const;
+    // The view order is the order of the search on this column (ASCII texts,
+    // blanks at both ends aside, letter case ignored, no NULL): looked at
+    // once per load or sort, then each search bisects.
+    bool ordenadaParaBuscar(int col) const;
 
     std::vector<ADODB::detail::Column> m_columnas;
     QStringList m_encabezados;
     std::size_t m_filas = 0;
     std::vector<int> m_orden;                             // view row -> data row
     mutable std::vector<std::vector<QString>> m_textos;   // per column, data order, made on demand
+    // Per column, -1 while not looked at: all ASCII; ordered for the search.
+    mutable std::vector<signed char> m_ascii, m_ordenada;
 };

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -44,7 +45,32 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
             return a < b ? -1 : (a > b ? 1 : 0);
     }
     const int m = n1 < n2 ? n1 : n2;
-    for (int i = 0; i < m; ++i) {
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time while both sides are plain ASCII: equal words
+        // are passed over, words that differ are folded to lower case
+        // together and the first byte still different decides.  A word with
+        // a byte above 0x7F leaves the rest to the byte loop below, so the
+        // result is the same as byte by byte.
+        constexpr std::uint64_t unos = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+        auto minusculas = [](std::uint64_t w) {
+            const std::uint64_t desdeA = w + unos * (0x80 - 'A');      // high bit: byte >= 'A'
+            const std::uint64_t trasZ = w + unos * (0x80 - 'Z' - 1);   // high bit: byte > 'Z'
+            return w | (((desdeA & ~trasZ) & altos) >> 2);             // + 0x20 on 'A'..'Z'
+        };
+        for (; i + 8 <= m; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            if ((x | y) & altos) break;
+            if (x == y) continue;
+            const std::uint64_t d = minusculas(x) ^ minusculas(y);
+            if (!d) continue;
+            const int k = std::countr_zero(d) / 8;
+            return AsciiLower(p[i + k]) < AsciiLower(q[i + k]) ? -1 : 1;
+        }
+    }
+    for (; i < m; ++i) {
         const unsigned char x = p[i], y = q[i];
         if ((x | y) & 0x80) {
             const QString s1 = QString::fromUtf8(reinterpret_cast<const char*>(p), n1);

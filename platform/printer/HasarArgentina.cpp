@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 using namespace PrinterProtocol;
 
 namespace HasarArgentina {
@@ -121,6 +123,20 @@ void ImpresoraFiscalRG3561::desconectar()
     m_pendiente.clear();
 }
 
+int ImpresoraFiscalRG3561::fijarMarcaLectura(qint64 bytes)
+{
+    // At most half the receive buffer: the window the connection offers the
+    // printer always lets that much in, so the wait can never stall on it.
+    const qintptr fd = m_socket ? m_socket->socketDescriptor() : -1;
+    int buffer = 0;
+    socklen_t largo = sizeof buffer;
+    if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &buffer, &largo) != 0)
+        return 1;
+    const int marca = int(qBound(qint64(1), bytes, qint64(qMax(1, buffer / 2))));
+    ::setsockopt(int(fd), SOL_SOCKET, SO_RCVLOWAT, &marca, sizeof marca);
+    return marca;
+}
+
 void ImpresoraFiscalRG3561::fallaDeLinea(int error, const QString& detalle)
 {
     // After a fault the connection is in an unknown state (a late answer would
@@ -144,13 +160,20 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
     if (!Conectado())
         conectar();
     const QString comando = QString::fromLatin1(comandoJson(miembro));
-    const QByteArray cuerpo = QJsonDocument(QJsonObject{{comando, parametros}}).toJson(QJsonDocument::Compact);
-    m_socket->write(armarPedidoHttp(m_direccion, m_puerto, cuerpo));
+    const QByteArray pedido = QJsonDocument(QJsonObject{{comando, parametros}}).toJson(QJsonDocument::Compact);
+    m_socket->write(armarPedidoHttp(m_direccion, m_puerto, pedido));
+    m_socket->flush();  // a request fits the socket's buffer: sent now, no wait
     while (m_socket->bytesToWrite() > 0)
         if (!m_socket->waitForBytesWritten(m_espera))
             fallaDeLinea(int(ErrorControl::SinRespuesta), m_socket->errorString());
 
+    // The answer is read into m_pendiente.  Once its headers are in, the
+    // socket is told to wake us only when the rest of it has arrived (a
+    // block of hundreds of kilobytes would otherwise wake us once per
+    // segment the loopback or the network delivers).
     MensajeHttp mensaje;
+    qsizetype inicioCuerpo = 0, consumidos = 0;
+    int marcaLectura = 1;
     auto leer = [&](qint64 esperado) {
         qint64 n = qMax(m_socket->bytesAvailable(), qint64(4096));
         const qsizetype antes = m_pendiente.size();
@@ -164,19 +187,14 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
         ExtraccionHttp e = extraerMensajeHttp(m_pendiente, false);
         if (e.estado == EstadoHttp::Completo) {
             mensaje = std::move(e.mensaje);
-            if (e.consumidos == m_pendiente.size()) {
-                // The usual case: the buffer holds this answer alone and becomes its body.
-                mensaje.cuerpo = std::move(m_pendiente);
-                m_pendiente = QByteArray();
-                mensaje.cuerpo.remove(0, e.inicioCuerpo);
-            } else {
-                mensaje.cuerpo = m_pendiente.mid(e.inicioCuerpo, e.consumidos - e.inicioCuerpo);
-                m_pendiente.remove(0, e.consumidos);
-            }
+            inicioCuerpo = e.inicioCuerpo;
+            consumidos = e.consumidos;
             break;
         }
         if (e.estado == EstadoHttp::Malformado)
             fallaDeLinea(int(ErrorControl::RespuestaNoValida), QStringLiteral("HTTP"));
+        if (e.total > m_pendiente.size())
+            marcaLectura = fijarMarcaLectura(e.total - m_pendiente.size());
         if (!m_socket->waitForReadyRead(m_espera)) {
             leer(e.total);
             if (extraerMensajeHttp(m_pendiente, false).estado != EstadoHttp::Incompleto)
@@ -188,6 +206,20 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
         }
         leer(e.total);
     }
+    if (marcaLectura != 1)
+        fijarMarcaLectura(1);
+    // The usual case: the buffer holds this answer alone and is taken whole;
+    // the body is used where it lies.
+    QByteArray respuestaHttp;
+    if (consumidos == m_pendiente.size()) {
+        respuestaHttp = std::move(m_pendiente);
+        m_pendiente = QByteArray();
+    } else {
+        respuestaHttp = m_pendiente.left(consumidos);
+        m_pendiente.remove(0, consumidos);
+    }
+    const QByteArray cuerpo =
+        QByteArray::fromRawData(respuestaHttp.constData() + inicioCuerpo, consumidos - inicioCuerpo);
     if (mensaje.cerrarConexion())
         desconectar();
 
@@ -200,13 +232,14 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
 
     // A block text is taken out before the rest is parsed: megabytes of it
     // would otherwise go through the JSON object model twice.
-    const TramoJson tramo = textoBloque ? buscarCadenaJson(mensaje.cuerpo, Campo::Texto) : TramoJson{};
+    const TramoJson tramo = textoBloque ? buscarCadenaJson(cuerpo, Campo::Texto) : TramoJson{};
+    QByteArray resto = cuerpo;
     if (tramo.inicio >= 0 && !tramo.escapes) {
-        *textoBloque = QString::fromUtf8(mensaje.cuerpo.constData() + tramo.inicio, tramo.fin - tramo.inicio);
-        mensaje.cuerpo.remove(tramo.desde, tramo.hasta - tramo.desde);
+        *textoBloque = QString::fromUtf8(cuerpo.constData() + tramo.inicio, tramo.fin - tramo.inicio);
+        resto = cuerpo.first(tramo.desde) + cuerpo.sliced(tramo.hasta);
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(mensaje.cuerpo, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(resto, &error);
     const QJsonValue valor = doc.object().value(comando);
     if (error.error != QJsonParseError::NoError || !valor.isObject())
         lanzar(ErrorControl::RespuestaNoValida, kFuente, QStringLiteral("se esperaba la respuesta a %1").arg(comando));

@@ -84,6 +84,9 @@ private:
     RespuestaBloque pedirBloque(const char* miembro, const QJsonObject& parametros, long* tipoComprobante = nullptr);
     void conectar();
     void desconectar();
+    // Wakes a wait for the answer only once `bytes` have arrived (capped);
+    // returns the mark set (1 = any byte, the normal state).
+    int fijarMarcaLectura(qint64 bytes);
     [[noreturn]] void fallaDeLinea(int error, const QString& detalle);
     QString enumerado(IdEnumeracion id, long valor, const char* argumento) const;
 

@@ -44,32 +44,47 @@ std::optional<qint64> leerCentavos(const QString& texto)
     return negativo ? -v : v;
 }
 
-// Appends UTF-8 text as the inside of a JSON string.  Block texts run to
-// megabytes and rarely hold anything to escape: clean runs are found eight
-// bytes at a time and copied whole.
-void escaparJson(QByteArray& destino, QByteArrayView texto)
+// Eight bytes at a time: none below 0x20, no '"', no '\\' (bytes of 0x80 and
+// up pass), so JSON carries them as they stand.
+bool palabraLimpia(quint64 x)
 {
     constexpr quint64 unos = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
-    auto hayCero = [&](quint64 x) { return (x - unos) & ~x & altos; };
-    auto limpio = [&](quint64 x) {
-        // no byte below 0x20, no '"', no '\\' (bytes of 0x80 and up pass)
-        return !(((x - unos * 0x20) & ~x & altos) | hayCero(x ^ (unos * '"')) | hayCero(x ^ (unos * '\\')));
-    };
+    auto hayCero = [&](quint64 y) { return (y - unos) & ~y & altos; };
+    return !(((x - unos * 0x20) & ~x & altos) | hayCero(x ^ (unos * '"')) | hayCero(x ^ (unos * '\\')));
+}
+
+bool byteLimpio(char c)
+{
+    return quint8(c) >= 0x20 && c != '"' && c != '\\';
+}
+
+// The length of the run at the start of p..fin that needs no escape.
+qsizetype tramoLimpio(const char* p, const char* fin)
+{
+    const char* q = p;
+    while (fin - q >= 8) {
+        quint64 x;
+        std::memcpy(&x, q, 8);
+        if (!palabraLimpia(x))
+            break;
+        q += 8;
+    }
+    while (q < fin && byteLimpio(*q))
+        ++q;
+    return q - p;
+}
+
+// Appends UTF-8 text as the inside of a JSON string.  Block texts run to
+// megabytes and rarely hold anything to escape: clean runs are copied whole.
+void escaparJson(QByteArray& destino, QByteArrayView texto)
+{
     destino.reserve(destino.size() + texto.size() + 16);
     const char* p = texto.constData();
     const char* fin = p + texto.size();
     while (p < fin) {
-        const char* tramo = p;
-        while (fin - p >= 8) {
-            quint64 x;
-            std::memcpy(&x, p, 8);
-            if (!limpio(x))
-                break;
-            p += 8;
-        }
-        while (p < fin && quint8(*p) >= 0x20 && *p != '"' && *p != '\\')
-            ++p;
-        destino.append(tramo, p - tramo);
+        const qsizetype n = tramoLimpio(p, fin);
+        destino.append(p, n);
+        p += n;
         if (p == fin)
             break;
         const char c = *p++;
@@ -529,6 +544,15 @@ QByteArray SimulatedPrinter::textoDocumentos(long tipo, long desde, long hasta) 
     return t.toUtf8();
 }
 
+SimulatedPrinter::Flujo SimulatedPrinter::flujoDe(QByteArray datos)
+{
+    Flujo f;
+    f.limpio = tramoLimpio(datos.constData(), datos.constData() + datos.size()) == datos.size();
+    f.datos = std::move(datos);
+    f.activo = true;
+    return f;
+}
+
 QPair<long, QByteArrayView> SimulatedPrinter::bloque(Flujo& f)
 {
     if (f.posicion >= f.datos.size()) {
@@ -728,7 +752,7 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
 // ---------------------------------------------------------------------------
 
 QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo,
-                                           std::optional<QByteArrayView>& textoBloque)
+                                           std::optional<QByteArrayView>& textoBloque, bool& textoLimpio)
 {
     QJsonObject r;
     auto texto = [&](const char* k) { return p.value(QLatin1String(k)).toString(); };
@@ -738,6 +762,7 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
         r.insert(QLatin1String(Campo::IdentificadorBloque),
                  *HasarArgentina::nombreMiembro(IdEnumeracion::IdentificadorBloque, id));
         textoBloque = t;
+        textoLimpio = f.limpio;
     };
     auto valor = [&](IdEnumeracion e, const char* k) {
         return HasarArgentina::valorMiembro(e, texto(k));
@@ -795,7 +820,14 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
             rechazo = Rechazo::Datos;
             return r;
         }
-        m_ctd = Flujo{textoCtd(desde, hasta), 0, true};
+        // Built once and handed out again while nothing it holds has changed
+        // (documents and closings are only ever added).
+        CtdHecho& h = m_ctdHecho;
+        if (h.desde != desde || h.hasta != hasta || h.documentos != m_documentos.size() ||
+            h.cierres != m_cierres.size() || h.relleno != m_rellenoCtd || !h.flujo.activo)
+            h = CtdHecho{desde, hasta, m_documentos.size(), m_cierres.size(), m_rellenoCtd,
+                         flujoDe(textoCtd(desde, hasta))};
+        m_ctd = h.flujo;
         bloqueJson(m_ctd);
     } else if (comando == QLatin1String("PrimerBloqueDocumentos")) {
         bool ok1 = false, ok2 = false;
@@ -806,11 +838,11 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
             rechazo = Rechazo::Datos;
             return r;
         }
-        m_docs = Flujo{textoDocumentos(*tipo, desde, hasta), 0, true};
+        m_docs = flujoDe(textoDocumentos(*tipo, desde, hasta));
         r.insert(QLatin1String(Campo::CodigoComprobante), texto(Campo::CodigoComprobante));
         bloqueJson(m_docs);
     } else if (comando == QLatin1String("PrimerBloqueLogInterno")) {
-        m_logFlujo = Flujo{m_log.join(QLatin1Char(';')).toUtf8(), 0, true};
+        m_logFlujo = flujoDe(m_log.join(QLatin1Char(';')).toUtf8());
         bloqueJson(m_logFlujo);
     } else if (comando.startsWith(QLatin1String("SiguienteBloque"))) {
         Flujo* f = comando == QLatin1String("SiguienteBloqueCTD")          ? &m_ctd
@@ -888,8 +920,9 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     Rechazo rechazo = Rechazo::Ninguno;
     QJsonObject campos;
     std::optional<QByteArrayView> textoBloque;  // valid while m_mutex is held
+    bool textoLimpio = false;
     if (ejecutar) {
-        campos = ejecutarJson(comando, params, rechazo, textoBloque);
+        campos = ejecutarJson(comando, params, rechazo, textoBloque, textoLimpio);
         if (rechazo == Rechazo::Ninguno)
             contar(comando);
     }
@@ -910,13 +943,18 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     }
     h.cuerpo = QJsonDocument(QJsonObject{{comando, campos}}).toJson(QJsonDocument::Compact);
     if (textoBloque) {
-        // Block texts may run to megabytes: they are escaped straight into the
-        // answer, not copied through a JSON object.
+        // Block texts may run to megabytes: they go straight into the answer,
+        // not through a JSON object, as they stand when the stream holds
+        // nothing to escape (checked once, when the stream was made).
         h.cuerpo.chop(2);  // the "}}" that closes both objects
+        h.cuerpo.reserve(h.cuerpo.size() + textoBloque->size() + 32);
         h.cuerpo += ",\"";
         h.cuerpo += Campo::Texto;
         h.cuerpo += "\":\"";
-        escaparJson(h.cuerpo, *textoBloque);
+        if (textoLimpio)
+            h.cuerpo += *textoBloque;
+        else
+            escaparJson(h.cuerpo, *textoBloque);
         h.cuerpo += "\"}}";
     }
     return h;

@@ -124,6 +124,14 @@ private:
         QByteArray datos;  // UTF-8
         qsizetype posicion = 0;
         bool activo = false;
+        bool limpio = false;  // nothing in datos needs a JSON escape
+    };
+    static Flujo flujoDe(QByteArray datos);
+    // The audit-tape data last made, with what it was made from.
+    struct CtdHecho {
+        QDate desde, hasta;
+        qsizetype documentos = -1, cierres = -1, relleno = -1;
+        Flujo flujo;
     };
     enum class Rechazo { Ninguno, Estado, Datos, Desconocido };
     // What an injected Error / EjecutarYError fault does to one command, on
@@ -167,8 +175,9 @@ private:
     static QDate leerFecha(const QString& yymmdd);
     static QString comoFecha(const QDate& d);
     // texto: the block text of a block answer, spliced into the JSON unparsed.
+    // limpio: the text needs no escaping.
     QJsonObject ejecutarJson(const QString& comando, const QJsonObject& p, Rechazo& rechazo,
-                             std::optional<QByteArrayView>& texto);
+                             std::optional<QByteArrayView>& texto, bool& limpio);
 
     mutable QMutex m_mutex;
     QList<Falla> m_fallas;
@@ -195,5 +204,6 @@ private:
     QMap<QString, int> m_llamadas;
     QList<quint8> m_secuencias;
     Flujo m_ctd, m_docs, m_logFlujo;
+    CtdHecho m_ctdHecho;
     long m_secuenciaHttp = 0;
 };

@@ -345,6 +345,54 @@ TEST_P(AdoBackends, GridModelTakesTheRowsAndSortsAndSearchesTheirTexts)
     EXPECT_EQ(m.Texto(0, 0), "B37  ");
 }
 
+// The search finds the first row a plain scan finds, whatever the view order:
+// the order of the result, the grid's own sorts either way, the engine's
+// ORDER BY; with blanks at either end, letter case, no match, and a NULL.
+TEST_P(AdoBackends, GridModelSearchFindsTheFirstMatchingRowInAnyOrder)
+{
+    QString sql = QStringLiteral("INSERT INTO articulos (codigo, descripcion) VALUES ");
+    for (int k = 0; k < 700; ++k)
+        sql += QStringLiteral("%1('S%2', '%3%4%5 ')")
+                   .arg(k ? "," : "")
+                   .arg(k, 3, 10, QChar(u'0'))
+                   .arg(k % 7 == 0 ? "  " : "")
+                   .arg(k % 2 ? "b" : "B")
+                   .arg((k * 37) % 650);
+    cn->Execute(sql);
+    auto primera = [](const ModeloRecordset& m, const QString& valor) {
+        const QString v = valor.trimmed();
+        if (v.isEmpty())
+            return 0;  // an empty value finds the first row
+        for (int f = 0; f < m.Filas(); ++f)
+            if (m.Valor(f, 1).isValid() && m.Texto(f, 1).trimmed().startsWith(v, Qt::CaseInsensitive))
+                return f;
+        return -1;
+    };
+    const QStringList valores{"b1", "B12", " b12 ", "b649", "b6", "B64", "a", "zz", "b", "B5999", "b0", "0", "c"};
+    for (int conNulo = 0; conNulo < 2; ++conNulo) {
+        if (conNulo)
+            cn->Execute("INSERT INTO articulos (codigo, descripcion) VALUES ('S999', NULL)");
+        for (const char* consulta : {"SELECT codigo, descripcion FROM articulos WHERE codigo LIKE 'S%' ORDER BY codigo",
+                                     "SELECT codigo, descripcion FROM articulos WHERE codigo LIKE 'S%' AND codigo "
+                                     "NOT IN (SELECT codigo FROM articulos WHERE descripcion LIKE ' %') "
+                                     "ORDER BY descripcion"}) {
+            RecordsetPtr rs = cn->Execute(consulta);
+            ModeloRecordset m;
+            m.CargarRecordset(*rs);
+            for (int orden = 0; orden < 3; ++orden) {
+                SCOPED_TRACE(QStringLiteral("%1 / %2 / %3").arg(conNulo).arg(consulta).arg(orden).toStdString());
+                if (orden)
+                    m.Ordenar(1, orden == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+                QStringList todos = valores;
+                for (int f = 0; f < m.Filas(); f += 53)
+                    todos << m.Texto(f, 1);
+                for (const QString& v : todos)
+                    EXPECT_EQ(m.Buscar(1, v), primera(m, v)) << qPrintable(v);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdoBackends, ::testing::Values(Engine::Embedded, Engine::Odbc),
                          [](const auto& info) { return info.param == Engine::Embedded ? "Embedded" : "Odbc"; });
 

@@ -2,8 +2,12 @@
 // program sends.
 #include "ado_fixture.h"
 
+#include "platform/ado/SqliteBackend.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 using namespace ADODB;
 using namespace adotest;
@@ -124,6 +128,61 @@ TEST_F(AdoEmbedded, ResultColumnsAreNamedByTheQuerysSpelling)
         for (int i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(rs->Fields().Item(long(i)).Name(), c.names[i]) << c.sql;
     }
+}
+
+// The embedded collation: blanks at the end ignored, ASCII letters without
+// case, anything else through Unicode case folding; differences placed around
+// the eight-byte steps the compare takes.
+TEST(AdoCollation, ComparesLikeTheServer)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    SqliteBackend::RegisterTsql(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CASE WHEN ?1 = ?2 COLLATE CI_AS THEN 0 WHEN ?1 < ?2 COLLATE CI_AS "
+                                     "THEN -1 ELSE 1 END", -1, &st, nullptr), SQLITE_OK);
+    auto compara = [&](const QByteArray& a, const QByteArray& b) {
+        sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        const int r = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+        return r;
+    };
+    struct Case { const char* a; const char* b; int expected; };
+    const Case cases[] = {
+        {"Articulo 000123 de prueba", "ARTICULO 000123 DE PRUEBA", 0},
+        {"Articulo 000123 de prueba", "articulo 000124 de prueba", -1},
+        {"abcdefgZ", "abcdefg_", 1},            // 'z' after '_' once folded, in the first word
+        {"abcdefghIjklmnopq", "ABCDEFGHiJKLMNOPQ", 0},
+        {"abcdefghijklmnopQ", "abcdefghijklmnop@", 1},  // in the byte loop past two words
+        {"abcdefgh@", "ABCDEFGH[", -1},          // just outside 'A'..'Z' on both sides
+        {"abc  ", "ABC", 0},
+        {"abcdefgh   ", "abcdefgh", 0},
+        {"abcdefgh", "abcdefghi", -1},
+        {"", "a", -1},
+        {"ÑANDÚ", "ñandú", 0},
+        {"Bolsa ñandú", "bolsa ÑANDU", 1},
+        {"abcdefgB ñ", "abcdefgA ñ", 1},         // the ASCII difference comes first
+        {"xyz Ñoquis", "XYZ ñoquis", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(compara(QByteArray(c.a), QByteArray(c.b)), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(compara(QByteArray(c.b), QByteArray(c.a)), -c.expected) << c.b << " / " << c.a;
+    }
+    // Every printable ASCII byte at every place of a 20-byte text against
+    // its neighbour, as a byte-by-byte fold orders them.
+    for (int pos = 0; pos < 20; ++pos)
+        for (char x = ' ' + 1; x < 0x7E; ++x) {
+            QByteArray a(20, 'm'), b(20, 'm');
+            a[pos] = x;
+            b[pos] = char(x + 1);
+            auto fold = [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch; };
+            const int expected = fold(x) == fold(char(x + 1)) ? 0 : (fold(x) < fold(char(x + 1)) ? -1 : 1);
+            ASSERT_EQ(compara(a, b), expected) << pos << " " << x;
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 // Each statement as the program writes it, and what the engine answers.
