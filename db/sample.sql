@@ -14,7 +14,7 @@ INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VA
 INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('PERIODO', '2026', '', 'SI', 'CONTABILIDAD')
 
 INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('ADMINISTRADOR', 1, 'Marta Gauna', 'ADMINISTRACION', 1, '   1', 1)
-INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1, '   1', 0)
+INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma, sucot, letot) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1, '   1', 0, '0003', 'B')
 
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('VTA01', 'Ventas mostrador', 'VENTAS')
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('ADM01', 'Administración', 'DOLVENAR MORVAN')
@@ -126,7 +126,9 @@ INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, 
 INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001522B', 'FB', '00001522', '2026-12-09 17:40:00', '2001', '1', -1)
 INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001523B', 'FB', '00001523', '2026-12-11 09:30:00', '2002', '1', -1)
 
-INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera) VALUES ('1.1.08', '1.3.01', '330', '40012345', 50000.00, '2027-01-15', 0, 1)
+INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera, Clearing, Banco) VALUES ('1.1.08', '1.3.01', ' 330', '40012345', 50000.00, '2027-01-15', 0, 1, 48, 'Nuevo Banco de Santa Fe')
+-- The company's chequebook (banks fitted to 4 characters, as the cheque rules look them up).
+INSERT INTO TA_CTRL_CHEQUERAS (IDBANCO, CuentaBanco, Desde, Hasta, Ultimo, SERIE, CuentaBancoDiferido) VALUES (' 330', '1.1.10', 1, 500, 0, 'A', '1.1.11')
 INSERT INTO MV_COMANDACAB (Fecha, Mesa, Total) VALUES ('2026-12-11', '', 0)
 
 -- Settings the start-up load and the lookups read.
