@@ -74,11 +74,12 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
     if (!SinAlias && !paso([&] { TipoComprobante = ObtenerTCNumeracion(TipoComprobante); }))
         return;
     QString hasta = kLimiteNumeracion;
-    if (!paso([&] {
-            ElegirTalonario(TipoComprobante, Sucursal, Numero, Letra, ModificaNumeracion, QString(), UNegocio, hasta);
-        }))
-        return;
+    const bool elegido = paso([&] {
+        ElegirTalonario(TipoComprobante, Sucursal, Numero, Letra, ModificaNumeracion, QString(), UNegocio, hasta);
+    });
     TipoComprobante = dado;
+    if (!elegido)
+        return;
     if (!VerificaGrabados)
         return;
 

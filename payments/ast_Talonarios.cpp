@@ -150,7 +150,8 @@ void ElegirTalonario(const QString& TipoComprobante, QString& Sucursal, QString&
                 if (!FechaReferencia.isEmpty()
                     && !paso([&] { vence = vb::Trim(Campo(rs, QStringLiteral("Vence") + l)); }))
                     return;
-                const bool vigente = FechaReferencia.isEmpty() || vence.isEmpty() || FechaReferencia <= vence;
+                const bool vigente = FechaReferencia.isEmpty() || vence.isEmpty()
+                    || FechaReferencia.compare(vence, Qt::CaseInsensitive) <= 0;
                 QString sucursalLibro;
                 if (vigente && !paso([&] { sucursalLibro = Campo(rs, l + QStringLiteral("_SUC_DEFAULT")); }))
                     return;

@@ -343,6 +343,10 @@ TEST_F(Numeracion, ComillasEnCadaValor)
                          QStringLiteral("'"), hasta);
     EXPECT_EQ(sucursal + letra, QStringLiteral("1X"));
 
+    sucursal = QStringLiteral("1"), letra = QStringLiteral("*'");
+    ast::ElegirTalonario(QStringLiteral("RC"), sucursal, numero, letra, modifica, {}, {}, hasta);
+    EXPECT_EQ(sucursal + letra, QStringLiteral("1X"));   // no book issues that letter
+
     QString tipo = QStringLiteral("R'C");
     sucursal.clear(), numero.clear(), letra.clear();
     ast::Obtener_Nro_Comprobante(tipo, sucursal, numero, letra, modifica, true, {}, QStringLiteral("'"), false);
@@ -354,7 +358,8 @@ TEST_F(Numeracion, ComillasEnCadaValor)
     EXPECT_EQ(enviadas.filter(QStringLiteral("WHERE LTRIM(RTRIM(Nombre)) ='O''BRIEN'")).size(), 1);
     EXPECT_EQ(enviadas.filter(QStringLiteral("CODIGO = ' F''C'  AND A_SUC_DEFAULT = ''''")).size(), 1);
     EXPECT_EQ(enviadas.filter(QStringLiteral("(UNEGOCIO = '   ''' OR")).size(), 2);
-    EXPECT_EQ(enviadas.filter(QStringLiteral("LIKE('%''%')")).size(), 0);   // the branch condition replaced it
+    // The branch condition replaced the first letter condition; the second stands.
+    EXPECT_EQ(enviadas.filter(QStringLiteral("WHERE CODIGO = '  RC' AND (LETRAs LIKE('%''%'))  ORDER BY")).size(), 1);
     EXPECT_EQ(enviadas.filter(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = 'R''C' AND")).size(), 1);
     EXPECT_EQ(enviadas.filter(QStringLiteral("CUENTA = ''''")).size(), 1);
     EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM V_MV_CTROL_CPTE")), 4);
