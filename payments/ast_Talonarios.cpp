@@ -42,7 +42,9 @@ void ElegirTalonario(const QString& TipoComprobante, QString& Sucursal, QString&
         && vb::Trim(Sucursal).isEmpty()) {
         ADODB::RecordsetPtr usuario;
         bool hallado = false;
-        if (!paso([&] { hallado = BuscaEnTabla(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), &usuario); }))
+        if (!paso([&] {
+                hallado = BuscaEnTabla(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), &usuario);
+            }))
             return;
         if (hallado) {
             QString sucot, letot;
