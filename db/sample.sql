@@ -14,7 +14,7 @@ INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VA
 INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('PERIODO', '2026', '', 'SI', 'CONTABILIDAD')
 
 INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('ADMINISTRADOR', 1, 'Marta Gauna', 'ADMINISTRACION', 1, '   1', 1)
-INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1, '   1', 0)
+INSERT INTO ta_usuarios (nombre, Administrador, NombreCompleto, Grupo, Activo, UNegocio, verproforma, sucot, letot) VALUES ('CAJERO1', 0, 'Julián Ferreyra', 'CAJAS', 1, '   1', 0, '0003', 'B')
 
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('VTA01', 'Ventas mostrador', 'VENTAS')
 INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES ('ADM01', 'Administración', 'DOLVENAR MORVAN')
@@ -29,11 +29,11 @@ INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2, moneda3) VALUES ('2026-
 INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2, moneda3) VALUES ('2026-12-09 09:00:00', 1, 1192.00, 1379.40)
 INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2, moneda3) VALUES ('2026-12-11 09:00:00', 1, 1201.25, 1390.10)
 
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.01', 'Caja pesos', 'EF', 'EFECTIVO', '1')
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.02', 'Caja dólares', 'US', 'EFECTIVO', '2')
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, NoPideDatosTarjeta) VALUES ('1.1.05', 'Tarjeta de débito', 'TD', 'TARJETA', '1', 1)
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.06', 'Tarjeta de crédito', 'TC', 'TARJETA', '1')
-INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, Clearing) VALUES ('1.1.08', 'Cheques de terceros', 'CH', 'CHEQUE', '1', 48)
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.01', 'Caja pesos', 'EF', 'EF', '1')
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.02', 'Caja dólares', 'US', 'EF', '2')
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, NoPideDatosTarjeta) VALUES ('1.1.05', 'Tarjeta de débito', 'TD', 'TJ', '1', 1)
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.06', 'Tarjeta de crédito', 'TC', 'TJ', '1')
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, Clearing) VALUES ('1.1.08', 'Cheques de terceros', 'CH', 'CH', '1', 48)
 INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, Moneda) VALUES ('1.3.01', 'Deudores por ventas', 'DV', '1')
 INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, Moneda) VALUES ('4.1.01', 'Ventas', 'VT', '1')
 INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, Moneda) VALUES ('2.1.05', 'IVA débito fiscal', 'IV', '1')
@@ -97,16 +97,16 @@ INSERT INTO MA_PROVEEDORES (CODIGO, RAZON_SOCIAL, CONTACTO, CUIT) VALUES ('P002'
 
 INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('A', 'Activo')
 INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES ('N', 'Anulado')
-INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal) VALUES ('FB', 'Factura B', 'B', 1)
-INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal) VALUES ('FA', 'Factura A', 'A', 1)
-INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal) VALUES ('NCB', 'Nota de crédito B', 'B', 1)
+INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal, TALONARIO, Letras, B_ULTIMO_NRO, B_SUC_DEFAULT) VALUES ('  FB', 'Factura B', 'B', 1, 1, 'B', 1524, 3)
+INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal, TALONARIO, Letras, A_ULTIMO_NRO, A_SUC_DEFAULT) VALUES ('  FA', 'Factura A', 'A', 1, 1, 'A', 389, 3)
+INSERT INTO TA_CPTE (CODIGO, DESCRIPCION, LETRA, Fiscal, TALONARIO, Letras, B_ULTIMO_NRO, B_SUC_DEFAULT) VALUES (' NCB', 'Nota de crédito B', 'B', 1, 1, 'B', 1, 3)
 INSERT INTO TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('011', 'Banco de la Nación Argentina')
 INSERT INTO TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('330', 'Nuevo Banco de Santa Fe')
 
-INSERT INTO C_MV_CPTE (TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('FB', 'B', 3, 1521, '2026-12-09 10:12:00', '0', 7240.00, 'A', 'CAJERO1')
-INSERT INTO C_MV_CPTE (TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('FB', 'B', 3, 1522, '2026-12-09 17:40:00', '0', 27400.00, 'A', 'CAJERO1')
-INSERT INTO C_MV_CPTE (TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('FA', 'A', 3, 388, '2026-12-10 11:05:00', 'C001', 94950.00, 'A', 'CAJERO1')
-INSERT INTO C_MV_CPTE (TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('FB', 'B', 3, 1523, '2026-12-11 09:30:00', '0', 35999.99, 'A', 'CAJERO1')
+INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('000300001521B', 'FB', 'B', 3, '00001521', '2026-12-09 10:12:00', '0', 7240.00, 'A', 'CAJERO1')
+INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('000300001522B', 'FB', 'B', 3, '00001522', '2026-12-09 17:40:00', '0', 27400.00, 'A', 'CAJERO1')
+INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('000300000388A', 'FA', 'A', 3, '00000388', '2026-12-10 11:05:00', 'C001', 94950.00, 'A', 'CAJERO1')
+INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, IMPORTE, ESTADO, USUARIO) VALUES ('000300001523B', 'FB', 'B', 3, '00001523', '2026-12-11 09:30:00', '0', 35999.99, 'A', 'CAJERO1')
 
 INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Importe, Detalle, Usuario) VALUES ('FB', 'B', 3, 1521, 1, '2026-12-09', '1.1.01', 7240.00, 'Factura B 0003-00001521', 'CAJERO1')
 INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Importe, Detalle, Usuario) VALUES ('FB', 'B', 3, 1521, 2, '2026-12-09', '4.1.01', -5983.47, 'Factura B 0003-00001521', 'CAJERO1')
@@ -121,12 +121,14 @@ INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Im
 INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Importe, Detalle, Usuario) VALUES ('FB', 'B', 3, 1523, 2, '2026-12-11', '4.1.01', -29752.06, 'Factura B 0003-00001523', 'CAJERO1')
 INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Importe, Detalle, Usuario) VALUES ('FB', 'B', 3, 1523, 3, '2026-12-11', '2.1.05', -6247.93, 'Factura B 0003-00001523', 'CAJERO1')
 
-INSERT INTO MV_STOCK (TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('FB', 1521, '2026-12-09 10:12:00', '1002', '1', -1)
-INSERT INTO MV_STOCK (TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('FB', 1521, '2026-12-09 10:12:00', '1001', '1', -1)
-INSERT INTO MV_STOCK (TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('FB', 1522, '2026-12-09 17:40:00', '2001', '1', -1)
-INSERT INTO MV_STOCK (TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('FB', 1523, '2026-12-11 09:30:00', '2002', '1', -1)
+INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001521B', 'FB', '00001521', '2026-12-09 10:12:00', '1002', '1', -1)
+INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001521B', 'FB', '00001521', '2026-12-09 10:12:00', '1001', '1', -1)
+INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001522B', 'FB', '00001522', '2026-12-09 17:40:00', '2001', '1', -1)
+INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001523B', 'FB', '00001523', '2026-12-11 09:30:00', '2002', '1', -1)
 
-INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera) VALUES ('1.1.08', '1.3.01', '330', '40012345', 50000.00, '2027-01-15', 0, 1)
+INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera, Clearing, Banco) VALUES ('1.1.08', '1.3.01', ' 330', '40012345', 50000.00, '2027-01-15', 0, 1, 48, 'Nuevo Banco de Santa Fe')
+-- The company's chequebook (banks fitted to 4 characters, as the cheque rules look them up).
+INSERT INTO TA_CTRL_CHEQUERAS (IDBANCO, CuentaBanco, Desde, Hasta, Ultimo, SERIE, CuentaBancoDiferido) VALUES (' 330', '1.1.10', 1, 500, 0, 'A', '1.1.11')
 INSERT INTO MV_COMANDACAB (Fecha, Mesa, Total) VALUES ('2026-12-11', '', 0)
 
 -- Settings the start-up load and the lookups read.

@@ -22,7 +22,9 @@ CREATE TABLE ta_usuarios (
   Grupo varchar(50) NULL,
   Activo bit NULL DEFAULT (1),
   UNegocio varchar(4) NULL,
-  verproforma bit NULL DEFAULT (0)
+  verproforma bit NULL DEFAULT (0),
+  sucot varchar(4) NULL,
+  letot varchar(1) NULL
 )
 
 CREATE TABLE TA_MENU (
@@ -102,7 +104,8 @@ CREATE TABLE MA_CUENTAS (
   IdBanco varchar(10) NULL,
   CuentaBanco varchar(30) NULL,
   EsBiendeUso bit NULL DEFAULT (0),
-  Confidencial bit NULL DEFAULT (0)
+  Confidencial bit NULL DEFAULT (0),
+  TipoVista varchar(2) NULL
 )
 
 CREATE TABLE MA_CUENTAS_USUARIOS (
@@ -129,7 +132,9 @@ CREATE TABLE MV_ASIENTOS (
   Importe money NOT NULL,
   Detalle varchar(100) NULL,
   CCosto varchar(20) NULL,
-  Usuario varchar(50) NULL
+  Usuario varchar(50) NULL,
+  Mes_Operativo int NULL,
+  [numero asiento] int NULL
 )
 
 -- Articles: families, positions (shelf places), units, prices and stock.
@@ -424,21 +429,47 @@ CREATE TABLE TA_ESTADOS (
   DESCRIPCION varchar(50) NULL
 )
 
+-- Voucher books: one row per type (CODIGO, fitted to 4 characters) and
+-- book; per letter the last number, the highest number, the branch it
+-- numbers and its expiry (a text; empty: none).
 CREATE TABLE TA_CPTE (
-  CODIGO varchar(4) NOT NULL PRIMARY KEY,
+  CODIGO varchar(4) NOT NULL,
   DESCRIPCION varchar(50) NULL,
   LETRA varchar(1) NULL,
-  Fiscal bit NULL DEFAULT (0)
+  Fiscal bit NULL DEFAULT (0),
+  TALONARIO int NOT NULL DEFAULT (1),
+  UNEGOCIO varchar(4) NULL,
+  Letras varchar(10) NULL,
+  Modificanumeracion varchar(5) NULL,
+  A_ULTIMO_NRO int NULL DEFAULT (0),
+  A_NRO_HASTA int NULL DEFAULT (99999999),
+  A_SUC_DEFAULT int NULL DEFAULT (1),
+  VenceA varchar(10) NULL,
+  B_ULTIMO_NRO int NULL DEFAULT (0),
+  B_NRO_HASTA int NULL DEFAULT (99999999),
+  B_SUC_DEFAULT int NULL DEFAULT (1),
+  VenceB varchar(10) NULL,
+  C_ULTIMO_NRO int NULL DEFAULT (0),
+  C_NRO_HASTA int NULL DEFAULT (99999999),
+  C_SUC_DEFAULT int NULL DEFAULT (1),
+  VenceC varchar(10) NULL,
+  PRIMARY KEY (CODIGO, TALONARIO)
 )
 
-CREATE VIEW V_TA_CPTE AS SELECT CODIGO, DESCRIPCION, LETRA, Fiscal FROM TA_CPTE
+CREATE VIEW V_TA_CPTE AS
+SELECT CODIGO, DESCRIPCION, LETRA, Fiscal, TALONARIO, UNEGOCIO, Letras, Modificanumeracion,
+       A_ULTIMO_NRO, A_NRO_HASTA, A_SUC_DEFAULT, VenceA, B_ULTIMO_NRO, B_NRO_HASTA, B_SUC_DEFAULT, VenceB,
+       C_ULTIMO_NRO, C_NRO_HASTA, C_SUC_DEFAULT, VenceC
+FROM TA_CPTE
 
+-- Stored vouchers: IDCOMPROBANTE is the branch (4), the number (8) and the
+-- letter (1) written one after the other; NUMERO is the 8-digit text.
 CREATE TABLE C_MV_CPTE (
-  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  idcomprobante varchar(13) NULL,
   TC varchar(4) NOT NULL,
   LETRA varchar(1) NULL,
   SUCURSAL int NULL,
-  NUMERO int NOT NULL,
+  NUMERO varchar(8) NOT NULL,
   FECHA datetime NOT NULL,
   CLIENTE varchar(20) NULL,
   IMPORTE money NULL,
@@ -449,9 +480,9 @@ CREATE TABLE C_MV_CPTE (
 CREATE VIEW V_MV_CPTE AS SELECT * FROM C_MV_CPTE
 
 CREATE TABLE MV_STOCK (
-  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  idcomprobante varchar(13) NULL,
   TC varchar(4) NOT NULL,
-  NUMERO int NULL,
+  NUMERO varchar(8) NULL,
   FECHA datetime NOT NULL,
   IDARTICULO varchar(25) NOT NULL,
   IDDEPOSITO varchar(10) NULL,
@@ -461,10 +492,21 @@ CREATE TABLE MV_STOCK (
 CREATE VIEW V_MV_STOCK AS SELECT * FROM MV_STOCK
 
 CREATE TABLE MV_VIAJES (
-  idcomprobante integer PRIMARY KEY AUTOINCREMENT,
+  idcomprobante varchar(13) NULL,
   TC varchar(4) NOT NULL,
-  NUMERO int NULL,
+  NUMERO varchar(8) NULL,
   FECHA datetime NULL
+)
+
+-- Voucher numbers held by other programs of the suite while they write a
+-- voucher; the numbering drops the rows of a key it proposes again.
+CREATE TABLE V_MV_CTROL_CPTE (
+  TC varchar(4) NOT NULL,
+  SUCURSAL varchar(4) NOT NULL,
+  NUMERO varchar(8) NOT NULL,
+  LETRA varchar(1) NOT NULL,
+  FechaHora datetime NULL,
+  Usuario varchar(50) NULL
 )
 
 -- Cheques in the drawer and cheque books.
@@ -477,11 +519,13 @@ CREATE TABLE MV_CHEQUES (
   IMPORTE money NULL,
   VENCIMIENTO datetime NULL,
   ChPropio bit NULL DEFAULT (0),
-  EnCartera bit NULL DEFAULT (1)
+  EnCartera bit NULL DEFAULT (1),
+  Clearing int NULL,
+  Banco varchar(100) NULL
 )
 
 CREATE VIEW V_ChequesEnCartera AS
-SELECT CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio
+SELECT CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, Clearing, Banco
 FROM MV_CHEQUES WHERE EnCartera = 1
 
 CREATE VIEW V_ChequesFirmados AS
@@ -494,16 +538,24 @@ CREATE TABLE TA_BANCOS (
 
 CREATE VIEW V_TA_BANCOS AS SELECT IDBANCO, DESCRIPCION FROM TA_BANCOS
 
+-- The company's own chequebooks: bank (fitted to 4 characters), series and
+-- the range of numbers, with the bank's accounts for cheques and for
+-- deferred cheques.
 CREATE TABLE TA_CTRL_CHEQUERAS (
   IDBANCO varchar(10) NOT NULL,
   CuentaBanco varchar(30) NOT NULL,
-  Desde int NULL,
+  Desde int NOT NULL DEFAULT (0),
   Hasta int NULL,
   Ultimo int NULL,
-  PRIMARY KEY (IDBANCO, CuentaBanco)
+  SERIE varchar(10) NOT NULL DEFAULT (''),
+  CuentaBancoDiferido varchar(30) NULL,
+  PRIMARY KEY (IDBANCO, CuentaBanco, SERIE, Desde)
 )
 
-CREATE VIEW V_TA_CTRL_CHEQUERAS AS SELECT IDBANCO, IdBanco AS BANCO, CuentaBanco, Desde, Hasta, Ultimo FROM TA_CTRL_CHEQUERAS
+CREATE VIEW V_TA_CTRL_CHEQUERAS AS
+SELECT IDBANCO, IdBanco AS BANCO, CuentaBanco, Desde, Hasta, Ultimo, SERIE,
+       Desde AS Numero_Desde, Hasta AS Numero_Hasta, CuentaBancoDiferido
+FROM TA_CTRL_CHEQUERAS
 
 -- Daily account groups (restricted users see only the non-confidential ones).
 CREATE TABLE AC_CUENTASDIARIO (

@@ -351,6 +351,9 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
             flushLimits(depth);
             --depth;
             emitted = k.text;
+        } else if (i == b && w == QLatin1String("DELETE") && next && !Is(*next, "FROM")) {
+            // "DELETE T WHERE ...": the server's form without FROM.
+            emitted = k.text + QStringLiteral(" FROM");
         } else if (w == QLatin1String("ISNULL") && next && IsP(*next, "(")) {
             emitted = QStringLiteral("IFNULL");
         } else if ((w == QLatin1String("LEFT") || w == QLatin1String("RIGHT")) && next && IsP(*next, "(")) {

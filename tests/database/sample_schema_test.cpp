@@ -9,6 +9,7 @@
 #include "fiscal/ModCierres.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "payments/ast.h"
 #include "platform/runtime/VBError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsSistema.h"
@@ -288,6 +289,56 @@ TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
     EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
+// The account rules run their statements on the sample: voucher books and
+// the cashier's default branch, stored vouchers and entries, the held
+// numbers, chequebooks, cheques and payment-means accounts.
+TEST_F(Muestra, ReglasDeCuentasSobreLaMuestra)
+{
+    QStringList enviadas;
+    Sustituto ver(gDB().gCnn()->StatementObserver(), [&](const QString& s) { enviadas << s; });
+    struct Caso { const char* tipo; const char* comprobante; };
+    // Only FB has a book; the others get branch 1, number 1, letter X.
+    const Caso casos[] = {{"FB", "000300001524B"}, {"FC", "11X"}, {"VJ", "11X"}, {"AJP", "11X"},
+                          {"OC", "11X"}, {"CBFP", "11X"}, {"RC", "11X"}};
+    for (const Caso& c : casos) {
+        QString tipo = Q(c.tipo), sucursal, numero, letra;
+        bool modifica = false;
+        ast::Obtener_Nro_Comprobante(tipo, sucursal, numero, letra, modifica, true, {}, {}, false);
+        EXPECT_EQ(sucursal + numero + letra, Q(c.comprobante)) << c.tipo;
+    }
+    // The cashier's default branch was read for FC.
+    EXPECT_EQ(enviadas.filter(QStringLiteral("A_SUC_DEFAULT = '0003'")).size(), 1);
+    QString referencia;
+    EXPECT_TRUE(ast::ExisteAsientoComprobante(QStringLiteral("CBFP"), QStringLiteral("0003"), QStringLiteral("00000031"),
+                                              QStringLiteral("X"), referencia));
+    EXPECT_EQ(referencia, QStringLiteral("00 - 000000"));
+
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('TituloBancos', '1.1.')"));
+    for (const char* clave : {"Digitos_Capitulo", "Digitos_SubCapitulo", "Digitos_Rubro"})
+        gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('") + Q(clave)
+                              + QStringLiteral("', '2')"));
+    EXPECT_EQ(ast::ObtenerCuentaBanco(QStringLiteral("330")), QStringLiteral("1.1.10"));
+    EXPECT_EQ(ast::ObtenerBancoDeCuenta(QStringLiteral("1.1.11")), QStringLiteral(" 330"));
+    EXPECT_TRUE(ast::ValidarNumeroChequera(QStringLiteral("330"), QStringLiteral("A"), 120, true));
+    EXPECT_FALSE(ast::ExisteChequeFirmado(QStringLiteral("1.1.11"), QStringLiteral("120")));
+    ADODB::RecordsetPtr cheque;
+    ASSERT_TRUE(ast::BuscarChequeEnCartera(QStringLiteral("330"), QStringLiteral("40012345"), cheque, {}));
+    EXPECT_EQ(gUtil().TextoCampo(cheque->Fields()["Clearing"]), QStringLiteral("48"));
+    gDB().CierraRecordset(cheque);
+
+    QString descripcion;
+    EXPECT_TRUE(ast::ValidarCuentaEfectivo(QStringLiteral("EF"), descripcion, {}));
+    EXPECT_EQ(descripcion, QStringLiteral("Caja pesos"));
+    EXPECT_TRUE(ast::ValidarCuentaTarjeta(QStringLiteral("TC"), descripcion, {}));
+    EXPECT_TRUE(ast::ValidarCuentaCheque(QStringLiteral("CH"), descripcion, {}));
+    QString cuenta;
+    EXPECT_FALSE(ast::ValidarCuentaBanco(QStringLiteral("CH"), cuenta, {}, descripcion));
+    QString display, codigos;
+    EXPECT_EQ(ast::ListarCuentasMedioDePago(display, codigos), QStringLiteral(" , CH , EF , TC , TD , US"));
+    EXPECT_GT(enviadas.size(), 20);
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
+}
+
 TEST_F(Muestra, CargaConfiguracionDelCajero)
 {
     CargaConfiguracion(Ruta("home") + QLatin1Char('/'));
@@ -353,6 +404,10 @@ TEST_F(Muestra, TiposDeLasColumnasDeLasVistas)
         {"STK_MA_ARTICULOS", "PUNTOPEDIDO", 131, -1},    {"VT_MA_ARTICULOS", "PRECIO8", 6, -1},
         {"V_TA_DEPOSITO", "UnidadNegocio", 200, 4},      {"V_TA_UnidadNegocio", "Codigo", 200, 4},
         {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 50},
+        {"V_MV_CPTE", "IDCOMPROBANTE", 200, 13},         {"V_MV_CPTE", "NUMERO", 200, 8},
+        {"V_MV_STOCK", "IDCOMPROBANTE", 200, 13},        {"V_MV_STOCK", "NUMERO", 200, 8},
+        {"V_TA_CPTE", "A_ULTIMO_NRO", 3, -1},            {"V_TA_CPTE", "Letras", 200, 10},
+        {"V_TA_CTRL_CHEQUERAS", "Numero_Desde", 3, -1},  {"V_TA_CTRL_CHEQUERAS", "SERIE", 200, 10},
     };
     for (const Caso& c : casos) {
         ADODB::RecordsetPtr rs;

@@ -44,6 +44,10 @@ TEST(AdoRewriter, StatementsAreRewrittenOutsideLiterals)
          "\"relative\" FROM V_TA_FAMILIAS b Where IdFamilia<>'' COLLATE CI_AS ORDER BY IdFamilia"},
         {"ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)",
          "ALTER TABLE X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)"},
+        // The server's DELETE without FROM.
+        {"DELETE V_MV_CTROL_CPTE WHERE TC = 'RC'", "DELETE FROM V_MV_CTROL_CPTE WHERE TC = 'RC' COLLATE CI_AS"},
+        {"delete dbo.T where a = 1", "delete FROM T where a = 1"},
+        {"DELETE FROM T WHERE a = 1", "DELETE FROM T WHERE a = 1"},
     };
     for (const Case& c : cases) {
         const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());

@@ -1,0 +1,3 @@
+#include "payments/Stuff10.h"
+
+bool gSinAliasNumeracion = false;
