@@ -352,7 +352,7 @@ TEST_F(Muestra, TiposDeLasColumnasDeLasVistas)
         {"V_MA_PRECIOS", "TIPOLISTA", 200, 1},           {"V_MA_PRECIOS", "IDARTICULOPROVEEDOR", 200, 30},
         {"STK_MA_ARTICULOS", "PUNTOPEDIDO", 131, -1},    {"VT_MA_ARTICULOS", "PRECIO8", 6, -1},
         {"V_TA_DEPOSITO", "UnidadNegocio", 200, 4},      {"V_TA_UnidadNegocio", "Codigo", 200, 4},
-        {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 50},
+        {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 4},
     };
     for (const Caso& c : casos) {
         ADODB::RecordsetPtr rs;
