@@ -22,4 +22,19 @@ inline QString Fmt(Currency c, int decimales) { return FmtMoneda(Texto(c), decim
 inline Currency Redondea(Currency c, int decimales) { return VM(Fmt(c, decimales)); }
 inline bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The text without the blanks around it (blanks only, as Trim), without a copy.
+inline QStringView SinBlancos(QStringView t)
+{
+    qsizetype i = 0, j = t.size();
+    while (i < j && t[i] == u' ') ++i;
+    while (j > i && t[j - 1] == u' ') --j;
+    return t.sliced(i, j - i);
+}
+// Trim(texto) = otro, ignoring case; Trim(texto) is empty.
+inline bool IgualRecortado(const QString& texto, const QString& otro)
+{
+    return SinBlancos(texto).compare(otro, Qt::CaseInsensitive) == 0;
+}
+inline bool Vacia(const QString& texto) { return SinBlancos(texto).isEmpty(); }
+
 } // namespace totales

@@ -40,8 +40,6 @@ void Paso(const OnError::Step& paso)
     if (!OnError::Run(kRutina, RutinaTotalizar, {paso})) throw Salir{};
 }
 
-bool Vacia(const QString& celda) { return vb::Trim(celda).isEmpty(); }
-
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
 // The surcharge account of card payments.
@@ -137,7 +135,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             const double minutos =
                 HoraAMinutos(g.TextMatrix(r, 2), QStringLiteral("HHHH"), QStringLiteral("MM"), true);
             const Currency valor = Cur(importe.toDouble() * minutos / 60);
-            const bool exento = vb::Trim(g.TextMatrix(r, 5)) == QLatin1String("1") || ExIvaServicios;
+            const bool exento = SinBlancos(g.TextMatrix(r, 5)) == u"1" || ExIvaServicios;
             Currency iva, recargo, neto;
             if (!exento) {
                 neto = valor;
@@ -178,14 +176,15 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
     m_s.extrasArticulos = Currency();
     for (int r = 1; r < g.Rows(); ++r) {
         Paso([&] {
-            const bool exento = VD(vb::Trim(g.TextMatrix(r, 16))) != 0 || ExIvaArticulos;
+            const bool exento = VD(g.TextMatrix(r, 16)) != 0 || ExIvaArticulos;
             if (Vacia(g.TextMatrix(r, 0))) return;
             Currency m3, bl, kg;
             if (!gUnidadMedidaM3.isEmpty()) m3 = VM(vb::Trim(g.TextMatrix(r, 62)));
-            bl = !gUnidadMedidaBL.isEmpty() ? VM(vb::Trim(g.TextMatrix(r, 63))) : VM(g.TextMatrix(r, 7));
+            const Currency cantidadMoneda = VM(g.TextMatrix(r, 7));
+            bl = !gUnidadMedidaBL.isEmpty() ? VM(vb::Trim(g.TextMatrix(r, 63))) : cantidadMoneda;
             if (!gUnidadMedidaKG.isEmpty()) kg = VM(vb::Trim(g.TextMatrix(r, 64)));
             const Currency importe = ImporteMenosPorcDto(VM(g.TextMatrix(r, 17)), VD(g.TextMatrix(r, 11)));
-            const double cantidad = VM(g.TextMatrix(r, 7)).toDouble();
+            const double cantidad = cantidadMoneda.toDouble();
             const Currency valor = Cur(importe.toDouble() * cantidad);
             double tasaLinea = 0;
             Currency iva, recargo;
@@ -249,7 +248,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
         Paso([&] {
             // A surcharge line is deducted from the perception base even
             // without a code.
-            if (Igual(vb::Trim(g.TextMatrix(r, 3)), cuenta)) m_s.recargoTarjeta += VM(g.TextMatrix(r, 1));
+            if (IgualRecortado(g.TextMatrix(r, 3), cuenta)) m_s.recargoTarjeta += VM(g.TextMatrix(r, 1));
         });
         Paso([&] {
             if (Vacia(g.TextMatrix(r, 0))) return;
@@ -509,7 +508,7 @@ void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {
         OnError::Ignore({[&] {
-            if (!Igual(vb::Trim(g.TextMatrix(r, 3)), cuenta)) return;
+            if (!IgualRecortado(g.TextMatrix(r, 3), cuenta)) return;
             for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(r, c, QString());
         }});
     }
