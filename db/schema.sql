@@ -39,10 +39,6 @@ CREATE TABLE TA_TAREAS (
   PRIMARY KEY (USUARIO, TAREA)
 )
 
-CREATE VIEW V_TA_TAREAS AS
-SELECT TA_TAREAS.USUARIO, TA_TAREAS.TAREA, TA_MENU.Nombre, TA_MENU.Proceso,
-       TA_MENU.Nombre AS Descripcion, TA_TAREAS.TAREA AS IdTarea
-FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave
 
 -- Access log, one row per program start.
 CREATE TABLE Control_Acceso (
@@ -580,3 +576,65 @@ CREATE VIEW SS_AC_CUENTASDIARIO AS
 SELECT d.* FROM AC_CUENTASDIARIO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0
 CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
 SELECT d.* FROM AC_CUENTASDIARIO_CCOSTO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0
+
+-- ---- Document totals ----------------------------------------------------------
+-- Service tasks a services line names (the code stored padded in front to four
+-- characters) and whether the task is free of VAT; the lookup of tasks shows
+-- Descripcion and IdTarea.
+CREATE TABLE MA_TAREAS (
+  IDTAREA varchar(4) NOT NULL PRIMARY KEY,
+  Descripcion varchar(100) NULL,
+  PrecioHora money NULL,
+  Exento bit NULL
+)
+
+CREATE VIEW V_TA_TAREAS AS
+SELECT IDTAREA AS IdTarea, Descripcion, PrecioHora, Exento FROM MA_TAREAS
+
+-- Perceptions (VAT and gross income): rate in percent and the amount below
+-- which nothing is charged; codes padded in front to four characters.
+CREATE TABLE TA_PERCEPCION (
+  IdPercepcion varchar(4) NOT NULL PRIMARY KEY,
+  Descripcion varchar(100) NULL,
+  Percepcion float NULL,
+  MinimoNoImponible money NULL
+)
+
+CREATE VIEW V_Ta_Percepcion AS
+SELECT IdPercepcion, Descripcion, Percepcion, MinimoNoImponible FROM TA_PERCEPCION
+
+-- The purchase VAT book: one row per purchase document with its totals.
+CREATE TABLE libroivacompras (
+  cuenta varchar(20) NOT NULL,
+  tc varchar(4) NOT NULL,
+  sucursal varchar(4) NOT NULL,
+  numero varchar(8) NOT NULL,
+  letra varchar(1) NOT NULL,
+  LIVA_TOTAL money NULL,
+  liva_impnetograv money NULL,
+  LIVA_ImpNetoNGrav money NULL,
+  Liva_AlicIva float NULL,
+  Liva_AlicIva2 float NULL,
+  Liva_AlicIva3 float NULL,
+  Liva_ImpIva money NULL,
+  Liva_ImpIva2 money NULL,
+  Liva_ImpIva3 money NULL,
+  Liva_AlicIvaRec float NULL,
+  Liva_ImpIvaRec money NULL,
+  Liva_Exento money NULL,
+  Liva_Ret_IBtos money NULL,
+  Liva_Ret_Perc money NULL,
+  PRIMARY KEY (cuenta, tc, sucursal, numero, letra)
+)
+
+-- A supplier's discounts by purchase condition (condition code padded to four).
+CREATE TABLE C_PROVEEDORES_CCOMPRA (
+  IDPROVEEDOR varchar(20) NOT NULL,
+  IDCOND_CPRA_VTA varchar(4) NOT NULL,
+  PorDto1 money NULL,
+  PorDto2 money NULL,
+  PorDto3 money NULL,
+  PorDto4 money NULL,
+  PorDto5 money NULL,
+  PRIMARY KEY (IDPROVEEDOR, IDCOND_CPRA_VTA)
+)

@@ -39,12 +39,7 @@ const QStringList& ProgramasFacturacion()
     return l;
 }
 
-QString ProgramaEnEjecucion()
-{
-    if (!ProgramaFijado().isEmpty())
-        return ProgramaFijado();
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString ProgramaEnEjecucion() { return NombreEjecutable(); }
 
 QString& ProgramaFijado()
 {

@@ -23,7 +23,6 @@ bool BuscaArticulo(QString& Codigo, ADODB::RecordsetPtr* Rs, bool SoloLectura, b
 // by executable name without extension.
 const QStringList& ProgramasMantenimientoArticulos();
 const QStringList& ProgramasFacturacion();
-// The running program's name: the executable's, unless the slot holds
-// another (tests: `Sustituto p(ProgramaFijado(), QStringLiteral("Remitos"));`).
+// The running program's name: NombreEjecutable() (ModGlobal.h), fixed for a
+// test through FijaNombreEjecutable.
 QString ProgramaEnEjecucion();
-QString& ProgramaFijado();

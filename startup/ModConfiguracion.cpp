@@ -155,6 +155,17 @@ qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble
 
 // ---- the start-up load ---------------------------------------------------------
 
+qint16 CondicionIvaEmpresa()
+{
+    // A key that does not hold a number counts as missing.
+    qint16 condicion = 0;
+    OnError::Ignore({
+        [&] { condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVAEMPRESA"))); },
+        [&] { if (condicion == 0) condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVA"))); },
+    });
+    return condicion == 0 ? qint16(1) : condicion;
+}
+
 const QStringList& ProgramasDeVentas()
 {
     static const QStringList lista{
@@ -270,9 +281,7 @@ void CargaConfiguracion(const QString& RutaPrograma)
         [&] { gUtilizarFechaDia = FlagSI(s("UTILIZARFECHADIA")); },
         [&] { gAsignaLoteIng = FlagSI(s("AsignacionAutomaticaDeLoteING")); },
         [&] { gAsignaLoteIngOp = FlagSI(s("AsignacionAutomaticaDeLoteINGOP")); },
-        [&] { gCondIvaEmpresa = Entero(s("CONDIVAEMPRESA")); },
-        [&] { if (gCondIvaEmpresa == 0) gCondIvaEmpresa = Entero(s("CONDIVA")); },
-        [&] { if (gCondIvaEmpresa == 0) gCondIvaEmpresa = 1; },
+        [&] { gCondIvaEmpresa = CondicionIvaEmpresa(); },
         [&] { gTopDefault = s("Top_Default"); },
         [&] { if (vb::Trim(gTopDefault).isEmpty()) gTopDefault = QStringLiteral("1000"); },
     });

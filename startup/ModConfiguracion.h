@@ -32,6 +32,11 @@ void GrabaCfgZJ(const QString& Clave, const QVariant& Valor, const QString& Valo
 // Every step is skipped silently when it fails; its value keeps its default.
 void CargaConfiguracion(const QString& RutaPrograma);
 
+// The company's VAT condition: the number of "CONDIVAEMPRESA", else of
+// "CONDIVA", else 1 (5 and 7: the company charges no VAT). Read at start-up
+// into gCondIvaEmpresa and again wherever the VAT rates are reloaded.
+qint16 CondicionIvaEmpresa();
+
 // The executable names of the suite's sales programs (this program is not one).
 const QStringList& ProgramasDeVentas();
 

@@ -61,22 +61,20 @@ QString gTopDefault = QStringLiteral("1000");
 
 QString gArchivoAyuda;
 
-namespace {
-QString& nombreEjecutableFijado()
+QString& NombreEjecutableFijado()
 {
     static QString nombre;
     return nombre;
 }
-} // namespace
 
 QString NombreEjecutable()
 {
-    if (!nombreEjecutableFijado().isEmpty())
-        return nombreEjecutableFijado();
+    if (!NombreEjecutableFijado().isEmpty())
+        return NombreEjecutableFijado();
     QString ruta = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     if (ruta.isEmpty())
         ruta = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QFileInfo(ruta).completeBaseName();
 }
 
-void FijaNombreEjecutable(const QString& nombre) { nombreEjecutableFijado() = nombre; }
+void FijaNombreEjecutable(const QString& nombre) { NombreEjecutableFijado() = nombre; }

@@ -68,3 +68,6 @@ extern QString gArchivoAyuda;          // the program's help file, set at start-
 // access log and the configuration load compare it; tests may fix it.
 QString NombreEjecutable();
 void FijaNombreEjecutable(const QString& nombre);   // empty: the real one again
+// The slot FijaNombreEjecutable writes (empty: the real name), for a test's
+// `Sustituto<QString> nombre{NombreEjecutableFijado()};`.
+QString& NombreEjecutableFijado();

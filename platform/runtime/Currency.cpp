@@ -135,6 +135,17 @@ Currency Currency::fromDouble(double value)
     if (!std::isfinite(value)) overflow();
     if (std::fabs(value) * double(Scale) >= 9.2233720368547758e18) overflow();
     if (std::fabs(value) < 1e-8) return Currency();
+    // Away from a tie the decimal form below and the nearest ten-thousandth of
+    // the double agree: the 15-digit form is within 5e-15 of the value
+    // (relative), far inside the margin kept here, so the nearest whole number
+    // of ten-thousandths is the answer without formatting the value.
+    const double x = value * double(Scale);
+    if (std::fabs(x) < 4.0e15) {
+        const double abajo = std::floor(x);
+        const double fraccion = x - abajo;
+        if (std::fabs(fraccion - 0.5) > std::fabs(x) * 1e-13 + 1e-6)
+            return fromRaw(qint64(fraccion < 0.5 ? abajo : abajo + 1));
+    }
     // Rounded on the value's decimal form with 15 significant digits (what the
     // runtime shows of a double), so 0.00015 is a tie like the operator reads it
     // and goes to the even neighbour, instead of the binary 0.000149999...

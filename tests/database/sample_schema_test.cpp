@@ -403,7 +403,7 @@ TEST_F(Muestra, TiposDeLasColumnasDeLasVistas)
         {"V_MA_PRECIOS", "TIPOLISTA", 200, 1},           {"V_MA_PRECIOS", "IDARTICULOPROVEEDOR", 200, 30},
         {"STK_MA_ARTICULOS", "PUNTOPEDIDO", 131, -1},    {"VT_MA_ARTICULOS", "PRECIO8", 6, -1},
         {"V_TA_DEPOSITO", "UnidadNegocio", 200, 4},      {"V_TA_UnidadNegocio", "Codigo", 200, 4},
-        {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 50},
+        {"V_MA_PRECIOSCAB", "NOMBRE", 200, 30},          {"V_TA_Tareas", "IdTarea", 200, 4},
         {"V_MV_CPTE", "IDCOMPROBANTE", 200, 13},         {"V_MV_CPTE", "NUMERO", 200, 8},
         {"V_MV_STOCK", "IDCOMPROBANTE", 200, 13},        {"V_MV_STOCK", "NUMERO", 200, 8},
         {"V_TA_CPTE", "A_ULTIMO_NRO", 3, -1},            {"V_TA_CPTE", "Letras", 200, 10},

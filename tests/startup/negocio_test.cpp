@@ -20,7 +20,7 @@ namespace {
 class Negocio : public FixtureConsulta {
 protected:
     QString Script() const override { return QStringLiteral(MORVANE_NEGOCIO_TESTS_DIR "/negocio_fixture.sql"); }
-    Sustituto<QString> programa{ProgramaFijado()};
+    Sustituto<QString> programa{NombreEjecutableFijado()};
     Sustituto<bool> asignaLote{gAsignaLoteIng, false};
     Sustituto<bool> razonSocialPorUnidad{gRazonSocialPorUNeg, false};
 };
@@ -111,7 +111,7 @@ TEST_F(Negocio, BuscaArticuloBlankEntryAndShortCodes)
 
 TEST_F(Negocio, BusinessUnitRuleOfInvoicingPrograms)
 {
-    ProgramaFijado() = QStringLiteral("facturacion");
+    NombreEjecutableFijado() = QStringLiteral("facturacion");
     gRazonSocialPorUNeg = true;
     gUNegocio = QStringLiteral("   1");
     auto buscar = [](const QString& tipo, qint16& aviso) {
@@ -130,7 +130,7 @@ TEST_F(Negocio, BusinessUnitRuleOfInvoicingPrograms)
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
     EXPECT_EQ(aviso, 2);
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
-    ProgramaFijado() = QStringLiteral("OtroPrograma");
+    NombreEjecutableFijado() = QStringLiteral("OtroPrograma");
     aviso = 0;
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
 }

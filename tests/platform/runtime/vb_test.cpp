@@ -6,6 +6,10 @@
 #include "platform/runtime/vb.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 
@@ -180,6 +184,31 @@ TEST(Currency, FromDoubleRoundsHalfToEvenAtFourDecimals)
     };
     for (const Case& c : cases) EXPECT_EQ(Currency::fromDouble(c.x).raw(), c.raw) << c.x;
     EXPECT_EQ(vb::CCur(2.00005).raw(), 20000);
+}
+
+// Whatever path the conversion takes, it is the rounding of the value's
+// 15-digit decimal form, halves to even: checked on products and quotients
+// of amounts and rates as the totals make them, ties included.
+TEST(Currency, FromDoubleIsTheRoundingOfTheDecimalForm)
+{
+    std::uint64_t semilla = 12345;
+    const auto siguiente = [&] { semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL; return semilla >> 11; };
+    const double tasas[] = {21, 10.5, 27, 2.5, 3, 0.5, 1.0 / 3, 100.0 / 60};
+    int comparados = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double importe = double(qint64(siguiente() % 200000000) - 100000000) / 10000.0;
+        const double x = (i % 3 == 0) ? importe * tasas[i % 8] / 100
+                                      : (i % 3 == 1) ? importe / (1 + tasas[i % 8] / 100) : importe * double(i % 97) / 60;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", x);
+        const Currency esperado = std::fabs(x) < 1e-8 ? Currency() : Currency::fromInvariantString(QString::fromLatin1(buf));
+        ASSERT_EQ(Currency::fromDouble(x).raw(), esperado.raw()) << buf;
+        ++comparados;
+    }
+    for (double empate : {0.00005, 0.00015, 0.00025, 1.00005, 2.50005, -7.12345, 123456.78905, 0.03125 / 2})
+        EXPECT_EQ(Currency::fromDouble(empate).raw(),
+                  Currency::fromInvariantString(QString::number(empate, 'e', 14)).raw()) << empate;
+    EXPECT_EQ(comparados, 200000);
 }
 
 TEST(Currency, TextUsesTheRegionalDecimalSeparator)

@@ -1,0 +1,58 @@
+#pragma once
+// A fixture for the totals engine: its own folders and settings, a company
+// database of the embedded engine made from the schema, the sample and
+// totales_fixture.sql (PIVA 21, PIVAREC 10.5, tasks, perceptions, a purchase
+// VAT book row, supplier discounts), the shared connection opened on it, two
+// configured decimals, a neutral executable name and a recording message
+// service. The grids are built from row literals.
+#include "EntornoDePrueba.h"
+#include "ScriptedUi.h"
+#include "platform/runtime/Sustituto.h"
+#include "platform/ado/ado.h"
+#include "platform/runtime/regional.h"
+#include "platform/window/FlexGrid.h"
+#include "startup/ModGlobal.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// One line: (column, text) pairs; the other cells stay empty.
+using Celdas = std::vector<std::pair<int, const char*>>;
+
+class BaseTotales : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets (or adds) a configuration key.
+    void Configura(const QString& clave, const QString& valor);
+    void Quita(const QString& clave);
+    void Ejecuta(const QString& sql);
+    // The program's name as the engine reads it.
+    void Programa(const QString& nombre);
+
+    // A grid of `cols` columns with its heading row and these lines.
+    static void Llena(window::FlexGrid& g, int cols, const std::vector<Celdas>& lineas);
+
+    static constexpr int ColsServicios = 24;
+    static constexpr int ColsArticulos = 97;
+    static constexpr int ColsOtros = 7;
+
+    EntornoDePrueba entorno;
+    RegionalGuard regional{QStringLiteral("C")};
+    Sustituto<QString> nombre{NombreEjecutableFijado(), QStringLiteral("morvanu")};
+    Sustituto<QString> decimales{gCantidadDecimales, QStringLiteral("2")};
+    Sustituto<bool> maderera{gMaderera, false};
+    Sustituto<QString> unidadM3{gUnidadMedidaM3, QString()};
+    Sustituto<QString> unidadBL{gUnidadMedidaBL, QString()};
+    Sustituto<QString> unidadKG{gUnidadMedidaKG, QString()};
+    ScriptedUi ui = ScriptedUi::recording(2);   // a dialog's "Cancelar" leaves
+    QStringList sentencias;                      // statements sent, in order
+    std::unique_ptr<Sustituto<ADODB::Connection::Observer>> observador;
+};

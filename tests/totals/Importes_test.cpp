@@ -1,0 +1,139 @@
+// Amount and VAT arithmetic: exact money, halves to even, overflow as error 6.
+#include "BaseTotales.h"
+#include "platform/runtime/VBError.h"
+#include "totals/clsTotales.h"
+
+#include <limits>
+
+namespace {
+
+class Importes : public BaseTotales {};
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+TEST_F(Importes, ConversionesEntreNetoYConIvaYDescuentos)
+{
+    clsTotales t;
+    enum Op { ConIva, SinAlic, PorcDto, MenosDto };
+    struct Caso { Op op; const char* importe; double tasa; const char* esperado; } casos[] = {
+        {ConIva, "100", 21, "121"},        {SinAlic, "121", 21, "100"},        {SinAlic, "100", 21, "82.6446"},
+        {PorcDto, "12.5", 10, "1.25"},     {MenosDto, "12.5", 10, "11.25"},    {PorcDto, "12.5", 0, "0"},
+        {MenosDto, "12.5", 0, "12.5"},     {PorcDto, "0", 10, "0"},            {MenosDto, "100", -10, "110"},
+        {PorcDto, "100", -10, "-10"},      {ConIva, "-100", 21, "-121"},
+        // Halves go to the even ten-thousandth.
+        {PorcDto, "0.0005", 50, "0.0002"}, {PorcDto, "0.0015", 50, "0.0008"}, {ConIva, "0.0005", 50, "0.0007"},
+        {MenosDto, "0.0015", 50, "0.0007"},
+    };
+    for (const auto& c : casos) {
+        const Currency importe = C(c.importe);
+        Currency r;
+        switch (c.op) {
+        case ConIva: r = t.ImporteConIva(importe, c.tasa); break;
+        case SinAlic: r = t.ImporteSinAlicIva(importe, c.tasa); break;
+        case PorcDto: r = t.ImportePorcentajeDto(importe, c.tasa); break;
+        case MenosDto: r = t.ImporteMenosPorcDto(importe, c.tasa); break;
+        }
+        EXPECT_EQ(r, C(c.esperado)) << c.op << " " << c.importe << " " << c.tasa;
+    }
+}
+
+TEST_F(Importes, ElIvaQuedaEnDobleYLosErroresLleganAlLlamador)
+{
+    clsTotales t;
+    EXPECT_DOUBLE_EQ(t.ImporteIVA(C("0.0001"), 21), 0.000021);
+    EXPECT_EQ(Currency::fromDouble(t.ImporteIVA(C("0.0001"), 21)), Currency());
+    EXPECT_DOUBLE_EQ(t.ImporteIVA(C("100")), 21);   // the default rate
+    EXPECT_DOUBLE_EQ(t.ImporteIVA(C("100"), 10.5), 10.5);
+
+    const Currency enorme = Currency::fromRaw(std::numeric_limits<qint64>::max() - 1);
+    struct Caso { const char* que; std::function<void()> f; long numero; } casos[] = {
+        {"ConIva", [&] { (void)t.ImporteConIva(enorme, 21); }, 6},
+        {"PorcDto", [&] { (void)t.ImportePorcentajeDto(enorme, 200); }, 6},
+        {"SinAlic -100", [&] { (void)t.ImporteSinAlicIva(C("10"), -100); }, 11},
+    };
+    for (const auto& c : casos) {
+        try {
+            c.f();
+            ADD_FAILURE() << c.que;
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, c.numero) << c.que;
+        }
+    }
+}
+
+TEST_F(Importes, ElRecargoDeIvaSoloParaLasCondicionesDosYSeis)
+{
+    clsTotales t;
+    struct Caso { const char* condicion; const char* alicuota; const char* esperado; } casos[] = {
+        {"2", "0", "10.5"}, {"6", "0", "10.5"}, {"2", "5", "5"}, {"6", "2.5", "2.5"},
+        {"1", "0", "0"},   {"2 ", "0", "0"},   {"", "5", "0"}, {"RI", "5", "0"},
+    };
+    for (const auto& c : casos) {
+        t.FrmMvVTotales().pCondicionIVA = QString::fromLatin1(c.condicion);
+        EXPECT_EQ(t.ImporteIVAREC(C("100"), C(c.alicuota)), C(c.esperado)) << "'" << c.condicion << "'";
+    }
+}
+
+TEST_F(Importes, ImportesSegunLaLetra)
+{
+    clsTotales t;
+    struct Caso { const char* letra; bool exento, clienteExento; const char* sinIva; const char* conIva; } casos[] = {
+        {"A", false, false, "121", "121"},   {"B", false, false, "100", "146.41"},
+        {"b", false, false, "100", "146.41"}, {"C", false, false, "100", "121"},
+        {"B", true, false, "121", "146.41"}, {"B", false, true, "121", "121"},
+        {" B", false, false, "121", "121"},  // letters are not trimmed
+    };
+    for (const auto& c : casos) {
+        QString letra = QString::fromLatin1(c.letra);
+        EXPECT_EQ(t.ImporteSinIvaSegunLetra(C("121"), letra, c.exento, c.clienteExento), C(c.sinIva)) << c.letra;
+        EXPECT_EQ(letra, QString::fromLatin1(c.letra));
+        EXPECT_EQ(t.ImporteConIvaSegunLetra(C("121"), letra, c.exento, c.clienteExento), C(c.conIva)) << c.letra;
+    }
+    // With final prices the caller's letter becomes "B" and the VAT comes off.
+    Configura(QStringLiteral("PreciosFinales"), QStringLiteral("SI"));
+    clsTotales finales;
+    QString letra = QStringLiteral("A");
+    EXPECT_EQ(finales.ImporteSinIvaSegunLetra(C("121"), letra), C("100"));
+    EXPECT_EQ(letra, QStringLiteral("B"));
+    // The rates are read again on every call.
+    Configura(QStringLiteral("PIVA"), QStringLiteral("10"));
+    letra = QStringLiteral("B");
+    EXPECT_EQ(finales.ImporteSinIvaSegunLetra(C("110"), letra), C("100"));
+    EXPECT_DOUBLE_EQ(finales.gAlicIVA, 10);
+}
+
+TEST_F(Importes, PercepcionesRepartidasEntreLasLineasPositivas)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid s, a, o;
+    Llena(s, ColsServicios, {{{0, "T"}, {4, "150"}}, {{0, "T"}, {4, "-10"}}});
+    Llena(a, ColsArticulos, {{{0, "A"}, {15, "20"}}, {{0, "B"}, {15, "0"}}});
+    Llena(o, ColsOtros, {{{0, "F"}, {2, "12.10"}}});
+    EXPECT_EQ(t.ImporteProporcionalPercep(&s, &a, &o), Currency());   // nothing to spread
+    t.mPercepcionIVA = C("6");
+    t.mPercepcionIBrutos = C("3");
+    t.mRetencionGanancias = C("1");
+    EXPECT_EQ(t.ImporteProporcionalPercep(&s, &a, &o), C("3.3333"));
+    EXPECT_EQ(t.ImporteProporcionalPercep(&s, nullptr, nullptr), C("10"));
+    window::HeadlessFlexGrid vacia;
+    Llena(vacia, ColsOtros, {{{0, "F"}, {2, "-5"}}});
+    EXPECT_EQ(t.ImporteProporcionalPercep(nullptr, nullptr, &vacia), Currency());
+}
+
+TEST_F(Importes, ElImporteEnLaBarraDeEstadoYEnLaEtiqueta)
+{
+    clsTotales t;
+    t.mTotalM3 = C("1.5");
+    t.mTotalKG = C("2");
+    QList<clsTotales::Panel> barra{{QStringLiteral("m3"), {}}, {QStringLiteral("X"), QStringLiteral("x")},
+                                   {QStringLiteral("KG"), {}}};
+    clsTotales::Etiqueta etiqueta;
+    t.MuestraImporte(QStringLiteral("1234.5"), &barra, &etiqueta);
+    EXPECT_EQ(barra[0].Text, QStringLiteral("M3: 1.50"));
+    EXPECT_EQ(barra[1].Text, QStringLiteral("x"));
+    EXPECT_EQ(barra[2].Text, QStringLiteral("1234.50"));   // the last panel shows the amount, not the KG
+    EXPECT_EQ(etiqueta.Caption, QStringLiteral("1,234.50"));
+    t.MuestraImporte(QStringLiteral("1"));   // neither: nothing happens
+}
+
+} // namespace

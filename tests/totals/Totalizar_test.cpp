@@ -1,0 +1,364 @@
+// Document totalling from row literals: the three sums, the rate slots, the
+// perceptions, the silent total, the purchase VAT book and the supplier's
+// discounts, the card surcharge lines and the error protocol.
+#include "BaseTotales.h"
+#include "totals/clsTotales.h"
+#include "totals_window/FrmMvVentas.h"
+
+namespace {
+
+class Totalizar : public BaseTotales {
+protected:
+    Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+};
+
+struct Documento {
+    std::vector<Celdas> servicios, articulos, otros;
+};
+
+struct CasoDocumento {
+    const char* nombre;
+    Documento doc;
+    bool exIvaArticulos;
+    // Expected: silent total and the sums behind it.
+    const char* total;
+    const char* parcial;
+    const char* netoGravado;
+    const char* netoNoGravado;
+    const char* iva;
+    std::vector<std::pair<float, std::pair<const char*, const char*>>> alicuotas;   // rate: VAT, net
+};
+
+TEST_F(Totalizar, DocumentosDeFilasLiterales)
+{
+    const CasoDocumento casos[] = {
+        {"servicios: 1:30 por 100, sin minutos, negativo, exento",
+         {{{{0, "1"}, {2, "1:30"}, {6, "100"}},
+           {{0, "2"}, {2, "0:00"}, {6, "100"}},
+           {{0, "3"}, {2, "1:00"}, {6, "-50"}},
+           {{0, "4"}, {2, "1:00"}, {5, "1"}, {6, "40"}},
+           {{0, ""}, {2, "9:00"}, {6, "999"}}},
+          {},
+          {}},
+         false, "192.5", "140", "100", "40", "52.5", {{21.f, {"52.5", "150"}}}},
+        {"artículos A, B con descuento y extra, C exento",
+         {{},
+          {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}, {40, "1"}, {93, "0.5"}},
+           {{0, "B"}, {7, "1"}, {11, "10"}, {17, "50"}, {33, "10.5"}, {96, "3"}},
+           {{0, "C"}, {7, "1"}, {16, "1"}, {17, "80"}},
+           {{0, " "}, {7, "1"}, {17, "999"}}},
+          {}},
+         // 46.725 + 248 + 80 + 2 + 1 = 377.725: half to the even cent.
+         false, "377.72", "328", "248", "80", "46.725", {{21.f, {"42", "200"}}, {10.5f, {"4.725", "45"}}}},
+        {"artículos exentos por el llamador",
+         {{}, {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}}}, {}},
+         true, "200", "200", "0", "200", "0", {}},
+        {"otros conceptos: gravado, exento, percepciones, recargo",
+         {{},
+          {},
+          {{{0, "F"}, {1, "100"}},
+           {{0, "E"}, {1, "50"}, {6, "-1"}},
+           {{0, "P"}, {1, "7"}, {4, "RI"}},
+           {{0, "Q"}, {1, "3"}, {4, "rb"}},
+           {{0, "Recargo"}, {1, "10"}, {3, "43101"}}}},
+         false, "193.1", "160", "110", "50", "23.1", {{21.f, {"23.1", "110"}}}},
+        {"cuatro alícuotas: la cuarta en el total, en ninguna",
+         {{},
+          {{{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}},
+           {{0, "B"}, {7, "1"}, {17, "100"}, {33, "10.5"}},
+           {{0, "C"}, {7, "1"}, {17, "100"}, {33, "27"}},
+           {{0, "D"}, {7, "1"}, {17, "100"}, {33, "2.5"}}},
+          {}},
+         false, "461", "400", "400", "0", "61",
+         {{21.f, {"21", "100"}}, {10.5f, {"10.5", "100"}}, {27.f, {"27", "100"}}}},
+        {"mezcla de las tres grillas",
+         {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "10.5"}}},
+          {{{0, "A"}, {7, "1"}, {17, "100"}}},
+          {{{0, "F"}, {1, "100"}}}},
+         false, "352.5", "300", "300", "0", "52.5", {{10.5f, {"10.5", "100"}}, {21.f, {"42", "200"}}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        clsTotales t;
+        window::HeadlessFlexGrid s, a, o;
+        Llena(s, ColsServicios, c.doc.servicios);
+        Llena(a, ColsArticulos, c.doc.articulos);
+        Llena(o, ColsOtros, c.doc.otros);
+        EXPECT_EQ(t.ObtieneImporte(&s, &a, &o, QStringLiteral("1"), QStringLiteral("A"), {}, {}, false,
+                                   c.exIvaArticulos),
+                  C(c.total));
+        EXPECT_EQ(t.mTotalDebitos, C(c.total));
+        const auto& r = t.UltimasSumas();
+        EXPECT_EQ(r.parcial, C(c.parcial));
+        EXPECT_EQ(r.netoGravado, C(c.netoGravado));
+        EXPECT_EQ(r.netoNoGravado, C(c.netoNoGravado));
+        EXPECT_EQ(r.iva, C(c.iva));
+        for (size_t i = 0; i < 3; ++i) {
+            if (i < c.alicuotas.size()) {
+                EXPECT_EQ(r.alicuota[i], c.alicuotas[i].first) << i;
+                EXPECT_EQ(r.ivaAlicuota[i], C(c.alicuotas[i].second.first)) << i;
+                EXPECT_EQ(r.netoAlicuota[i], C(c.alicuotas[i].second.second)) << i;
+            } else {
+                EXPECT_EQ(r.alicuota[i], 0.f) << i;
+            }
+        }
+        EXPECT_EQ(t.mAlicIVA, c.alicuotas.empty() ? QStringLiteral("0.00")
+                                                   : QString::number(double(c.alicuotas[0].first), 'f', 2));
+    }
+    // A silent total never shows a box.
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(Totalizar, LasSumasPorGrillaYLasCantidades)
+{
+    Sustituto<QString> kg(gUnidadMedidaKG, QStringLiteral("KG"));
+    clsTotales t;
+    window::HeadlessFlexGrid s, a, o;
+    Llena(s, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}}, {{0, "2"}, {2, "1:00"}, {5, " 1 "}, {6, "10"}}});
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "2"}, {17, "50"}, {64, " 1.5 "}}, {{0, "B"}, {7, "3"}, {16, "1"}, {17, "1"}}});
+    Llena(o, ColsOtros, {{{0, "F"}, {1, "20"}}});
+    t.FrmMvVTotales().pCondicionIVA = QStringLiteral("x");
+    t.ObtieneImporte(&s, &a, &o, QStringLiteral("2"), QStringLiteral("A"));
+    const auto& r = t.UltimasSumas();
+    EXPECT_EQ(r.ivaServicios, C("21"));
+    EXPECT_EQ(r.netoGravadoServicios, C("100"));
+    EXPECT_EQ(r.netoNoGravadoServicios, C("10"));
+    EXPECT_EQ(r.ivaInsumos, C("21"));
+    EXPECT_EQ(r.netoGravadoInsumos, C("100"));
+    EXPECT_EQ(r.netoNoGravadoInsumos, C("3"));
+    EXPECT_EQ(r.ivaOtros, C("4.2"));
+    EXPECT_EQ(r.netoGravadoOtros, C("20"));
+    EXPECT_EQ(t.mImporteIVAInsumos, C("21"));
+    EXPECT_EQ(t.mImporteIVAOtros, C("4.2"));
+    // Customer condition "2": the surcharge at 10.5 % (half of the line rate for services and articles).
+    EXPECT_EQ(r.ivaRec, C("10.5") + C("10.5") + C("2.1"));
+    EXPECT_EQ(t.mServiciosSinIVA, C("110"));
+    EXPECT_EQ(t.mRepuestosSinIVA, C("103"));
+    EXPECT_EQ(t.mOtrosSinIVA, C("20"));
+    EXPECT_EQ(t.mTotalKG, C("1.5"));
+    EXPECT_EQ(t.mTotalBL, C("5"));   // no BL unit configured: the quantities
+    EXPECT_EQ(t.mTotalM3, Currency());
+    // The window was created, not loaded: only these were set.
+    EXPECT_EQ(t.FrmMvVTotales().pCondicionIVA, QStringLiteral("2"));
+}
+
+TEST_F(Totalizar, CuatroAlicuotasNoSeTotalizanEnLaVentana)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid a;
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}},
+                             {{0, "B"}, {7, "1"}, {17, "100"}, {33, "10.5"}},
+                             {{0, "C"}, {7, "1"}, {17, "100"}, {33, "27"}},
+                             {{0, "D"}, {7, "1"}, {17, "100"}, {33, "2.5"}}});
+    t.Aceptar = true;   // the previous document's answer
+    t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, false, {}, {},
+                false, {}, {}, nullptr, {}, {}, true);
+    EXPECT_FALSE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("461"));   // the silent part is as before
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].title, QStringLiteral("Aviso"));
+    EXPECT_TRUE(ui.boxes()[0].text.contains(QStringLiteral("21, 10.5, 27 y 2.5"))) << ui.boxes()[0].text.toStdString();
+    EXPECT_EQ(t.UltimasSumas().alicuotasSinLugar, QList<float>{2.5f});
+}
+
+TEST_F(Totalizar, AceptarEmpiezaFalsoEnCadaDocumento)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid a;
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "100"}}});
+    t.Aceptar = true;
+    t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("B"), false, false, false, false);
+    EXPECT_FALSE(t.Aceptar);
+    EXPECT_EQ(t.UltimasSumas().decimales, 4);
+    struct Caso { const char* letra; int decimales; } casos[] = {{"b", 4}, {"B", 4}, {"A", -1}, {"B ", -1}, {"C", -1}};
+    for (const auto& c : casos) {
+        t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QString::fromLatin1(c.letra), false, false, false, false);
+        EXPECT_EQ(t.UltimasSumas().decimales, c.decimales) << c.letra;
+    }
+}
+
+struct CasoPercepcion {
+    const char* neto;
+    const char* idIva;
+    const char* idIb;
+    const char* percepcionIva;
+    const char* percepcionIb;
+    const char* retIva;
+    const char* retIb;
+};
+
+TEST_F(Totalizar, Percepciones)
+{
+    const CasoPercepcion casos[] = {
+        {"500", "1", "", "0", "0", "0", "0"},                 // the minimum itself: nothing
+        {"500.0001", "1", "", "15", "0", "3", "0"},
+        {"1000", "1", "2", "30", "20", "3", "2"},
+        {"1000", "  1 ", " 2", "30", "20", "3", "2"},         // codes trimmed and padded
+        {"-600", "1", "2", "-18", "-12", "3", "2"},           // both compare the absolute net
+        {"400", "4", "5", "0", "8", "0", "2"},                // minimum -500: VAT absolute, IIBB signed
+        {"400", "1", "3", "0", "8", "0", "2"},                // IIBB without a minimum of its own
+        {"400", "9", "", "0", "0", "0", "0"},                 // no such perception
+        {"0", "9", "", "0", "0", "0", "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.neto << " / " << c.idIva << " / " << c.idIb);
+        clsTotales t;
+        window::HeadlessFlexGrid o;
+        Llena(o, ColsOtros, {{{0, "F"}, {1, c.neto}}});
+        const Currency total = t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"),
+                                                QString::fromLatin1(c.idIb), QString::fromLatin1(c.idIva));
+        EXPECT_EQ(t.UltimasSumas().percepcionIVA, C(c.percepcionIva));
+        EXPECT_EQ(t.UltimasSumas().percepcionIB, C(c.percepcionIb));
+        EXPECT_EQ(t.mPorcentajeRetIVA, C(c.retIva));
+        EXPECT_EQ(t.mPorcentajeRetIB, C(c.retIb));
+        EXPECT_EQ(total, (C(c.neto) + t.UltimasSumas().iva + C(c.percepcionIva) + C(c.percepcionIb)).rounded(2));
+    }
+    EXPECT_TRUE(sentencias.contains(
+        QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = '   1'")));
+}
+
+TEST_F(Totalizar, ElRecargoDeTarjetaSaleDeLaBaseDeLasPercepciones)
+{
+    struct Caso { const char* cuenta; const char* columna3; const char* percepcion; } casos[] = {
+        {nullptr, "43101", "27"},        // 1000 - 100 at 3 %
+        {nullptr, " 43101 ", "27"},
+        {"CTA9", " cta9", "27"},
+        {"CTA9", "43101", "30"},
+        {"   ", "43101", "27"},          // a blank account is the default one
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna3);
+        if (c.cuenta) Configura(QStringLiteral("CtaRecargo"), QString::fromLatin1(c.cuenta));
+        else Quita(QStringLiteral("CtaRecargo"));
+        clsTotales t;
+        window::HeadlessFlexGrid o;
+        // The surcharge line counts even without a code, and then adds to nothing else.
+        Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, ""}, {1, "100"}, {3, c.columna3}}});
+        t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), {}, QStringLiteral("1"));
+        EXPECT_EQ(t.UltimasSumas().recargoTarjeta, c.percepcion == QLatin1String("27") ? C("100") : Currency());
+        EXPECT_EQ(t.UltimasSumas().percepcionIVA, C(c.percepcion));
+        EXPECT_EQ(t.UltimasSumas().parcial, C("1000"));
+    }
+}
+
+TEST_F(Totalizar, SinLineasNiPercepcionesNoSeConsultaNada)
+{
+    clsTotales t;
+    sentencias.clear();
+    window::HeadlessFlexGrid s, a, o;
+    Llena(s, ColsServicios, {});
+    Llena(a, ColsArticulos, {});
+    Llena(o, ColsOtros, {});
+    t.apTC = QStringLiteral("FC");
+    EXPECT_EQ(t.ObtieneImporte(&s, &a, &o, QStringLiteral("5"), QStringLiteral("B")), Currency());
+    EXPECT_EQ(t.mAlicIVA, QStringLiteral("0.00"));
+    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(t.FrmMvVTotales().apTC, QStringLiteral("FC"));
+    EXPECT_EQ(t.FrmMvVTotales().pCondicionIVA, QStringLiteral("5"));
+    EXPECT_FALSE(t.FrmMvVTotales().YaPaso);
+    // No grids at all.
+    EXPECT_EQ(t.ObtieneImporte(nullptr, nullptr, nullptr), Currency());
+}
+
+TEST_F(Totalizar, UnaCompraExistenteSeRecargaDelLibroDeIva)
+{
+    struct Caso { bool modificacion; const char* numero; bool recarga; } casos[] = {
+        {true, "00000042", true}, {true, "00000043", false}, {false, "00000042", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        clsTotales t;
+        t.mEsProveedores = true;
+        t.mEsModificacion = c.modificacion;
+        t.mProveedor = QStringLiteral("O'BRIEN");
+        t.mTc = QStringLiteral("FC");
+        t.mSucursal = QStringLiteral("0001");
+        t.mNumero = QString::fromLatin1(c.numero);
+        t.mLetra = QStringLiteral("A");
+        window::HeadlessFlexGrid a;
+        Llena(a, ColsArticulos, {});
+        bool totalManual = false;
+        sentencias.clear();
+        t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, false, {}, {},
+                    false, {}, {}, &totalManual);
+        const auto& r = t.UltimasSumas();
+        EXPECT_EQ(totalManual, c.recarga);
+        EXPECT_EQ(r.netoGravado, c.recarga ? C("1000") : Currency());
+        EXPECT_EQ(r.netoNoGravado, c.recarga ? C("50") : Currency());
+        EXPECT_EQ(r.alicuota[0], c.recarga ? 21.f : 0.f);
+        EXPECT_EQ(r.ivaAlicuota[1], c.recarga ? C("10.5") : Currency());
+        EXPECT_EQ(r.impuestoInterno, c.recarga ? C("7.25") : Currency());   // the book's exempt column
+        EXPECT_EQ(r.percepcionIB, c.recarga ? C("20") : Currency());
+        EXPECT_EQ(r.percepcionIVA, c.recarga ? C("30") : Currency());
+        if (c.recarga) {
+            EXPECT_EQ(t.mAlicIVA, QStringLiteral("21"));
+            EXPECT_EQ(t.mAlicIVA2, QStringLiteral("10.5"));
+            EXPECT_EQ(t.mAlicIVA3, QStringLiteral("0"));
+        }
+        EXPECT_EQ(sentencias.filter(QStringLiteral("libroivacompras")).size(), c.modificacion ? 1 : 0);
+        if (c.modificacion) {
+            EXPECT_TRUE(sentencias.filter(QStringLiteral("libroivacompras"))[0].contains(
+                QStringLiteral("where cuenta = 'O''BRIEN' and tc = 'FC'")));
+        }
+    }
+}
+
+TEST_F(Totalizar, DescuentosDelProveedor)
+{
+    Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    struct Caso { const char* proveedor; const char* condicion; bool proveedores; bool lee; double dto2; } casos[] = {
+        {"PROV1", "1", true, true, 5.5},      {"noenviado", "1", true, false, 0}, {"NOENVIADO", "1", true, false, 0},
+        {"PROV1", " ", true, false, 0},       {"PROV1", "1", false, false, 0},   {"PROV2", "1", true, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.proveedor);
+        clsTotales t;
+        t.mEsProveedores = c.proveedores;
+        EXPECT_EQ(t.LeeDescuentosProveedor(QString::fromLatin1(c.proveedor), QString::fromLatin1(c.condicion)), c.lee);
+        EXPECT_DOUBLE_EQ(t.MPorcMDescuento2, c.dto2);
+        if (c.dto2 != 0) {
+            EXPECT_DOUBLE_EQ(t.MPorcMDescuento1, 10);
+            EXPECT_DOUBLE_EQ(t.MPorcMDescuento5, 2.25);
+        }
+    }
+}
+
+TEST_F(Totalizar, EliminaRecargoTjtBlanqueaLasFilasDeLaVentanaDeVentas)
+{
+    window::HeadlessFlexGrid& ventas = FrmMvVentas::Instancia().MSFlexGrid3;
+    Llena(ventas, 5, {{{0, "Recargo"}, {1, "10"}, {2, "12.10"}, {3, "43101"}, {4, "x"}},
+                      {{0, "Flete"}, {1, "5"}, {2, "6.05"}, {3, "5101"}},
+                      {{0, "Recargo"}, {1, "3"}, {2, "3.63"}, {3, " 43101 "}}});
+    window::HeadlessFlexGrid otra;   // the argument is not the grid worked on
+    Llena(otra, 5, {{{0, "Recargo"}, {3, "43101"}}});
+    clsTotales t;
+    t.EliminaRecargoTjt(&otra);
+    EXPECT_EQ(ventas.Rows(), 4);
+    for (int r : {1, 3})
+        for (int c = 0; c < 5; ++c) EXPECT_TRUE(ventas.TextMatrix(r, c).isEmpty()) << r << "," << c;
+    EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Flete"));
+    EXPECT_EQ(otra.TextMatrix(1, 0), QStringLiteral("Recargo"));
+
+    Configura(QStringLiteral("CtaRecargo"), QStringLiteral("CTA9"));
+    Llena(ventas, 4, {{{0, "Recargo"}, {3, "cta9"}}, {{0, "Recargo"}, {3, "43101"}}});
+    t.EliminaRecargoTjt(nullptr);
+    EXPECT_TRUE(ventas.TextMatrix(1, 0).isEmpty());
+    EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Recargo"));
+}
+
+TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid s;   // too few columns: column 23 cannot be read
+    Llena(s, 10, {{{0, "1"}, {2, "1:00"}, {6, "100"}}, {{0, "2"}, {2, "1:00"}, {6, "100"}}});
+    t.mTotal = C("99");
+    ui.answers({5, 2});   // go on past the first line, leave at the second
+    t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A"));
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_TRUE(ui.boxes()[0].title.contains(QStringLiteral("Totalizar")));
+    EXPECT_EQ(t.mTotal, C("99"));   // left before the total was written
+    // Going on past every line totals what could be read.
+    ui.answers({5, 5});
+    EXPECT_EQ(t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A")), Currency());
+}
+
+} // namespace

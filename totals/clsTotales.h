@@ -1,0 +1,239 @@
+#pragma once
+// The totals engine of one sales or purchase document. Its caller keeps the
+// document's lines in three grids (services, articles, other concepts), has
+// each line's derived cells computed as the line is edited, and totals the
+// document: VAT by rate (at most three rates) and by invoice letter, VAT
+// surcharge, internal and fuel taxes, VAT and gross-income perceptions.
+// Money is Currency throughout; a rate or a product is a double only where
+// the arithmetic below says so, and is converted back at that point.
+//
+//   clsTotales t;                                   // reads the configuration once
+//   t.TotalizaLineaArticulos(&articulos, 1, letra, id, false, {}, false, true);
+//   Currency total = t.ObtieneImporte(&servicios, &articulos, &otros, "1", letra);
+//   // or: t.Totalizar(&servicios, &articulos, &otros, condicion, letra, ...);
+//
+// The public variables are the caller's interface, read and written directly.
+#include "platform/runtime/Currency.h"
+#include "platform/window/FlexGrid.h"
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class clsTotales {
+public:
+    clsTotales();   // Class_Initialize
+    ~clsTotales();
+    clsTotales(const clsTotales&) = delete;
+    clsTotales& operator=(const clsTotales&) = delete;
+
+    // ---- public variables, in the interface's order ----------------------------
+    QString apTC;
+    QString apCpte;
+    Currency mTotalCobrarComanda;
+    double mDescuento = 0;
+    double mDescuento1 = 0;
+    double mDescuento2 = 0;
+    double mDescuento3 = 0;
+    Currency mImporteFCAnticipo;
+    Currency mImporteDescuento;
+    Currency mImporteDescuento1;
+    Currency mImporteDescuento2;
+    Currency mImporteDescuento3;
+    Currency mNetoNOGravadoInsumos;
+    bool mNoTrasladarDtoACosto = false;
+    Currency mSubtotal;
+    QString mAlicIVA;
+    QString mAlicIVARec;
+    QString mAlicIVA2;
+    QString mAlicIVA3;
+    Currency mImporteIVA;
+    Currency mImporteIVARec;
+    Currency mImporteIVA2;
+    Currency mImporteIVA3;
+    Currency mImporteNetoDelIVA;
+    Currency mImporteNetoDelIVA1;
+    Currency mImporteNetoDelIVA2;
+    Currency mImporteNetoDelIVA3;
+    Currency mNetoGravado1CDto;
+    Currency mNetoGravado2CDto;
+    Currency mNetoGravado3CDto;
+    Currency mImporteIVAInsumos;
+    Currency mImporteIVAOtros;
+    QString mCtaPercepcionesOTRAS;
+    Currency mPercepcionIVA;
+    Currency mPercepcionOTRAS;
+    Currency mPercepcionIBrutos;
+    Currency mPercepcionGanancias;
+    Currency mRetencionGanancias;
+    Currency mImpuestoInterno;
+    Currency mImpuestoITC;
+    Currency mNetoGravado;
+    Currency mNetoNoGravado;
+    Currency mTotal;
+    Currency mServiciosSinIVA;
+    Currency mRepuestosSinIVA;
+    Currency mOtrosSinIVA;
+    Currency mTotalM3;   // quantities, held as Currency
+    Currency mTotalBL;
+    Currency mTotalKG;
+    bool Aceptar = false;
+    bool NoCalculaDescuentos = false;
+    // The totals window, created on first use (never loaded or shown by that).
+    FrmMvVentasTotales& FrmMvVTotales();
+    bool mNoMostrarMediosDePago = false;
+    bool mEsProveedores = false;
+    bool mEsModificacion = false;
+    bool mEsFacturaContado = false;
+    bool PEnControladorFiscal = false;
+    Currency mTotalDebitos;
+    Currency mTotalCobrado;
+    Currency mTotalCreditos;
+    Currency mTotalDescuentos;
+    Currency mTotalRetGan;
+    Currency mTotalRetIB;
+    Currency mTotalRetIVA;
+    Currency mTotalRetOTRAS;
+    Currency mTotalAnticipo;
+    bool mTienePagos = false;
+    bool mImprimirRecibo = false;
+    Currency mPorcentajeRetGan;
+    Currency mPorcentajeRetIB;
+    Currency mPorcentajeRetIVA;
+    double MPorcRecargo = 0;
+    double MPorcMDescuento1 = 0;
+    double MPorcMDescuento2 = 0;
+    double MPorcMDescuento3 = 0;
+    double MPorcMDescuento4 = 0;
+    double MPorcMDescuento5 = 0;
+    Currency MImpMDescuento1;
+    Currency MImpMDescuento2;
+    Currency MImpMDescuento3;
+    Currency MImpMDescuento4;
+    Currency MImpMDescuento5;
+    bool mOcultarTotales = false;
+    QString mFechaCpte;
+    double gAlicIVA = 0;
+    double gAlicIvaRec = 0;
+    bool gDevolucionProveedor = false;
+    QString MpNombreEfectivo;
+    QString MpNombreTarjeta;
+    Currency mCotizacion;
+    QString mProveedor;
+    QString mTc;
+    QString mSucursal;
+    QString mNumero;
+    QString mLetra;
+
+    // ---- state and configuration ------------------------------------------------
+    // Reloads the VAT rates and zeroes the document's amounts and results.
+    void Inicializa();
+
+    // ---- amount and VAT arithmetic ---------------------------------------------------
+    Currency ImporteConIva(Currency Importe, double Alic) const;
+    Currency ImporteSinAlicIva(Currency Importe, double Alic) const;
+    Currency ImportePorcentajeDto(Currency Importe, double PorcDto) const;
+    Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
+    // VAT in double precision, not converted; TasaIVA 0 takes gAlicIVA.
+    double ImporteIVA(Currency Importe, double TasaIVA = 0) const;
+    // VAT surcharge: only for a customer in condition "2" or "6" (the window's pCondicionIVA).
+    Currency ImporteIVAREC(Currency Importe, Currency AlicuotaIREC = {});
+    // Reloads the rates; with mPreciosFinales a letter other than B or C becomes "B".
+    Currency ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento = false,
+                                     bool ClienteExento = false, double Alic = 0);
+    Currency ImporteConIvaSegunLetra(Currency Importe, const QString& letra, bool Exento = false,
+                                     bool ClienteExentoIVA = false, double Alic = 0) const;
+    // The document's perceptions and retention spread over its lines above zero.
+    Currency ImporteProporcionalPercep(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
+                                       window::FlexGrid* MSFlexGrid3) const;
+    // A status bar: its panels, each with a key and a text.
+    struct Panel {
+        QString Key;
+        QString Text;
+    };
+    struct Etiqueta {
+        QString Caption;
+    };
+    void MuestraImporte(const QString& Importe, QList<Panel>* StatB = nullptr, Etiqueta* LblBlack = nullptr) const;
+
+    // ---- line totalling --------------------------------------------------------------
+    void TotalizaLineaTareas(window::FlexGrid* MSFlexGrid1, long Linea, const QString& letra, const QString& IDTAREA,
+                             bool TotalFinal = false, bool EsExentoDeIvaServicios = false);
+    void TotalizaLineaArticulos(window::FlexGrid* MSFlexGrid2, long Linea, QString& letra, const QString& IdArticulo,
+                                bool TotalFinal = false, const QString& Compras = {},
+                                bool EsExentoDeIvaArticulos = false, bool Redondear = false);
+    void TotalizaLineaOtrosConceptos(window::FlexGrid* MSFlexGrid3, long Linea, const QString& letra,
+                                     bool TotalFinal = false, const QString& Compras = {}, bool ExentoIva = false);
+
+    // ---- document totalling -----------------------------------------------------------
+    // Totals the document. Silently (SoloTotalizar) the results are mTotal,
+    // mServiciosSinIVA, mRepuestosSinIVA, mOtrosSinIVA, mAlicIVA and mTotalDebitos.
+    void Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2, window::FlexGrid* MSFlexGrid3,
+                   const QString& CondivaCliente, const QString& letra, bool ExIvaServicios = false,
+                   bool ExIvaArticulos = false, bool ExIvaOtros = false, bool MuestraFormTotales = true,
+                   const QString& Proveedor = QStringLiteral("NOENVIADO"), const QString& CondicionCpra = {},
+                   bool SoloTotalizar = false, const QString& IDPercIB = {}, const QString& IdPercIVA = {},
+                   bool* Totalmanual = nullptr, const QString& TcCtrol = {}, const QString& Sucursal = {},
+                   bool TotalizaTarjeta = false);
+    // The silent total of the document.
+    Currency ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
+                            window::FlexGrid* MSFlexGrid3, const QString& CondivaCliente = {},
+                            const QString& letra = {}, const QString& IDPercIB = {}, const QString& IdPercIVA = {},
+                            bool ExIvaServicios = false, bool ExIvaArticulos = false, bool ExIvaOtros = false);
+    // Blanks the card-surcharge lines of the sales window's other-concepts grid
+    // (the argument is not the grid worked on).
+    void EliminaRecargoTjt(window::FlexGrid* MSFlexGrid3);
+    // The supplier's discounts for a purchase condition into MPorcMDescuento1..5
+    // (run by the hand-over to the window).
+    // Read only for a purchase, with multiple purchase discounts configured, a
+    // condition given and a supplier other than "NOENVIADO"; true when it read.
+    bool LeeDescuentosProveedor(const QString& Proveedor, const QString& CondicionCpra);
+
+    // The working totals of the last Totalizar, as the hand-over gives them to
+    // the window.
+    struct Sumas {
+        Currency parcial, netoGravado, netoNoGravado, iva, ivaRec, impuestoInterno, impuestoITC;
+        Currency percepcionIVA, percepcionIB;
+        Currency serviciosSinIVA, articulosSinIVA, otrosSinIVA;
+        Currency ivaServicios, netoGravadoServicios, netoNoGravadoServicios;
+        Currency ivaInsumos, netoGravadoInsumos, netoNoGravadoInsumos;
+        Currency ivaOtros, netoGravadoOtros, netoNoGravadoOtros;
+        Currency recargoTarjeta, extrasArticulos;
+        float alicuota[3] = {0, 0, 0};
+        Currency ivaAlicuota[3], netoAlicuota[3];
+        // Rates that found no slot (a fourth distinct rate and after).
+        QList<float> alicuotasSinLugar;
+        int decimales = -1;
+    };
+    const Sumas& UltimasSumas() const { return m_s; }
+
+    // The private configuration, for the caller's checks.
+    int ClasePrecioOferta() const { return mClasePrecioOferta; }
+    bool PreciosFinales() const { return mPreciosFinales; }
+
+private:
+    void CargaAlicuotasIVA();
+    void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
+    void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
+    void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
+    void AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
+    void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
+    void ResultadoSilencioso();
+    void RecargaLibroIVA(bool* Totalmanual);
+    bool RefusaAlicuotasDeMas();
+
+    // Configuration read once.
+    int mClasePrecioOferta = 0;
+    bool mUsaMultiplesDescuentosCompras = false;
+    bool mClase2ConIVA = false;
+    bool mPreciosFinales = false;
+    bool mPreciosFinalesPerc = false;
+    bool mPreciosFinalesNeto = false;
+    bool mMaestroArticuloConIVA = false;
+    bool mCompraSoloLoDeLista = false;
+    bool mCompraImporteListaBruto = false;
+
+    std::unique_ptr<FrmMvVentasTotales> m_ventana;
+    Sumas m_s;
+};

@@ -1,0 +1,515 @@
+// Document totalling: the three grid sums, the VAT rate slots, the
+// perceptions, the silent total, the reload of an existing purchase from the
+// purchase VAT book, the supplier's discounts and the removal of the card
+// surcharge lines.
+//
+// Every line is one step of the error protocol: its amounts are worked out
+// first and added at its end, so that retrying a failed line never counts it
+// twice. Error 402 (another modal window is up) goes on silently; any other
+// error asks DialogoError, whose answer retries, goes on or leaves Totalizar.
+#include "totals/clsTotales.h"
+
+#include "database/DB_Dll.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModGlobal.h"
+#include "totals/clsTotalesComun.h"
+#include "totals_window/FrmMvVentas.h"
+
+#include <cmath>
+
+using namespace totales;
+
+namespace {
+
+const QString kRutina = QStringLiteral("Totalizar");
+
+// The operator chose to leave Totalizar.
+struct Salir {};
+
+int RutinaTotalizar(const VBError& e, const QString& rutina)
+{
+    if (e.Number == 402) return OnError::Continue;
+    return gUtil().DialogoError(e, 18, rutina);
+}
+
+// One statement of Totalizar under its error protocol.
+void Paso(const OnError::Step& paso)
+{
+    if (!OnError::Run(kRutina, RutinaTotalizar, {paso})) throw Salir{};
+}
+
+Currency Abs(Currency c) { return c < Currency() ? -c : c; }
+
+// The surcharge account of card payments.
+QString CuentaRecargo()
+{
+    const QString cuenta = vb::Trim(Cfg(QStringLiteral("CtaRecargo")));
+    return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
+}
+
+Currency Moneda(const ADODB::RecordsetPtr& rs, const char* campo)
+{
+    return Currency::fromRaw(rs->Fields()[QString::fromLatin1(campo)].CurrencyValue());
+}
+
+double Doble(const ADODB::RecordsetPtr& rs, const char* campo)
+{
+    return rs->Fields()[QString::fromLatin1(campo)].Value().toDouble();
+}
+
+QString TextoDe(const ADODB::RecordsetPtr& rs, const char* campo)
+{
+    return gUtil().TextoCampo(rs->Fields()[QString::fromLatin1(campo)].Value());
+}
+
+} // namespace
+
+void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
+                           window::FlexGrid* MSFlexGrid3, const QString& CondivaCliente, const QString& letra,
+                           bool ExIvaServicios, bool ExIvaArticulos, bool ExIvaOtros, bool MuestraFormTotales,
+                           const QString& /*Proveedor*/, const QString& /*CondicionCpra*/, bool SoloTotalizar,
+                           const QString& IDPercIB, const QString& IdPercIVA, bool* Totalmanual,
+                           const QString& /*TcCtrol*/, const QString& Sucursal, bool TotalizaTarjeta)
+{
+    // A document that is not accepted in this call is not accepted, whatever
+    // the previous document's answer was.
+    Aceptar = false;
+    m_s = Sumas{};
+    try {
+        Paso([&] {
+            mTotalM3 = mTotalBL = mTotalKG = Currency();
+            mPorcentajeRetGan = mPorcentajeRetIB = mPorcentajeRetIVA = Currency();
+            mImporteIVAInsumos = mImporteIVAOtros = Currency();
+            mImprimirRecibo = false;
+            if (MuestraFormTotales) mTienePagos = false;
+        });
+        Paso([&] {
+            FrmMvVentasTotales& w = FrmMvVTotales();
+            w.apTC = apTC;
+            w.apCpte = apCpte;
+            w.pCondicionIVA = CondivaCliente;
+        });
+        if (MSFlexGrid1 != nullptr) SumaServicios(*MSFlexGrid1, ExIvaServicios);
+        if (MSFlexGrid2 != nullptr) SumaArticulos(*MSFlexGrid2, ExIvaArticulos);
+        if (MSFlexGrid3 != nullptr) SumaOtrosConceptos(*MSFlexGrid3, ExIvaOtros);
+        CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
+        if (SoloTotalizar) {
+            Paso([&] { ResultadoSilencioso(); });
+            return;
+        }
+        if (TotalizaTarjeta) {
+            Paso([&] { ResultadoSilencioso(); });
+            mTotalCobrarComanda = mTotal;
+        }
+        if (RefusaAlicuotasDeMas()) return;
+        m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
+        if (mTotal.isZero() && mEsProveedores && mEsModificacion) RecargaLibroIVA(Totalmanual);
+        // The window takes the sums from here (UltimasSumas) when it is run.
+    } catch (const Salir&) {
+        return;
+    }
+}
+
+Currency clsTotales::ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
+                                    window::FlexGrid* MSFlexGrid3, const QString& CondivaCliente,
+                                    const QString& letra, const QString& IDPercIB, const QString& IdPercIVA,
+                                    bool ExIvaServicios, bool ExIvaArticulos, bool ExIvaOtros)
+{
+    bool totalManual = false;
+    Totalizar(MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, CondivaCliente, letra, ExIvaServicios, ExIvaArticulos,
+              ExIvaOtros, false, QStringLiteral("NOENVIADO"), QString(), true, IDPercIB, IdPercIVA, &totalManual,
+              QString(), QString(), false);
+    return mTotal;
+}
+
+void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
+{
+    for (int r = 1; r < g.Rows(); ++r) {
+        Paso([&] {
+            if (Vacia(g.TextMatrix(r, 0))) return;
+            const double tasaLinea = VD(g.TextMatrix(r, 23));
+            const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
+            const Currency importe = VM(g.TextMatrix(r, 6));
+            const double minutos =
+                HoraAMinutos(g.TextMatrix(r, 2), QStringLiteral("HHHH"), QStringLiteral("MM"), true);
+            const Currency valor = Cur(importe.toDouble() * minutos / 60);
+            const bool exento = SinBlancos(g.TextMatrix(r, 5)) == u"1" || ExIvaServicios;
+            Currency iva, recargo, neto;
+            if (!exento) {
+                neto = valor;
+                const Currency tasaRecargo = Cur(tasa / 2);
+                if (minutos > 0 && importe > Currency()) {
+                    iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
+                    recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
+                } else if (minutos <= 0) {
+                    // No time on the line: VAT on its whole amount at the default rate.
+                    iva = Cur(ImporteIVA(importe, 0));
+                    recargo = ImporteIVAREC(importe, tasaRecargo);
+                }
+            }
+            m_s.parcial += valor;
+            m_s.serviciosSinIVA += valor;
+            if (exento) {
+                m_s.netoNoGravado += valor;
+                m_s.netoNoGravadoServicios += valor;
+            } else {
+                m_s.netoGravado += valor;
+                m_s.netoGravadoServicios += valor;
+                m_s.iva += iva;
+                m_s.ivaServicios += iva;
+                m_s.ivaRec += recargo;
+            }
+            if (tasaLinea != 0) {
+                if (!exento) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
+            } else if (iva > Currency() && !exento) {
+                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
+            }
+        });
+    }
+}
+
+void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
+{
+    mTotalM3 = mTotalBL = mTotalKG = Currency();
+    m_s.extrasArticulos = Currency();
+    for (int r = 1; r < g.Rows(); ++r) {
+        Paso([&] {
+            const bool exento = VD(g.TextMatrix(r, 16)) != 0 || ExIvaArticulos;
+            if (Vacia(g.TextMatrix(r, 0))) return;
+            Currency m3, bl, kg;
+            if (!gUnidadMedidaM3.isEmpty()) m3 = VM(vb::Trim(g.TextMatrix(r, 62)));
+            const Currency cantidadMoneda = VM(g.TextMatrix(r, 7));
+            bl = !gUnidadMedidaBL.isEmpty() ? VM(vb::Trim(g.TextMatrix(r, 63))) : cantidadMoneda;
+            if (!gUnidadMedidaKG.isEmpty()) kg = VM(vb::Trim(g.TextMatrix(r, 64)));
+            const Currency importe = ImporteMenosPorcDto(VM(g.TextMatrix(r, 17)), VD(g.TextMatrix(r, 11)));
+            const double cantidad = cantidadMoneda.toDouble();
+            const Currency valor = Cur(importe.toDouble() * cantidad);
+            double tasaLinea = 0;
+            Currency iva, recargo;
+            if (!exento) {
+                tasaLinea = VD(g.TextMatrix(r, 33));
+                iva = Cur(ImporteIVA(importe, tasaLinea) * cantidad);
+                recargo = Cur(ImporteIVAREC(importe, Cur(tasaLinea / 2)).toDouble() * cantidad);
+            }
+            const Currency extra = VM(g.TextMatrix(r, 96));
+            const Currency interno = Cur(VM(g.TextMatrix(r, 40)).toDouble() * cantidad);
+            const Currency itc = Cur(VM(g.TextMatrix(r, 93)).toDouble() * cantidad);
+
+            mTotalM3 += m3;
+            mTotalBL += bl;
+            mTotalKG += kg;
+            if (!exento) {
+                m_s.iva += iva;
+                m_s.ivaInsumos += iva;
+                m_s.ivaRec += recargo;
+            }
+            m_s.extrasArticulos += extra;
+            m_s.parcial += valor + extra;
+            m_s.articulosSinIVA += valor + extra;
+            m_s.impuestoInterno += interno;
+            m_s.impuestoITC += itc;
+            mImporteIVAInsumos += iva;
+            Currency neto;
+            if (exento) {
+                m_s.netoNoGravado += valor;
+                m_s.netoNoGravadoInsumos += valor;
+            } else {
+                neto = valor;
+                m_s.netoGravado += valor;
+                m_s.netoGravadoInsumos += valor;
+            }
+            if (!iva.isZero() && tasaLinea != 0) {
+                if (!exento) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
+            } else if (iva > Currency() && !exento) {
+                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
+            }
+        });
+    }
+    Paso([&] {
+        if (m_s.extrasArticulos > Currency()) {
+            if (m_s.netoGravado > Currency())
+                m_s.netoGravado += m_s.extrasArticulos;
+            else
+                m_s.netoNoGravado += m_s.extrasArticulos;
+        }
+    });
+}
+
+void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
+{
+    m_s.recargoTarjeta = Currency();
+    // Read once for the whole grid (when it has lines): the account cannot
+    // change while the grid is summed.
+    QString cuenta;
+    if (g.Rows() > 1) Paso([&] { cuenta = CuentaRecargo(); });
+    for (int r = 1; r < g.Rows(); ++r) {
+        Paso([&] {
+            // A surcharge line is deducted from the perception base even
+            // without a code.
+            if (IgualRecortado(g.TextMatrix(r, 3), cuenta)) m_s.recargoTarjeta += VM(g.TextMatrix(r, 1));
+        });
+        Paso([&] {
+            if (Vacia(g.TextMatrix(r, 0))) return;
+            const QString& tipo = g.TextMatrix(r, 4);
+            if (Igual(tipo, QStringLiteral("RB"))) {
+                m_s.percepcionIB += VM(g.TextMatrix(r, 1));
+                return;
+            }
+            if (Igual(tipo, QStringLiteral("RI"))) {
+                m_s.percepcionIVA += VM(g.TextMatrix(r, 1));
+                return;
+            }
+            const Currency importe = VM(g.TextMatrix(r, 1));
+            const bool exento = ExIvaOtros || g.TextMatrix(r, 6) == QLatin1String("-1");
+            const double tasaLinea = VD(g.TextMatrix(r, 6));
+            Currency iva, recargo;
+            if (!exento) {
+                iva = Cur(ImporteIVA(importe, 0));
+                recargo = ImporteIVAREC(importe, Currency());
+            }
+            m_s.otrosSinIVA += importe;
+            m_s.parcial += importe;
+            Currency neto;
+            if (exento) {
+                m_s.netoNoGravado += importe;
+                m_s.netoNoGravadoOtros += importe;
+            } else {
+                neto = importe;
+                m_s.netoGravado += importe;
+                m_s.iva += iva;
+                m_s.ivaRec += recargo;
+                m_s.ivaOtros += iva;
+                m_s.netoGravadoOtros += importe;
+                mImporteIVAOtros += iva;
+            }
+            if (!iva.isZero() && tasaLinea != 0) {
+                if (!ExIvaOtros) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
+            } else if (!iva.isZero() && !ExIvaOtros) {
+                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
+            }
+        });
+    }
+}
+
+void clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
+{
+    float* a = m_s.alicuota;
+    if (a[0] == 0 && alicuota != 0)
+        a[0] = alicuota;
+    else if (a[1] == 0 && alicuota != 0) {
+        if (alicuota != a[0]) a[1] = alicuota;
+    } else if (a[2] == 0 && alicuota != 0) {
+        if (alicuota != a[0] && alicuota != a[1]) a[2] = alicuota;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] == alicuota) {
+            m_s.ivaAlicuota[i] += iva;
+            m_s.netoAlicuota[i] += neto;
+            return;
+        }
+    }
+    if (!m_s.alicuotasSinLugar.contains(alicuota)) m_s.alicuotasSinLugar << alicuota;
+}
+
+bool clsTotales::RefusaAlicuotasDeMas()
+{
+    // Only three rates fit the document; the VAT of a fourth would be in the
+    // total but in no rate, and the voucher would not add up.
+    if (m_s.alicuotasSinLugar.isEmpty()) return false;
+    QStringList tasas;
+    for (float a : m_s.alicuota) tasas << Texto(double(a));
+    for (float a : m_s.alicuotasSinLugar) tasas << Texto(double(a));
+    const QString ultima = tasas.takeLast();
+    ui::MsgBox(QStringLiteral("El comprobante tiene más de tres alícuotas de IVA distintas (")
+                   + tasas.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima
+                   + QStringLiteral(" %). No se puede totalizar: separe los artículos en otro comprobante."),
+               ui::vbExclamation, QStringLiteral("Aviso"));
+    Aceptar = false;
+    return true;
+}
+
+void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal)
+{
+    Sumas& s = m_s;
+    bool varias = false;
+    Currency base;
+    Paso([&] {
+        varias = (s.alicuota[0] > 0 && std::nearbyint(s.alicuota[1]) != 0) || (s.alicuota[2] > 0 && s.alicuota[0] > 0)
+                 || (s.alicuota[1] > 0 && s.alicuota[2] > 0);
+    });
+    Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
+    if (mEsProveedores) return;
+    Paso([&] { base = s.netoGravado + s.impuestoInterno + s.impuestoITC - s.recargoTarjeta; });
+    DB_Dll& db = gDB();
+    const auto abre = [&](const QString& codigo, ADODB::RecordsetPtr& rs) {
+        db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
+                              + db.SQLValue(gUtil().AjustaTexto(vb::Trim(codigo), 4), QStringLiteral("'")),
+                          rs);
+    };
+    const Currency impuestos = s.impuestoInterno + s.impuestoITC;
+
+    if (!vb::Trim(IdPercIVA).isEmpty()) {
+        ADODB::RecordsetPtr rs;
+        bool fila = false;
+        double p = 0;
+        Currency minimo;
+        Paso([&] { abre(IdPercIVA, rs); fila = !rs->Eof(); });
+        Paso([&] {
+            if (!fila) return;
+            p = Doble(rs, "Percepcion");
+            if (p > 0) {
+                minimo = Moneda(rs, "MinimoNoImponible");
+                s.percepcionIVA += Cur(base.toDouble() * p / 100);
+            }
+        });
+        Paso([&] {
+            if (Abs(s.netoGravado) <= Abs(minimo)) {
+                s.percepcionIVA = Currency();
+                return;
+            }
+            if (!fila) return;
+            mPorcentajeRetIVA = Cur(p);
+            if (mPreciosFinales && !varias) {
+                // Prices include VAT and perception: the net is taken back out of the total.
+                const Currency n1 = Cur(mTotal.toDouble() - impuestos.toDouble() * (1 + p / 100));
+                const Currency neto = Cur(n1.toDouble() / (1 + gAlicIVA / 100 + p / 100));
+                s.articulosSinIVA = s.parcial = s.netoGravado = neto;
+                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + gAlicIVA / 100)) - neto;
+                s.netoAlicuota[0] = neto;
+                s.percepcionIVA = Cur((neto + impuestos).toDouble() * p / 100);
+            }
+        });
+        Paso([&] { if (rs) db.CierraRecordset(rs); });
+    }
+
+    if (!vb::Trim(IDPercIB).isEmpty()) {
+        ADODB::RecordsetPtr rs;
+        bool fila = false;
+        Currency tasa;
+        // Its own minimum: a VAT perception's minimum says nothing about this one.
+        Currency minimo;
+        Paso([&] { abre(IDPercIB, rs); fila = !rs->Eof(); });
+        Paso([&] {
+            if (!fila) return;
+            tasa = Cur(Doble(rs, "Percepcion"));
+            if (tasa > Currency()) {
+                minimo = Moneda(rs, "MinimoNoImponible");
+                s.percepcionIB += Cur((base * tasa).toDouble() / 100);
+            }
+        });
+        Paso([&] {
+            if (Abs(s.netoGravado) <= minimo) {
+                s.percepcionIB = Currency();
+                return;
+            }
+            if (!fila) return;
+            mPorcentajeRetIB = tasa;
+            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias)) return;
+            const double t = tasa.toDouble() / 100;
+            const QString puntoVenta = vb::Format(Cfg(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
+            if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000"))) {
+                const Currency neto = Cur((mTotal - impuestos).toDouble() / (t + 1 + gAlicIVA / 100));
+                s.articulosSinIVA = s.netoGravado = s.parcial = neto;
+                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
+                s.netoAlicuota[0] = s.netoGravado;
+                s.percepcionIB = Cur((s.netoGravado * tasa).toDouble() / 100);
+            } else if (!mPreciosFinalesPerc) {
+                const Currency neto =
+                    Cur((mTotal - Cur((t + 1) * impuestos.toDouble())).toDouble() / (t + 1 + gAlicIVA / 100));
+                s.articulosSinIVA = s.netoGravado = s.parcial = neto;
+                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
+                s.netoAlicuota[0] = s.netoGravado;
+                s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
+            }
+        });
+        Paso([&] { if (rs) db.CierraRecordset(rs); });
+    }
+    Paso([&] {
+        s.percepcionIVA = Redondea(s.percepcionIVA, -1);
+        s.percepcionIB = Redondea(s.percepcionIB, -1);
+    });
+}
+
+void clsTotales::ResultadoSilencioso()
+{
+    const Sumas& s = m_s;
+    mTotal = Redondea(s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.percepcionIB + s.impuestoInterno
+                          + s.percepcionIVA + s.impuestoITC,
+                      -1);
+    mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
+    mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
+    mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
+    mAlicIVA = FmtMoneda(Texto(double(s.alicuota[0])), -1, false);
+    mTotalDebitos = mTotal;
+}
+
+void clsTotales::RecargaLibroIVA(bool* Totalmanual)
+{
+    DB_Dll& db = gDB();
+    const QString q = QStringLiteral("'");
+    ADODB::RecordsetPtr rs;
+    Paso([&] {
+        db.AbrirRecordset(QStringLiteral("select top 1 * from libroivacompras where cuenta = ") + db.SQLValue(mProveedor, q)
+                              + QStringLiteral(" and tc = ") + db.SQLValue(mTc, q)
+                              + QStringLiteral(" and sucursal = ") + db.SQLValue(mSucursal, q)
+                              + QStringLiteral(" and numero = ") + db.SQLValue(mNumero, q)
+                              + QStringLiteral(" and letra = ") + db.SQLValue(mLetra, q),
+                          rs);
+    });
+    Paso([&] {
+        if (!rs || rs->Bof()) return;
+        if (Totalmanual != nullptr) *Totalmanual = Doble(rs, "LIVA_TOTAL") != 0;
+        m_s.netoGravado = Moneda(rs, "liva_impnetograv");
+        m_s.netoNoGravado = Moneda(rs, "LIVA_ImpNetoNGrav");
+        mAlicIVA = TextoDe(rs, "Liva_AlicIva");
+        m_s.alicuota[0] = float(Doble(rs, "Liva_AlicIva"));
+        mAlicIVA2 = TextoDe(rs, "Liva_AlicIva2");
+        mAlicIVA3 = TextoDe(rs, "Liva_AlicIva3");
+        m_s.ivaAlicuota[0] = Moneda(rs, "Liva_ImpIva");
+        m_s.ivaAlicuota[1] = Moneda(rs, "Liva_ImpIva2");
+        m_s.ivaAlicuota[2] = Moneda(rs, "Liva_ImpIva3");
+        mAlicIVARec = TextoDe(rs, "Liva_AlicIvaRec");
+        m_s.ivaRec = Moneda(rs, "Liva_ImpIvaRec");
+        // The book keeps the internal taxes in its exempt column.
+        m_s.impuestoInterno = Moneda(rs, "Liva_Exento");
+        m_s.percepcionIB = Moneda(rs, "Liva_Ret_IBtos");
+        m_s.percepcionIVA = Moneda(rs, "Liva_Ret_Perc");
+    });
+    Paso([&] { if (rs) db.CierraRecordset(rs); });
+}
+
+bool clsTotales::LeeDescuentosProveedor(const QString& Proveedor, const QString& CondicionCpra)
+{
+    if (!mEsProveedores || !mUsaMultiplesDescuentosCompras || vb::Trim(CondicionCpra).isEmpty()
+        || Igual(Proveedor, QStringLiteral("NOENVIADO")))
+        return false;
+    DB_Dll& db = gDB();
+    const QString q = QStringLiteral("'");
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM C_PROVEEDORES_CCOMPRA  with(nolock)  WHERE IDPROVEEDOR = ")
+                          + db.SQLValue(Proveedor, q) + QStringLiteral(" AND IDCOND_CPRA_VTA = ")
+                          + db.SQLValue(gUtil().AjustaTexto(CondicionCpra, 4), q),
+                      rs);
+    if (rs->Eof()) return true;
+    double* destino[] = {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4,
+                         &MPorcMDescuento5};
+    const char* campos[] = {"PorDto1", "PorDto2", "PorDto3", "PorDto4", "PorDto5"};
+    for (int i = 0; i < 5; ++i) *destino[i] = Moneda(rs, campos[i]).toDouble();
+    return true;
+}
+
+void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
+{
+    QString cuenta = QStringLiteral("43101");
+    OnError::Ignore({[&] { cuenta = CuentaRecargo(); }});
+    window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
+    const int filas = g.Rows();
+    for (int r = 1; r < filas; ++r) {
+        OnError::Ignore({[&] {
+            if (!IgualRecortado(g.TextMatrix(r, 3), cuenta)) return;
+            for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(r, c, QString());
+        }});
+    }
+}
