@@ -419,11 +419,6 @@ CREATE TABLE MV_COMANDACAB (
 CREATE VIEW v_mv_comandacab AS SELECT IdComanda, Fecha, Mesa, Total FROM MV_COMANDACAB
 
 -- Vouchers of the fiscal point of sale.
-CREATE TABLE TA_ESTADOS (
-  CODIGO varchar(2) NOT NULL PRIMARY KEY,
-  DESCRIPCION varchar(50) NULL
-)
-
 CREATE TABLE TA_CPTE (
   CODIGO varchar(4) NOT NULL PRIMARY KEY,
   DESCRIPCION varchar(50) NULL,
@@ -528,3 +523,17 @@ CREATE VIEW SS_AC_CUENTASDIARIO AS
 SELECT d.* FROM AC_CUENTASDIARIO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0
 CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
 SELECT d.* FROM AC_CUENTASDIARIO_CCOSTO d INNER JOIN MA_CUENTAS c ON c.Codigo = d.Cuenta WHERE c.Confidencial = 0
+
+-- ---- Payment dialogs ----------------------------------------------------------
+-- Provinces, by which the gross-income perceptions of a document are broken
+-- down; codes of up to 4 characters.
+CREATE TABLE TA_ESTADOS (
+  CODIGO varchar(4) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(50) NULL
+)
+
+-- A card account's instalment plans share the banknotes' table: one row per
+-- plan, with its number of instalments (Denominacion, also given as Valor)
+-- and its surcharge percentage.
+ALTER TABLE TA_MONEDAS_BILLETE ADD Denominacion int NULL
+ALTER TABLE TA_MONEDAS_BILLETE ADD Recargo float NULL
