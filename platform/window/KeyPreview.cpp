@@ -23,6 +23,8 @@ KeyPreview::~KeyPreview()
 
 bool KeyPreview::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyRelease)
+        m_lastEvent = nullptr;   // the key is over: a new one may come at the same address
     if (e->type() != QEvent::KeyPress || !m_window || !m_keyDown || !o->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(o);
@@ -30,7 +32,7 @@ bool KeyPreview::eventFilter(QObject* o, QEvent* e)
         return false;
     // A key the focused control leaves unhandled travels up to its parents:
     // the window previews it once, when it first arrives.
-    if (e == m_lastEvent && m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
+    if (e == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
         return false;
     m_lastEvent = e;
     m_lastReceiver = receiver;
