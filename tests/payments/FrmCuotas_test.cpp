@@ -89,6 +89,8 @@ TEST_F(Cuotas, ElPlanEsElPrimeroConCuotasSuficientes)
         {"4", 2, "90", "1090", nullptr},
         {"1", 0, "0", "1000", nullptr},
         {"12", 3, "180", "1180", nullptr},
+        {"2.5", 1, "45", "1045", nullptr},   // instalments rounded half to even
+        {"3.5", 2, "90", "1090", nullptr},
         {"13", -1, "", "", "Cantidad de Cuotas incorrecto"},
         {"0", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
         {"", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
