@@ -5,6 +5,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/ControlEvents.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
@@ -136,6 +137,7 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
         };
         window::InstallEvents(*txtImporte, std::move(e));
     }
+    window::EnterClicksFocusedButton(*this);
     SetKeyPreview(true);
 
     gUtil().PreparaFormulario(this, 0);

@@ -6,6 +6,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlEvents.h"
 #include "platform/window/KeyCodes.h"
@@ -141,6 +142,7 @@ FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
         window::InstallEvents(*TxtImporte, std::move(e));
     }
 
+    window::EnterClicksFocusedButton(*this);
     Form_Load();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
@@ -119,6 +120,7 @@ FrmCuotas::FrmCuotas(QWidget* parent) : window::FormDialog(parent)
         return e;
     });
 
+    window::EnterClicksFocusedButton(*this);
     SetCancelButton(CmdCancelar);
     SetKeyPreview(true);
 }

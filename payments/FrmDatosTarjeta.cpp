@@ -3,6 +3,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
@@ -89,6 +90,7 @@ FrmDatosTarjeta::FrmDatosTarjeta(QWidget* parent) : window::FormDialog(parent)
         e.keyPress = [this, i](int& c) { gUtilControles().FiltraTecla(qobject_cast<QLineEdit*>(TxtFields[i]), c); };
         return e;
     });
+    window::EnterClicksFocusedButton(*this);
     SetCancelButton(CmdCancelar);
 }
 

@@ -123,6 +123,23 @@ TEST_F(Cotiz, TeclasYCierreDesdeLaBarra)
     EXPECT_TRUE(f.Moneda.isEmpty());
 }
 
+// The quantity's Enter goes to "&Aceptar", whose Enter accepts.
+TEST_F(Cotiz, EnterDesdeLaCantidadHastaAceptar)
+{
+    FrmCotiz f;
+    window::SetBoxText(*f.TxtCotiz, QStringLiteral("1250.5"));
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        QTest::keyClicks(f.TxtCantidad, QStringLiteral("100"));
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.CmdOK);
+        QTest::keyClick(f.CmdOK, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("125050.00"));
+    EXPECT_EQ(f.Moneda, QStringLiteral("1"));
+}
+
 // The keypad and the box it serves echo each other once; typed on the
 // keypad, the amount box keeps rate times quantity; OK moves on.
 TEST_F(Cotiz, TecladoSirveAlUltimoCampoConFoco)
