@@ -37,6 +37,7 @@ constexpr Lugar kLugares[11] = {
 UCTecladoNum::UCTecladoNum(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UCTecladoNum"));
+    setProperty("ProgID", QString::fromLatin1(ProgID));
     QFont calibri(QStringLiteral("Calibri"));
     auto tecla = [&](const QString& texto, int left, int top, int alto) {
         auto* b = new QPushButton(texto, this);

@@ -27,6 +27,9 @@ class UCTecladoNum : public QWidget {
 public:
     explicit UCTecladoNum(QWidget* parent = nullptr);
 
+    // The name hosts know the control by.
+    static constexpr const char* ProgID = "Morvane.UCTecladoNum";
+
     // Write only: replaces the display text (no notification when it is the same).
     void setImporte(const QString& texto);
     // Paints the on-screen key of a keyboard key code pressed (or released):
