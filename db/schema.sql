@@ -420,11 +420,6 @@ CREATE TABLE MV_COMANDACAB (
 CREATE VIEW v_mv_comandacab AS SELECT IdComanda, Fecha, Mesa, Total FROM MV_COMANDACAB
 
 -- Vouchers of the fiscal point of sale.
-CREATE TABLE TA_ESTADOS (
-  CODIGO varchar(2) NOT NULL PRIMARY KEY,
-  DESCRIPCION varchar(50) NULL
-)
-
 -- Voucher books: one row per type (CODIGO, fitted to 4 characters) and
 -- book; per letter the last number, the highest number, the branch it
 -- numbers and its expiry (a text; empty: none).
@@ -638,3 +633,17 @@ CREATE TABLE C_PROVEEDORES_CCOMPRA (
   PorDto5 money NULL,
   PRIMARY KEY (IDPROVEEDOR, IDCOND_CPRA_VTA)
 )
+
+-- ---- Payment dialogs ----------------------------------------------------------
+-- Provinces, by which the gross-income perceptions of a document are broken
+-- down; codes of up to 4 characters.
+CREATE TABLE TA_ESTADOS (
+  CODIGO varchar(4) NOT NULL PRIMARY KEY,
+  DESCRIPCION varchar(50) NULL
+)
+
+-- A card account's instalment plans share the banknotes' table: one row per
+-- plan, with its number of instalments (Denominacion, also given as Valor)
+-- and its surcharge percentage.
+ALTER TABLE TA_MONEDAS_BILLETE ADD Denominacion int NULL
+ALTER TABLE TA_MONEDAS_BILLETE ADD Recargo float NULL

@@ -1,5 +1,6 @@
 #include "platform/window/Twips.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <cmath>
@@ -25,6 +26,18 @@ QRect TwipsRect(int left, int top, int width, int height, int twipsPerPixel)
 void PlaceInTwips(QWidget& control, int left, int top, int width, int height, int twipsPerPixel)
 {
     control.setGeometry(TwipsRect(left, top, width, height, twipsPerPixel));
+}
+
+int TextWidthTwips(const QWidget& window, const QString& text, int twipsPerPixel)
+{
+    if (text.isEmpty())
+        return 0;
+    return PixelsToTwips(QFontMetrics(window.font()).horizontalAdvance(text), twipsPerPixel);
+}
+
+int XWidthTwips(const QWidget& window, int n, int twipsPerPixel)
+{
+    return n <= 0 ? 0 : TextWidthTwips(window, QString(n, QLatin1Char('X')), twipsPerPixel);
 }
 
 } // namespace window

@@ -22,4 +22,10 @@ QRect TwipsRect(int left, int top, int width, int height, int twipsPerPixel = Tw
 // Sets the control's geometry from twips.
 void PlaceInTwips(QWidget& control, int left, int top, int width, int height, int twipsPerPixel = TwipsPerPixel);
 
+// Widths of text in twips, by the text metrics (font) of `window`: the
+// width of a run of n capital letters X, 0 for n = 0. Every width a layout
+// gives in characters is measured here.
+int TextWidthTwips(const QWidget& window, const QString& text, int twipsPerPixel = TwipsPerPixel);
+int XWidthTwips(const QWidget& window, int n, int twipsPerPixel = TwipsPerPixel);
+
 } // namespace window

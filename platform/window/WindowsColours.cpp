@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QVariant>
+
+#include "platform/window/ControlEvents.h"
 #include <QWidget>
 
 #include <iterator>
@@ -69,6 +72,33 @@ void PaintFocus(QWidget& box, bool focused, qint64 focusedBack, qint64 normalBac
     QPalette p = box.palette();
     p.setColor(QPalette::Base, WindowsColour(focused ? focusedBack : normalBack));
     box.setPalette(p);
+}
+
+void PaintBox(QWidget& box, qint64 back, qint64 text)
+{
+    QPalette p = box.palette();
+    const QColor fondo = WindowsColour(back);
+    const QColor letra = WindowsColour(text);
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Button, fondo);
+    p.setColor(QPalette::Text, letra);
+    p.setColor(QPalette::ButtonText, letra);
+    box.setPalette(p);
+    box.setAutoFillBackground(true);
+    box.setProperty("BackColor", back);
+}
+
+qint64 BoxBackColour(const QWidget& box)
+{
+    return box.property("BackColor").toLongLong();
+}
+
+void InstallFocusColours(QWidget& box, qint64 back, qint64 text)
+{
+    ControlEvents e;
+    e.gotFocus = [&box, back, text] { PaintBox(box, back, text); };
+    e.lostFocus = [&box] { PaintBox(box, vbWhite, vbBlack); };
+    InstallEvents(box, std::move(e));
 }
 
 } // namespace window

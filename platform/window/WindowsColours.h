@@ -19,6 +19,25 @@ namespace window {
 // colour index that Windows does not have.
 QColor WindowsColour(qint64 colour);
 
+// The colours a window names by number.
+constexpr qint64 vbRed = 0xFF;
+constexpr qint64 vbYellow = 0xFFFF;
+constexpr qint64 vbGreen = 0xFF00;
+constexpr qint64 vbWhite = 0xFFFFFF;
+constexpr qint64 vbBlack = 0;
+constexpr qint64 vbLightCyan = 0xFFFFC0;
+constexpr qint64 vbButtonFace = 0x8000000F;
+
+// Paints a box's (or a button's) background and text with two colour numbers.
+void PaintBox(QWidget& box, qint64 back, qint64 text);
+// The background colour number a box was last painted with by PaintBox.
+qint64 BoxBackColour(const QWidget& box);
+
+// A box's focus colours: `back` and `text` (the login's focus colours) while
+// the box has the focus, white and black when it leaves. For a box whose
+// focus handlers do more, call PaintBox from them instead.
+void InstallFocusColours(QWidget& box, qint64 back, qint64 text);
+
 // Paints a box's background with `focusedBack` while it has the focus and
 // `normalBack` without it (both Windows colour numbers).
 void PaintFocus(QWidget& box, bool focused, qint64 focusedBack, qint64 normalBack);

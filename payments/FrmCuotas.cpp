@@ -1,0 +1,334 @@
+#include "payments/FrmCuotas.h"
+
+#include "database/DB_Dll.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "platform/window/ControlEvents.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowsColours.h"
+#include "startup/ModGlobal.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+constexpr int kErrorElementoInexistente = 340;
+
+struct DefinicionCampo {
+    const char* dataField;
+    const char* etiqueta;
+    int left, top, width;
+    int maxLength;
+    bool locked;
+};
+
+const DefinicionCampo kCampos[8] = {
+    {"CUOTAS", "INGRESE LA CANTIDAD DE CUOTAS   ", 3600, 2400, 1200, 0, false},
+    {"IMPORTE", "IMPORTE A PAGAR   ", 3600, 3240, 1800, 0, false},
+    {"RECARGO", "IMPORTE RECARGO   ", 3600, 2820, 1800, 0, true},
+    {"TOTAL", "Importe Total Comprobante   ", 3600, 1980, 1800, 0, true},
+    {"SOCIO", "Tarjeta Nº", 1500, 3900, 2800, 20, false},
+    {"CUPONNRO", "Cupón Nº", 1500, 4320, 2800, 20, false},
+    {"AUTORIZACION", "Autorización", 1500, 4740, 2800, 20, false},
+    {"PERCEPCIONES", "", 5500, 1980, 1500, 0, true},
+};
+
+} // namespace
+
+FrmCuotas::FrmCuotas(QWidget* parent) : window::FormDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmCuotas"));
+    setWindowTitle(QStringLiteral("Cobranzas con Tarjetas de Crédito. "));
+    window::PlaceInTwips(*this, 0, 0, 9600, 5900);
+    setFixedSize(size());
+
+    auto* marco = new QFrame(this);
+    marco->setFrameShape(QFrame::Box);
+    window::PlaceInTwips(*marco, 120, 120, 9360, 1700);
+    LBLTARJETA = new QLabel(marco);
+    LBLTARJETA->setObjectName(QStringLiteral("LBLTARJETA"));
+    window::PlaceInTwips(*LBLTARJETA, 60, 30, 9000, 285);
+    auto* filaCuotas = new QLabel(QStringLiteral("CUOTAS"), marco);
+    window::PlaceInTwips(*filaCuotas, 60, 420, 1000, 285);
+    auto* filaRecargo = new QLabel(QStringLiteral("RECARGO"), marco);
+    window::PlaceInTwips(*filaRecargo, 60, 900, 1000, 285);
+    for (int i = 0; i < 24; ++i) {
+        for (auto* fila : {&TxtBilletes, &TxtCantidad}) {
+            auto* c = new QLineEdit(marco);
+            c->setObjectName(QStringLiteral("%1_%2").arg(fila == &TxtBilletes ? "TxtBilletes" : "TxtCantidad").arg(i));
+            c->setAlignment(Qt::AlignRight);
+            c->setFocusPolicy(Qt::NoFocus);
+            window::SetLocked(*c, true);
+            window::PlaceInTwips(*c, 1080 + i * 345, fila == &TxtBilletes ? 390 : 870, 345, 315);
+            window::PaintBox(*c, window::vbWhite, window::vbBlack);
+            (*fila)[i] = c;
+        }
+    }
+
+    for (int i = 0; i < 8; ++i) {
+        const DefinicionCampo& d = kCampos[i];
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QStringLiteral("TxtFields_%1").arg(i));
+        c->setAlignment(i >= 4 && i <= 6 ? Qt::AlignLeft : Qt::AlignRight);
+        window::SetControlProperties(*c, {QString::fromLatin1(d.dataField), {}, d.maxLength, d.locked});
+        if (d.locked)
+            c->setFocusPolicy(Qt::NoFocus);
+        window::PlaceInTwips(*c, d.left, d.top, d.width, 315);
+        if (*d.etiqueta) {
+            auto* l = new QLabel(QString::fromUtf8(d.etiqueta), this);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            window::PlaceInTwips(*l, d.left - 3400, d.top, 3360, 315);
+        }
+        TxtFields[i] = c;
+    }
+
+    CmdAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+    window::PlaceInTwips(*CmdAceptar, 5900, 5100, 1600, 495);
+    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), this);
+    CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+    window::PlaceInTwips(*CmdCancelar, 7700, 5100, 1600, 495);
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+
+    QWidget::setTabOrder(TxtFields[0], TxtFields[1]);
+    QWidget::setTabOrder(TxtFields[1], TxtFields[4]);
+    QWidget::setTabOrder(TxtFields[4], TxtFields[5]);
+    QWidget::setTabOrder(TxtFields[5], TxtFields[6]);
+    QWidget::setTabOrder(TxtFields[6], CmdAceptar);
+    QWidget::setTabOrder(CmdAceptar, CmdCancelar);
+
+    window::InstallArrayEvents(TxtFields, [this](int i) {
+        window::ControlEvents e;
+        e.gotFocus = [this, i] {
+            m_porValidar[i] = true;
+            window::PaintBox(*TxtFields[i], gColorFocoFondo, gColorFocoTexto);
+        };
+        e.lostFocus = [this, i] { TxtFields_LostFocus(i); };
+        e.keyDown = [this, i](int& code, int) { TxtFields_KeyDown(i, code); };
+        e.keyPress = [this, i](int& c) { gUtilControles().FiltraTecla(TxtFields[i], c); };
+        return e;
+    });
+
+    window::EnterClicksFocusedButton(*this);
+    SetCancelButton(CmdCancelar);
+    SetKeyPreview(true);
+}
+
+QLineEdit* FrmCuotas::Campo(const QString& nombre) const
+{
+    const int i = gUtilControles().IndiceCampo(TxtFields, nombre);
+    if (i < 0)
+        throw VBError(kErrorElementoInexistente);
+    return TxtFields[i];
+}
+
+void FrmCuotas::Form_Load()
+{
+    if (m_cargado)
+        return;
+    m_cargado = true;
+    OnError::Ignore({
+        [&] { gUtil().PreparaFormulario(this, 0); },
+        [&] { LBLTARJETA->setText(QStringLiteral("TARJETA DE CREDITO ") + pCuenta); },
+        [&] { CargarCuotas(); },
+        [&] { window::SetBoxText(*Campo(QStringLiteral("TOTAL")), pTotalTjt.toString()); },
+        [&] { window::SetBoxText(*Campo(QStringLiteral("PERCEPCIONES")), pTotalPer.toString()); },
+    });
+}
+
+void FrmCuotas::Form_Unload()
+{
+    pRecargoTjt = Currency();
+    pAceptar = false;
+}
+
+void FrmCuotas::showEvent(QShowEvent* e)
+{
+    Form_Load();
+    window::FormDialog::showEvent(e);
+    TxtFields[0]->setFocus(Qt::TabFocusReason);
+}
+
+void FrmCuotas::CargarCuotas()
+{
+    DB_Dll& db = gDB();
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_MONEDAS_BILLETE WHERE CUENTA = ") + db.SQLValue(pCuenta, QStringLiteral("'"))
+                          + QStringLiteral(" ORDER BY DENOMINACION "),
+                      rs, {}, ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+    if (!rs || rs->Eof()) {
+        for (int i = 0; i < 24; ++i) {
+            window::SetBoxText(*TxtBilletes[i], QString());
+            window::SetBoxText(*TxtCantidad[i], QString());
+        }
+    } else {
+        for (int i = 0; i < 24 && !rs->Eof(); ++i) {
+            window::SetBoxText(*TxtBilletes[i], gUtil().TextoCampo(rs->Fields()["Denominacion"]));
+            window::SetBoxText(*TxtCantidad[i], gUtil().TextoCampo(rs->Fields()["Recargo"]));
+            rs->MoveNext();
+        }
+    }
+    db.CierraRecordset(rs);
+}
+
+bool FrmCuotas::PorValidar(const QLineEdit* caja) const
+{
+    for (int i = 0; i < 8; ++i)
+        if (TxtFields[i] == caja)
+            return m_porValidar[i];
+    return false;
+}
+
+int FrmCuotas::ColumnaDelPlan() const
+{
+    const Currency n = vb::Round(gUtil().ValorMoneda(Campo(QStringLiteral("CUOTAS"))->text()), 0);
+    for (int i = 0; i < 24; ++i)
+        if (vb::Round(gUtil().ValorMoneda(TxtBilletes[i]->text()), 0) >= n)
+            return i;
+    return -1;
+}
+
+bool FrmCuotas::CuotaValida()
+{
+    for (int i = 0; i < 24; ++i) {
+        window::PaintBox(*TxtBilletes[i], window::vbWhite, window::vbBlack);
+        window::PaintBox(*TxtCantidad[i], window::vbWhite, window::vbBlack);
+    }
+    const int i = ColumnaDelPlan();
+    if (i < 0)
+        return false;
+    window::PaintBox(*TxtBilletes[i], window::vbYellow, window::vbBlack);
+    window::PaintBox(*TxtCantidad[i], window::vbYellow, window::vbBlack);
+    pRecargoTjt = gUtil().ValorMoneda(TxtCantidad[i]->text());
+    CalculaRecargo();
+    return true;
+}
+
+void FrmCuotas::CalculaRecargo()
+{
+    const Currency base = pTotalTjt - pTotalPer;
+    const double recargo = (base * pRecargoTjt).toDouble() / 100.0;
+    QLineEdit* caja = Campo(QStringLiteral("RECARGO"));
+    window::SetBoxText(*caja, vb::CStr(recargo));
+    window::SetBoxText(*Campo(QStringLiteral("IMPORTE")), (pTotalTjt + gUtil().ValorMoneda(caja->text())).toString());
+}
+
+void FrmCuotas::CampoValida(QLineEdit* texto)
+{
+    m_hayError = false;
+    QString mensaje;
+    auto rutinaError = [](const VBError& error, const QString& rutina) {
+        if (error.Number == kErrorElementoInexistente)
+            return OnError::Continue;
+        return gDB().TratamientoErrores(error, 18, rutina);
+    };
+    const QString campo = vb::Trim(clsUtilControles::CampoDe(texto)).toUpper();
+    if (campo == QLatin1String("IMPORTE")) {
+        Currency v, r;
+        OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
+            [&] { v = gUtil().ValorMoneda(texto->text()); },
+            [&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); },
+            [&] {
+                if (v <= Currency())
+                    mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
+                else if (v > r + pTotalTjt)
+                    mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
+                else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - pTotalPer, 2))
+                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")),
+                                       vb::CStr((v * pRecargoTjt).toDouble() / 100.0));
+            },
+        });
+    } else if (campo == QLatin1String("CUOTAS")) {
+        OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
+            [&] {
+                if (gUtil().ValorMoneda(texto->text()) <= Currency())
+                    mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
+                else if (m_aceptando && !PorValidar(texto) ? ColumnaDelPlan() < 0 : !CuotaValida())
+                    mensaje = QStringLiteral("Cantidad de Cuotas incorrecto");
+            },
+        });
+    }
+    if (!mensaje.isEmpty()) {
+        m_hayError = true;
+        ui::MsgBox(mensaje, ui::vbCritical, kTituloAviso);
+    }
+}
+
+void FrmCuotas::TxtFields_KeyDown(int Index, int& KeyCode)
+{
+    if (!gUtilControles().EsTeclaAvance(KeyCode))
+        return;
+    KeyCode = 0;
+    CampoValida(TxtFields[Index]);
+    m_porValidar[Index] = false;
+    if (!m_hayError) {
+        int tecla = window::vbKeyReturn;
+        gUtilControles().EnviaTeclaAvance(tecla);
+    }
+}
+
+void FrmCuotas::TxtFields_LostFocus(int Index)
+{
+    window::PaintBox(*TxtFields[Index], window::vbWhite, window::vbBlack);
+    if (!m_porValidar[Index])
+        return;
+    m_porValidar[Index] = false;
+    // The amount is checked by its advance key only; leaving never holds the focus.
+    if (clsUtilControles::CampoDe(TxtFields[Index]).compare(QLatin1String("IMPORTE"), Qt::CaseInsensitive) != 0)
+        CampoValida(TxtFields[Index]);
+}
+
+void FrmCuotas::Form_KeyDown(int& code, int)
+{
+    if (code == window::vbKeyF2) {
+        code = 0;
+        CmdAceptar_Click();
+    }
+}
+
+void FrmCuotas::CmdAceptar_Click()
+{
+    // Accepting takes a plan and an amount that pass their checks. A number
+    // of instalments already validated keeps its plan and the amount typed
+    // over it; one typed since is validated (plan chosen) now.
+    m_aceptando = true;
+    for (const char* nombre : {"CUOTAS", "IMPORTE"}) {
+        QLineEdit* caja = Campo(QLatin1String(nombre));
+        CampoValida(caja);
+        const int i = gUtilControles().IndiceCampo(TxtFields, QLatin1String(nombre));
+        if (i >= 0)
+            m_porValidar[i] = false;
+        if (m_hayError) {
+            m_aceptando = false;
+            caja->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_aceptando = false;
+    pAceptar = true;
+    pRecargoTjt = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text());
+    accept();
+}
+
+void FrmCuotas::CmdCancelar_Click()
+{
+    pRecargoTjt = Currency();
+    pAceptar = false;
+    reject();
+}
+
+void FrmCuotas::QueryUnload()
+{
+    CmdCancelar_Click();
+}

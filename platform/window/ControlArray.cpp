@@ -1,0 +1,90 @@
+#include "platform/window/ControlArray.h"
+
+#include "platform/suite/clsUtilControles.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+
+namespace window {
+
+namespace {
+
+constexpr int kSinLimite = 32767;   // QLineEdit's own "no limit"
+
+// Cuts a multi-line box's text to its MaxLength after each change.
+void CutToMaxLength(QPlainTextEdit* p)
+{
+    const int n = MaxLength(*p);
+    if (n <= 0 || p->toPlainText().size() <= n)
+        return;
+    const QSignalBlocker b(p->document());
+    QTextCursor c = p->textCursor();
+    const int posicion = std::min<int>(c.position(), n);
+    p->setPlainText(p->toPlainText().left(n));
+    c = p->textCursor();
+    c.setPosition(posicion);
+    p->setTextCursor(c);
+}
+
+} // namespace
+
+void SetControlProperties(QWidget& control, const ControlProperties& p)
+{
+    clsUtilControles::AsignaCampo(&control, p.dataField);
+    SetTag(control, p.tag);
+    SetMaxLength(control, p.maxLength);
+    SetLocked(control, p.locked);
+}
+
+QString Tag(const QWidget& control)
+{
+    return control.property("Tag").toString();
+}
+
+void SetTag(QWidget& control, const QString& tag)
+{
+    control.setProperty("Tag", tag);
+}
+
+int MaxLength(const QWidget& control)
+{
+    return control.property("MaxLength").toInt();
+}
+
+void SetMaxLength(QWidget& control, int n)
+{
+    if (n < 0)
+        n = 0;
+    control.setProperty("MaxLength", n);
+    if (auto* l = qobject_cast<QLineEdit*>(&control)) {
+        l->setMaxLength(n == 0 ? kSinLimite : n);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(&control)) {
+        if (!p->property("MaxLengthWatched").toBool()) {
+            p->setProperty("MaxLengthWatched", true);
+            QObject::connect(p, &QPlainTextEdit::textChanged, p, [p] { CutToMaxLength(p); });
+        }
+        CutToMaxLength(p);
+    }
+}
+
+bool Locked(const QWidget& control)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(&control))
+        return l->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(&control))
+        return p->isReadOnly();
+    return control.property("Locked").toBool();
+}
+
+void SetLocked(QWidget& control, bool locked)
+{
+    control.setProperty("Locked", locked);
+    if (auto* l = qobject_cast<QLineEdit*>(&control))
+        l->setReadOnly(locked);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(&control))
+        p->setReadOnly(locked);
+}
+
+} // namespace window

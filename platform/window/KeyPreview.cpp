@@ -1,0 +1,50 @@
+#include "platform/window/KeyPreview.h"
+
+#include "platform/window/KeyCodes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace window {
+
+KeyPreview::KeyPreview(QWidget& window, Handler keyDown, QObject* parent)
+    : QObject(parent), m_window(&window), m_keyDown(std::move(keyDown))
+{
+    // The application's filter sees a key before the control it is sent to.
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyRelease)
+        m_lastEvent = nullptr;   // the key is over: a new one may come at the same address
+    if (e->type() != QEvent::KeyPress || !m_window || !m_keyDown || !o->isWidgetType())
+        return false;
+    auto* receiver = static_cast<QWidget*>(o);
+    if (receiver->window() != m_window)
+        return false;
+    // A key the focused control leaves unhandled travels up to its parents:
+    // the window previews it once, when it first arrives.
+    if (e == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
+        return false;
+    m_lastEvent = e;
+    m_lastReceiver = receiver;
+    const auto& k = static_cast<const QKeyEvent&>(*e);
+    if (MovesFocus(k))
+        return false;
+    const Key key = TranslateKey(k);
+    if (key.code == 0)
+        return false;
+    int code = key.code;
+    m_keyDown(code, key.shift);
+    return code == 0;
+}
+
+} // namespace window

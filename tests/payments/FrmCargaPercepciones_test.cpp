@@ -1,0 +1,151 @@
+// The perceptions dialog: lines by province, the total and its keys.
+#include "FixturePagos.h"
+#include "payments/FrmCargaPercepciones.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class Percepciones : public FixturePagos {
+protected:
+    // Chooses the province by name and types the amount, then adds the line.
+    void Agrega(FrmCargaPercepciones& f, const QString& provincia, const QString& importe)
+    {
+        f.CmbProvincias->setCurrentIndex(-1);
+        for (int i = 0; i < f.CmbProvincias->count(); ++i)
+            if (f.CmbProvincias->itemText(i).startsWith(provincia))
+                f.CmbProvincias->setCurrentIndex(i);
+        f.txtImporte->setText(importe);
+        f.imgAgregar->click();
+    }
+    static QStringList Lineas(const FrmCargaPercepciones& f)
+    {
+        QStringList r;
+        for (int i = 0; i < f.LstPercepciones->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* l = f.LstPercepciones->topLevelItem(i);
+            r << l->text(0) + u'|' + l->text(1) + u'|' + l->text(2);
+        }
+        return r;
+    }
+    static Currency Importe(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+};
+
+TEST_F(Percepciones, ListaDeProvinciasPorNombre)
+{
+    FrmCargaPercepciones f;
+    ASSERT_EQ(f.CmbProvincias->count(), 3);
+    EXPECT_EQ(f.CmbProvincias->itemText(1), QStringLiteral("Córdoba") + QString(200, u' ') + QStringLiteral("X"));
+    EXPECT_EQ(f.CmbProvincias->currentIndex(), -1);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Carga de Percepciones"));
+    EXPECT_EQ(f.imgAgregar->toolTip(), QStringLiteral("Agregar Item"));
+}
+
+TEST_F(Percepciones, AgregarReemplazarYQuitar)
+{
+    FrmCargaPercepciones f;
+    Agrega(f, QStringLiteral("Santa Fe"), QStringLiteral("100"));
+    Agrega(f, QStringLiteral("Córdoba"), QStringLiteral("-5"));
+    Agrega(f, QStringLiteral("Santa Fe"), QStringLiteral("150"));
+    EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("S|Santa Fe|150"), QStringLiteral("X|Córdoba|-5")}));
+    EXPECT_FALSE(f.LstPercepciones->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(f.CmbProvincias->currentIndex(), -1);
+    EXPECT_TRUE(f.txtImporte->text().isEmpty());
+
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!!"),
+                    QStringLiteral("Debe seleccionar una provincia, verifiquelo y vuelva a intentarlo!!!"), ui::vbOK,
+                    ui::vbCritical);
+    Agrega(f, QStringLiteral("Ninguna"), QStringLiteral("10"));
+    for (const char* cero : {"0", "", "abc"}) {
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!!"),
+                        QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"), ui::vbOK,
+                        ui::vbCritical);
+        Agrega(f, QStringLiteral("Buenos Aires"), QString::fromLatin1(cero));
+    }
+    EXPECT_EQ(Lineas(f).size(), 2);
+
+    m_ui->expectBox(QStringLiteral("Aviso al Operador!!!"), QStringLiteral("Debe seleccionar un item para poder eliminarlo"),
+                    ui::vbOK, ui::vbCritical);
+    f.imgEliminar->click();
+    f.LstPercepciones->setCurrentItem(f.LstPercepciones->topLevelItem(0));
+    for (int respuesta : {ui::vbNo, ui::vbYes})
+        m_ui->expectBox(QString(""), QStringLiteral("Realmente desea eliminar el item seleccionado?"), respuesta,
+                        ui::vbQuestion + ui::vbYesNo);
+    f.imgEliminar->click();
+    EXPECT_EQ(Lineas(f).size(), 2);
+    f.imgEliminar->click();
+    EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("X|Córdoba|-5")}));
+}
+
+// Amounts count as typed under the regional settings, shown as typed.
+TEST_F(Percepciones, TotalConElSeparadorRegional)
+{
+    struct Caso {
+        const char* region;
+        const char* a;
+        const char* b;
+        const char* total;
+    } casos[] = {
+        {"es_AR", "12,50", "0,50", "13"},
+        {"C", "12.50", "0.50", "13"},
+        {"es_AR", "1.234,5", "-4,5", "1230"},
+    };
+    for (const Caso& c : casos) {
+        RegionalGuard r{QString::fromLatin1(c.region)};
+        FrmCargaPercepciones f;
+        Agrega(f, QStringLiteral("Santa Fe"), QString::fromLatin1(c.a));
+        Agrega(f, QStringLiteral("Córdoba"), QString::fromLatin1(c.b));
+        m_ui->onModal([&](QDialog&) { f.CmdAceptar->click(); });
+        EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+        EXPECT_TRUE(f.pAcepto);
+        EXPECT_EQ(f.pTotalPercepciones, Importe(c.total)) << c.region << " " << c.a;
+        EXPECT_EQ(f.LstPercepciones->topLevelItem(0)->text(2), QString::fromLatin1(c.a));
+    }
+}
+
+// F2 accepts from any control; Enter walks province, amount, add; Esc does
+// nothing; the title bar cancels; the lines stay for the next showing.
+TEST_F(Percepciones, TeclasYSegundaVez)
+{
+    FrmCargaPercepciones f;
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        f.CmbProvincias->setFocus();
+        f.CmbProvincias->setCurrentIndex(2);
+        QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.txtImporte);
+        QTest::keyClicks(f.txtImporte, QStringLiteral("40"));
+        QTest::keyClick(f.txtImporte, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
+        QTest::keyClick(f.CmbProvincias, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(f.txtImporte, Qt::Key_F2);
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_EQ(f.pTotalPercepciones, Importe("40"));
+    EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("S|Santa Fe|40")}));
+
+    m_ui->onModal([&](QDialog&) {
+        EXPECT_EQ(Lineas(f).size(), 1);
+        QTest::keyClick(f.LstPercepciones, Qt::Key_F2);
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_EQ(f.pTotalPercepciones, Importe("40"));
+
+    m_ui->onModal([&](QDialog&) { f.close(); });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Rejected);
+    EXPECT_FALSE(f.pAcepto);
+    m_ui->onModal([&](QDialog&) {
+        f.LstPercepciones->clear();
+        f.CmdAceptar->click();
+    });
+    ui::ShowModal(f);
+    EXPECT_TRUE(f.pAcepto);
+    EXPECT_EQ(f.pTotalPercepciones, Currency());
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The exchange-rate dialog and its launcher.
+#include "FixturePagos.h"
+#include "payments/FrmCotiz.h"
+#include "payments/ModMediosDePago.h"
+#include "payments/UCTecladoNum.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ModalWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using Cotiz = FixturePagos;
+
+TEST_F(Cotiz, CargaLasMonedasEnOrdenDeCodigo)
+{
+    FrmCotiz f;
+    ASSERT_EQ(f.CmbMoneda->count(), 3);
+    EXPECT_EQ(f.CmbMoneda->itemText(2), QStringLiteral("Euros"));
+    EXPECT_EQ(f.CmbMoneda->currentIndex(), 0);
+    EXPECT_FALSE(f.cancelar);
+    EXPECT_EQ(f.ObjetivoTeclado(), 0);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ingrese Moneda y Cotización"));
+}
+
+TEST_F(Cotiz, ImporteEsCotizacionPorCantidad)
+{
+    struct Caso {
+        const char* region;
+        const char* cotizacion;
+        const char* cantidad;
+        const char* importe;
+    } casos[] = {
+        {"C", "1250.5", "100", "125050.00"},
+        {"es_AR", "1250,5", "100", "125050,00"},
+        {"C", "", "100", "0.00"},
+        {"C", "-2", "3.5", "-7.00"},
+    };
+    for (const Caso& c : casos) {
+        RegionalGuard r{QString::fromLatin1(c.region)};
+        FrmCotiz f;
+        window::SetBoxText(*f.TxtCotiz, QString::fromLatin1(c.cotizacion));
+        window::SetBoxText(*f.TxtCantidad, QString::fromLatin1(c.cantidad));
+        f.ObtieneTxtImporte();
+        EXPECT_EQ(f.TxtImporte->text(), QString::fromLatin1(c.importe)) << c.region << " " << c.cotizacion;
+    }
+}
+
+TEST_F(Cotiz, CotizacionEnBlancoOCeroNoAcepta)
+{
+    struct Caso {
+        const char* cotizacion;
+        const char* mensaje;
+    } casos[] = {
+        {"   ", "El campo cotización debe ser numérico"},
+        {"abc", "El campo cotización debe ser numérico"},
+        {"0", "La cotización no puede ser un Cero (0)"},
+    };
+    for (const Caso& c : casos) {
+        FrmCotiz f;
+        m_ui->onModal([&](QDialog&) {
+            window::SetBoxText(*f.TxtCotiz, QString::fromLatin1(c.cotizacion));
+            m_ui->expectBox(QStringLiteral("Aviso al operador"), QString::fromUtf8(c.mensaje), ui::vbOK,
+                            ui::vbCritical);
+            f.CmdOK->click();
+            EXPECT_TRUE(f.isVisible());
+            f.CmdCancelar->click();
+        });
+        EXPECT_EQ(ui::ShowModal(f), QDialog::Rejected);
+        EXPECT_TRUE(f.cancelar);
+        EXPECT_TRUE(f.Moneda.isEmpty());
+        EXPECT_EQ(f.Cotizacion, Currency());
+    }
+}
+
+TEST_F(Cotiz, AceptarDaLaPosicionDeLaMonedaYLaCotizacion)
+{
+    FrmCotiz f;
+    m_ui->onModal([&](QDialog&) {
+        f.CmbMoneda->setCurrentIndex(2);
+        window::SetBoxText(*f.TxtCotiz, QStringLiteral("-1390.1"));   // a negative rate passes
+        f.CmdOK->click();
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_EQ(f.Moneda, QStringLiteral("3"));
+    EXPECT_EQ(f.Cotizacion, Currency::fromInvariantString(QStringLiteral("-1390.1")));
+    EXPECT_FALSE(f.cancelar);
+}
+
+// Esc does nothing; Enter in a box clicks no button but moves by the designed
+// tab order (the quantity's next stop is "&Aceptar"); the title bar cancels
+// without setting anything.
+TEST_F(Cotiz, TeclasYCierreDesdeLaBarra)
+{
+    FrmCotiz f;
+    window::SetBoxText(*f.TxtCotiz, QStringLiteral("10"));
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        EXPECT_EQ(QApplication::focusWidget(), f.TxtCantidad);
+        EXPECT_EQ(f.ObjetivoTeclado(), 2);
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClicks(f.TxtCantidad, QStringLiteral("3"));
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("30.00"));
+        EXPECT_EQ(QApplication::focusWidget(), f.CmdOK);
+        f.TxtCotiz->setFocus();
+        QTest::keyClick(f.TxtCotiz, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f.CmbMoneda);
+        QTest::keyClick(f.CmbMoneda, Qt::Key_Down);   // the list takes no other key
+        EXPECT_EQ(f.CmbMoneda->currentIndex(), 0);
+        f.close();
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Rejected);
+    EXPECT_FALSE(f.cancelar);
+    EXPECT_TRUE(f.Moneda.isEmpty());
+}
+
+// The quantity's Enter goes to "&Aceptar", whose Enter accepts.
+TEST_F(Cotiz, EnterDesdeLaCantidadHastaAceptar)
+{
+    FrmCotiz f;
+    window::SetBoxText(*f.TxtCotiz, QStringLiteral("1250.5"));
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        QTest::keyClicks(f.TxtCantidad, QStringLiteral("100"));
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.CmdOK);
+        QTest::keyClick(f.CmdOK, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("125050.00"));
+    EXPECT_EQ(f.Moneda, QStringLiteral("1"));
+}
+
+// The keypad and the box it serves echo each other once; typed on the
+// keypad, the amount box keeps rate times quantity; OK moves on.
+TEST_F(Cotiz, TecladoSirveAlUltimoCampoConFoco)
+{
+    FrmCotiz f;
+    window::SetBoxText(*f.TxtCantidad, QStringLiteral("4"));
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        UCTecladoNum& t = *f.UCTecladoNum1;
+        f.TxtCotiz->setFocus();
+        EXPECT_EQ(f.ObjetivoTeclado(), 1);
+        QSignalSpy pulsada(&t, &UCTecladoNum::TeclaPulsada);
+        QTest::keyClicks(f.TxtCotiz, QStringLiteral("12"));
+        EXPECT_EQ(t.TxtImporte->text(), QStringLiteral("12"));
+        EXPECT_EQ(pulsada.count(), 2);   // one notification per edit: the echo stops
+        QTest::mouseClick(t.CmbBoton[5], Qt::LeftButton);   // a new number
+        EXPECT_EQ(f.TxtCotiz->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.TxtCantidad->text(), QStringLiteral("4"));
+        f.TxtImporte->setFocus();
+        EXPECT_EQ(f.ObjetivoTeclado(), 3);
+        EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("20.00"));
+        QTest::mouseClick(t.CmbBoton[9], Qt::LeftButton);
+        EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("20.00"));
+        f.TxtCotiz->setFocus();
+        QTest::mouseClick(t.CmbBoton[0], Qt::LeftButton);
+        EXPECT_EQ(f.TxtCotiz->text(), QStringLiteral("50"));
+        t.CmdAceptar->click();
+        EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("200.00"));
+        EXPECT_NE(QApplication::focusWidget(), t.TxtImporte);
+        f.CmdCancelar->click();
+    });
+    ui::ShowModal(f);
+}
+
+TEST_F(Cotiz, LanzadorPresentaLeeYAvisaSiSeAcepto)
+{
+    QString moneda = QStringLiteral("3"), cotizacion, cantidad = QStringLiteral("100"), importe = QStringLiteral("0");
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCotiz&>(d);
+        EXPECT_FALSE(f.CmbMoneda->isEnabled());
+        EXPECT_EQ(f.CmbMoneda->currentIndex(), 2);
+        EXPECT_EQ(f.TxtCotiz->text(), QStringLiteral("1390.1"));
+        EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("139010.00"));
+        EXPECT_EQ(f.FechaAsiento.date(), QDate(2026, 12, 12));
+        window::SetBoxText(*f.TxtCantidad, QStringLiteral("2"));
+        f.CmdOK->click();
+    });
+    EXPECT_TRUE(PideCotizacion(moneda, cotizacion, cantidad, importe, QStringLiteral("2026-12-12")));
+    EXPECT_EQ(moneda, QStringLiteral("3"));
+    EXPECT_EQ(cotizacion, QStringLiteral("1390.1"));
+    EXPECT_EQ(cantidad, QStringLiteral("2"));
+    EXPECT_EQ(importe, QStringLiteral("2780.20"));
+
+    // A cancel, by the button or the title bar, leaves the caller's values.
+    for (bool barra : {false, true}) {
+        m_ui->onModal([&](QDialog& d) {
+            auto& f = static_cast<FrmCotiz&>(d);
+            window::SetBoxText(*f.TxtCotiz, QStringLiteral("9"));
+            if (barra)
+                f.close();
+            else
+                f.CmdCancelar->click();
+        });
+        EXPECT_FALSE(PideCotizacion(moneda, cotizacion, cantidad, importe, QStringLiteral("2026-12-12")));
+        EXPECT_EQ(cotizacion, QStringLiteral("1390.1"));
+        EXPECT_EQ(importe, QStringLiteral("2780.20"));
+    }
+}
+
+TEST_F(Cotiz, SinFilaDeCotizacionLaTasaEsCero)
+{
+    QString moneda = QStringLiteral("2"), cotizacion, cantidad = QStringLiteral("1"), importe;
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCotiz&>(d);
+        EXPECT_EQ(f.TxtCotiz->text(), QStringLiteral("0"));
+        m_ui->expectBox(QStringLiteral("Aviso al operador"), QStringLiteral("La cotización no puede ser un Cero (0)"),
+                        ui::vbOK);
+        f.CmdOK->click();
+        f.CmdCancelar->click();
+    });
+    EXPECT_FALSE(PideCotizacion(moneda, cotizacion, cantidad, importe, QStringLiteral("2026-01-01")));
+}
+
+} // namespace

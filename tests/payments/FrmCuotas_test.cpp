@@ -1,0 +1,229 @@
+// The instalments dialog with the plans 1, 3, 6 and 12 at 0, 5, 10 and 20 percent.
+#include "FixturePagos.h"
+#include "payments/FrmCuotas.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/WindowsColours.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Cuotas : public FixturePagos {
+protected:
+    std::unique_ptr<FrmCuotas> Carga(const char* cuenta = "1.1.06", const char* total = "1000",
+                                     const char* percepciones = "100")
+    {
+        auto f = std::make_unique<FrmCuotas>();
+        f->pCuenta = QString::fromUtf8(cuenta);
+        f->pTotalTjt = Currency::fromInvariantString(QString::fromLatin1(total));
+        f->pTotalPer = Currency::fromInvariantString(QString::fromLatin1(percepciones));
+        f->Form_Load();
+        return f;
+    }
+    static QLineEdit* Campo(FrmCuotas& f, const char* nombre)
+    {
+        const int i = gUtilControles().IndiceCampo(f.TxtFields, QString::fromLatin1(nombre));
+        return i < 0 ? nullptr : f.TxtFields[i];
+    }
+    // The advance key in a box.
+    static void Avanza(FrmCuotas& f, const char* nombre, const QString& texto)
+    {
+        QLineEdit* c = Campo(f, nombre);
+        c->setFocus();
+        window::SetBoxText(*c, texto);
+        QTest::keyClick(c, Qt::Key_Return);
+    }
+    static int ColumnaElegida(FrmCuotas& f)
+    {
+        int elegida = -1;
+        for (int i = 0; i < 24; ++i) {
+            const bool amarilla = window::BoxBackColour(*f.TxtBilletes[i]) == window::vbYellow;
+            EXPECT_EQ(amarilla, window::BoxBackColour(*f.TxtCantidad[i]) == window::vbYellow) << i;
+            if (amarilla) {
+                EXPECT_EQ(elegida, -1) << "two columns";
+                elegida = i;
+            }
+        }
+        return elegida;
+    }
+};
+
+TEST_F(Cuotas, CargaLosPlanesDeLaCuentaEnOrden)
+{
+    auto f = Carga();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Cobranzas con Tarjetas de Crédito. "));
+    EXPECT_EQ(f->LBLTARJETA->text(), QStringLiteral("TARJETA DE CREDITO 1.1.06"));
+    const char* cuotas[] = {"1", "3", "6", "12", ""};
+    const char* recargos[] = {"0", "5", "10", "20", ""};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(f->TxtBilletes[i]->text(), QString::fromLatin1(cuotas[i])) << i;
+        EXPECT_EQ(f->TxtCantidad[i]->text(), QString::fromLatin1(recargos[i])) << i;
+    }
+    EXPECT_EQ(Campo(*f, "TOTAL")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Campo(*f, "percepciones")->text(), QStringLiteral("100"));
+    EXPECT_EQ(Campo(*f, "SOCIO")->maxLength(), 20);
+    EXPECT_EQ(gUtilControles().IndiceCampo(f->TxtFields, QStringLiteral("CABCUENTA")), -1);
+
+    // The account reaches the statement as a quoted literal.
+    auto g = Carga("O'Brien");
+    EXPECT_EQ(g->TxtBilletes[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->TxtCantidad[0]->text(), QStringLiteral("7.5"));
+}
+
+TEST_F(Cuotas, ElPlanEsElPrimeroConCuotasSuficientes)
+{
+    struct Caso {
+        const char* cuotas;
+        int columna;
+        const char* recargo;
+        const char* importe;
+        const char* mensaje;
+    } casos[] = {
+        {"4", 2, "90", "1090", nullptr},
+        {"1", 0, "0", "1000", nullptr},
+        {"12", 3, "180", "1180", nullptr},
+        {"2.5", 1, "45", "1045", nullptr},   // instalments rounded half to even
+        {"3.5", 2, "90", "1090", nullptr},
+        {"13", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"0", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
+        {"", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
+    };
+    for (const Caso& c : casos) {
+        auto f = Carga();
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            if (c.mensaje)
+                m_ui->expectBox(QStringLiteral("Aviso al operador..."), QString::fromLatin1(c.mensaje), ui::vbOK,
+                                ui::vbCritical);
+            Avanza(*f, "CUOTAS", QString::fromLatin1(c.cuotas));
+            EXPECT_EQ(ColumnaElegida(*f), c.columna) << c.cuotas;
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo)) << c.cuotas;
+            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe)) << c.cuotas;
+            // The focus moves on only after a valid number.
+            EXPECT_EQ(QApplication::focusWidget() == Campo(*f, "CUOTAS"), c.mensaje != nullptr) << c.cuotas;
+            f->CmdCancelar->click();
+        });
+        ui::ShowModal(*f);
+    }
+}
+
+TEST_F(Cuotas, ImporteTecleado)
+{
+    struct Caso {
+        const char* importe;
+        const char* recargo;
+        const char* mensaje;
+    } casos[] = {
+        {"1100", "90", "Importe Incorrecto, no puede superar el total mas recargos"},
+        {"500", "50", nullptr},
+        {"1000", "90", nullptr},
+        {"0", "90", "Debe ingresar un valor mayor a cero!!!"},
+    };
+    for (const Caso& c : casos) {
+        auto f = Carga();
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            Avanza(*f, "CUOTAS", QStringLiteral("4"));
+            if (c.mensaje)
+                m_ui->expectBox(QStringLiteral("Aviso al operador..."), QString::fromLatin1(c.mensaje), ui::vbOK);
+            Avanza(*f, "IMPORTE", QString::fromLatin1(c.importe));
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo)) << c.importe;
+            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe)) << c.importe;
+            f->CmdCancelar->click();
+        });
+        ui::ShowModal(*f);
+    }
+}
+
+TEST_F(Cuotas, RecargoSinRedondear)
+{
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(region)};
+        auto f = Carga("1.1.06", "333.33", "0");
+        f->pRecargoTjt = Currency::fromInvariantString(QStringLiteral("7.5"));
+        f->CalculaRecargo();
+        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
+        EXPECT_EQ(Campo(*f, "RECARGO")->text(), coma ? QStringLiteral("24,99975") : QStringLiteral("24.99975"));
+        EXPECT_EQ(Campo(*f, "IMPORTE")->text(), coma ? QStringLiteral("358,3298") : QStringLiteral("358.3298"));
+    }
+}
+
+// Aceptar and F2 take only a chosen plan and a valid amount; Esc and the
+// title bar cancel with the surcharge at 0.
+TEST_F(Cuotas, AceptarValidaYCancelarReinicia)
+{
+    auto f = Carga();
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        m_ui->expectBox(QStringLiteral("Aviso al operador..."), QStringLiteral("Debe ingresar un valor mayor a cero!!!"),
+                        ui::vbOK);
+        f->CmdAceptar->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(f->pAceptar);
+        Avanza(*f, "CUOTAS", QStringLiteral("4"));
+        window::SetBoxText(*Campo(*f, "IMPORTE"), QStringLiteral("1500"));
+        m_ui->expectBox(QStringLiteral("Aviso al operador..."),
+                        QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos"), ui::vbOK);
+        QTest::keyClick(Campo(*f, "SOCIO"), Qt::Key_F2);
+        EXPECT_TRUE(f->isVisible());
+        window::SetBoxText(*Campo(*f, "IMPORTE"), QStringLiteral("1090"));
+        QTest::keyClick(Campo(*f, "SOCIO"), Qt::Key_F2);
+    });
+    EXPECT_EQ(ui::ShowModal(*f), QDialog::Accepted);
+    EXPECT_TRUE(f->pAceptar);
+    EXPECT_EQ(f->pRecargoTjt, Currency::fromUnits(90));
+    f->Form_Unload();
+    EXPECT_FALSE(f->pAceptar);
+    EXPECT_EQ(f->pRecargoTjt, Currency());
+
+    for (int forma = 0; forma < 3; ++forma) {
+        auto g = Carga();
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            Avanza(*g, "CUOTAS", QStringLiteral("6"));
+            EXPECT_EQ(g->pRecargoTjt, Currency::fromUnits(10));   // the plan's percentage while open
+            if (forma == 0)
+                g->CmdCancelar->click();
+            else if (forma == 1)
+                QTest::keyClick(Campo(*g, "IMPORTE"), Qt::Key_Escape);
+            else
+                g->close();
+        });
+        EXPECT_EQ(ui::ShowModal(*g), QDialog::Rejected) << forma;
+        EXPECT_FALSE(g->pAceptar);
+        EXPECT_EQ(g->pRecargoTjt, Currency()) << forma;
+    }
+}
+
+TEST_F(Cuotas, ColoresDeFocoAlEntrarYBlancoAlSalir)
+{
+    auto f = Carga();
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        QLineEdit* socio = Campo(*f, "SOCIO");
+        QLineEdit* cuotas = Campo(*f, "CUOTAS");
+        ASSERT_EQ(QApplication::focusWidget(), cuotas);
+        EXPECT_EQ(window::BoxBackColour(*cuotas), kFocoFondo);
+        EXPECT_EQ(cuotas->palette().color(QPalette::Text), window::WindowsColour(kFocoTexto));
+        // Leaving CUOTAS with a wrong number tells so but lets the focus go.
+        window::SetBoxText(*cuotas, QStringLiteral("13"));
+        m_ui->expectBox(QStringLiteral("Aviso al operador..."), QStringLiteral("Cantidad de Cuotas incorrecto"),
+                        ui::vbOK);
+        socio->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), socio);
+        EXPECT_EQ(window::BoxBackColour(*cuotas), window::vbWhite);
+        EXPECT_EQ(cuotas->palette().color(QPalette::Text), window::WindowsColour(window::vbBlack));
+        EXPECT_EQ(window::BoxBackColour(*socio), kFocoFondo);
+        f->CmdCancelar->click();
+    });
+    ui::ShowModal(*f);
+}
+
+} // namespace

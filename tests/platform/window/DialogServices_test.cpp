@@ -1,0 +1,186 @@
+// The dialog services: box texts, control events and arrays, key preview,
+// the dialog base's Esc and title bar, widths in characters.
+#include "platform/suite/VelmPrint2.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "platform/window/ControlEvents.h"
+#include "platform/window/FormDialog.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/KeyPreview.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowsColours.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+TEST(BoxText, EscribirElMismoTextoNoAvisa)
+{
+    QLineEdit linea;
+    QPlainTextEdit varias;
+    QComboBox lista;
+    lista.setEditable(true);
+    QSignalSpy s1(&linea, &QLineEdit::textChanged);
+    QSignalSpy s2(&varias, &QPlainTextEdit::textChanged);
+    QSignalSpy s3(&lista, &QComboBox::editTextChanged);
+    for (QWidget* w : std::array<QWidget*, 3>{&linea, &varias, &lista}) {
+        EXPECT_TRUE(window::SetBoxText(*w, QStringLiteral("12,5")));
+        EXPECT_FALSE(window::SetBoxText(*w, QStringLiteral("12,5")));
+        EXPECT_EQ(window::BoxText(*w), QStringLiteral("12,5"));
+    }
+    EXPECT_EQ(s1.count(), 1);
+    EXPECT_EQ(s2.count(), 1);
+    EXPECT_EQ(s3.count(), 1);
+}
+
+TEST(ControlArray, PropiedadesYBusquedaPorCampo)
+{
+    QWidget ventana;
+    std::array<QWidget*, 3> TxtFields{new QLineEdit(&ventana), new QPlainTextEdit(&ventana), new QLineEdit(&ventana)};
+    window::SetControlProperties(*TxtFields[0], {QStringLiteral("SOCIO"), QStringLiteral("V_TA_BANCOS"), 20, false});
+    window::SetControlProperties(*TxtFields[1], {QStringLiteral("Observaciones"), {}, 5, false});
+    window::SetControlProperties(*TxtFields[2], {QStringLiteral("TOTAL"), {}, 0, true});
+    EXPECT_EQ(gUtilControles().IndiceCampo(TxtFields, QStringLiteral("observaciones")), 1);
+    EXPECT_EQ(gUtilControles().IndiceCampo(TxtFields, QStringLiteral("CUPONNRO")), -1);
+    EXPECT_EQ(window::Tag(*TxtFields[0]), QStringLiteral("V_TA_BANCOS"));
+    EXPECT_EQ(static_cast<QLineEdit*>(TxtFields[0])->maxLength(), 20);
+    EXPECT_EQ(window::MaxLength(*TxtFields[2]), 0);
+    EXPECT_TRUE(window::Locked(*TxtFields[2]));
+    EXPECT_FALSE(window::Locked(*TxtFields[0]));
+    window::SetBoxText(*TxtFields[1], QStringLiteral("abcdefgh"));
+    EXPECT_EQ(window::BoxText(*TxtFields[1]), QStringLiteral("abcde"));
+    window::SetMaxLength(*TxtFields[1], 0);
+    window::SetBoxText(*TxtFields[1], QStringLiteral("abcdefgh"));
+    EXPECT_EQ(window::BoxText(*TxtFields[1]), QStringLiteral("abcdefgh"));
+}
+
+// KeyDown consumes by setting the code to 0; KeyPress drops or replaces the
+// character; one handler per array gets the index.
+TEST(ControlEvents, TeclasYCaracteres)
+{
+    QWidget ventana;
+    std::array<QLineEdit*, 2> cajas{new QLineEdit(&ventana), new QLineEdit(&ventana)};
+    QList<int> vistos;
+    window::InstallArrayEvents(cajas, [&](int i) {
+        window::ControlEvents e;
+        e.keyDown = [&vistos, i](int& code, int) {
+            vistos << i * 1000 + code;
+            if (code == window::vbKeyF5) code = 0;
+        };
+        e.keyPress = [](int& c) {
+            if (c == 'x') c = 0;
+            if (c == ',') c = '.';
+        };
+        return e;
+    });
+    QTest::keyClicks(cajas[1], QStringLiteral("1x,5"));
+    EXPECT_EQ(cajas[1]->text(), QStringLiteral("1.5"));
+    QTest::keyClick(cajas[0], Qt::Key_F5);
+    EXPECT_EQ(vistos.last(), window::vbKeyF5);
+    EXPECT_EQ(vistos.first(), 1000 + '1');
+}
+
+TEST(ControlEvents, FocoSoloEntreControles)
+{
+    QWidget ventana;
+    auto* a = new QLineEdit(&ventana);
+    auto* b = new QLineEdit(&ventana);
+    QStringList hechos;
+    window::ControlEvents e;
+    e.gotFocus = [&] { hechos << QStringLiteral("entra"); };
+    e.lostFocus = [&] { hechos << QStringLiteral("sale"); };
+    window::InstallEvents(*a, e);
+    window::InstallFocusColours(*b, 0xC0FFFF, 0xFF);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    a->setFocus();
+    b->setFocus();
+    EXPECT_EQ(window::BoxBackColour(*b), 0xC0FFFF);
+    a->setFocus();
+    EXPECT_EQ(window::BoxBackColour(*b), window::vbWhite);
+    EXPECT_EQ(hechos, QStringList({QStringLiteral("entra"), QStringLiteral("sale"), QStringLiteral("entra")}));
+}
+
+TEST(KeyPreview, LaVentanaVeLaTeclaPrimero)
+{
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    QList<int> orden;
+    window::ControlEvents e;
+    e.keyDown = [&](int& code, int) { orden << -code; };
+    window::InstallEvents(*caja, e);
+    window::KeyPreview preview(ventana, [&](int& code, int) {
+        orden << code;
+        if (code == window::vbKeyF2) code = 0;
+    });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_F2);     // consumed by the window
+    QTest::keyClick(caja, Qt::Key_F3);     // seen by both, the window once
+    QTest::keyClick(caja, Qt::Key_A);
+    EXPECT_EQ(orden, QList<int>({window::vbKeyF2, window::vbKeyF3, -window::vbKeyF3, 'A', -'A'}));
+    EXPECT_EQ(caja->text(), QStringLiteral("a"));
+}
+
+class Dialogo : public window::FormDialog {
+public:
+    explicit Dialogo(bool conCancelar)
+    {
+        aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+        cancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), this);
+        caja = new QLineEdit(this);
+        gUtil().PreparaFormulario(this, 0);
+        connect(aceptar, &QPushButton::clicked, this, [this] { accept(); });
+        connect(cancelar, &QPushButton::clicked, this, [this] { ++cancelados; reject(); });
+        if (conCancelar) SetCancelButton(cancelar);
+    }
+    void QueryUnload() override { ++cierres; window::FormDialog::QueryUnload(); }
+    QPushButton* aceptar;
+    QPushButton* cancelar;
+    QLineEdit* caja;
+    int cancelados = 0;
+    int cierres = 0;
+};
+
+TEST(FormDialog, EscEnterYBarraDeTitulo)
+{
+    for (bool conCancelar : {false, true}) {
+        Dialogo d(conCancelar);
+        d.show();
+        QTest::keyClick(d.caja, Qt::Key_Return);   // no default button
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(d.caja, Qt::Key_Escape);
+        EXPECT_EQ(d.isVisible(), !conCancelar);
+        EXPECT_EQ(d.cancelados, conCancelar ? 1 : 0);
+        if (!d.isVisible()) d.show();
+        d.close();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.cierres, 1);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+}
+
+TEST(Twips, AnchoEnCaracteresX)
+{
+    QWidget ventana;
+    EXPECT_EQ(window::XWidthTwips(ventana, 0), 0);
+    const int uno = window::XWidthTwips(ventana, 1);
+    EXPECT_GT(uno, 0);
+    EXPECT_EQ(uno % window::TwipsPerPixel, 0);
+    EXPECT_EQ(window::XWidthTwips(ventana, 10),
+              window::PixelsToTwips(QFontMetrics(ventana.font()).horizontalAdvance(QStringLiteral("XXXXXXXXXX"))));
+}
+
+} // namespace
