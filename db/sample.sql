@@ -226,4 +226,10 @@ INSERT INTO MV_ASIENTOS (TC, Letra, Sucursal, NUMERO, Renglon, Fecha, Cuenta, Im
 INSERT INTO MV_COMANDACAB (Fecha, Mesa, Total) VALUES ('2026-12-09', '', 0)
 INSERT INTO MV_COMANDACAB (Fecha, Mesa, Total) VALUES ('2026-12-10', '', 0)
 
+-- ---- Document totals: service tasks and perceptions -----------------------------
+INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   1', 'Mano de obra', 12000, 0)
+INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   2', 'Capacitación', 15000, 1)
+INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   1', 'Percepción IVA 3%', 3, 3000)
+INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   2', 'Percepción IIBB 2%', 2, 3000)
+
 COMMIT TRANSACTION
