@@ -49,6 +49,7 @@ bool PrepararBase()
     db.gCnn()->Open(db.gConnString);
     db.gOpenFlag = true;
     for (const char* sql : {
+             "DELETE FROM TA_PERCEPCION",
              "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVA', '21', 'VENTAS')",
              "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVAREC', '10.5', 'VENTAS')",
              "INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   1', 'IVA', 3, 500)",

@@ -258,4 +258,10 @@ INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, Recarg
 INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, Recargo) VALUES ('1.1.06', 6, '6 cuotas', 6, 10)
 INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, Recargo) VALUES ('1.1.06', 12, '12 cuotas', 12, 20)
 
+-- ---- Document totals: service tasks and perceptions -----------------------------
+INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   1', 'Mano de obra', 12000, 0)
+INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   2', 'Capacitación', 15000, 1)
+INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   1', 'Percepción IVA 3%', 3, 3000)
+INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   2', 'Percepción IIBB 2%', 2, 3000)
+
 COMMIT TRANSACTION

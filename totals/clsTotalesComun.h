@@ -14,8 +14,47 @@
 namespace totales {
 
 inline Currency Cur(double x) { return Currency::fromDouble(x); }
-inline Currency VM(const QString& texto) { return gUtil().ValorMoneda(texto); }
-inline double VD(const QString& texto) { return gUtil().ValorDoble(texto); }
+// Most cells of a line are empty or a plain whole number ("0", "2", "21"):
+// those are read here, the same in every regional setting; any other text
+// goes to the utility library's conversion.
+inline bool Entero(QStringView t, int& n)
+{
+    if (t.isEmpty() || t.size() > 9) return false;
+    n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return true;
+}
+QStringView SinBlancos(QStringView t);
+inline Currency VM(const QString& texto)
+{
+    const QStringView t = SinBlancos(texto);
+    int n = 0;
+    if (t.isEmpty()) return {};
+    if (Entero(t, n)) return Currency::fromUnits(n);
+    return gUtil().ValorMoneda(texto);
+}
+inline double VD(const QString& texto)
+{
+    const QStringView t = SinBlancos(texto);
+    int n = 0;
+    if (t.isEmpty()) return 0;
+    if (Entero(t, n)) return n;
+    return gUtil().ValorDoble(texto);
+}
+// Minutes of a duration "h:mm" or of whole hours, as HoraAMinutos counts them.
+inline double Minutos(const QString& texto)
+{
+    const qsizetype dos = texto.indexOf(u':');
+    int h = 0, m = 0;
+    if (dos < 0 && Entero(texto, h)) return double(h) * 60;
+    if (dos > 0 && Entero(QStringView(texto).left(dos), h) && Entero(QStringView(texto).sliced(dos + 1), m)
+        && texto.size() - dos - 1 == 2 && m < 60)
+        return double(h) * 60 + m;
+    return HoraAMinutos(texto, QStringLiteral("HHHH"), QStringLiteral("MM"), true);
+}
 inline QString Texto(Currency c) { return vb::CStr(c); }
 inline QString Texto(double x) { return vb::CStr(x); }
 inline QString Fmt(Currency c, int decimales) { return FmtMoneda(Texto(c), decimales, false); }

@@ -34,7 +34,9 @@ int RutinaTotalizar(const VBError& e, const QString& rutina)
     return gUtil().DialogoError(e, 18, rutina);
 }
 
-// One statement of Totalizar under its error protocol.
+// One statement of Totalizar under its error protocol. The lines are summed
+// through a closure that holds only a reference, which a std::function keeps
+// without allocating.
 void Paso(const OnError::Step& paso)
 {
     if (!OnError::Run(kRutina, RutinaTotalizar, {paso})) throw Salir{};
@@ -127,13 +129,12 @@ Currency clsTotales::ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexG
 void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
 {
     for (int r = 1; r < g.Rows(); ++r) {
-        Paso([&] {
+        const auto linea = [&] {
             if (Vacia(g.TextMatrix(r, 0))) return;
             const double tasaLinea = VD(g.TextMatrix(r, 23));
             const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
             const Currency importe = VM(g.TextMatrix(r, 6));
-            const double minutos =
-                HoraAMinutos(g.TextMatrix(r, 2), QStringLiteral("HHHH"), QStringLiteral("MM"), true);
+            const double minutos = Minutos(g.TextMatrix(r, 2));
             const Currency valor = Cur(importe.toDouble() * minutos / 60);
             const bool exento = SinBlancos(g.TextMatrix(r, 5)) == u"1" || ExIvaServicios;
             Currency iva, recargo, neto;
@@ -166,7 +167,8 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             } else if (iva > Currency() && !exento) {
                 AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
             }
-        });
+        };
+        Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
 }
 
@@ -175,7 +177,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
     mTotalM3 = mTotalBL = mTotalKG = Currency();
     m_s.extrasArticulos = Currency();
     for (int r = 1; r < g.Rows(); ++r) {
-        Paso([&] {
+        const auto linea = [&] {
             const bool exento = VD(g.TextMatrix(r, 16)) != 0 || ExIvaArticulos;
             if (Vacia(g.TextMatrix(r, 0))) return;
             Currency m3, bl, kg;
@@ -225,7 +227,8 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             } else if (iva > Currency() && !exento) {
                 AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
             }
-        });
+        };
+        Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
     Paso([&] {
         if (m_s.extrasArticulos > Currency()) {
@@ -245,12 +248,13 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
     QString cuenta;
     if (g.Rows() > 1) Paso([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
-        Paso([&] {
+        const auto recargo = [&] {
             // A surcharge line is deducted from the perception base even
             // without a code.
             if (IgualRecortado(g.TextMatrix(r, 3), cuenta)) m_s.recargoTarjeta += VM(g.TextMatrix(r, 1));
-        });
-        Paso([&] {
+        };
+        Paso([&recargo] { recargo(); });   // a small closure: no allocation per line
+        const auto linea = [&] {
             if (Vacia(g.TextMatrix(r, 0))) return;
             const QString& tipo = g.TextMatrix(r, 4);
             if (Igual(tipo, QStringLiteral("RB"))) {
@@ -289,7 +293,8 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
             } else if (!iva.isZero() && !ExIvaOtros) {
                 AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
             }
-        });
+        };
+        Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
 }
 

@@ -137,3 +137,32 @@ TEST_F(Importes, ElImporteEnLaBarraDeEstadoYEnLaEtiqueta)
 }
 
 } // namespace
+
+#include "totals/clsTotalesComun.h"
+
+namespace {
+
+// The engine reads empty cells, plain whole numbers and "h:mm" durations
+// itself; every text reads as the shared conversions read it.
+TEST(LecturaDeCeldas, IgualQueLasConversionesCompartidas)
+{
+    const char* textos[] = {"", "  ", "0", "21", " 7 ", "10.5", "10,5", "1,234.5", "1.234,5", "abc", "12abc",
+                            "-3", "+4", "999999999", "1234567890", "0021", "$5", "5-"};
+    const char* duraciones[] = {"1:30", "2", "0:00", "25:10", "1:5", "1:75", ":30", "", " 1:30", "1:30 ", "1:3a",
+                                "10", "1.5", "0:59"};
+    for (const char* local : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(local)};
+        for (const char* t : textos) {
+            const QString s = QString::fromLatin1(t);
+            EXPECT_EQ(totales::VM(s), gUtil().ValorMoneda(s)) << local << " '" << t << "'";
+            EXPECT_EQ(totales::VD(s), gUtil().ValorDoble(s)) << local << " '" << t << "'";
+        }
+        for (const char* t : duraciones) {
+            const QString s = QString::fromLatin1(t);
+            EXPECT_EQ(totales::Minutos(s), HoraAMinutos(s, QStringLiteral("HHHH"), QStringLiteral("MM"), true))
+                << local << " '" << t << "'";
+        }
+    }
+}
+
+} // namespace

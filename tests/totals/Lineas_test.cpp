@@ -163,3 +163,33 @@ TEST_F(Lineas, OtrosConceptos)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Lineas, EnModoMadereraLosPreciosNoSeReformatean)
+{
+    Sustituto<bool> madera(gMaderera, true);
+    clsTotales t;
+    window::HeadlessFlexGrid g;
+    Llena(g, ColsArticulos, {{{0, "K"}, {7, "1"}, {10, "6"}, {17, "10.12345"}}});
+    QString letra = QStringLiteral("A");
+    t.TotalizaLineaArticulos(&g, 1, letra, QStringLiteral("x"));
+    Verifica(g, 1, {{14, "10.1234"}, {17, "10.12345"}, {15, "10.1234"}});
+}
+
+TEST_F(Lineas, ConComaDecimal)
+{
+    RegionalGuard ar(QStringLiteral("es_AR"));
+    clsTotales t;
+    window::HeadlessFlexGrid g;
+    Llena(g, ColsOtros, {{{0, "F"}, {1, "1.234,5"}}});
+    t.TotalizaLineaOtrosConceptos(&g, 1, QStringLiteral("B"));
+    // 1234.5 x 1.21 = 1493.745: half to the even cent.
+    Verifica(g, 1, {{1, "1234,50"}, {2, "1493,74"}});
+    window::HeadlessFlexGrid s;
+    Llena(s, ColsServicios, {{{0, "1"}, {2, "1:30"}, {6, "100,5"}}});
+    t.TotalizaLineaTareas(&s, 1, QStringLiteral("A"), QStringLiteral("1"));
+    Verifica(s, 1, {{6, "100,5"}, {3, "100,50"}, {4, "150,75"}});
+}
+
+} // namespace

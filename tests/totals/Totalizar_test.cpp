@@ -362,3 +362,19 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Totalizar, ConComaDecimal)
+{
+    RegionalGuard ar(QStringLiteral("es_AR"));
+    clsTotales t;
+    window::HeadlessFlexGrid a;
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "2"}, {17, "100,50"}, {33, "10,5"}}});
+    // 201 + 21.105 = 222.105: half to the even cent.
+    EXPECT_EQ(t.ObtieneImporte(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A")),
+              Currency::fromInvariantString(QStringLiteral("222.1")));
+    EXPECT_EQ(t.mAlicIVA, QStringLiteral("10,50"));
+}
+
+} // namespace

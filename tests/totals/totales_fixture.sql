@@ -1,6 +1,8 @@
 -- Rows for the totals engine's tests (codes padded in front to four characters).
 INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVA', '21', 'VENTAS')
 INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVAREC', '10.5', 'VENTAS')
+DELETE FROM MA_TAREAS
+DELETE FROM TA_PERCEPCION
 INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   1', 'Mano de obra', 100, 0)
 INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   2', 'Capacitación', 100, 1)
 INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   3', 'Sin definir', 100, NULL)
