@@ -801,7 +801,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
-    RunStatements(TsqlRewriter::Translate(sql, RewriteOptions(m_database)), result, errors,
+    RunStatements(Translate(sql, RewriteOptions(m_database), errors), result, errors,
                   [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
     return result;
 }

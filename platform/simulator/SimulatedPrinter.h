@@ -114,7 +114,7 @@ private:
         qsizetype posicion = 0;
         bool activo = false;
     };
-    enum class Rechazo { Ninguno, Estado, Datos, Desconocido };
+    enum class Rechazo { Ninguno, Estado, Datos, Desborde, Desconocido };
     // What an injected Error / EjecutarYError fault does to one command, on
     // either transport: the status bits it adds and whether the command runs.
     struct EfectoFalla {

@@ -188,6 +188,32 @@ TEST_F(DB_DllLecturas, SchemaChecksAndAddingAColumn)
     EXPECT_FALSE(db.ExisteTablaDB(Q("NOEXISTE")));
 }
 
+TEST_F(DB_DllLecturas, SchemaChecksThatCannotReadTheListFindNothingWhateverTheAnswer)
+{
+    db.gCnn()->Close();   // the list cannot be read
+    struct Caso { std::deque<int> respuestas; std::size_t cajas; };
+    const Caso casos[] = {
+        {{ui::vbIgnore}, 1},
+        {{ui::vbRetry, ui::vbIgnore}, 2},
+        {{ui::vbAbort}, 1},
+        {{ui::vbCancel}, 1},
+    };
+    for (const Caso& c : casos) {
+        {
+            CapturaUi captura;
+            captura.respuestas = c.respuestas;
+            EXPECT_FALSE(db.ExisteTablaDB(Q("TA_USUARIOS")));
+            EXPECT_EQ(captura.cajas.size(), c.cajas);
+        }
+        {
+            CapturaUi captura;
+            captura.respuestas = c.respuestas;
+            EXPECT_FALSE(db.ExisteCampoDB(Q("TA_USUARIOS"), Q("nombre")));
+            EXPECT_EQ(captura.cajas.size(), c.cajas);
+        }
+    }
+}
+
 TEST_F(DB_DllLecturas, ErrorRoutine)
 {
     ScriptedUi guion;

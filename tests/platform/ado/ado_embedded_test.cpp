@@ -131,6 +131,7 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '10/12/2026' AND '2026-12-11'", 6},
         {"SELECT UPPER('ñandú')", "ÑANDÚ"},
         {"SELECT LEFT('Martillo', 4) + ''", 0},
+        {"SELECT TOP 1 nombre AS x FROM EMPRESA..ta_usuarios ORDER BY nombre DESC", "CAJERO1"},
     };
     for (const Case& c : cases) {
         QVariant v;
