@@ -21,6 +21,15 @@ public:
     bool escuchar(quint16 puerto, QString* error = nullptr);
     quint16 puerto() const;
 
+    // What the printer does with the bytes a connection has sent: the
+    // complete requests are taken from the front of `pendiente` and carried
+    // out, their answers appended to `salida`.  Returns true when the
+    // connection is to be closed (a malformed request, "Connection: close").
+    // The server calls it for every read; fuzzing calls it directly:
+    //   QByteArray resto = bytes, salida;
+    //   HttpPrinterSimulator::responder(impresora, resto, salida);
+    static bool responder(SimulatedPrinter& impresora, QByteArray& pendiente, QByteArray& salida);
+
 private:
     void conexionNueva();
     void leer(QTcpSocket* s);

@@ -222,6 +222,7 @@ TEST(Currency, TextOfAnyLengthIsReadExactlyOrOverflows)
     const Case cases[] = {
         {"1000000000000000000000000000000.000000000000000001", 0, true},
         {"1000000000000000000000000000000", 0, true},
+        {"671609093355271535159442694541.000000000000000000", 0, true},   // wrapped to about 0
         {"922337203685477.5807", 9223372036854775807LL, false},
         {"922337203685477.5808", 0, true},
         {"-922337203685477.5808", std::numeric_limits<qint64>::min(), false},
