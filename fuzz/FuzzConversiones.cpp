@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Intenta([&] { (void)vb::CLng(x); });
     Intenta([&] { (void)vb::CCur(x); });
     Intenta([&] { (void)vb::Round(x, int(modo >> 4)); });
-    (void)vb::CStr(x);
-    (void)vb::Str(x);
+    // An infinity has no text: CStr and Str raise overflow on it, as Val does.
+    Intenta([&] { (void)vb::CStr(x); });
+    Intenta([&] { (void)vb::Str(x); });
     Intenta([&] { (void)vb::Format(x, patron); });
     Intenta([&] { (void)vb::Format(Currency::fromRaw(qint64(bits)), patron); });
     Intenta([&] { (void)vb::Format(qint64(bits), patron); });

@@ -1,6 +1,7 @@
 // The embedded engine: the company database, its files, and the T-SQL the
 // program sends.
 #include "ado_fixture.h"
+#include "platform/ado/TsqlRewriter.h"
 
 #include <QFileInfo>
 
@@ -146,6 +147,9 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         else
             EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.sql << " -> " << qPrintable(v.toString());
     }
+    // A text that starts with U+FEFF comes back with it.
+    const QString marca = QString(QChar(0xFEFF)) + QStringLiteral("x");
+    EXPECT_EQ(One(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
     const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
 }
