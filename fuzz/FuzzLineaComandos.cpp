@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (hay && !clave.isEmpty()) {
             QString visible;
             LeeParametro(quedan.join(QLatin1Char(' ')), QStringLiteral("@Password"), visible);
+            // Blanks may stay: the ones that join the arguments are no memory of theirs.
             for (QChar c : visible)
-                if (c != QLatin1Char('*')) {
+                if (c != QLatin1Char('*') && c != QLatin1Char(' ')) {
                     std::fprintf(stderr, "password [%s] left as [%s]\n", qPrintable(clave), qPrintable(visible));
                     COMPROBAR(false, "the scrub left the password the parser reads");
                 }
