@@ -81,9 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Intenta([&] { (void)vb::Format(qint64(bits), patron); });
     Intenta([&] { (void)vb::Format(s, patron); });
     if (std::isfinite(x) && std::fabs(x) < 3e6) {
-        const QDateTime d = vb::FromDateSerial(x);
-        Intenta([&] { (void)vb::Format(d, patron); });
-        (void)vb::CStr(d);
+        // Serials before year 100 or after 9999 overflow, as the runtime's dates do.
+        Intenta([&] {
+            const QDateTime d = vb::FromDateSerial(x);
+            (void)vb::Format(d, patron);
+            (void)vb::CStr(d);
+        });
     }
     return 0;
 }
