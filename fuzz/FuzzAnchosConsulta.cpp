@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Entrada e(data, size);
-    const QString tabla = e.textoLatin1(12).remove(QLatin1Char('"'));
+    // The table is one of the program's own names: letters, digits and "_".
+    QString tabla;
+    for (QChar c : e.textoLatin1(12))
+        if ((c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_')) tabla += c;
     QVector<double> anchos;
     for (int k = e.opcion(4); k > 0; --k) anchos << double(e.palabra());
     {
