@@ -1,7 +1,6 @@
 // Opening a 100,000-row, 10-column recordset and reading every field: the
 // data objects against the bare SQLite C API, on the journal table of the
 // sample schema filled for the purpose.
-#include "platform/ado/AdoRecordsetData.h"
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/SqliteBackend.h"
 #include "platform/ado/ado.h"
@@ -81,7 +80,7 @@ void BM_DataObjects(benchmark::State& state)
                 sum += v.typeId() == QMetaType::QString ? v.toString().size() : 1;
             }
         benchmark::DoNotOptimize(sum);
-        bytes = rs->data_()->bytes();
+        bytes = rs->MemoryBytes();
     }
     state.counters["rows"] = kRows;
     state.counters["recordset_bytes"] = double(bytes);

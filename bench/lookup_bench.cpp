@@ -9,6 +9,7 @@
 //   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan);
 //   BM_PrimeraTeclaSinOrden  the first keystroke after the list sorted the
 //                            rows itself (the column's texts are made then).
+#include "platform/runtime/Sustituto.h"
 #include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -107,14 +108,13 @@ BENCHMARK(BM_ConsultaBare)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_ConsultaSearch(benchmark::State& state)
 {
     UiBench u;
-    ui::UiService* antes = ui::install(&u);
+    Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
     Lib_ClsCons3& c = gConsultas();
     for (auto _ : state) {
         c.CampoDevuelto = QStringLiteral("IDARTICULO");
         c.ConsultaSearch(kSentencia);
         benchmark::DoNotOptimize(c.ValorDevuelto);
     }
-    ui::install(antes);
 }
 BENCHMARK(BM_ConsultaSearch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -135,14 +135,13 @@ BENCHMARK(BM_ConsultaBareSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_ConsultaSearchSinOrden(benchmark::State& state)
 {
     UiBench u;
-    ui::UiService* antes = ui::install(&u);
+    Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
     Lib_ClsCons3& c = gConsultas();
     for (auto _ : state) {
         c.CampoDevuelto = QStringLiteral("IDARTICULO");
         c.ConsultaSearch(kSinOrden);
         benchmark::DoNotOptimize(c.ValorDevuelto);
     }
-    ui::install(antes);
 }
 BENCHMARK(BM_ConsultaSearchSinOrden)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

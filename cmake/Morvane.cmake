@@ -13,6 +13,8 @@ function(morvane_test name)
   target_compile_definitions(${name} PRIVATE
     MORVANE_DB_DIR="${MORVANE_DB_DIR}"
     MORVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # The list scripts/test reads to run every test program whole as well.
+  set_property(GLOBAL APPEND PROPERTY MORVANE_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -41,7 +41,9 @@ std::function<bool()>& DB_Dll::Confidencialidad()
 
 std::function<void()>& DB_Dll::FinPrograma()
 {
-    static std::function<void()> fin = [] { std::exit(0); };
+    // The program ends because it has no connection: a launcher must be able
+    // to tell that from a normal end.
+    static std::function<void()> fin = [] { std::exit(DB_Dll::kSalidaSinConexion); };
     return fin;
 }
 

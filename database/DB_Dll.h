@@ -144,13 +144,16 @@ public:
 
     // ---- statements and recordsets ---------------------------------------
     // Runs a statement; every failure is silent.  RecordsAffected / Lrcs may
-    // be null; when Lrcs is given it receives the returned recordset.
+    // be null; when Lrcs is given it receives the returned recordset.  When
+    // Fallo is given it receives the failure (number 0 when none), for a
+    // caller that must tell a statement that never ran (a closed connection
+    // leaves nothing in the error list) from one that did.
     void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
-                            ADODB::RecordsetPtr* Lrcs = nullptr);
+                            ADODB::RecordsetPtr* Lrcs = nullptr, VBError* Fallo = nullptr);
     void EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected = nullptr,
-                            ADODB::RecordsetPtr* Lrcs = nullptr);
+                            ADODB::RecordsetPtr* Lrcs = nullptr, VBError* Fallo = nullptr);
     void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
-                            ADODB::RecordsetPtr* Lrcs = nullptr);
+                            ADODB::RecordsetPtr* Lrcs = nullptr, VBError* Fallo = nullptr);
     // The same; unexpected failures are shown ("Aviso al operador!!!").
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
                              ADODB::RecordsetPtr* Lrcs = nullptr);
@@ -158,8 +161,11 @@ public:
                              ADODB::RecordsetPtr* Lrcs = nullptr);
     void EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                              ADODB::RecordsetPtr* Lrcs = nullptr);
-    // Opens Lrcs (created when null) on the query; a lost connection is
-    // reopened and the opening run again; the operator may end the program.
+    // Opens Lrcs (created when null) on the query; a lost connection (its
+    // link gone: SQLSTATE class 08) is reopened and the opening run again;
+    // the operator may end the program.  Inside a transaction the connection
+    // is never reopened: the failure is raised to the caller.  Any other
+    // failure (a lock time-out, a damaged file) goes to the error routine.
     void AbrirRecordset(QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs,
                         const ADODB::ConnectionPtr& Conexionactiva = {},
                         long CursorType = ADODB::adOpenForwardOnly, long LockType = ADODB::adLockReadOnly,
@@ -198,10 +204,11 @@ public:
     // A null Rutina means "not given".
     int TratamientoErrores(const VBError& CodErr, int Botones = 18, const QString& Rutina = QString());
 
-    // How the run ends when the operator answers "No" to the lost-connection
-    // question (the default ends the process at once; tests replace it with
-    // one that throws).
+    // How the run ends when the connection cannot be opened or is lost and
+    // the operator gives up (the default ends the process at once with exit
+    // status kSalidaSinConexion; tests replace it with one that throws).
     static std::function<void()>& FinPrograma();
+    static constexpr int kSalidaSinConexion = 1;
 
     // Whether the login restricts non-administrators to the confidential
     // views ("SS_CONFIDENCIALIDAD"). The start-up installs the login's flag;

@@ -3,6 +3,7 @@
 
 #include "database/DB_DllInterno.h"
 #include "database/frmAcceso.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
@@ -45,6 +46,24 @@ bool PideParametros(DB_Dll& db)
         db.gProveedor = db.pSQLOLEDB();
     }
     return true;
+}
+
+// What the operator reads while the connection opens: where it goes, never
+// who logs in.
+QString AvisoConexion(const DB_Dll& db)
+{
+    QString servidor = vb::Trim(db.gServidor);
+    servidor.remove(QLatin1Char('#'));
+    const QString base = vb::Trim(db.gDBName);
+    QString texto = QStringLiteral("Conectando con ");
+    if (db.gServidor.contains(QLatin1Char('#')))
+        texto += QStringLiteral("la base de datos Oracle ") + base;
+    else if (!servidor.isEmpty())
+        texto += QStringLiteral("el servidor ") + servidor
+            + (base.isEmpty() ? QString() : QStringLiteral(", base de datos ") + base);
+    else
+        texto += QStringLiteral("la base de datos ") + base;
+    return vb::Trim(texto) + QStringLiteral("...");
 }
 
 QString MensajeErrorConexion(const ADODB::Error& e)
@@ -99,10 +118,15 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                     gConnString = CadenaConexionServidor();
                 }
                 break;
-            case Apertura:
+            case Apertura: {
+                ui::BusyScope aviso(AvisoConexion(*this));
                 gCnn()->setCursorLocation(lCursor);
                 gCnn()->Open(gConnString, QString(), QString(), ADODB::adConnectUnspecified);
+                // A link opened anew: what a reconnection left unfinished
+                // remembered (database, timeout, isolation) is no longer in force.
+                d->reconexionPendiente = false;
                 break;
+            }
             case SinValidar:
                 if (!ValidaAdmin) {
                     gEsAdmin = true;

@@ -22,6 +22,17 @@ bool EsOracle(const ADODB::ConnectionPtr& cn, bool desdeSegundo)
     return desdeSegundo ? p >= 1 : p >= 0;
 }
 
+// The link to the database is gone (and reopening it may help): SQLSTATE
+// class 08, which ODBC gives for a broken link and the embedded engine for a
+// failure of its own database file.  A lock time-out, a damaged file or a
+// statement the server refuses are not: the connection is still there.
+bool ConexionPerdida(const ADODB::Errors& errores)
+{
+    for (long i = 0; i < errores.Count(); ++i)
+        if (errores.Item(i).SQLState.startsWith(QLatin1String("08"))) return true;
+    return false;
+}
+
 bool NombraTransaccion(const QString& sql) { return SqlDialecto::Contiene(sql, QStringLiteral("TRANS")); }
 
 // The truncation warning after a statement is not an error of the statement.
@@ -118,19 +129,23 @@ QString DB_Dll::ORACLE_Dicc(const QString& texto)
     return SqlDialecto::OracleDicc(texto);
 }
 
-void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs,
+                                VBError* Fallo)
 {
+    if (Fallo) *Fallo = VBError(0, QString());
     try {
         EjecutaSentencia(*this, SentenciaSQL, RecordsAffected, Lrcs);
     } catch (...) {
         // Silent by design: callers test the outcome themselves.
-        QuitaAvisoTruncado(SentenciaSQL, false);
+        if (Fallo) *Fallo = OnError::Current(QStringLiteral("EjecutaConsultaSQL"));
+        if (QuitaAvisoTruncado(SentenciaSQL, false) && Fallo) *Fallo = VBError(0, QString());
     }
 }
 
-void DB_Dll::EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+void DB_Dll::EjecutaConsultaSQL(QString&& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs,
+                                VBError* Fallo)
 {
-    EjecutaConsultaSQL(SentenciaSQL, RecordsAffected, Lrcs);
+    EjecutaConsultaSQL(SentenciaSQL, RecordsAffected, Lrcs, Fallo);
 }
 
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
@@ -159,7 +174,11 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, co
     bool reabierta = false;
     auto manejo = [&](const VBError& e, const QString& rutina) -> int {
         const bool perdida = (e.Number == ADODB::E_FAIL || e.Number == ADODB::adErrInvalidConnection)
-            && gCnn()->Errors().Count() >= 1;
+            && ConexionPerdida(gCnn()->Errors());
+        // Reopening inside a transaction would drop what the transaction did
+        // so far and let the rest run outside it: the caller, who began it,
+        // gets the failure and decides.
+        if (perdida && gCnn()->InTransaction()) throw e;
         if (perdida) {
             ReintentaConectar();
             if (!gOpenFlag) ReintentaConectar();
@@ -200,10 +219,11 @@ void DB_Dll::AbrirRecordset(QString&& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, c
     AbrirRecordset(SentenciaSQL, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
 }
 
-void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs,
+                                VBError* Fallo)
 {
     QString copia = SentenciaSQL;
-    EjecutaConsultaSQL(copia, RecordsAffected, Lrcs);
+    EjecutaConsultaSQL(copia, RecordsAffected, Lrcs, Fallo);
 }
 
 void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected, ADODB::RecordsetPtr* Lrcs)

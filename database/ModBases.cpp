@@ -19,17 +19,34 @@ QString ArchivoBases()
 
 QString ClaveConexion(const QString& base, const QString& servidor)
 {
-    QString s = vb::Trim(vb::UCase(servidor));
+    QString s = RecortaCampo(vb::UCase(servidor));
     const qsizetype p = s.indexOf(QLatin1Char(':'));
     if (p >= 0) s = s.left(p);
-    return vb::Trim(vb::UCase(base)) + QStringLiteral(" / ") + s;
+    return RecortaCampo(vb::UCase(base)) + QStringLiteral(" / ") + s;
 }
 
-bool NombreAlmacenable(const QString& nombre)
+static bool esBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+QString RecortaCampo(const QString& campo)
 {
-    const QString t = vb::Trim(nombre);
-    return !t.contains(QLatin1Char(',')) && !t.startsWith(QLatin1Char('"'));
+    qsizetype ini = 0;
+    qsizetype fin = campo.size();
+    while (ini < fin && esBlanco(campo.at(ini))) ++ini;
+    while (fin > ini && esBlanco(campo.at(fin - 1))) --fin;
+    return campo.mid(ini, fin - ini);
 }
+
+Rechazo MotivoRechazo(const QString& nombre)
+{
+    const QString t = RecortaCampo(nombre);
+    if (t.contains(QLatin1Char(',')) || t.startsWith(QLatin1Char('"'))) return Rechazo::ComaOComilla;
+    for (const QChar c : t)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return Rechazo::CaracterDeControl;
+    return Rechazo::Ninguno;
+}
+
+bool NombreAlmacenable(const QString& nombre) { return MotivoRechazo(nombre) == Rechazo::Ninguno; }
 
 std::optional<QVector<ConexionGuardada>> LeeBases(const QString& archivo, QString* error)
 {
@@ -48,7 +65,7 @@ std::optional<QVector<ConexionGuardada>> LeeBases(const QString& archivo, QStrin
         if (i < n && s.at(i) == QLatin1Char('\n')) ++i;
     };
     while (i < n) {
-        while (i < n && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t'))) ++i;
+        while (i < n && esBlanco(s.at(i))) ++i;
         QString campo;
         if (i < n && s.at(i) == QLatin1Char('"')) {
             const qsizetype cierre = s.indexOf(QLatin1Char('"'), i + 1);
@@ -60,8 +77,7 @@ std::optional<QVector<ConexionGuardada>> LeeBases(const QString& archivo, QStrin
         } else {
             const qsizetype inicio = i;
             while (i < n && s.at(i) != QLatin1Char(',') && !finDeLinea(i)) ++i;
-            campo = vb::RTrim(s.mid(inicio, i - inicio));
-            while (campo.endsWith(QLatin1Char('\t'))) campo.chop(1);
+            campo = RecortaCampo(s.mid(inicio, i - inicio));
         }
         campos << campo;
         if (i < n && s.at(i) == QLatin1Char(',')) ++i;
@@ -79,14 +95,24 @@ std::optional<QVector<ConexionGuardada>> LeeBases(const QString& archivo, QStrin
 void RegistrarBaseEnArchivo(const QString& nombre, const QString& campo2, const QString& campo3,
                             const QString& baseACodificar, const QString& servidor)
 {
-    const QString codificada = vb::Trim(gUtil().CodificaTexto(baseACodificar));
-    for (const QString& c : {nombre, campo2, campo3, codificada, servidor})
-        if (!ModBases::NombreAlmacenable(c))
+    using ModBases::RecortaCampo;
+    const QString codificada = RecortaCampo(gUtil().CodificaTexto(baseACodificar));
+    for (const QString& c : {nombre, campo2, campo3, codificada, servidor}) {
+        switch (ModBases::MotivoRechazo(c)) {
+        case ModBases::Rechazo::Ninguno:
+            break;
+        case ModBases::Rechazo::ComaOComilla:
             throw VBError(5, QStringLiteral("El nombre \"%1\" no puede guardarse: no debe contener comas ni comenzar "
-                                            "con comillas.").arg(vb::Trim(c)),
+                                            "con comillas.").arg(RecortaCampo(c)),
                           QStringLiteral("RegistrarBaseEnArchivo"));
-    const QString linea = vb::Trim(nombre) + QLatin1Char(',') + vb::Trim(campo2) + QLatin1Char(',') + vb::Trim(campo3)
-        + QLatin1Char(',') + codificada + QLatin1Char(',') + vb::Trim(servidor);
+        case ModBases::Rechazo::CaracterDeControl:
+            throw VBError(5, QStringLiteral("Un nombre no puede guardarse: no debe contener saltos de linea ni otros "
+                                            "caracteres de control."),
+                          QStringLiteral("RegistrarBaseEnArchivo"));
+        }
+    }
+    const QString linea = RecortaCampo(nombre) + QLatin1Char(',') + RecortaCampo(campo2) + QLatin1Char(',')
+        + RecortaCampo(campo3) + QLatin1Char(',') + codificada + QLatin1Char(',') + RecortaCampo(servidor);
     const QString archivo = ModBases::ArchivoBases();
     QStringList lineas;
     // A last line written without its line end (by hand, by another

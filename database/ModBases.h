@@ -28,12 +28,20 @@ QString ArchivoBases();
 // srv01:1433 (both upper-cased and trimmed, the server cut before ":").
 QString ClaveConexion(const QString& base, const QString& servidor);
 
-// A name can be stored when it holds no comma and does not begin with a
-// double quote (the file has no quoting: either would shift the fields).
+// What every field loses at both ends, when written and when read back:
+// blanks and tabs.
+QString RecortaCampo(const QString& campo);
+
+// Why a name cannot be stored: the file has no quoting, so a comma or a
+// leading double quote would shift the fields, and a line end (or any other
+// control character) would split the record.
+enum class Rechazo { Ninguno, ComaOComilla, CaracterDeControl };
+Rechazo MotivoRechazo(const QString& nombre);
+// A name can be stored when there is nothing to refuse in it (once trimmed).
 bool NombreAlmacenable(const QString& nombre);
 
 // Reads the saved connections with the file's reading rule (fields ended by
-// a comma or a line end, blanks around them dropped, a field that begins
+// a comma or a line end, blanks and tabs around them dropped, a field that begins
 // with a double quote runs to the next one), five fields per connection.
 // An empty list when the file does not exist; std::nullopt (and `error`)
 // when it exists but cannot be read.
@@ -43,6 +51,7 @@ std::optional<QVector<ConexionGuardada>> LeeBases(const QString& archivo, QStrin
 
 // Appends one connection to "BASES.TXT" (created when missing): the five
 // fields trimmed, the fourth encoded.  Raises VBError when a field cannot be
-// stored (comma or leading quote, 5) or the file cannot be written (75).
+// stored (comma, leading quote or control character, 5) or the file cannot be
+// written (75).
 void RegistrarBaseEnArchivo(const QString& nombre, const QString& campo2, const QString& campo3,
                             const QString& baseACodificar, const QString& servidor);

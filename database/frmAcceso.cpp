@@ -3,6 +3,7 @@
 #include "database/DB_Dll.h"
 #include "database/DB_DllInterno.h"
 #include "database/ModBases.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -53,12 +55,12 @@ QLineEdit* Caja(const QString& nombre, const QString& ayuda, QWidget* padre)
     return t;
 }
 
-// The program path as a desktop entry's Exec value: quoted, with the
-// characters the quoting reserves escaped, then the string escapes.
-QString ExecDeEscritorio(const QString& programa)
+// One argument of a desktop entry's Exec value: quoted, with the characters
+// the quoting reserves escaped, then the string escapes.
+QString ArgumentoDeEscritorio(const QString& argumento)
 {
     QString arg;
-    for (QChar c : programa) {
+    for (QChar c : argumento) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             arg += QLatin1Char('\\');
         arg += c;
@@ -69,16 +71,37 @@ QString ExecDeEscritorio(const QString& programa)
     return exec;
 }
 
-bool EscribeLanzador(const QString& carpeta, const QString& programa, QString* error)
+// The launcher starts this very executable with the folder settings of this
+// run, so that it finds the same program folder, drives and databases.
+QString ExecDeEscritorio(const QString& programa)
+{
+    QStringList ajustes;
+    const QStringList nombres = QProcessEnvironment::systemEnvironment().keys();
+    for (const QString& n : nombres) {
+        if (n == QLatin1String("MORVANE_HOME") || n == QLatin1String("MORVANE_DATA")
+            || n.startsWith(QLatin1String("MORVANE_DRIVE_")))
+            ajustes << n + QLatin1Char('=') + qEnvironmentVariable(n.toLocal8Bit().constData());
+    }
+    ajustes.sort();
+    QString exec;
+    if (!ajustes.isEmpty()) {
+        exec = QStringLiteral("env");
+        for (const QString& a : ajustes) exec += QLatin1Char(' ') + ArgumentoDeEscritorio(a);
+        exec += QLatin1Char(' ');
+    }
+    return exec + ArgumentoDeEscritorio(programa);
+}
+
+bool EscribeLanzador(const QString& carpeta, const QString& programa, QString* error, QString* ruta)
 {
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) {
         *error = QStringLiteral("No existe la carpeta del escritorio ") + carpeta;
         return false;
     }
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("Cronal.desktop"));
-    QSaveFile f(ruta);
+    *ruta = QDir(carpeta).filePath(QStringLiteral("Cronal.desktop"));
+    QSaveFile f(*ruta);
     if (!f.open(QIODevice::WriteOnly)) {
-        *error = ruta + QStringLiteral(": ") + f.errorString();
+        *error = *ruta + QStringLiteral(": ") + f.errorString();
         return false;
     }
     const QString contenido = QStringLiteral("[Desktop Entry]\nType=Application\nName=Cronal\nExec=")
@@ -86,10 +109,10 @@ bool EscribeLanzador(const QString& carpeta, const QString& programa, QString* e
         + QStringLiteral("\nTerminal=false\n");
     f.write(contenido.toUtf8());
     if (!f.commit()) {
-        *error = ruta + QStringLiteral(": ") + f.errorString();
+        *error = *ruta + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    QFile::setPermissions(*ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     return true;
 }
@@ -127,13 +150,28 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent)
     Label1[0] = new QLabel(QStringLiteral("Complete los datos de conexion"), this);
     Label1[0]->setObjectName(QStringLiteral("Label1_0"));
 
+    // Each box has its caption beside it: once filled, the boxes are told
+    // apart by it (the prompts only show while a box is empty).
     auto* caja = new QGridLayout(framAcceso);
-    caja->addWidget(TxtServidor, 0, 0);
-    caja->addWidget(TxtPuerto, 0, 1);
-    caja->addWidget(TxtDbName, 1, 0, 1, 2);
-    caja->addWidget(TxtUserId, 2, 0, 1, 2);
-    caja->addWidget(TxtUserPassword, 3, 0, 1, 2);
-    caja->addWidget(CboPlataformaDB, 4, 0, 1, 2);
+    const std::pair<QWidget*, const char*> filas[] = {
+        {TxtServidor, "Servidor"}, {TxtPuerto, "Puerto"},          {TxtDbName, "Base de datos"},
+        {TxtUserId, "Usuario"},    {TxtUserPassword, "Contrase\u00f1a"}, {CboPlataformaDB, "Proveedor"},
+    };
+    int fila = 0;
+    for (const auto& [control, texto] : filas) {
+        auto* titulo = new QLabel(QString::fromUtf8(texto), framAcceso);
+        titulo->setObjectName(QStringLiteral("Lbl") + control->objectName().mid(3));
+        titulo->setBuddy(control);
+        Titulos.push_back(titulo);
+        caja->addWidget(titulo, fila, 0);
+        caja->addWidget(control, fila, 1);
+        ++fila;
+    }
+    // The longest prompt is read whole.
+    for (QLineEdit* t : {TxtServidor, TxtDbName, TxtUserId}) {
+        const QString prompt = Prompt(t->objectName());
+        t->setMinimumWidth(t->fontMetrics().horizontalAdvance(prompt) + 4 * t->fontMetrics().averageCharWidth());
+    }
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(Label1[1]);
@@ -205,6 +243,13 @@ void frmAcceso::Form_Load()
 void frmAcceso::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The first box still to fill has the focus.
+    for (QLineEdit* t : {TxtServidor, TxtPuerto, TxtDbName, TxtUserId, TxtUserPassword}) {
+        if (vb::Trim(t->text()).isEmpty()) {
+            t->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
     if (const QScreen* pantalla = screen()) {
         const QRect r = pantalla->availableGeometry();
         move(r.left() + r.width() / 2 - width() / 2, r.top() + r.height() / 2 - height() / 2);
@@ -333,9 +378,17 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
 void frmAcceso::CmdRegistrar_Click()
 {
     const QString clave = ModBases::ClaveConexion(TxtDbName->text(), TxtServidor->text());
-    if (!ModBases::NombreAlmacenable(TxtDbName->text()) || !ModBases::NombreAlmacenable(TxtServidor->text())) {
+    const ModBases::Rechazo base = ModBases::MotivoRechazo(TxtDbName->text());
+    const ModBases::Rechazo servidor = ModBases::MotivoRechazo(TxtServidor->text());
+    if (base == ModBases::Rechazo::ComaOComilla || servidor == ModBases::Rechazo::ComaOComilla) {
         ui::MsgBox(QStringLiteral("El nombre de la base de datos y el del servidor no pueden contener comas ni "
                                   "comenzar con comillas: la conexion no se registra."),
+                   ui::vbInformation, QStringLiteral("Atencion"));
+        return;
+    }
+    if (base != ModBases::Rechazo::Ninguno || servidor != ModBases::Rechazo::Ninguno) {
+        ui::MsgBox(QStringLiteral("El nombre de la base de datos y el del servidor no pueden contener saltos de linea "
+                                  "ni otros caracteres de control: la conexion no se registra."),
                    ui::vbInformation, QStringLiteral("Atencion"));
         return;
     }
@@ -344,6 +397,7 @@ void frmAcceso::CmdRegistrar_Click()
 
 void frmAcceso::registrar(const QString& clave)
 {
+    ui::BusyScope ocupado;
     QString servidor;
     bool conectada = false;
     bool detener = false;
@@ -441,12 +495,18 @@ void frmAcceso::registrar(const QString& clave)
 
 void frmAcceso::CmdLineaComando_Click()
 {
-    const QString programa = QDir(paths::ProgramFolder())
-                                 .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // The executable itself: the program folder holds the program's files,
+    // not necessarily the program.
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     QString error;
-    if (!EscribeLanzador(CarpetaEscritorio(), programa, &error))
+    QString ruta;
+    if (!EscribeLanzador(CarpetaEscritorio(), programa, &error, &ruta)) {
         ui::MsgBox(QStringLiteral("No se pudo crear el acceso directo en el escritorio.") + QStringLiteral("\r\n") + error,
                    ui::vbExclamation, QStringLiteral("Crear Acceso Directo"));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Se cre\u00f3 el acceso directo ") + QDir::toNativeSeparators(ruta), ui::vbInformation,
+               QStringLiteral("Crear Acceso Directo"));
 }
 
 bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -39,6 +40,9 @@ public:
     QLineEdit* TxtDbName = nullptr;
     QLineEdit* TxtUserId = nullptr;
     std::array<QLabel*, 2> Label1{};
+    // The captions of the boxes and the platform list (server, port, database,
+    // user, password, provider), each the buddy label of its control.
+    std::vector<QLabel*> Titulos;
 
     // Refills lstBases from "BASES.TXT" and selects the first entry.
     void llenarlist();

@@ -6,12 +6,16 @@
 #include "fiscal/ModInformeEstado.h"
 #include "fiscal/ModInicioVentana.h"
 #include "fiscal/PRNFiscal.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/SkinFramework.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModImpresoras.h"
 #include "startup/ModRutinas.h"
@@ -31,17 +35,12 @@
 #include <QScreen>
 #include <QTabWidget>
 
+using window::PlaceInTwips;
+using window::TwipsToPixels;
+
 namespace {
 
-// The layout is kept in twips, as designed; 15 twips make a pixel.
-constexpr int kTwipsPorPixel = 15;
-int px(int twips) { return (twips + kTwipsPorPixel / 2) / kTwipsPorPixel; }
-void ubicar(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-// Client area of the window, in twips.
+// Client area of the window, in twips (the layout is kept in twips, as designed).
 constexpr int kAncho = 4470;
 constexpr int kAlto = 6060;
 
@@ -75,6 +74,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Utilidades Controlador Fiscal"));
     crearControles();
+    window::EnterClicksFocusedButton(*this);
     ajustarFuente();
 }
 
@@ -82,42 +82,42 @@ Form1::~Form1() = default;
 
 void Form1::crearControles()
 {
-    setFixedSize(px(kAncho), px(kAlto));
+    setFixedSize(TwipsToPixels(kAncho), TwipsToPixels(kAlto));
     SkinFramework1 = new SkinFramework(this);
     SkinFramework1->setObjectName(QStringLiteral("SkinFramework1"));
 
     Label1 = etiqueta(this, QStringLiteral("Label1"), QStringLiteral("Por Omisi\u00f3n se tomar\u00e1n los datos de configuraci\u00f3n"));
-    ubicar(Label1, 120, 120, 4230, 255);
+    PlaceInTwips(*Label1, 120, 120, 4230, 255);
 
     auto label2 = [&](int i, const QString& texto, QWidget* padre) {
         Label2[i] = etiqueta(padre, QStringLiteral("Label2_%1").arg(i), texto);
         return Label2[i];
     };
-    ubicar(label2(1, QStringLiteral("Puerto"), this), 120, 510, 600, 255);
+    PlaceInTwips(*label2(1, QStringLiteral("Puerto"), this), 120, 510, 600, 255);
     CmbCOM = new QComboBox(this);
     CmbCOM->setObjectName(QStringLiteral("CmbCOM"));
-    ubicar(CmbCOM, 720, 450, 1215, 330);
+    PlaceInTwips(*CmbCOM, 720, 450, 1215, 330);
 
     for (int i = 0; i < 6; ++i)
         TxtFields[i] = caja(this, QStringLiteral("TxtFields_%1").arg(i));
     TxtFields[5]->setToolTip(QStringLiteral("Direccion IP"));
-    ubicar(TxtFields[5], 2055, 450, 2295, 330);
+    PlaceInTwips(*TxtFields[5], 2055, 450, 2295, 330);
 
-    ubicar(label2(3, QStringLiteral("Baud"), this), 120, 930, 480, 255);
-    ubicar(TxtFields[1], 600, 870, 780, 330);
-    ubicar(label2(4, QStringLiteral("Parity"), this), 1500, 930, 600, 255);
-    ubicar(TxtFields[2], 2100, 870, 480, 330);
-    ubicar(label2(5, QStringLiteral("Data"), this), 2700, 930, 480, 255);
-    ubicar(TxtFields[3], 3180, 870, 480, 330);
+    PlaceInTwips(*label2(3, QStringLiteral("Baud"), this), 120, 930, 480, 255);
+    PlaceInTwips(*TxtFields[1], 600, 870, 780, 330);
+    PlaceInTwips(*label2(4, QStringLiteral("Parity"), this), 1500, 930, 600, 255);
+    PlaceInTwips(*TxtFields[2], 2100, 870, 480, 330);
+    PlaceInTwips(*label2(5, QStringLiteral("Data"), this), 2700, 930, 480, 255);
+    PlaceInTwips(*TxtFields[3], 3180, 870, 480, 330);
 
     Command3 = boton(this, QStringLiteral("Command3"), QStringLiteral("&Datos Default"));
-    ubicar(Command3, 120, 1320, 2055, 405);
+    PlaceInTwips(*Command3, 120, 1320, 2055, 405);
     CmdAsignarDatos = boton(this, QStringLiteral("CmdAsignarDatos"), QStringLiteral("&Asignar Datos IF"));
-    ubicar(CmdAsignarDatos, 2295, 1320, 2055, 405);
+    PlaceInTwips(*CmdAsignarDatos, 2295, 1320, 2055, 405);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    ubicar(SSTab1, 120, 1860, 4230, 3450);
+    PlaceInTwips(*SSTab1, 120, 1860, 4230, 3450);
     auto* tab0 = new QWidget;
     auto* tab1 = new QWidget;
     auto* tab2 = new QWidget;
@@ -128,16 +128,16 @@ void Form1::crearControles()
     // ---- "Utilidades"
     const int anchoBoton = 3870;
     Command2[1] = boton(tab0, QStringLiteral("Command2_1"), QStringLiteral("REALIZAR UN CIERRE Z"));
-    ubicar(Command2[1], 120, 150, anchoBoton, 465);
+    PlaceInTwips(*Command2[1], 120, 150, anchoBoton, 465);
     Command2[0] = boton(tab0, QStringLiteral("Command2_0"), QStringLiteral("REALIZAR UN CIERRE X"));
-    ubicar(Command2[0], 120, 720, anchoBoton, 465);
+    PlaceInTwips(*Command2[0], 120, 720, anchoBoton, 465);
     Command1[7] = boton(tab0, QStringLiteral("Command1_7"), QStringLiteral("VER ESTADO DE LA IMPRESORA"));
-    ubicar(Command1[7], 120, 1290, anchoBoton, 465);
+    PlaceInTwips(*Command1[7], 120, 1290, anchoBoton, 465);
     CmdCancela = boton(tab0, QStringLiteral("CmdCancela"), QStringLiteral("Cancela Documento Abierto (FC o TKFC)"));
-    ubicar(CmdCancela, 120, 1860, anchoBoton, 465);
+    PlaceInTwips(*CmdCancela, 120, 1860, anchoBoton, 465);
     CmdCancelaTickets = boton(tab0, QStringLiteral("CmdCancelaTickets"),
                               QStringLiteral("Cancela Documento Abierto (Solo Tickets)"));
-    ubicar(CmdCancelaTickets, 120, 2430, anchoBoton, 465);
+    PlaceInTwips(*CmdCancelaTickets, 120, 2430, anchoBoton, 465);
 
     // The rest of the array lies beyond the window's right edge, as designed.
     const std::array<std::pair<int, const char*>, 11> ocultos = {{
@@ -148,34 +148,34 @@ void Form1::crearControles()
     int fila = 0;
     for (const auto& [i, texto] : ocultos) {
         Command1[i] = boton(this, QStringLiteral("Command1_%1").arg(i), QString::fromUtf8(texto));
-        ubicar(Command1[i], 4560, 120 + 450 * fila++, 2400, 405);
+        PlaceInTwips(*Command1[i], 4560, 120 + 450 * fila++, 2400, 405);
     }
 
     // ---- "Auditoria"
     Frame1[0] = new QGroupBox(QStringLiteral("Por Fechas"), tab1);
     Frame1[0]->setObjectName(QStringLiteral("Frame1_0"));
-    ubicar(Frame1[0], 120, 120, 3870, 1800);
-    ubicar(label2(2, QStringLiteral("Desde"), Frame1[0]), 150, 420, 660, 255);
+    PlaceInTwips(*Frame1[0], 120, 120, 3870, 1800);
+    PlaceInTwips(*label2(2, QStringLiteral("Desde"), Frame1[0]), 150, 420, 660, 255);
     TxtFields[4]->setParent(Frame1[0]);
-    ubicar(TxtFields[4], 810, 360, 1380, 330);
-    ubicar(label2(0, QStringLiteral("Hasta"), Frame1[0]), 150, 870, 660, 255);
+    PlaceInTwips(*TxtFields[4], 810, 360, 1380, 330);
+    PlaceInTwips(*label2(0, QStringLiteral("Hasta"), Frame1[0]), 150, 870, 660, 255);
     TxtFields[0]->setParent(Frame1[0]);
-    ubicar(TxtFields[0], 810, 810, 1380, 330);
+    PlaceInTwips(*TxtFields[0], 810, 810, 1380, 330);
     OptResumido[0] = new QRadioButton(QStringLiteral("&Resumido"), Frame1[0]);
     OptResumido[0]->setObjectName(QStringLiteral("OptResumido_0"));
-    ubicar(OptResumido[0], 2340, 360, 1440, 330);
+    PlaceInTwips(*OptResumido[0], 2340, 360, 1440, 330);
     OptResumido[1] = new QRadioButton(QStringLiteral("&Detallado"), Frame1[0]);
     OptResumido[1]->setObjectName(QStringLiteral("OptResumido_1"));
-    ubicar(OptResumido[1], 2340, 810, 1440, 330);
+    PlaceInTwips(*OptResumido[1], 2340, 810, 1440, 330);
     OptResumido[0]->setChecked(true);
     CmdFecha = boton(Frame1[0], QStringLiteral("CmdFecha"), QStringLiteral("Ejecutar >"));
-    ubicar(CmdFecha, 2340, 1260, 1380, 420);
+    PlaceInTwips(*CmdFecha, 2340, 1260, 1380, 420);
 
     ChkIncluir = new QCheckBox(QStringLiteral("Incluir proformas (ingresar leyenda a mostrar)"), tab1);
     ChkIncluir->setObjectName(QStringLiteral("ChkIncluir"));
-    ubicar(ChkIncluir, 120, 2070, 3870, 330);
+    PlaceInTwips(*ChkIncluir, 120, 2070, 3870, 330);
     TxtLeyenda = caja(tab1, QStringLiteral("TxtLeyenda"));
-    ubicar(TxtLeyenda, 120, 2460, 3870, 330);
+    PlaceInTwips(*TxtLeyenda, 120, 2460, 3870, 330);
     TxtLeyenda->setEnabled(false);
 
     // ---- "Descargar"
@@ -183,16 +183,16 @@ void Form1::crearControles()
                                                   "CTD (CINTA TESTIGO DIGITAL)", "LOG INTERNO"};
     for (int i = 0; i < 4; ++i) {
         cmdDescargar[i] = boton(tab2, QStringLiteral("cmdDescargar_%1").arg(i), QString::fromLatin1(descargas[i]));
-        ubicar(cmdDescargar[i], 120, 150 + 570 * i, anchoBoton, 465);
+        PlaceInTwips(*cmdDescargar[i], 120, 150 + 570 * i, anchoBoton, 465);
     }
     lblEstado = etiqueta(tab2, QStringLiteral("lblEstado"), QStringLiteral("..."));
-    ubicar(lblEstado, 120, 2460, anchoBoton, 420);
+    PlaceInTwips(*lblEstado, 120, 2460, anchoBoton, 420);
     lblEstado->setWordWrap(true);
 
     CmdSalir = boton(this, QStringLiteral("CmdSalir"), QStringLiteral("&Salir"));
-    ubicar(CmdSalir, 2880, 5460, 1470, 465);
+    PlaceInTwips(*CmdSalir, 2880, 5460, 1470, 465);
     LblImpresora = etiqueta(this, QStringLiteral("LblImpresora"), QStringLiteral("..."));
-    ubicar(LblImpresora, 120, 5520, 2640, 345);
+    PlaceInTwips(*LblImpresora, 120, 5520, 2640, 345);
 
     // Data fields and the date boxes' rules.
     const std::array<const char*, 6> campos = {"FechaH", "Baud", "Parity", "Data", "FechaD", "Identificacion"};
@@ -239,7 +239,7 @@ void Form1::ajustarFuente()
             if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w)
                 && !qobject_cast<QRadioButton*>(w))
                 continue;
-            if (w == lblEstado || w == LblImpresora || w->geometry().left() >= px(kAncho))
+            if (w == lblEstado || w == LblImpresora || w->geometry().left() >= TwipsToPixels(kAncho))
                 continue;
             if (w->sizeHint().width() > w->width() + 1) {
                 cabe = false;
@@ -304,7 +304,7 @@ void Form1::Form_Load()
                     const double n = vb::Val(r.Puerto.mid(3));
                     const int indice = vb::CInt(n - 1);
                     if (indice < -1 || indice >= CmbCOM->count())
-                        throw VBError(380, QStringLiteral("Invalid property value"));
+                        throw VBError(380);
                     CmbCOM->setCurrentIndex(indice);
                 },
                 [&] { TxtFields[1]->setText(LimpiaCadena(r.Baudios)); },
@@ -325,7 +325,7 @@ void Form1::Form_Load()
         [&] {
             const QString v = servicios().Cfg(QStringLiteral("emiteproforma"));
             if (!vb::IsNumeric(v))
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             setValorChkIncluir(vb::CInt(vb::Val(v)));
         },
     });
@@ -343,7 +343,7 @@ int Form1::ValorChkIncluir() const
 void Form1::setValorChkIncluir(int valor)
 {
     if (valor < 0 || valor > 2)
-        throw VBError(380, QStringLiteral("Invalid property value"));
+        throw VBError(380);
     ChkIncluir->setTristate(valor == 2);
     ChkIncluir->setCheckState(valor == 0 ? Qt::Unchecked : valor == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
@@ -379,21 +379,25 @@ bool Form1::eventFilter(QObject* obj, QEvent* e)
         for (int i = 0; i < 6; ++i) {
             if (obj != TxtFields[i])
                 continue;
-            auto* k = static_cast<QKeyEvent*>(e);
-            int codigo = k->key();
-            TxtFields_KeyDown(i, codigo, int(k->modifiers()));
-            if (codigo == 0)
-                return true;
-            const QString texto = k->text();
+            const auto& k = static_cast<const QKeyEvent&>(*e);
+            // Tab and Shift+Tab move the focus; no handler is given them.
+            if (window::MovesFocus(k))
+                return false;
+            const window::Key tecla = window::TranslateKey(k);
+            int codigo = tecla.code;
+            TxtFields_KeyDown(i, codigo, tecla.shift);
+            if (tecla.code != 0 && codigo == 0)
+                return true;    // the handler took the key
+            const QString texto = k.text();
             if (texto.size() != 1)
                 return false;
-            int tecla = texto.at(0).unicode();
-            const int original = tecla;
-            TxtFields_KeyPress(i, tecla);
-            if (tecla == 0)
+            int caracter = texto.at(0).unicode();
+            const int original = caracter;
+            TxtFields_KeyPress(i, caracter);
+            if (caracter == 0)
                 return true;
-            if (tecla != original) {
-                TxtFields[i]->insert(QString(QChar(tecla)));
+            if (caracter != original) {
+                TxtFields[i]->insert(QString(QChar(caracter)));
                 return true;
             }
             return false;
@@ -406,6 +410,7 @@ void Form1::CmdAsignarDatos_Click() {}
 
 void Form1::CmdSalir_Click()
 {
+    ui::BusyScope ocupado;
     OnError::Ignore({
         [&] { HASAR1.CerrarPuertoSerie(); },
         [&] { servicios().GrabaCfg(QStringLiteral("EmiteProforma"), ValorChkIncluir(), QStringLiteral("DATOS")); },
@@ -446,11 +451,11 @@ void Form1::ConectarFiscal()
         [&] {
             const QString texto = CmbCOM->currentText();
             if (texto.size() < 4)
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             bool ok = false;
             const long puerto = vb::Trim(texto.mid(3)).toLong(&ok);
             if (!ok)
-                throw VBError(13, QStringLiteral("Type mismatch"));
+                throw VBError(13);
             HASAR1.setPuertoSerie(puerto);
         },
         [&] {

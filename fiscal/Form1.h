@@ -109,6 +109,7 @@ public:
     // ---- event handlers
     void ChkIncluir_Click();
     void SSTab1_Click(int PreviousTab);
+    // KeyCode and Shift are the Windows key code and shift mask (window::TranslateKey).
     void TxtFields_KeyDown(int Index, int& KeyCode, int Shift);
     void TxtFields_KeyPress(int Index, int& KeyAscii);
     void CmdAsignarDatos_Click();

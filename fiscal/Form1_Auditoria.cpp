@@ -1,6 +1,7 @@
 // Cancelling an open document and the audit report by dates.
 #include "fiscal/Form1.h"
 
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -22,6 +23,7 @@ void Form1::CmdCancelaTickets_Click()
 // so that the operator does not take it for cancelled.
 void Form1::cancelarDocumento()
 {
+    ui::BusyScope ocupado;
     QString falla;
     bool anulado = false;
     auto anotar = [&](const VBError& e) {
@@ -57,6 +59,7 @@ void Form1::cancelarDocumento()
 
 void Form1::CmdFecha_Click()
 {
+    ui::BusyScope ocupado;
     auto errorImpresora = [](const VBError& e, const QString&) {
         return ui::MsgBox(QStringLiteral("Error Impresora:") + e.Description, ui::vbRetryCancel,
                           QStringLiteral("Errores"));

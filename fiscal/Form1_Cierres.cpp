@@ -3,6 +3,7 @@
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
@@ -45,7 +46,7 @@ QVariant ComoFecha(const QVariant& valor)
 ADODB::Recordset& Abierto(const ADODB::RecordsetPtr& rs)
 {
     if (!rs)
-        throw VBError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw VBError(91);
     return *rs;
 }
 
@@ -53,10 +54,23 @@ ADODB::Recordset& Abierto(const ADODB::RecordsetPtr& rs)
 
 void Form1::Command2_Click(int Index)
 {
+    // A closing cannot be undone: clicks made while it runs are dropped.
+    ui::BusyScope ocupado;
     if (CfZj()) {
         OnError::Run(QString(), DialogoErrorCierre, {
             [&] { ConectarZjSegunVentana(); },
-            [&] { hasarzj().EmitirCierreDiario(Index == 0 ? 88 : 90); },
+            [&] {
+                try {
+                    hasarzj().EmitirCierreDiario(Index == 0 ? 88 : 90);
+                } catch (const VBError& e) {
+                    // The answer was lost after the closing was sent: sending it
+                    // again could print a second Z, which cannot be undone.
+                    if (!ModCierres::CierrePudoRealizarse(e))
+                        throw;
+                    ui::MsgBox(ModCierres::AvisoCierreSinRespuesta(e.Description), ui::vbExclamation,
+                               QString::fromUtf8(ModCierres::kTituloAviso));
+                }
+            },
         });
         return;
     }

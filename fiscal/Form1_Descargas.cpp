@@ -2,6 +2,7 @@
 #include "fiscal/Form1.h"
 
 #include "fiscal/ModDescargas.h"
+#include "platform/runtime/BusyScope.h"
 #include "startup/ModImpresoras.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 void Form1::cmdDescargar_Click(int Index)
 {
+    ui::BusyScope ocupado;
     const QString modelo = gRegPrinterFiscal.Modelo;
     const QString ip = TxtFields[5]->text();
     // Each download decides the generation itself: with an older model it does nothing.

@@ -3,6 +3,7 @@
 
 #include "fiscal/ModInformeEstado.h"
 #include "platform/runtime/AnsiText.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
@@ -12,6 +13,7 @@
 
 void Form1::Command1_Click(int)
 {
+    ui::BusyScope ocupado;
     using namespace ModInformeEstado;
     const QString ruta = ArchivoInformeEstado();
     QStringList lineas;

@@ -1,5 +1,6 @@
 #include "fiscal/ModCierres.h"
 
+#include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/vb.h"
 
 #include <cmath>
@@ -54,6 +55,20 @@ QString TextoComandoDepuracion(const DatosLogin& l, const QString& fechaCorte)
         + QStringLiteral("; @usuario=") + l.usuario + QStringLiteral("; @Password=") + l.clave
         + QStringLiteral(";zorv@ ; @UsuarioLogeado = ") + l.usuarioLogeado + QStringLiteral("; @Caja=") + l.caja
         + QStringLiteral(";@ParametroAdicional=") + fechaCorte;
+}
+
+bool CierrePudoRealizarse(const VBError& error)
+{
+    using namespace PrinterProtocol;
+    return error.Number == numeroError(ErrorControl::SinRespuesta)
+           || error.Number == numeroError(ErrorControl::RespuestaNoValida);
+}
+
+QString AvisoCierreSinRespuesta(const QString& descripcion)
+{
+    return QStringLiteral("La impresora fiscal no respondi\u00f3 al cierre y puede haberlo realizado. "
+                          "Verifique en la impresora el \u00faltimo cierre antes de repetirlo.\r\n")
+           + descripcion;
 }
 
 } // namespace ModCierres

@@ -3,6 +3,7 @@
 // proforma slip printed after a closing, the purge offer's questions, its
 // cut-off date and the purge program's command text.
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/VBError.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,11 @@ QDate FechaCorteDepuracion(const QDate& hoy, const Currency& dias);
 QString PreguntaDepuracion1();
 QString PreguntaDepuracion2();
 inline constexpr char kTituloAviso[] = "Aviso al operador";
+
+// A closing whose answer was lost (no answer, or one that could not be read):
+// the printer may have done it, so it is not sent again on a guess.
+bool CierrePudoRealizarse(const VBError& error);
+QString AvisoCierreSinRespuesta(const QString& descripcion);
 
 // The purge program's name, in the program's folder.
 inline constexpr char kProgramaDepuracion[] = "Quelvar";

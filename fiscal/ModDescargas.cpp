@@ -9,6 +9,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ModalWindow.h"
 #include "startup/ModSentencias.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <unistd.h>
 
 using HasarArgentina::ImpresoraFiscalRG3561;
 using HasarArgentina::RespuestaBloque;
@@ -34,11 +38,6 @@ constexpr long kXmlUnico = 80;
 const QString kAviso = QStringLiteral("Aviso");
 const QString kCarpetaReporteElectronico = QStringLiteral("c:\\ReporteElectronico\\");
 
-std::function<QDateTime()>& fuenteFechaServidor()
-{
-    static std::function<QDateTime()> fuente;
-    return fuente;
-}
 
 // The handlers' error trap: every failure is shown, none leaves the handler.
 template <typename F>
@@ -113,7 +112,7 @@ bool descargarBloques(QLabel& lblEstado, const QString& rutaWindows,
         });
         archivo.Cerrar();
     } catch (...) {
-        archivo.Cerrar();  // what was written stays on disk
+        archivo.Descartar();  // the previous file stays as it was
         throw;
     }
     if (!hayInformacion) {
@@ -148,22 +147,54 @@ Sello selloDe(const QString& ruta)
 ArchivoDescarga::ArchivoDescarga(const QString& ruta) : m_ruta(ruta), m_archivo(ruta)
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: every line goes to the disk as it is written, so a failure
+    // is seen on the line that caused it, with the system's own reason.
+    if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw VBError(75, QStringLiteral("No se puede crear el archivo %1: %2")
                               .arg(QDir::toNativeSeparators(ruta), m_archivo.errorString()));
 }
 
+ArchivoDescarga::~ArchivoDescarga() { Descartar(); }
+
 void ArchivoDescarga::EscribirLinea(const QString& linea)
 {
     const QByteArray bytes = AnsiText::encode(linea) + QByteArrayLiteral("\r\n");
-    if (!m_archivo.isOpen() || m_archivo.write(bytes) != bytes.size() || !m_archivo.flush())
-        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
-                              .arg(QDir::toNativeSeparators(m_ruta), m_archivo.errorString()));
+    if (!m_archivo.isOpen())
+        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: el archivo ya está cerrado")
+                              .arg(QDir::toNativeSeparators(m_ruta)));
+    qsizetype escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t r = ::write(m_archivo.handle(), bytes.constData() + escritos, size_t(bytes.size() - escritos));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            const int err = r < 0 ? errno : EIO;
+            Descartar();
+            throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
+                                  .arg(QDir::toNativeSeparators(m_ruta), QString::fromLocal8Bit(std::strerror(err))));
+        }
+        escritos += r;
+    }
 }
 
 void ArchivoDescarga::Cerrar()
 {
-    if (m_archivo.isOpen()) m_archivo.close();
+    if (!m_archivo.isOpen()) return;
+    QString error;
+    if (::fsync(m_archivo.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        Descartar();
+    } else if (!m_archivo.commit()) {
+        error = m_archivo.errorString();
+    }
+    if (!error.isNull())
+        throw VBError(75, QStringLiteral("No se puede escribir el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(m_ruta), error));
+}
+
+void ArchivoDescarga::Descartar()
+{
+    if (m_archivo.isOpen()) m_archivo.cancelWriting();
+    if (m_archivo.isOpen()) m_archivo.commit();   // cancelled: removes the temporary file
 }
 
 QString LineaPrimerBloque(const QString& texto)
@@ -214,13 +245,14 @@ void ConectarZjSegunIp(ImpresoraFiscalRG3561& hasarzj, const QString& textoIp)
 
 QDateTime FechaServidorDescargas()
 {
-    const auto& fuente = fuenteFechaServidor();
+    const auto& fuente = FuenteFechaServidor();
     return fuente ? fuente() : FechaServidor();
 }
 
-void FijarFuenteFechaServidor(std::function<QDateTime()> fuente)
+std::function<QDateTime()>& FuenteFechaServidor()
 {
-    fuenteFechaServidor() = std::move(fuente);
+    static std::function<QDateTime()> fuente;
+    return fuente;
 }
 
 QString NombreArchivoAfip(const QDate& fecha)
@@ -351,6 +383,7 @@ bool DescargarReportesElectronicos(QWidget& ventana, QLabel& lblEstado, QLabel& 
             falla = QStringLiteral("El programa getaudar no generó el archivo %1").arg(rutaArchivo);
         if (!falla.isEmpty()) {
             LblImpresora.setText(textoAnterior);
+            mostrarEstado(lblEstado, QStringLiteral("Reportes Electronicos: el proceso fall\u00f3."));
             ui::MsgBox(falla, ui::vbCritical, kAviso);
             return false;
         }
@@ -364,14 +397,13 @@ bool AbrirReporteDocumentos(QWidget& ventana, const QString& modelo, const QStri
                             ImpresoraFiscalRG3561& hasarzj)
 {
     if (!CfZj(modelo)) return false;
-    if (!conTrampa([&] {
-            ConectarZjSegunIp(hasarzj, textoIp);
-            return true;
-        }))
-        return false;
-    frmReporteDocHasar ventanaDocumentos(hasarzj, &ventana);
-    ui::ShowModal(ventanaDocumentos);
-    return true;
+    return conTrampa([&] {
+        ConectarZjSegunIp(hasarzj, textoIp);
+        window::ModalWindow<frmReporteDocHasar> ventanaDocumentos(
+            [&] { return std::make_unique<frmReporteDocHasar>(hasarzj, &ventana); });
+        ventanaDocumentos.Show();   // the trap covers the showing too (402 with another modal window up)
+        return true;
+    });
 }
 
 bool DescargarCTD(QWidget& /*ventana*/, QLabel& lblEstado, const QString& modelo, const QString& textoIp,

@@ -27,7 +27,7 @@
 // surrounding blanks when it holds more than blanks, else "127.0.0.1"; the
 // port is the setting MORVANE_PRINTER_PORT (default 6000) in both cases.
 #include <QDateTime>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -95,20 +95,27 @@ void ConectarZjSegunIp(HasarArgentina::ImpresoraFiscalRG3561& hasarzj, const QSt
 QString LineaPrimerBloque(const QString& texto);
 QString LineaSiguienteBloque(const QString& texto);
 
-// A download file: created at once (replacing one of the same name, making
-// drive C's folder when it is missing) and written line by line as ANSI text
-// with CR LF ends. What was written stays on disk when a download fails part
-// way. Raises VBError 75 when it cannot be created or written.
+// A download file: written line by line as ANSI text with CR LF ends into a
+// temporary file of the same folder (drive C's folder made when missing), and
+// put in place of one of the same name by Cerrar() after the last block. A
+// download that fails part way (Descartar(), or the object destroyed without
+// Cerrar()) leaves the previous file as it was and no torn one. Raises
+// VBError 75 when it cannot be created, written or put in place; the text
+// says so in Spanish with the system's reason.
 class ArchivoDescarga {
 public:
     explicit ArchivoDescarga(const QString& ruta);
+    ~ArchivoDescarga();
+    ArchivoDescarga(const ArchivoDescarga&) = delete;
+    ArchivoDescarga& operator=(const ArchivoDescarga&) = delete;
     void EscribirLinea(const QString& linea);
     void Cerrar();
+    void Descartar();
     const QString& Ruta() const { return m_ruta; }
 
 private:
     QString m_ruta;
-    QFile m_archivo;
+    QSaveFile m_archivo;
 };
 
 // The block loop of every download: writes the first block's line, then asks
@@ -129,10 +136,10 @@ void MostrarErrorDescarga(long numero, const QString& descripcion);
 
 // The date that names the download files: the server's date (start-up's
 // FechaServidor, read once per download). Tests and the main window may
-// install another source (Form1 its own FechaServidor service); an empty
-// function restores the default.
+// install another source in the slot (Form1 its own FechaServidor service);
+// an empty function is the default.
 QDateTime FechaServidorDescargas();
-void FijarFuenteFechaServidor(std::function<QDateTime()> fuente);
+std::function<QDateTime()>& FuenteFechaServidor();
 
 // The electronic report archive's name for a date: day, month and four-digit
 // year without leading zeros, then "afip.zip" (5 March 2021: "532021afip.zip").

@@ -33,4 +33,16 @@ QString NombreBase()
     return gDB().gDBName;
 }
 
+int CodigoSalida(int salidaBucle)
+{
+    if (salidaBucle != 0) return salidaBucle;
+    DB_Dll& db = gDB();
+    bool abierta = false;
+    try {
+        abierta = db.gOpenFlag && db.gCnn()->State() != ADODB::adStateClosed;
+    } catch (...) {
+    }
+    return abierta ? 0 : DB_Dll::kSalidaSinConexion;
+}
+
 } // namespace ModInicioVentana

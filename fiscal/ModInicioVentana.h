@@ -18,5 +18,9 @@ void GrabaCfg(const QString& clave, const QVariant& valor, const QString& grupo)
 QDateTime FechaServidor();
 // The database name of the main connection.
 QString NombreBase();
+// The program's exit status: the event loop's own when not 0; otherwise 0
+// when the main connection is open and DB_Dll::kSalidaSinConexion when it is
+// not, so that a launcher tells "could not connect" from a normal end.
+int CodigoSalida(int salidaBucle);
 
 } // namespace ModInicioVentana

@@ -4,18 +4,25 @@
 #include "fiscal/ModeloFiscal.h"
 #include "platform/runtime/Currency.h"
 #include "platform/printer/HasarArgentina.h"
+#include "platform/runtime/BusyScope.h"
 #include "platform/runtime/VBError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <exception>
 
@@ -23,11 +30,11 @@ using HasarArgentina::RespuestaBloque;
 
 namespace {
 
-// Positions are given in twips; this is how many make a pixel here.
-constexpr int kTwipsPorPixel = 12;
+// Positions are given in twips; 12 a pixel, not 15: this window does not shrink its font to fit, and at 15 its boxes are shorter than the font.
+constexpr int kTwipsPorPixelReporte = 12;
 QRect enPixeles(int left, int top, int width, int height)
 {
-    return {left / kTwipsPorPixel, top / kTwipsPorPixel, width / kTwipsPorPixel, height / kTwipsPorPixel};
+    return window::TwipsRect(left, top, width, height, kTwipsPorPixelReporte);
 }
 
 const QString kAviso = QStringLiteral("Aviso");
@@ -85,6 +92,7 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     cmdDescargar->setGeometry(enPixeles(120, 1800, 3135, 495));
     connect(cmdDescargar, &QPushButton::clicked, this, [this] { cmdDescargar_Click(); });
 
+    window::EnterClicksFocusedButton(*this);
     Form_Load();
 }
 
@@ -94,11 +102,35 @@ void frmReporteDocHasar::Form_Load()
         cmbTC->addItem(QString::fromLatin1(t.caption) + QString(100, u' ') + QString::fromLatin1(t.codigo));
     cmbTC->setCurrentIndex(-1);
     cmbTC->setEditText(QString());
+    ajustarLista();
+}
+
+// The list shows each caption whole (the blanks and the code beyond it are
+// cut off, not the caption shortened with an ellipsis, which made the three
+// credit notes look alike), within the screen.
+void frmReporteDocHasar::ajustarLista()
+{
+    QAbstractItemView* lista = cmbTC->view();
+    lista->setTextElideMode(Qt::ElideNone);
+    const QFontMetrics fm(lista->font());
+    int ancho = 0;
+    for (const TipoComprobante& t : kTipos) ancho = qMax(ancho, fm.horizontalAdvance(QString::fromLatin1(t.caption)));
+    // the item's text margins, the list's frame and a scroll bar's room
+    ancho += 4 * fm.averageCharWidth() + 2 * lista->frameWidth()
+             + lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    if (const QScreen* pantalla = screen()) ancho = qMin(ancho, pantalla->availableGeometry().width());
+    lista->setMinimumWidth(qMax(ancho, cmbTC->width()));
+}
+
+void frmReporteDocHasar::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::FontChange && cmbTC) ajustarLista();
 }
 
 void frmReporteDocHasar::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    if (window::TranslateKey(*e).code == window::vbKeyEscape) {
         e->ignore();
         return;
     }
@@ -115,6 +147,7 @@ std::optional<frmReporteDocHasar::TipoComprobante> frmReporteDocHasar::TipoDeTex
 
 bool frmReporteDocHasar::cmdDescargar_Click()
 {
+    ui::BusyScope ocupado;
     try {
         // This window always reaches the printer on this machine.
         m_hasarzj.ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoImpresoraZj());
@@ -153,12 +186,12 @@ bool frmReporteDocHasar::cmdDescargar_Click()
                                                                                vb::Left(b.Texto, 10));
                                              });
         } catch (...) {
-            archivo.Cerrar();  // what was written stays on disk
+            archivo.Descartar();  // the previous file stays as it was
             throw;
         }
         if (hayInformacion) {
-            mostrarEstado(*lblEstado, QStringLiteral("Finalizado."));
             archivo.Cerrar();
+            mostrarEstado(*lblEstado, QStringLiteral("Finalizado."));
             ui::MsgBox(QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
                            QDir::toNativeSeparators(archivo.Ruta()),
                        ui::vbInformation, kAviso);

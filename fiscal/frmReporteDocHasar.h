@@ -50,9 +50,11 @@ public:
 protected:
     // Esc does not close this window: only its close box does.
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void Form_Load();
+    void ajustarLista();
 
     HasarArgentina::ImpresoraFiscalRG3561& m_hasarzj;
 };

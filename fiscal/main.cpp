@@ -1,6 +1,7 @@
 // morvanu: the fiscal printer utility.  The runtime creates the main window,
 // whose load completes the program's start-up.
 #include "fiscal/Form1.h"
+#include "fiscal/ModInicioVentana.h"
 #include "startup/ModLineaComandos.h"
 
 #include <QApplication>
@@ -20,5 +21,5 @@ int main(int argc, char** argv)
         ventana.show();
         salida = QApplication::exec();
     }
-    return salida;
+    return ModInicioVentana::CodigoSalida(salida);
 }

@@ -46,12 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (modo % 3 == 1) {
-        // The arguments of a run, as separate words of the argument memory.
+        // The arguments of a run as the system lays them out: one block of
+        // memory, each word ended by its NUL, in order.
         std::vector<QByteArray> palabras;
         palabras.push_back("programa");
         while (!e.vacia()) palabras.push_back(e.bytes(200));
+        QByteArray memoria;
+        std::vector<qsizetype> inicios;
+        for (const QByteArray& p : palabras) {
+            inicios.push_back(memoria.size());
+            memoria += p;
+            memoria += '\0';
+        }
         std::vector<char*> argv;
-        for (QByteArray& p : palabras) argv.push_back(p.data());
+        for (qsizetype i : inicios) argv.push_back(memoria.data() + i);
         argv.push_back(nullptr);
         BorraClaveDeArgumentos(int(palabras.size()), argv.data());
         QString clave;

@@ -30,8 +30,10 @@ std::optional<QString> AnchosDe(const QString& ruta, const QString& tabla);
 // when there is none left.  Read with the regional decimal separator.
 std::optional<double> TomarAncho(QString& anchos);
 
-// Writes the file keeping every other table's record and replacing that of
-// `tabla`; the old file stays as it was when writing fails.
+// Writes the file replacing the record of `tabla` and keeping every other
+// line byte for byte; the old file stays as it was when writing fails.  A
+// table name holding a double quote or a control character is refused (the
+// file's form cannot hold it).
 bool GrabarAnchos(const QString& ruta, const QString& tabla, const QVector<double>& anchos,
                   QString* error = nullptr);
 

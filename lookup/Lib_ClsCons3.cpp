@@ -4,6 +4,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/ModeloConsulta.h"
+#include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/runtime/OnError.h"
@@ -11,6 +12,8 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/ModalWindow.h"
+#include "platform/window/Twips.h"
 #include "lookup/RegMascaraConsulta.h"
 #include "platform/runtime/paths.h"
 
@@ -18,10 +21,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -34,42 +40,6 @@ bool Contiene(const QString& s, const QString& t)
 bool Igual(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-// Position (0-based) where a condition goes in a complete statement: before
-// its GROUP BY, HAVING or ORDER BY tail at the outer level (not inside
-// parentheses or quotes); the end of the statement when it has none.
-qsizetype InicioCola(const QString& s, bool* tieneWhere)
-{
-    int nivel = 0;
-    bool comillas = false;
-    qsizetype cola = -1;
-    *tieneWhere = false;
-    auto palabra = [&](qsizetype i, QLatin1String w) {
-        if (s.size() - i < w.size()) return false;
-        if (QStringView(s).mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
-        const bool antesOk = i == 0 || !(s.at(i - 1).isLetterOrNumber() || s.at(i - 1) == u'_');
-        const qsizetype f = i + w.size();
-        const bool despuesOk = f >= s.size() || !(s.at(f).isLetterOrNumber() || s.at(f) == u'_');
-        return antesOk && despuesOk;
-    };
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == u'\'') { comillas = !comillas; continue; }
-        if (comillas) continue;
-        if (c == u'(') { ++nivel; continue; }
-        if (c == u')') { --nivel; continue; }
-        if (nivel != 0) continue;
-        if (palabra(i, QLatin1String("where"))) *tieneWhere = true;
-        if (cola < 0 && (palabra(i, QLatin1String("group")) || palabra(i, QLatin1String("order"))
-                         || palabra(i, QLatin1String("having")))) {
-            qsizetype j = i + 5;
-            if (palabra(i, QLatin1String("having"))) { cola = i; continue; }
-            while (j < s.size() && s.at(j) == u' ') ++j;
-            if (palabra(j, QLatin1String("by"))) cola = i;
-        }
-    }
-    return cola < 0 ? s.size() : cola;
 }
 
 } // namespace
@@ -130,18 +100,9 @@ Lib_ClsCons3::Armado Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& C
         if (Contiene(s, QStringLiteral("V_MA_ARTICULOS")))
             s = util.ReemplazaEnSQL(s, QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("VT_MA_ARTICULOS"));
         if (!vb::Trim(Where).isEmpty()) {
-            bool tieneWhere = false;
-            const qsizetype cola = InicioCola(s, &tieneWhere);
-            if (!Contiene(Where, QStringLiteral("WHERE")))
-                Where = (tieneWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + Where;
-            // The condition goes before the ORDER BY / GROUP BY tail.
-            QString cabeza = s.left(cola);
-            QString resto = s.mid(cola);
-            if (!resto.isEmpty() && !cabeza.endsWith(u' ') && !Where.startsWith(u' '))
-                cabeza += u' ';
-            if (!resto.isEmpty() && !Where.endsWith(u' '))
-                resto.prepend(u' ');
-            s = cabeza + Where + resto;
+            const SentenciaConCondicion c = AgregarCondicion(s, Where);
+            s = c.sentencia;
+            Where = c.condicion;
         }
         a.Sentencia = s;
         return a;
@@ -277,17 +238,17 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
     const QString sentencia = armado.Sentencia;
 
     if (TreeView) {
-        auto w = std::make_unique<Lib_FrmCons3Tree>();
+        window::ModalWindow<Lib_FrmCons3Tree> w;
         OnError::Ignore({
             [&] { w->SQL = sentencia; w->CampoDevuelto = CampoDevuelto; w->CheckBoxes = Checks; },
             [&] { Valores.reset(); },
-            [&] { w->Cargar(); ui::ShowModal(*w); },
+            [&] { w->Cargar(); w.Show(); },
             [&] { ValorDevuelto = w->ValorDevuelto; Valores = w->Valores; },
             [&] { Checks = false; },
         });
-        w->Form_Unload();
+        w.Discard();
     } else {
-        auto w = std::make_unique<Lib_FrmCons3>();
+        window::ModalWindow<Lib_FrmCons3> w;
         OnError::Ignore({
             [&] {
                 w->StkNivel1 = StkNivel1; w->StkNivel2 = StkNivel2;
@@ -315,7 +276,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
             },
             // Loading fills the list (and ticks the rows of ValoresDefault).
             [&] { w->Cargar(); },
-            [&] { ui::ShowModal(*w); },
+            [&] { w.Show(); },
             [&] {
                 Checks = false;
                 Valores = w->Valores;
@@ -326,7 +287,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
         });
         w->Valores.reset();
         w->Cantidades.reset();
-        w->Form_Unload();
+        w.Discard();
     }
     // 9. What every lookup that showed a window leaves behind.
     CampoDevuelto.clear();
@@ -342,7 +303,7 @@ void Lib_ClsCons3::ConsultaSearch(QString SQL, Coleccion& CmpsDevueltosArg, QStr
 QString Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QStringList& filas, const QVector<bool>& marcas,
                                       bool checks, bool devolverValores)
 {
-    auto w = std::make_unique<Lib_FrmCons3>();
+    window::ModalWindow<Lib_FrmCons3> w;
     QString resultado;
     OnError::Ignore({
         [&] { w->Cargar(); },
@@ -360,24 +321,32 @@ QString Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QStringList& 
             w->Modelo()->CargarTextos(Titulo, filas);
             for (int i = 0; i < marcas.size() && i < filas.size(); ++i)
                 if (marcas[i]) w->Modelo()->setMarcada(i, true);
+            w->SeleccionarFila(0);
         },
         [&] {
-            qsizetype largo = Titulo.size();
-            for (const QString& f : filas) largo = std::max(largo, f.size());
-            const QScreen* s = QGuiApplication::primaryScreen();
+            // The list is as wide as its longest option and its header, as the
+            // view draws them (font, check box, margins), within the screen.
+            QTableView* lista = w->ListView1;
+            int columna = lista->horizontalHeader()->sectionSizeHint(0);
+            for (int f = 0; f < w->Modelo()->Filas(); ++f)
+                columna = std::max(columna, lista->sizeHintForIndex(w->Modelo()->index(f, 0)).width());
+            const QMargins m = w->layout() ? w->layout()->contentsMargins() : QMargins();
+            const int marco = 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width() + m.left()
+                              + m.right();
+            const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
             const int pantalla = s ? s->availableGeometry().width() : 1024;
-            const int ancho = int(largo) * 120 / 15;    // 120 twips a character
-            w->resize(ancho < pantalla ? ancho : pantalla, w->height());
-            w->ListView1->horizontalHeader()->resizeSection(0, std::max(40, w->ListView1->viewport()->width()));
+            const int ancho = std::min(std::max(columna + marco, w->minimumSizeHint().width()), pantalla);
+            w->resize(ancho, w->height());
+            lista->horizontalHeader()->resizeSection(0, std::max(columna, ancho - marco));
             w->CmbSearch[0]->setVisible(true);
         },
-        [&] { ui::ShowModal(*w); },
+        [&] { w.Show(); },
         [&] {
             if (devolverValores) Valores = w->Valores;
             else resultado = w->ValorDevuelto.toString();
         },
     });
-    w->Form_Unload();
+    w.Discard();
     return resultado;
 }
 

@@ -4,12 +4,18 @@
 #include "lookup/AnchosConsulta.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/PatronLike.h"
+#include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
+#include "lookup/VistaFilas.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowsColours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,59 +34,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
+using namespace window;
 
 namespace {
-
-constexpr int TwipsPorPixel = 15;
 
 bool Contiene(const QString& s, const QString& t)
 {
     return s.contains(t, Qt::CaseInsensitive);
-}
-
-// Windows key codes of the keys the window handles.
-constexpr int vbKeyReturn = 13;
-constexpr int vbKeyEscape = 27;
-constexpr int vbKeySpace = 32;
-constexpr int vbKeyPageUp = 33;
-constexpr int vbKeyPageDown = 34;
-constexpr int vbKeyUp = 38;
-constexpr int vbKeyDown = 40;
-constexpr int vbKeyInsert = 45;
-constexpr int vbKeyDelete = 46;
-constexpr int vbKeyBack = 8;
-constexpr int vbKeyF5 = 116;
-constexpr int vbKeyF12 = 123;
-constexpr int vbShiftMask = 1;
-
-int CodigoTecla(const QKeyEvent* e)
-{
-    const int k = e->key();
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_Backspace: return vbKeyBack;
-    default: break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
-        return k;   // Qt's codes of digits and letters are the Windows ones
-    return 0;
-}
-
-int Mayus(const QKeyEvent* e)
-{
-    return (e->modifiers() & Qt::ShiftModifier) ? vbShiftMask : 0;
 }
 
 } // namespace
@@ -114,7 +74,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     campos->setContentsMargins(0, 0, 0, 0);
     campos->setSpacing(1);
     tiraBusqueda = new QWidget(picFields);
-    ListView1 = new QTableView(picFields);
+    ListView1 = new VistaFilas(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     lblFieldName = new QLabel(picFields);
     lblFieldName->setObjectName(QStringLiteral("lblFieldName"));
@@ -184,7 +144,13 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
 
     cajaBusqueda(0);
     tiraBusqueda->setFixedHeight(CmbSearch[0]->sizeHint().height());
+    // Tab runs the search boxes, the list, then the buttons (the boxes of
+    // further columns join after the first one as the query makes them).
+    QWidget* orden[] = {CmbSearch[0], ListView1, CmdAceptar, CmdCancelar, CmdNueva, CmdNuevo, CmdTodos};
+    for (std::size_t i = 1; i < std::size(orden); ++i)
+        QWidget::setTabOrder(orden[i - 1], orden[i]);
     resize(640, 420);
+    EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3::~Lib_FrmCons3() = default;
@@ -271,6 +237,11 @@ void Lib_FrmCons3::Form_Load()
             m_modelo->Ordenar(m_columnaOrden, m_ordenActual);
             ListView1->horizontalHeader()->setSortIndicatorShown(true);
             ListView1->horizontalHeader()->setSortIndicator(m_columnaOrden, m_ordenActual);
+        },
+        [&] {
+            // The first row is the current one, selected: Enter returns it and
+            // the first Down goes to the second.
+            if (!fin) SeleccionarFila(0);
         },
         [&] {
             if (fin) return;
@@ -387,7 +358,7 @@ void Lib_FrmCons3::alinearCajas()
             continue;
         }
         const int x = h->sectionViewportPosition(i) + desplazamiento;
-        const int w = std::max(8, h->sectionSize(i) - 50 / TwipsPorPixel);
+        const int w = std::max(8, h->sectionSize(i) - TwipsToPixels(50));
         CmbSearch[i]->setGeometry(x, 0, w, tiraBusqueda->height());
     }
 }
@@ -399,13 +370,13 @@ void Lib_FrmCons3::CalcularAncho()
     for (int i = 0; i < m_modelo->Columnas(); ++i)
         total += h->sectionSize(i);
     alinearCajas();
-    const int anchoLista = total + 360 / TwipsPorPixel;
+    const int anchoLista = total + TwipsToPixels(360);
     const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const int anchoPantalla = pantalla ? pantalla->availableGeometry().width() : 1024;
-    if (anchoLista + 360 / TwipsPorPixel >= anchoPantalla)
-        resize(anchoPantalla - 480 / TwipsPorPixel, height());
+    if (anchoLista + TwipsToPixels(360) >= anchoPantalla)
+        resize(anchoPantalla - TwipsToPixels(480), height());
     else
-        resize(std::max(anchoLista + 280 / TwipsPorPixel, minimumSizeHint().width()), height());
+        resize(std::max(anchoLista + TwipsToPixels(280), minimumSizeHint().width()), height());
 }
 
 void Lib_FrmCons3::LeerAnchos()
@@ -429,7 +400,7 @@ void Lib_FrmCons3::LeerAnchos()
             const auto a = AnchosConsulta::TomarAncho(anchos);
             if (!a)
                 return;     // a short record: the widths applied so far stay
-            h->resizeSection(i, int(std::lround(*a / TwipsPorPixel)));
+            h->resizeSection(i, TwipsToPixels(*a));
         }
     }
     alinearCajas();
@@ -441,7 +412,7 @@ void Lib_FrmCons3::GrabarAnchos()
         return;
     QVector<double> anchos;
     for (int i = 0; i < m_modelo->Columnas(); ++i)
-        anchos << double(ListView1->horizontalHeader()->sectionSize(i) * TwipsPorPixel);
+        anchos << double(PixelsToTwips(ListView1->horizontalHeader()->sectionSize(i)));
     QString error;
     if (!AnchosConsulta::GrabarAnchos(AnchosConsulta::RutaArchivo(), m_tablaConsulta, anchos, &error))
         throw VBError(75, error.isEmpty() ? QStringLiteral("Error de acceso a ruta o archivo") : error);
@@ -527,46 +498,22 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode, int /*Shift*/)
         return;
     }
     // F5: the same query on the server with a condition on this box's field.
-    OnError::Ignore({
-        [&] {
-            m_sqlCola.clear();
-            int p = vb::InStr(SQL, QStringLiteral("order by"));
-            if (p > 0) {
-                m_sqlCola = vb::Mid(SQL, p);
-                m_sqlBase = vb::Left(SQL, p - 1);
-            }
-            p = vb::InStr(SQL, QStringLiteral("group by"));
-            if (p > 0) {
-                m_sqlCola = vb::Mid(SQL, p);
-                m_sqlBase = vb::Left(SQL, p - 1);
-            }
-        },
-        [&] {
-            QString prefijo;
-            if (Contiene(m_sqlBase, QStringLiteral("stk_ma_articulos.")))
-                prefijo = QStringLiteral("stk_ma_articulos.");
-            if (Contiene(m_sqlBase, QStringLiteral("v_ma_articulos.")))
-                prefijo = QStringLiteral("v_ma_articulos.");
-            const QString union_ = Contiene(SQL, QStringLiteral("where")) ? QStringLiteral(" and ")
-                                                                          : QStringLiteral(" where ");
-            const QString campo = clsUtilControles::CampoDe(caja);
-            const QString tecleado = caja->currentText();
-            PatronLike::Patron patron;
-            if (CfgUsaConsultaLIKE) {
-                patron = PatronLike::Armar(tecleado, PatronLike::Modo::Palabras);
-            } else {
-                // The box shows the wildcard as the server reads it.
-                caja->setEditText(gUtil().ReemplazaTexto(tecleado, QStringLiteral("*"), QStringLiteral("%")));
-                patron = PatronLike::Armar(tecleado, PatronLike::Modo::Comienzo);
-            }
-            const QString condicion = prefijo + campo + QStringLiteral(" like ")
-                                      + PatronLike::Literal(patron, gDB()) + u' ';
-            SQL = m_sqlBase + union_ + condicion + m_sqlCola;
-            caja->setEditText(QString());
-            m_sqlBase = SQL;
-            Form_Load();
-        },
-    });
+    OnError::Ignore({[&] {
+        const QString campo = clsUtilControles::CampoDe(caja);
+        const QString tecleado = caja->currentText();
+        PatronLike::Patron patron;
+        if (CfgUsaConsultaLIKE) {
+            patron = PatronLike::Armar(tecleado, PatronLike::Modo::Palabras);
+        } else {
+            // The box shows the wildcard as the server reads it.
+            caja->setEditText(gUtil().ReemplazaTexto(tecleado, QStringLiteral("*"), QStringLiteral("%")));
+            patron = PatronLike::Armar(tecleado, PatronLike::Modo::Comienzo);
+        }
+        SQL = FiltroF5Lista(SQL, m_sqlBase, campo, PatronLike::Literal(patron, conexion()));
+        caja->setEditText(QString());
+        m_sqlBase = SQL;
+        Form_Load();
+    }});
 }
 
 void Lib_FrmCons3::cambiarCantidad(int fila, int col, const QString& texto, bool marcar)
@@ -772,10 +719,8 @@ void Lib_FrmCons3::colorCaja(int i, bool foco)
 {
     if (i < 0 || i >= CmbSearch.size())
         return;
-    QPalette p = CmbSearch[i]->palette();
     // &HFFFF00 (cyan) with the focus, &HFFFFFF (white) without.
-    p.setColor(QPalette::Base, foco ? QColor(0, 255, 255) : QColor(255, 255, 255));
-    CmbSearch[i]->setPalette(p);
+    PaintFocus(*CmbSearch[i], foco, 0xFFFF00, 0xFFFFFF);
 }
 
 bool Lib_FrmCons3::eventFilter(QObject* o, QEvent* e)
@@ -793,57 +738,66 @@ bool Lib_FrmCons3::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress || (caja < 0 && o != ListView1))
         return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    const int codigo = CodigoTecla(k);
+    if (MovesFocus(*k))
+        return QDialog::eventFilter(o, e);
+    const Key tecla = TranslateKey(*k);
     // The window sees every key first.
     bool consumida = false;
-    Form_KeyDown(codigo, Mayus(k), &consumida);
+    Form_KeyDown(tecla.code, tecla.shift, &consumida);
     if (consumida)
         return true;
-    if (codigo == vbKeyEscape) {
+    if (tecla.code == vbKeyEscape) {
         CmdCancelar_Click();
         return true;
     }
     if (caja >= 0) {
-        if (codigo == vbKeyReturn) {
+        if (tecla.code == vbKeyReturn) {
             CmdAceptar_Click();
             return true;
         }
-        if (codigo == vbKeyF5 || codigo == vbKeyDown || codigo == vbKeyUp || codigo == vbKeyPageDown
-            || codigo == vbKeyPageUp) {
-            CmbSearch_KeyDown(caja, codigo, Mayus(k));
+        if (tecla.code == vbKeyF5 || tecla.code == vbKeyDown || tecla.code == vbKeyUp || tecla.code == vbKeyPageDown
+            || tecla.code == vbKeyPageUp) {
+            CmbSearch_KeyDown(caja, tecla.code, tecla.shift);
             return true;
         }
         return QDialog::eventFilter(o, e);
     }
     // The list: arrows and page keys move in it as usual.
-    switch (k->key()) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    switch (tecla.code) {
+    case vbKeyUp: case vbKeyDown: case vbKeyPageUp: case vbKeyPageDown:
+    case vbKeyHome: case vbKeyEnd: case vbKeyLeft: case vbKeyRight: case vbKeyTab:
         return QDialog::eventFilter(o, e);
     default:
         break;
     }
-    ListView1_KeyDown(codigo, Mayus(k), k->text());
+    ListView1_KeyDown(tecla.code, tecla.shift, k->text());
     return true;
 }
 
 void Lib_FrmCons3::keyPressEvent(QKeyEvent* e)
 {
-    const int codigo = CodigoTecla(e);
+    const Key tecla = TranslateKey(*e);
     bool consumida = false;
-    Form_KeyDown(codigo, Mayus(e), &consumida);
+    Form_KeyDown(tecla.code, tecla.shift, &consumida);
     if (consumida)
         return;
-    if (codigo == vbKeyEscape) {
+    if (tecla.code == vbKeyEscape) {
         CmdCancelar_Click();
         return;
     }
-    if (codigo == vbKeyReturn) {
+    if (tecla.code == vbKeyReturn) {
         CmdAceptar_Click();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void Lib_FrmCons3::showEvent(QShowEvent* e)
+{
+    // The operator types at once: the first search box has the focus.
+    if (!CmbSearch.isEmpty())
+        CmbSearch[0]->setFocus();
+    QDialog::showEvent(e);
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* e)

@@ -8,9 +8,13 @@
 // Rows live in a table model over the loaded result (ModeloConsulta), so a
 // result of any size opens and searches at once.
 //
+// The first search box has the focus when the window opens; Tab runs the
+// search boxes, the list, then the buttons.  After a load the first row is
+// selected.  Home and End in the list go to the first and the last row.
+//
 // Keys: typing in a search box selects the first row whose column begins
-// with the text; F5 re-queries on the server with that text; Enter accepts,
-// Esc cancels; in the list, letters and digits go to the current search box,
+// with the text; F5 re-queries on the server with that text; Enter accepts
+// (on a focused button it clicks that button), Esc cancels; in the list, letters and digits go to the current search box,
 // Space ticks a row (check-box lookups), Insert / Shift+Insert / Delete change
 // quantities (UsaCantidades), F12 reports an article as a stock shortage.
 #include "lookup/Coleccion.h"
@@ -121,6 +125,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -137,8 +142,7 @@ private:
     bool m_cargado = false;
     bool m_descargado = false;
     QString m_sqlOriginal;
-    QString m_sqlBase;
-    QString m_sqlCola;
+    QString m_sqlBase;      // the query as last loaded, for F5
     QString m_tablaConsulta;
     bool m_esArticulos = false;
     int m_indiceBusqueda = 0;

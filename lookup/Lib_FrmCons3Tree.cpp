@@ -2,11 +2,14 @@
 
 #include "database/DB_Dll.h"
 #include "lookup/PatronLike.h"
+#include "lookup/SentenciaConsulta.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/ButtonKeys.h"
+#include "platform/window/KeyCodes.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -89,6 +92,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(caja, &QComboBox::editTextChanged, this, [this] { CmbSearch_Change(); });
     connect(caja, &QComboBox::activated, this, [this] { CmbSearch_Change(); });
     resize(420, 480);
+    window::EnterClicksFocusedButton(*this);
 }
 
 Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
@@ -135,7 +139,7 @@ QTreeWidgetItem* Lib_FrmCons3Tree::agregarNodo(QTreeWidgetItem* padre, const QSt
 {
     const QString k = clave.toCaseFolded();
     if (m_porClave.contains(k))
-        throw VBError(35602, QStringLiteral("Key is not unique in collection"));
+        throw VBError(35602);
     QTreeWidgetItem* n = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeV);
     n->setText(0, texto);
     n->setData(0, RolClave, clave);
@@ -146,6 +150,11 @@ QTreeWidgetItem* Lib_FrmCons3Tree::agregarNodo(QTreeWidgetItem* padre, const QSt
     m_nodos.push_back(n);
     m_porClave.insert(k, n);
     return n;
+}
+
+DB_Dll& Lib_FrmCons3Tree::conexion() const
+{
+    return gDB();
 }
 
 void Lib_FrmCons3Tree::Cargar()
@@ -193,7 +202,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
             raiz->setExpanded(true);
         },
         [&] {
-            DB_Dll& db = gDB();
+            DB_Dll& db = conexion();
             db.AbrirRecordset(SQL, rs, db.gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly,
                               ADODB::adCmdUnspecified, true);
         },
@@ -207,7 +216,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
         },
     });
     if (rs) {
-        gDB().CierraRecordset(rs);
+        conexion().CierraRecordset(rs);
         rs.reset();
     }
     if (!completo || vacio || filas.isEmpty()) {
@@ -219,7 +228,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
         const bool sigue = OnError::Run(rutina, ManejoDeErroresRutina, {[&] {
             const QVariant vc = filas[0][r];
             if (!vc.isValid() || vc.isNull())
-                throw VBError(94, QStringLiteral("Invalid use of Null"));
+                throw VBError(94);
             const QString codigo = gUtil().TextoCampo(vc);
             const QString desc = filas.size() > 1 ? gUtil().TextoCampo(filas[1][r]) : QString();
             const QString clave = u'A' + codigo;
@@ -230,7 +239,7 @@ void Lib_FrmCons3Tree::armar(Constructor c)
                     padre = m_nodos.first();
                 } else {
                     padre = Nodo(u'A' + gUtil().TextoCampo(rel));
-                    if (!padre) throw VBError(35601, QStringLiteral("Element not found"));
+                    if (!padre) throw VBError(35601);
                 }
             } else {
                 // The longest key already in the tree that begins the new key;
@@ -272,29 +281,18 @@ void Lib_FrmCons3Tree::CmbSearch_Change()
 void Lib_FrmCons3Tree::CmbSearch_KeyDown(int KeyCode, int /*Shift*/)
 {
     switch (KeyCode) {
-    case 40: case 38: case 34: case 33:
+    case window::vbKeyDown: case window::vbKeyUp: case window::vbKeyPageDown: case window::vbKeyPageUp:
         TreeV->setFocus();
         return;
-    case 116:
+    case window::vbKeyF5:
         break;
     default:
         return;
     }
     OnError::Ignore({[&] {
-        QString cola;
-        QString base = m_sqlBase;
         CmbSearch[0]->setProperty("DataField", QStringLiteral("Descripcion"));
-        if (Contiene(SQL, "order")) {
-            const int p = vb::InStr(SQL, QStringLiteral("order by"));
-            if (p > 0) {
-                cola = vb::Mid(SQL, p);
-                base = vb::Left(SQL, p - 1);
-            }
-        }
-        const QString union_ = Contiene(SQL, "where") ? QStringLiteral(" and ") : QStringLiteral(" where ");
         const auto patron = PatronLike::Armar(CmbSearch[0]->currentText(), PatronLike::Modo::Contiene);
-        SQL = base + union_ + QStringLiteral("Descripcion") + QStringLiteral(" like ")
-              + PatronLike::Literal(patron, gDB()) + u' ' + cola;
+        SQL = FiltroF5Arbol(SQL, m_sqlBase, PatronLike::Literal(patron, conexion()));
         CmbSearch[0]->setEditText(QString());
         m_sqlBase = SQL;
         Form_Load();
@@ -423,27 +421,30 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* o, QEvent* e)
     const bool caja = o == CmbSearch[0] || o == CmbSearch[0]->lineEdit();
     if (!caja || e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: CmdAceptar_Click(); return true;
-    case Qt::Key_Escape: CmdCancelar_Click(); return true;
-    case Qt::Key_Down: CmbSearch_KeyDown(40, 0); return true;
-    case Qt::Key_Up: CmbSearch_KeyDown(38, 0); return true;
-    case Qt::Key_PageDown: CmbSearch_KeyDown(34, 0); return true;
-    case Qt::Key_PageUp: CmbSearch_KeyDown(33, 0); return true;
-    case Qt::Key_F5: CmbSearch_KeyDown(116, 0); return true;
+    const auto& k = static_cast<const QKeyEvent&>(*e);
+    if (window::MovesFocus(k))
+        return QDialog::eventFilter(o, e);
+    const window::Key tecla = window::TranslateKey(k);
+    switch (tecla.code) {
+    case window::vbKeyReturn: CmdAceptar_Click(); return true;
+    case window::vbKeyEscape: CmdCancelar_Click(); return true;
+    case window::vbKeyDown:
+    case window::vbKeyUp:
+    case window::vbKeyPageDown:
+    case window::vbKeyPageUp:
+    case window::vbKeyF5: CmbSearch_KeyDown(tecla.code, tecla.shift); return true;
     default: return QDialog::eventFilter(o, e);
     }
 }
 
 void Lib_FrmCons3Tree::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
+    const int codigo = window::TranslateKey(*e).code;
+    if (codigo == window::vbKeyEscape) {
         CmdCancelar_Click();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (codigo == window::vbKeyReturn) {
         CmdAceptar_Click();
         return;
     }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+class DB_Dll;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -80,6 +81,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The connection the tree's statements run on.
+    DB_Dll& conexion() const;
     enum class Constructor { Familias, Automatico };
     void armar(Constructor c);
     void ArmarTreeVAutomatico();

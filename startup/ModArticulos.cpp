@@ -11,12 +11,6 @@
 
 namespace {
 
-QString& ProgramaFijado()
-{
-    static QString nombre;
-    return nombre;
-}
-
 bool EnLista(const QString& nombre, const QStringList& lista)
 {
     for (const QString& n : lista)
@@ -52,9 +46,10 @@ QString ProgramaEnEjecucion()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void FijarProgramaEnEjecucion(const QString& nombre)
+QString& ProgramaFijado()
 {
-    ProgramaFijado() = nombre;
+    static QString nombre;
+    return nombre;
 }
 
 bool BuscaArticulo(QString& Codigo, ADODB::RecordsetPtr* Rs, bool SoloLectura, bool& PorCodigoBarra,

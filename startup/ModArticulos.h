@@ -23,7 +23,7 @@ bool BuscaArticulo(QString& Codigo, ADODB::RecordsetPtr* Rs, bool SoloLectura, b
 // by executable name without extension.
 const QStringList& ProgramasMantenimientoArticulos();
 const QStringList& ProgramasFacturacion();
-// The running program's name (the executable's, unless a test sets another;
-// an empty text restores it).
+// The running program's name: the executable's, unless the slot holds
+// another (tests: `Sustituto p(ProgramaFijado(), QStringLiteral("Remitos"));`).
 QString ProgramaEnEjecucion();
-void FijarProgramaEnEjecucion(const QString& nombre);
+QString& ProgramaFijado();

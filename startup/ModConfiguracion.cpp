@@ -171,7 +171,7 @@ namespace {
 bool flagDeCampo(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
-        throw VBError(94, QStringLiteral("Invalid use of Null"));
+        throw VBError(94);
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = vb::Trim(v.toString());
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
@@ -181,7 +181,7 @@ bool flagDeCampo(const QVariant& v)
             || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
             return false;
         if (!vb::IsNumeric(t))
-            throw VBError(13, QStringLiteral("Type mismatch"));
+            throw VBError(13);
         return vb::Val(t) != 0;
     }
     if (v.metaType().id() == QMetaType::Bool)

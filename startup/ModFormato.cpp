@@ -60,7 +60,7 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
     if (n == DecimalesNinguno)
         n = 0;
     if (n < 0)
-        throw VBError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("FmtMoneda"));
+        throw VBError(5, VBError::RuntimeText(5), QStringLiteral("FmtMoneda"));
     Currency valor = gUtil().ValorMoneda(Importe);
     if (n < 4)
         valor = valor.rounded(n);
@@ -75,7 +75,7 @@ double ReglaHorasMinutos(const QString& hora)
     if (pos < 0)
         return vb::Val(hora) * 60.0;
     if (pos + 1 > 32767)
-        throw VBError(6, QStringLiteral("Overflow"), QStringLiteral("HoraAMinutos"));
+        throw VBError(6, VBError::RuntimeText(6), QStringLiteral("HoraAMinutos"));
     return vb::Val(hora.left(pos)) * 60.0 + vb::Val(hora.mid(pos + 1));
 }
 

@@ -3,9 +3,9 @@
 #include "platform/runtime/vb.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QStringList>
-#include <cctype>
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,44 +31,30 @@ qsizetype buscaNombre(const QString& texto, const QString& nombre)
     }
 }
 
-// The same on the raw bytes of the argument memory (item names are ASCII).
-std::optional<std::pair<size_t, size_t>> rangoValorBytes(const std::string& texto, const char* nombre)
+// Where the value of the item `nombre` lies in `texto` ([first, second)):
+// from the name to the first ";" after it (or the end), without the "=" that
+// follows the name and without the blanks around it.  The one rule of the
+// parser and of the password scrub, so the scrub wipes exactly what the
+// parser reads.
+std::optional<std::pair<qsizetype, qsizetype>> rangoValor(const QString& texto, const QString& nombre)
 {
-    const size_t largo = std::strlen(nombre);
-    auto igual = [&](size_t p) {
-        for (size_t i = 0; i < largo; ++i) {
-            const unsigned char a = static_cast<unsigned char>(texto[p + i]);
-            const unsigned char b = static_cast<unsigned char>(nombre[i]);
-            if (std::tolower(a) != std::tolower(b))
-                return false;
-        }
-        return true;
-    };
-    for (size_t p = 0; p + largo <= texto.size(); ++p) {
-        if (!igual(p))
-            continue;
-        const size_t fin = p + largo;
-        if (fin < texto.size()) {
-            const unsigned char c = static_cast<unsigned char>(texto[fin]);
-            if (std::isalnum(c) || c == '_' || c >= 0x80)
-                continue;
-        }
-        size_t ini = fin;
-        size_t cierre = texto.find(';', fin);
-        if (cierre == std::string::npos)
-            cierre = texto.size();
-        while (ini < cierre && texto[ini] == ' ')
-            ++ini;
-        if (ini < cierre && texto[ini] == '=')
-            ++ini;
-        while (ini < cierre && texto[ini] == ' ')
-            ++ini;
-        size_t ultimo = cierre;
-        while (ultimo > ini && texto[ultimo - 1] == ' ')
-            --ultimo;
-        return std::make_pair(ini, ultimo);
-    }
-    return std::nullopt;
+    const qsizetype p = buscaNombre(texto, nombre);
+    if (p < 0)
+        return std::nullopt;
+    qsizetype ini = p + nombre.size();
+    qsizetype cierre = texto.indexOf(QLatin1Char(';'), ini);
+    if (cierre < 0)
+        cierre = texto.size();
+    while (ini < cierre && texto.at(ini) == QLatin1Char(' '))
+        ++ini;
+    if (ini < cierre && texto.at(ini) == QLatin1Char('='))
+        ++ini;
+    while (ini < cierre && texto.at(ini) == QLatin1Char(' '))
+        ++ini;
+    qsizetype ultimo = cierre;
+    while (ultimo > ini && texto.at(ultimo - 1) == QLatin1Char(' '))
+        --ultimo;
+    return std::make_pair(ini, ultimo);
 }
 
 QString& lineaGuardada()
@@ -87,17 +73,10 @@ bool& hayLineaGuardada()
 bool LeeParametro(const QString& Texto, const QString& Nombre, QString& Valor)
 {
     Valor.clear();
-    const qsizetype p = buscaNombre(Texto, Nombre);
-    if (p < 0)
+    const auto rango = rangoValor(Texto, Nombre);
+    if (!rango)
         return false;
-    const qsizetype ini = p + Nombre.size();
-    qsizetype cierre = Texto.indexOf(QLatin1Char(';'), ini);
-    if (cierre < 0)
-        cierre = Texto.size();
-    QString crudo = vb::LTrim(Texto.mid(ini, cierre - ini));
-    if (crudo.startsWith(QLatin1Char('=')))
-        crudo.remove(0, 1);
-    Valor = vb::Trim(crudo);
+    Valor = Texto.mid(rango->first, rango->second - rango->first);
     return true;
 }
 
@@ -159,35 +138,56 @@ int BorraClaveDeArgumentos(int argc, char** argv)
 {
     if (argc < 2 || !argv)
         return 0;
-    // The arguments as one text, with each byte's place in the argument memory.
-    std::string unido;
-    std::vector<char*> lugar;
-    QStringList partes;
+    // The arguments decoded as the start-up reads them, joined by blanks, with
+    // the bytes of the argument memory that gave each character.
+    QString unido;
+    std::vector<std::pair<char*, char*>> lugar;   // [first byte, past the last byte) of each character
+    bool primero = true;
     for (int i = 1; i < argc; ++i) {
         if (!argv[i])
             continue;
-        if (!unido.empty()) {
-            unido.push_back(' ');
-            lugar.push_back(nullptr);
+        if (!primero) {
+            unido += QLatin1Char(' ');
+            lugar.emplace_back(nullptr, nullptr);
         }
-        for (char* c = argv[i]; *c; ++c) {
-            unido.push_back(*c);
-            lugar.push_back(c);
+        // Fed one byte at a time, the decoder tells which bytes make each
+        // character, whatever their number.
+        QStringDecoder decodificador(QStringDecoder::System);
+        char* desde = argv[i];
+        char* c = argv[i];
+        for (; *c; ++c) {
+            const QString hecho = decodificador.decode(QByteArrayView(c, 1));
+            if (hecho.isEmpty())
+                continue;
+            for (qsizetype k = 0; k < hecho.size(); ++k)
+                lugar.emplace_back(desde, c + 1);
+            unido += hecho;
+            desde = c + 1;
         }
-        partes << QString::fromLocal8Bit(argv[i]);
+        if (desde < c) {
+            // An unfinished sequence at the end reads as one replacement character.
+            lugar.emplace_back(desde, c);
+            unido += QChar(QChar::ReplacementCharacter);
+        }
+        primero = false;
     }
-    lineaGuardada() = partes.join(QLatin1Char(' '));
+    // The start-up parses this very text, so the value found here is the one
+    // it reads as the password.
+    lineaGuardada() = unido;
     hayLineaGuardada() = true;
 
-    int borrados = 0;
-    const auto rango = rangoValorBytes(unido, "@Password");
+    const auto rango = rangoValor(unido, QStringLiteral("@Password"));
     if (!rango)
         return 0;
-    for (size_t i = rango->first; i < rango->second; ++i) {
-        if (lugar[i]) {
-            *lugar[i] = '*';
+    int borrados = 0;
+    char* hecho = nullptr;   // the bytes of a character are wiped once
+    for (qsizetype i = rango->first; i < rango->second; ++i) {
+        for (char* b = std::max(lugar[size_t(i)].first, hecho); b && b < lugar[size_t(i)].second; ++b) {
+            *b = '*';
             ++borrados;
         }
+        if (lugar[size_t(i)].second)
+            hecho = lugar[size_t(i)].second;
     }
     return borrados;
 }

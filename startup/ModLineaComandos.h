@@ -55,7 +55,9 @@ QString LimpiaServidor(const QString& Servidor);
 // command text (the arguments joined by blanks, as the suite passes it as one
 // string) for the start-up, then overwrites the "@Password" value in the
 // process's argument memory so that other users cannot read it in the process
-// list. Returns the number of characters overwritten.
+// list. The item is found with LeeParametro's own rule on the arguments
+// decoded as the start-up reads them, so every byte of what it reads as the
+// password is overwritten ('*'). Returns the number of bytes overwritten.
 int BorraClaveDeArgumentos(int argc, char** argv);
 
 // The command text of this run: the one kept by BorraClaveDeArgumentos, else

@@ -42,7 +42,7 @@ void CreaMascarasConsultas(const QString& ruta)
         QString error;
         auto existentes = RecordFile::readAll(archivo, RegMascaraConsulta::Largo, &error);
         if (!existentes)
-            throw VBError(75, QStringLiteral("Path/File access error: ") + error, QStringLiteral("CreaMascarasConsultas"));
+            throw VBError(75, VBError::RuntimeText(75) + QStringLiteral(": ") + error, QStringLiteral("CreaMascarasConsultas"));
         registros = std::move(*existentes);
     }
     for (const RegMascaraConsulta& m : MascarasPorDefecto()) {
@@ -51,6 +51,6 @@ void CreaMascarasConsultas(const QString& ruta)
     }
     QString error;
     if (!RecordFile::writeAll(archivo, RegMascaraConsulta::Largo, registros, &error))
-        throw VBError(75, QStringLiteral("Path/File access error: ") + error, QStringLiteral("CreaMascarasConsultas"));
+        throw VBError(75, VBError::RuntimeText(75) + QStringLiteral(": ") + error, QStringLiteral("CreaMascarasConsultas"));
 }
 

@@ -60,7 +60,7 @@ void MenuExes(QString& Programa, QString& Parametro, qint32& IdProceso)
             IdProceso = 0;
             const QString ruta = ejecutable(archivo);
             if (ruta.isEmpty())
-                throw VBError(53, QStringLiteral("File not found"), QStringLiteral("MenuExes"));
+                throw VBError(53, VBError::RuntimeText(53), QStringLiteral("MenuExes"));
             QProcess p;
             p.setProgram(ruta);
             // One argument: the command text without the blank that separated it
@@ -69,7 +69,7 @@ void MenuExes(QString& Programa, QString& Parametro, qint32& IdProceso)
             p.setWorkingDirectory(QFileInfo(ruta).absolutePath());
             qint64 pid = 0;
             if (!p.startDetached(&pid) || pid == 0)
-                throw VBError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("MenuExes"));
+                throw VBError(5, VBError::RuntimeText(5), QStringLiteral("MenuExes"));
             IdProceso = qint32(pid);
         },
         [&] {

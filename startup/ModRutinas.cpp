@@ -46,7 +46,7 @@ void AplicarSkin(QWidget* Formulario, const QString& NombreBase)
         ? Formulario->findChild<SkinFramework*>(QStringLiteral("SkinFramework1"))
         : nullptr;
     if (!skin)
-        throw VBError(438, QStringLiteral("Object doesn't support this property or method"), QStringLiteral("AplicarSkin"));
+        throw VBError(438, VBError::RuntimeText(438), QStringLiteral("AplicarSkin"));
     skin->LoadSkin(ruta, IniSkin(gEstiloSkin));
     skin->ApplyWindow(Formulario);
     skin->setApplyOptions(skin->ApplyOptions() | SkinFramework::AplicarATodo);

@@ -39,48 +39,73 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
 
     DB_Dll& db = gDB();
     QString copia;
-    // The execution's own failures are read from the connection's error list.
+    // The execution's own failures are read from the connection's error
+    // list; a run that failed without leaving anything there (a closed
+    // connection, one that could not be reopened) is told by `fallo`.
+    VBError fallo(0, QString());
     OnError::Ignore({[&] {
         ScriptEjecutado = script;
         copia = script;
         QString s = script;
         long afectados = 0;
-        db.EjecutaConsultaSQL(s, &afectados);
+        db.EjecutaConsultaSQL(s, &afectados, nullptr, &fallo);
     }});
 
     long numero = 0;
     QString textoError;
-    const bool completo = OnError::Run(QStringLiteral("GActualizarDatoScript"), ManejoDeErroresRutina, {
-        [&] {
-            ADODB::Errors& errores = db.gCnn()->Errors();
-            const long n = errores.Count();
-            if (n < 1)
-                return;
-            numero = errores.Item(0).NativeError;
+    // Reads the failure of the last execution into the outputs; false when
+    // there was none.
+    auto leeFalla = [&](const VBError& ejecucion) {
+        ADODB::Errors& errores = db.gCnn()->Errors();
+        const long n = errores.Count();
+        if (n < 1) {
+            if (ejecucion.Number == 0)
+                return false;
+            numero = ejecucion.Number;
             HayError = true;
-            textoError.clear();
-            const long hasta = n == 1 ? 1 : n - 1;   // a trailing termination notice is left out
-            for (long i = 0; i < hasta; ++i) {
-                const ADODB::Error& e = errores.Item(i);
-                textoError += QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description
-                    + QStringLiteral("\r\n");
-            }
+            textoError = QString::number(ejecucion.Number) + QStringLiteral(" : ") + ejecucion.Description
+                + QStringLiteral("\r\n");
             MensajeError = textoError;
-            if ((IgnoraDuplicados && numero == 2627) || (IgnoraClaveForanea && numero == 547)) {
-                MensajeError = errores.Item(0).Description;
-                textoError.clear();
-            }
-            errores.Clear();
-        },
+            return true;
+        }
+        numero = errores.Item(0).NativeError;
+        HayError = true;
+        textoError.clear();
+        const long hasta = n == 1 ? 1 : n - 1;   // a trailing termination notice is left out
+        for (long i = 0; i < hasta; ++i) {
+            const ADODB::Error& e = errores.Item(i);
+            textoError += QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description
+                + QStringLiteral("\r\n");
+        }
+        MensajeError = textoError;
+        if ((IgnoraDuplicados && numero == 2627) || (IgnoraClaveForanea && numero == 547)) {
+            MensajeError = errores.Item(0).Description;
+            textoError.clear();
+        }
+        errores.Clear();
+        return true;
+    };
+    auto deshaceYAvisa = [&] {
+        OnError::Ignore({[&] { db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); }});
+        // The error row needs the connection: a closed one cannot take it
+        // (and trying would only add the connection object's own box).
+        if (db.gCnn()->State() == ADODB::adStateOpen)
+            GrabaErrorAux(copia, NombreEjecutable(), numero, textoError);
+        if (!vb::Trim(textoError).isEmpty() && MuestraMensaje)
+            ui::MsgBox(textoError, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Aviso al Operador!"));
+    };
+    const bool completo = OnError::Run(QStringLiteral("GActualizarDatoScript"), ManejoDeErroresRutina, {
+        [&] { leeFalla(fallo); },
         [&] {
             if (HayError) {
-                OnError::Ignore({[&] { db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); }});
-                GrabaErrorAux(copia, NombreEjecutable(), numero, textoError);
-                if (!vb::Trim(textoError).isEmpty() && MuestraMensaje)
-                    ui::MsgBox(textoError, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Aviso al Operador!"));
-            } else {
-                db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+                deshaceYAvisa();
+                return;
             }
+            VBError confirmacion(0, QString());
+            db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"), nullptr, nullptr, &confirmacion);
+            // A commit that did not happen is a failed script, never a done one.
+            if (confirmacion.Number != 0 && leeFalla(confirmacion))
+                deshaceYAvisa();
         },
     });
     if (completo)

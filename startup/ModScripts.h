@@ -11,6 +11,10 @@
 // IgnoraDuplicados / IgnoraClaveForanea silence native errors 2627 / 547
 // (still rolled back and recorded, without the message).
 // NroError: the first native error, 0 when none; unchanged for an empty list.
+// A run that fails without a database error in the connection's list (a
+// closed connection, one that could not be reopened, a commit that did not
+// happen) fails just the same: HayError, NroError the runtime's number (3709
+// for a closed connection) and its text in MensajeError and in the box.
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& NroError, bool IgnoraDuplicados,
                            bool IgnoraClaveForanea, QString& ScriptEjecutado, QString& MensajeError,
                            bool MuestraMensaje);

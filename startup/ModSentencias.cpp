@@ -18,7 +18,7 @@ void AgregaCampo(const QString& Campo, QString& Valor, const QString& Tipo, bool
         gCampos = QVector<TCampoValor>(1);
     } else {
         if (gCampos.isEmpty())
-            throw VBError(9, QStringLiteral("Subscript out of range"), QStringLiteral("AgregaCampo"));
+            throw VBError(9, VBError::RuntimeText(9), QStringLiteral("AgregaCampo"));
         gCampos.append(TCampoValor{});
     }
     Valor.remove(QLatin1Char('\''));
@@ -55,6 +55,10 @@ bool empiezaConWhere(const QString& condicion)
 void ArmaSentencia(QVector<TCampoValor>& Campos, QStringList& Sentencias, const QString& Tabla, bool Actualiza,
                    QString& Condicion, bool MantieneCampos)
 {
+    // A field list never started has no column at all: the statement would
+    // only fail later, inside the caller's transaction.
+    if (Campos.isEmpty())
+        throw VBError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ArmaSentencia"));
     QString sentencia;
     if (!Actualiza) {
         QString columnas;
@@ -99,7 +103,7 @@ QString AdaptaSQL(QString& Sentencia)
         const QString despues = vb::Mid(Sentencia, top + 3);
         const int asterisco = vb::InStr(despues, QStringLiteral("*"));
         if (asterisco == 0)
-            throw VBError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("AdaptaSQL"));
+            throw VBError(5, VBError::RuntimeText(5), QStringLiteral("AdaptaSQL"));
         const QString limite = vb::Left(despues, asterisco - 1);
         const QString resto = vb::Mid(despues, asterisco + 1);
         return antes + QStringLiteral(" * ") + resto + QStringLiteral(" WHERE ROWNUM <= ") + limite;

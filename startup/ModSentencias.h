@@ -36,7 +36,8 @@ void AgregaCampo(const QString& Campo, QString&& Valor, const QString& Tipo, boo
 // the Campos, then one empty entry. For an update the condition gets a
 // leading " WHERE " when it does not start with the word WHERE (in the
 // caller's variable too). Without MantieneCampos the field list becomes one
-// empty entry.
+// empty entry. A field list never started (empty) raises VBError 9 and adds
+// nothing.
 void ArmaSentencia(QVector<TCampoValor>& Campos, QStringList& Sentencias, const QString& Tabla, bool Actualiza,
                    QString& Condicion, bool MantieneCampos);
 

@@ -204,9 +204,28 @@ void Connection::Close()
     m_backend.reset();
 }
 
+void Connection::statement_(const QString& sql)
+{
+    if (m_observer) m_observer(sql);
+    if (m_nextFailure) {
+        Error e = std::move(*m_nextFailure);
+        m_nextFailure.reset();
+        RaiseProviderError(m_errors, std::move(e));
+    }
+}
+
 RecordsetPtr Connection::Execute(const QString& CommandText, long* RecordsAffected, long /*Options*/)
 {
     beginCall_();
+    statement_(CommandText);
+    // Statement texts end at a NUL on their way to either engine: a value
+    // holding one would be cut there and the rest misread.  It is refused
+    // as what it is, before anything is sent.
+    if (CommandText.contains(QChar(0)))
+        RaiseProviderError(m_errors, {DB_E_ERRORSINCOMMAND,
+                                      QStringLiteral("The statement holds a NUL character (code 0), which a value "
+                                                     "cannot hold; it was not run."),
+                                      QStringLiteral("22018"), 0, kSqlServerSource});
     Backend::Result r = m_backend->Execute(CommandText, m_errors);
     if (RecordsAffected) *RecordsAffected = r.affected;
     RecordsetPtr rs = Recordset::Create();
@@ -225,6 +244,8 @@ long Connection::BeginTrans()
     m_backend->BeginTrans(m_errors);
     return 1;
 }
+
+bool Connection::InTransaction() const { return m_backend && m_backend->InTransaction(); }
 
 void Connection::CommitTrans()
 {

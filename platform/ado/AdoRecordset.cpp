@@ -523,7 +523,7 @@ std::int64_t Field::CurrencyValue() const
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * 10000.0);
     bool ok = false;
     const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-    if (!ok) throw VBError(13, QStringLiteral("Type mismatch"), kFieldsSource);
+    if (!ok) throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
     return r;
 }
 
@@ -616,6 +616,8 @@ void Recordset::checkOpen_() const
 }
 
 long Recordset::State() const { return m_d ? adStateOpen : adStateClosed; }
+
+std::size_t Recordset::MemoryBytes() const { return m_d ? m_d->bytes() : 0; }
 
 void Recordset::attach_(const ConnectionPtr& c, std::unique_ptr<detail::RecordsetData> d,
                         long cursorType, long lockType)
@@ -873,9 +875,11 @@ void Recordset::Update()
         if (!names.isEmpty()) {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-            be->ExecuteParams(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QuoteName(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
-                              params, m_connection->Errors());
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(QuoteName(table), names.join(QLatin1String(", ")),
+                                         marks.join(QLatin1String(", ")));
+            m_connection->statement_(sql);
+            be->ExecuteParams(sql, params, m_connection->Errors());
         }
         for (std::size_t i = 0; i < m_d->columns.size(); ++i) m_d->columns[i].appendValue(m_d->pending[i]);
         m_d->finishRow();
@@ -886,9 +890,10 @@ void Recordset::Update()
             for (const QString& n : names) sets << n + QLatin1String(" = ?");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
             const QString where = RowCondition(*m_d, keys, &params);
-            be->ExecuteParams(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(QuoteName(table), sets.join(QLatin1String(", ")), where),
-                              params, m_connection->Errors());
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(QuoteName(table), sets.join(QLatin1String(", ")), where);
+            m_connection->statement_(sql);
+            be->ExecuteParams(sql, params, m_connection->Errors());
             for (std::size_t i = 0; i < m_d->columns.size(); ++i)
                 if (m_d->pendingSet[i]) m_d->columns[i].setValue(std::size_t(m_d->position), m_d->pending[i]);
         }
@@ -910,8 +915,9 @@ void Recordset::Delete()
     Backend* be = m_connection->backend_();
     QVariantList params;
     const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
-    be->ExecuteParams(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where), params,
-                      m_connection->Errors());
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where);
+    m_connection->statement_(sql);
+    be->ExecuteParams(sql, params, m_connection->Errors());
     // The row leaves the recordset in place (Field objects and the lock type
     // stay valid); the current position moves to the next row.
     const std::size_t row = std::size_t(m_d->position);

@@ -59,6 +59,29 @@ QString StripPrefixes(QString m)
     return m;
 }
 
+// The driver speaks for itself in English; the operator first reads, in
+// Spanish, what kind of failure it is (network, time-out, driver).  While the
+// connection is being made, every link failure means it could not be made.
+QString ExplainDriverFailure(const QString& state, const QString& text, bool connecting)
+{
+    QString sentence;
+    if (state == QLatin1String("08001") || (connecting && state.startsWith(QLatin1String("08"))))
+        sentence = QStringLiteral("No se pudo conectar con el servidor de base de datos");
+    else if (state == QLatin1String("08S01") || state == QLatin1String("08007"))
+        sentence = QStringLiteral("Se perdió la comunicación con el servidor de base de datos");
+    else if (state == QLatin1String("08003"))
+        sentence = QStringLiteral("La conexión con el servidor de base de datos no está abierta");
+    else if (state == QLatin1String("08004"))
+        sentence = QStringLiteral("El servidor de base de datos rechazó la conexión");
+    else if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01"))
+        sentence = QStringLiteral("Se agotó el tiempo de espera del servidor de base de datos");
+    else if (state.startsWith(QLatin1String("IM")))
+        sentence = QStringLiteral("Falla del controlador ODBC");
+    else
+        return text;
+    return sentence + QStringLiteral(": ") + text;
+}
+
 struct TypeMap { long type; Storage storage; };
 
 TypeMap MapSqlType(SQLSMALLINT t, SQLULEN size, SQLSMALLINT digits)
@@ -149,7 +172,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
             if (e.SQLState == QLatin1String("HY000") && !state5.isEmpty()) e.SQLState = state5;
         } else {
             e.NativeError = long(native);
-            e.Description = text;
+            e.Description = ExplainDriverFailure(e.SQLState, text, !m_connected);
             e.Number = HresultFor(e.NativeError, e.SQLState);
             e.Source = kSqlServerSource;
         }

@@ -1,7 +1,9 @@
 #include "platform/ado/SqliteBackend.h"
 
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/SelectListNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -439,7 +441,7 @@ bool Matches(const QVariantList& r, int i, const QString& value)
 
 // ---------------------------------------------------------------- errors
 
-Error SqliteBackend::MapError(int code, const QString& message)
+Error SqliteBackend::MapError(int code, const QString& message, const QString& path)
 {
     Error e;
     e.Source = kSqlServerSource;
@@ -507,24 +509,33 @@ Error SqliteBackend::MapError(int code, const QString& message)
         set(DB_E_ERRORSINCOMMAND, 155, "42000", message);
     } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         set(E_FAIL, 1222, "HYT00", QStringLiteral("Lock request time out period exceeded."));
+    } else if (code == SQLITE_READONLY_DBMOVED) {
+        // The engine calls it read-only; the cause is the file's absence.
+        set(E_FAIL, 823, "08S01",
+            QStringLiteral("The database file %1was deleted or moved while in use: the change was not saved.")
+                .arg(path.isEmpty() ? QString() : QStringLiteral("'%1' ").arg(path)));
     } else if (primary == SQLITE_READONLY) {
         set(E_FAIL, 3906, "42000", QStringLiteral("Failed to update database because the database is read-only."));
     } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
         set(E_FAIL, 824, "HY000", QStringLiteral("The database file is damaged or is not a database: %1").arg(message));
-    } else if (primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
-        set(E_FAIL, 823, "HY000", QStringLiteral("I/O error on the database file: %1").arg(message));
+    } else if (primary == SQLITE_FULL) {
+        set(E_FAIL, 1105, "HY000", QStringLiteral("Could not allocate space in the database file: %1").arg(message));
+    } else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
+        set(E_FAIL, 823, "08S01", QStringLiteral("I/O error on the database file: %1").arg(message));
     } else {
         set(E_FAIL, 0, "HY000", message);
     }
     return e;
 }
 
-void SqliteBackend::fail(Errors& errors) const
+Error SqliteBackend::lastError() const
 {
-    Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+    Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
     if (m_jet) e.Source = kJetSource;
-    RaiseProviderError(errors, std::move(e));
+    return e;
 }
+
+void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
 void SqliteBackend::checkLink(Errors& errors) const
 {
@@ -581,9 +592,13 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         if (jet)
             RaiseProviderError(errors, {E_FAIL, QStringLiteral("Could not find file '%1'.").arg(path),
                                         QStringLiteral("3024"), -1605, kJetSource});
+        // The server's own words, then where this engine looked for the database.
         RaiseProviderError(errors, {E_FAIL,
                                     QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                                   "failed.").arg(databaseName),
+                                                   "failed.").arg(databaseName)
+                                        + (path.isEmpty() ? QString()
+                                                          : QStringLiteral(" No existe el archivo de la base de datos: ")
+                                                                + QDir::toNativeSeparators(path)),
                                     QStringLiteral("42000"), 4060, kSqlServerSource});
     };
     const QFileInfo info(path);
@@ -593,7 +608,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &be->m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Error e = MapError(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)));
+        Error e = MapError(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)), path);
         sqlite3_close(be->m_db);
         be->m_db = nullptr;
         e.Source = jet ? kJetSource : kSqlServerSource;
@@ -676,9 +691,14 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
     const int n = sqlite3_column_count(st);
     d->columns.resize(std::size_t(n));
     std::vector<char> pending(std::size_t(n), 0);
+    // A column named by the query keeps the query's spelling, as on the server.
+    const std::vector<QString> spelling = detail::SelectListNames(QString::fromUtf8(sqlite3_sql(st)), n);
     for (int c = 0; c < n; ++c) {
         Column& col = d->columns[std::size_t(c)];
         col.info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        if (const QString& s = spelling[std::size_t(c)];
+            !s.isEmpty() && s != col.info.name && s.compare(col.info.name, Qt::CaseInsensitive) == 0)
+            col.info.name = s;
         const char* decl = sqlite3_column_decltype(st, c);
         const DeclType t = FromDecl(decl);
         col.info.type = t.type;
@@ -791,9 +811,8 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
             }
         }
         if (rc != SQLITE_DONE) {
-            Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+            Error e = lastError();
             sqlite3_finalize(st);
-            if (m_jet) e.Source = kJetSource;
             RaiseProviderError(errors, std::move(e));
         }
         sqlite3_finalize(st);

@@ -40,14 +40,19 @@ public:
     static void RegisterTsql(sqlite3* db);
     // Reads every row of a prepared statement into column storage.
     static std::unique_ptr<detail::RecordsetData> ReadAll(sqlite3_stmt* st, int* rc);
-    // SQL Server's description of an SQLite failure.
-    static Error MapError(int code, const QString& message);
+    // SQL Server's description of an SQLite failure.  A failure of the
+    // database file itself (I/O, the file gone or moved, it cannot be opened)
+    // is the engine's lost link: SQLSTATE 08S01.  `path` names the file in
+    // the texts that concern it.
+    static Error MapError(int code, const QString& message, const QString& path = {});
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
 
 private:
     SqliteBackend() = default;
     void checkLink(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
+    // The last failure of the handle, described.
+    Error lastError() const;
     long runSql(const QString& sql, Result& result, Errors& errors);
 
     sqlite3* m_db = nullptr;

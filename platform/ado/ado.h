@@ -55,7 +55,9 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ADODB {
@@ -315,7 +317,9 @@ public:
     // Closed already: 3704.  Rolls back an open transaction.
     void Close();
     // Runs a statement or a batch; returns the recordset of the last
-    // statement that yields rows (a closed recordset when none does).
+    // statement that yields rows (a closed recordset when none does).  A
+    // text holding a NUL character is refused (DB_E_ERRORSINCOMMAND,
+    // SQLSTATE 22018) without reaching the database.
     RecordsetPtr Execute(const QString& CommandText, long* RecordsAffected = nullptr,
                          long Options = adOptionUnspecified);
     RecordsetPtr Execute(const QString& CommandText, long& RecordsAffected,
@@ -325,6 +329,10 @@ public:
     long BeginTrans();   // returns the nesting level, 1
     void CommitTrans();
     void RollbackTrans();
+    // Whether a transaction is open on the connection (begun by BeginTrans,
+    // or by a batch's BEGIN TRANSACTION where the backend runs the batch one
+    // statement at a time); also while the link is lost, until it is closed.
+    bool InTransaction() const;
 
     // adSchemaTables (20): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
     // ("TABLE" / "VIEW"), restrictions catalog, schema, name, type.
@@ -357,11 +365,34 @@ public:
     // Test seam: inject a fault into the backend (see Fault).
     void InjectFault(Fault f);
 
+    // Test seams, each a slot a test replaces for a scope with Sustituto
+    // (platform/runtime/Sustituto.h), so that nothing outlives the test:
+    //     QStringList enviadas;
+    //     Sustituto ver(cn->StatementObserver(), [&](const QString& s) { enviadas << s; });
+    //     Sustituto falla(cn->NextStatementFailure(),
+    //                     ADODB::Error{ADODB::E_FAIL, "Lock request time out period exceeded.", "HYT00", 1222});
+    // The observer is handed every statement text the connection is asked
+    // to run, exactly as given and before it is rewritten for the engine:
+    // Execute's text, Recordset::Open's source ("SELECT * FROM " and the
+    // name for adCmdTable), and the INSERT / UPDATE / DELETE with "?"
+    // markers that a recordset's edits send.  Statements that then fail are
+    // handed over too.
+    using Observer = std::function<void(const QString& statement)>;
+    Observer& StatementObserver() { return m_observer; }
+    // A failure set here makes the next statement fail before it reaches
+    // the database, as the provider reports an error: the entry goes to
+    // Errors() and VBError carries its Number, Description and Source.  The
+    // one statement spends it (the slot is empty again).
+    std::optional<Error>& NextStatementFailure() { return m_nextFailure; }
+
     // Used by Recordset.
     Backend* backend_() const { return m_backend.get(); }
     void beginCall_();                 // clears Errors, checks open (3709)
     [[noreturn]] void raise_(long number, const QString& description,
                              const QString& source = QStringLiteral("ADODB.Connection"));
+    // Every statement text goes through here before the backend runs it
+    // (the test seams above).
+    void statement_(const QString& sql);
 
 private:
     Connection();
@@ -375,6 +406,8 @@ private:
     long m_isolationLevel = adXactReadCommitted;
     Fault m_fault = Fault::None;
     ADODB::Errors m_errors;
+    Observer m_observer;
+    std::optional<Error> m_nextFailure;
 };
 
 // ---------------------------------------------------------------- recordset
@@ -428,7 +461,10 @@ public:
     ConnectionPtr ActiveConnection() const { return m_connection; }
     void setActiveConnection(const ConnectionPtr& c);
 
-    // Used by the backends and Connection.
+    // Bytes the result's rows take in memory (0 when closed).
+    std::size_t MemoryBytes() const;
+
+    // Used by the backends, Connection and the grid model over a result.
     detail::RecordsetData* data_() const { return m_d.get(); }
     void attach_(const ConnectionPtr& c, std::unique_ptr<detail::RecordsetData> d,
                  long cursorType, long lockType);

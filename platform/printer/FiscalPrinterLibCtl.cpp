@@ -191,8 +191,11 @@ QList<QByteArray> HASAR::enviar(quint8 cmd, const QList<QByteArray>& campos, boo
     m_ultima.clear();
     int colisiones = 0;
     for (int intento = 1;; ++intento) {
-        m_seq = siguienteSecuencia(m_seq);
+        const bool repetir = m_sinRespuesta && m_sinRespuesta->cmd == cmd && m_sinRespuesta->campos == campos;
+        m_seq = repetir ? m_sinRespuesta->seq : siguienteSecuencia(m_seq);
+        m_sinRespuesta = SinRespuesta{m_seq, cmd, campos};
         std::optional<Trama> respuesta = transaccion(armarTrama(m_seq, cmd, campos), m_seq, cmd);
+        m_sinRespuesta.reset();
         if (!respuesta) {
             // Our sequence byte was the one of the printer's last command (of
             // an earlier session): it repeated that answer and ran nothing.

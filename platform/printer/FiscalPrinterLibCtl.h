@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "platform/printer/PrinterProtocol.h"
 
@@ -81,6 +82,15 @@ private:
     quint8 m_seq;
     bool m_sincronizar = false;
     QList<QByteArray> m_ultima;
+    // The last command sent that got no good answer.  The printer may have run
+    // it; the same command sent next goes with the same sequence byte, so that
+    // a printer that ran it only repeats its answer (a retried Z is one Z).
+    struct SinRespuesta {
+        quint8 seq;
+        quint8 cmd;
+        QList<QByteArray> campos;
+    };
+    std::optional<SinRespuesta> m_sinRespuesta;
 };
 
 }  // namespace FiscalPrinterLibCtl

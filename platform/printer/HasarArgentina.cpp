@@ -236,8 +236,11 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
             l << v.toString();
         return l;
     };
+    const quint16 impresora = palabraDeBanderas(Palabra::Impresora, lista(Campo::Impresora));
+    // A full print buffer took nothing in: not carried out, whatever the command.
+    if ((impresora >> BitImpresora::BufferLleno) & 1)
+        lanzar(ErrorControl::BufferLleno, kFuente, comando);
     if (!consulta) {
-        quint16 impresora = palabraDeBanderas(Palabra::Impresora, lista(Campo::Impresora));
         quint16 fiscal = palabraDeBanderas(Palabra::Fiscal, lista(Campo::Fiscal));
         if (auto falla = fallaDeEstado(impresora, fiscal))
             throw VBError(falla->numero, falla->descripcion, kFuente);

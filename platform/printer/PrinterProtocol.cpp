@@ -81,11 +81,19 @@ constexpr Condicion kCondiciones[] = {
 };
 
 constexpr ComandoSerie kComandosSerie[] = {
+    // The public layouts; document numbers with 8 digits.  Fields 3 and 5 of the
+    // status answer have no public meaning: ours are "0".
     {Codigo::PedidoDeStatus, "PedidoDeStatus", "",
-     "2 last document number (8 digits), 3 last document type (TiposComprobante value), 4 issued, "
-     "5 cancelled, 6 Z counter, 7 last document cancelled \"S\"/\"N\""},
+     "2 last B/C document, 3 not named, 4 last A document, 5 not named, 6 last B/C credit note, "
+     "7 last A credit note, 8 last remit"},
     {Codigo::CierreJornada, "EmitirInformeX/EmitirInformeZ", "\"X\" o \"Z\"",
-     "2 report number, 3 cancelled, 4 non-fiscal, 5 issued, 6 day total, 7 day VAT"},
+     "2 report number (the Z number for a Z), 3 fiscal documents cancelled, 4 non-fiscal homologated "
+     "documents issued, 5 non-fiscal documents, 6 fiscal documents issued, 7 reserved (0), 8 last B/C "
+     "document, 9 last A document, 10 sales total, 11 VAT, 12 internal taxes, 13 perceptions, 14 VAT of "
+     "non-registered buyers, 15 last B/C credit note, 16 last A credit note, 17 credit notes total, "
+     "18-21 their VAT, internal taxes, perceptions and VAT of non-registered buyers, 22 last remit, "
+     "23 credit notes cancelled, 24 B/C fiscal documents issued, 25 A fiscal documents issued, 26 B/C "
+     "credit notes issued, 27 A credit notes issued (only 0 to 23 are read through CampoRespuesta)"},
     {Codigo::AuditoriaPorFechas, "EmitirAuditoriaPorFechas",
      "desde yyMMdd, hasta yyMMdd, \"T\" resumida o \"D\" detallada", ""},
     {Codigo::AuditoriaPorZetas, "AuditoriaPorZetas", "Z desde, Z hasta, \"T\" o \"D\"", ""},
@@ -93,7 +101,7 @@ constexpr ComandoSerie kComandosSerie[] = {
     {Codigo::TextoFiscal, "ImprimirTextoFiscal", "texto", ""},
     {Codigo::ItemFiscal, "ImprimirItem", "descripción, cantidad, precio unitario", ""},
     {Codigo::Subtotal, "Subtotal", "", "2 total of the open document"},
-    {Codigo::Pago, "ImprimirPago", "texto, monto", ""},
+    {Codigo::Pago, "ImprimirPago", "texto, monto, \"T\" paga o \"C\" anula el tique abierto", ""},
     {Codigo::CerrarFiscal, "CerrarComprobanteFiscal", "", "2 number given to the document"},
     {Codigo::IniciarNoFiscal, "IniciarNoFiscal", "", ""},
     {Codigo::LineaNoFiscal, "ImprimirLineaNoFiscal", "texto (40 caracteres; más largo sigue en otra línea)", ""},
@@ -388,7 +396,23 @@ QByteArray MensajeHttp::cabecera(const QByteArray& nombre) const
 
 bool MensajeHttp::cerrarConexion() const
 {
-    return cabecera("Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
+    bool cerrar = false, mantener = false;
+    for (const QByteArray& opcion : cabecera("Connection").split(',')) {
+        const QByteArray o = opcion.trimmed();
+        cerrar = cerrar || o.compare("close", Qt::CaseInsensitive) == 0;
+        mantener = mantener || o.compare("keep-alive", Qt::CaseInsensitive) == 0;
+    }
+    if (cerrar)
+        return true;
+    // HTTP/1.0 (request line "... HTTP/1.0", status line "HTTP/1.0 ...") closes
+    // unless it asks to keep the connection.
+    const bool http10 = primeraLinea.startsWith("HTTP/1.0") || primeraLinea.endsWith(" HTTP/1.0");
+    return http10 && !mantener;
+}
+
+bool MensajeHttp::esperaContinuar() const
+{
+    return cabecera("Expect").trimmed().compare("100-continue", Qt::CaseInsensitive) == 0;
 }
 
 ExtraccionHttp extraerMensajeHttp(const QByteArray& buf, bool copiarCuerpo)

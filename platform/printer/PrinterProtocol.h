@@ -246,7 +246,9 @@ struct MensajeHttp {
     QList<std::pair<QByteArray, QByteArray>> cabeceras;
     QByteArray cuerpo;
     QByteArray cabecera(const QByteArray& nombre) const;  // case-insensitive, empty when absent
-    bool cerrarConexion() const;                          // "Connection: close"
+    // "Connection: close", or HTTP/1.0 without "Connection: keep-alive".
+    bool cerrarConexion() const;
+    bool esperaContinuar() const;                         // "Expect: 100-continue"
 };
 enum class EstadoHttp { Incompleto, Completo, Malformado };
 struct ExtraccionHttp {
@@ -257,6 +259,8 @@ struct ExtraccionHttp {
     MensajeHttp mensaje;
 };
 // One message framed by Content-Length (a message without one has no body).
+// While the body is still missing (Incompleto with total > 0) the headers are
+// already in mensaje.
 // A header block above kMaxCabeceras or a body above kMaxCuerpo is malformed.
 // copiarCuerpo false leaves mensaje.cuerpo empty: the caller takes the body
 // from the buffer itself (large answers, no copy).

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,33 @@ QString withError(const QString& what, const QString& path, const QString& why)
     return what + QStringLiteral(" \"") + QDir::toNativeSeparators(path) + QStringLiteral("\": ") + why;
 }
 
+QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Puts a temporary file into place only once every byte is on the disk.  The
+// file device keeps small writes in its buffer and commit() flushes them
+// without telling when that fails (a full disk): the empty temporary file
+// would replace the old one.  So the buffer is flushed and the data synced
+// here, and any failure keeps the old file.
+bool commitSaveFile(QSaveFile& f, const QString& path, QString* error)
+{
+    if (!f.flush()) {
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    if (::fsync(f.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        const int err = errno;
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, systemReason(err));
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace AnsiText {
@@ -99,11 +130,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
         f.cancelWriting();
         return false;
     }
-    if (!f.commit()) {
-        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
-        return false;
-    }
-    return true;
+    return commitSaveFile(f, path, error);
 }
 
 bool writeLines(const QString& path, const QStringList& lines, QString* error)
@@ -116,6 +143,33 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error)
     return writeFileAtomic(path, bytes, error);
 }
 
+bool appendToDescriptor(int fd, const QByteArray& bytes, const QString& path, QString* error)
+{
+    struct stat antes {};
+    if (::fstat(fd, &antes) != 0) {
+        const int err = errno;
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, systemReason(err));
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t r = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            const int err = r < 0 ? errno : EIO;
+            // The part that got in is cut off again, so the file ends where
+            // it ended before; only when nothing else was appended since.
+            struct stat ahora {};
+            if (written > 0 && ::fstat(fd, &ahora) == 0 && ahora.st_size == antes.st_size + written)
+                while (::ftruncate(fd, antes.st_size) != 0 && errno == EINTR) {}
+            if (error) *error = withError(QStringLiteral("No se puede escribir"), path, systemReason(err));
+            return false;
+        }
+        written += r;
+    }
+    return true;
+}
+
 bool appendLines(const QString& path, const QStringList& lines, QString* error)
 {
     QByteArray bytes;
@@ -123,17 +177,19 @@ bool appendLines(const QString& path, const QStringList& lines, QString* error)
         bytes += encode(l);
         bytes += "\r\n";
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        if (error) *error = withError(QStringLiteral("No se puede abrir"), path, f.errorString());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        if (error) *error = withError(QStringLiteral("No se puede abrir"), path, systemReason(err));
         return false;
     }
-    // One write call for all the lines, so a failure leaves at most a partial tail.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, f.errorString());
-        return false;
+    bool ok = appendToDescriptor(fd, bytes, path, error);
+    if (::close(fd) != 0 && ok) {
+        const int err = errno;
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), path, systemReason(err));
+        ok = false;
     }
-    return true;
+    return ok;
 }
 
 std::optional<QString> readAll(const QString& path, QString* error)
@@ -211,9 +267,12 @@ bool AnsiWriter::commit(QString* error)
         return false;
     }
     bool ok = !d->failed;
-    if (ok) ok = d->file->commit();
-    else d->file->cancelWriting();
-    if (!ok && error) *error = withError(QStringLiteral("No se puede escribir"), d->path, d->file->errorString());
+    if (ok) {
+        ok = commitSaveFile(*d->file, d->path, error);
+    } else {
+        d->file->cancelWriting();
+        if (error) *error = withError(QStringLiteral("No se puede escribir"), d->path, d->file->errorString());
+    }
     d->file.reset();
     return ok;
 }

@@ -17,9 +17,16 @@ QString decode(const QByteArray& bytes);
 // Writes the lines, each ended by CR LF, replacing the file atomically.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Writes raw bytes, replacing the file atomically (temporary file + rename).
+// Every byte is on the disk before the rename: when any of them cannot be
+// written (a full disk) the old file stays and `error` tells why.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Appends the lines (CR LF each) to the end of the file, creating it if missing.
+// All or nothing: a write cut short (a full disk) is undone, the file cut back
+// to the size it had, and reported.
 bool appendLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The same for bytes on a descriptor the caller opened for appending (the
+// path only names the file in `error`); the caller closes it.
+bool appendToDescriptor(int fd, const QByteArray& bytes, const QString& path, QString* error = nullptr);
 // Reads a whole file as lines (CR LF, LF or CR ends; no trailing empty line for
 // a final line end). std::nullopt when it cannot be read.
 std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);

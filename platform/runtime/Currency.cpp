@@ -11,7 +11,7 @@ namespace {
 
 using i128 = __int128;
 
-[[noreturn]] void overflow() { throw VBError(6, QStringLiteral("Overflow")); }
+[[noreturn]] void overflow() { throw VBError(6); }
 
 qint64 checked(i128 v)
 {
@@ -180,13 +180,13 @@ Currency Currency::operator*(qint64 f) const { return fromRaw(checked(i128(m_raw
 
 Currency Currency::operator/(Currency o) const
 {
-    if (o.m_raw == 0) throw VBError(11, QStringLiteral("Division by zero"));
+    if (o.m_raw == 0) throw VBError(11);
     return fromRaw(checked(divEven(i128(m_raw) * Scale, o.m_raw)));
 }
 
 Currency Currency::operator/(qint64 d) const
 {
-    if (d == 0) throw VBError(11, QStringLiteral("Division by zero"));
+    if (d == 0) throw VBError(11);
     return fromRaw(checked(divEven(i128(m_raw), d)));
 }
 

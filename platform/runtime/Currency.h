@@ -1,7 +1,7 @@
 #pragma once
 // Money: a 64-bit count of ten-thousandths, as the original's Currency type.
 // Conversions from double round half to even at four decimals; any result
-// outside the 64-bit range raises VBError 6 "Overflow" instead of wrapping.
+// outside the 64-bit range raises VBError 6 "Desbordamiento" instead of wrapping.
 #include <QString>
 #include <QtGlobal>
 #include <compare>

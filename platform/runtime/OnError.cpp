@@ -11,11 +11,11 @@ VBError Current(const QString& routine)
     } catch (const VBError& e) {
         return e;
     } catch (const std::bad_alloc&) {
-        return VBError(7, QStringLiteral("Out of memory"), routine);
+        return VBError(7, VBError::RuntimeText(7), routine);
     } catch (const std::exception& e) {
         return VBError(5, QString::fromLocal8Bit(e.what()), routine);
     } catch (...) {
-        return VBError(5, QStringLiteral("Invalid procedure call or argument"), routine);
+        return VBError(5, VBError::RuntimeText(5), routine);
     }
 }
 

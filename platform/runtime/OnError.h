@@ -26,7 +26,7 @@ constexpr int Retry = 4;
 constexpr int Continue = 5;
 
 // The current exception as a VBError (VBError as it is, std::bad_alloc as
-// 7 "Out of memory", other std::exception as 5 with its text, anything else 5).
+// 7 "Memoria insuficiente", other std::exception as 5 with its text, anything else 5).
 VBError Current(const QString& routine = {});
 
 // Form (a): true when every step ran (or was skipped by answer 5); false when

@@ -7,6 +7,7 @@
 //   Sustituto fin(DB_Dll::FinPrograma(), [&] { ++fines; });
 //   Sustituto confidencial(DB_Dll::Confidencialidad(), [] { return true; });
 //   Sustituto reloj(vb::Reloj(), [] { return QDateTime(...); });
+//   Sustituto servicios(Form1::servicios());   // members written below are undone
 #include <utility>
 
 template <class T>
@@ -17,6 +18,8 @@ public:
     {
         slot_ = std::forward<U>(nuevo);
     }
+    // Keeps the slot's value only: whatever the scope writes to it is undone.
+    explicit Sustituto(T& slot) : slot_(slot), previo_(slot) {}
     ~Sustituto() { slot_ = std::move(previo_); }
     Sustituto(const Sustituto&) = delete;
     Sustituto& operator=(const Sustituto&) = delete;
@@ -31,3 +34,5 @@ private:
 
 template <class T, class U>
 Sustituto(T&, U&&) -> Sustituto<T>;
+template <class T>
+Sustituto(T&) -> Sustituto<T>;

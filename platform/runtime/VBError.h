@@ -1,6 +1,12 @@
 #pragma once
 // The runtime error object every failing operation raises: a number, a
 // description and the source that raised it, as the error routines show them.
+// An error of the runtime itself takes its description from the runtime's
+// table, in Spanish as the operator's runtime shows it:
+//
+//   throw VBError(13);                      // "No coinciden los tipos"
+//   throw VBError(53, VBError::RuntimeText(53), QStringLiteral("MenuExes"));
+//   throw VBError(3704, QStringLiteral("..."), QStringLiteral("ADODB.Recordset"));
 #include <QString>
 #include <stdexcept>
 
@@ -9,6 +15,12 @@ public:
     VBError(long number, QString description, QString source = {})
         : std::runtime_error(description.toStdString()),
           Number(number), Description(std::move(description)), Source(std::move(source)) {}
+    // An error of the runtime: its description is RuntimeText(number).
+    explicit VBError(long number) : VBError(number, RuntimeText(number)) {}
+
+    // The runtime's description of its error `number` ("Error definido por la
+    // aplicación o por el objeto" for a number it does not define).
+    static QString RuntimeText(long number);
 
     long Number;
     QString Description;

@@ -1,6 +1,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/BusyScope.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -65,6 +66,7 @@ Result RunAndWait(const QString& program, const QStringList& arguments, QWidget*
     const QString path = locate(program, r.error);
     if (path.isEmpty()) return r;
 
+    ui::BusyScope busy;
     QPointer<QWidget> guard(window);
     const bool wasEnabled = window && window->isEnabled();
     if (window) window->setEnabled(false);

@@ -19,8 +19,9 @@ Result StartDetached(const QString& program, const QStringList& arguments,
                      const QString& workingFolder = {});
 
 // Starts the program and waits for its end while the window system keeps
-// running; `window` (may be null) is disabled meanwhile so it takes no new
-// commands, and enabled again afterwards.
+// running (repaints), under a ui::BusyScope: the windows take no input and
+// show the wait cursor; `window` (may be null) is disabled meanwhile so it
+// takes no new commands, and enabled again afterwards.
 Result RunAndWait(const QString& program, const QStringList& arguments,
                   QWidget* window = nullptr, const QString& workingFolder = {});
 

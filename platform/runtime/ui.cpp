@@ -1,4 +1,5 @@
 #include "platform/runtime/ui.h"
+#include "platform/runtime/BusyScope.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -105,7 +106,20 @@ QString QtUiService::inputBox(const QString& prompt, const QString& title, const
     return dlg.textValue();
 }
 
-int QtUiService::showModal(QDialog& dialog) { return haveWidgets() ? dialog.exec() : int(QDialog::Rejected); }
+int QtUiService::showModal(QDialog& dialog)
+{
+    if (!haveWidgets())
+        return QDialog::Rejected;
+    // Only the window on top may open another modal one over itself: a modal
+    // window up that is not the new one's owner has to be closed first. A
+    // window without an owner is taken as opened by the one on top.
+    if (QWidget* arriba = QApplication::activeModalWidget(); arriba && arriba != &dialog) {
+        const QWidget* dueno = dialog.parentWidget();
+        if (dueno && dueno->window() != arriba)
+            throw ModalWindowUpError();
+    }
+    return dialog.exec();
+}
 
 void QtUiService::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
 
@@ -115,29 +129,33 @@ UiService& service()
     return s ? *s : qtService();
 }
 
-UiService* install(UiService* s)
-{
-    UiService* previous = current();
-    current() = s;
-    return previous;
-}
+UiService*& installed() { return current(); }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    BusyScope::Pause respuesta;
     return service().msgBox(prompt, buttons, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    BusyScope::Pause respuesta;
     return service().inputBox(prompt, title, defaultText, false);
 }
 
 QString InputBoxMasked(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    BusyScope::Pause respuesta;
     return service().inputBox(prompt, title, defaultText, true);
 }
 
-int ShowModal(QDialog& dialog) { return service().showModal(dialog); }
+int ShowModal(QDialog& dialog)
+{
+    BusyScope::Pause ventana;
+    return service().showModal(dialog);
+}
+
+VBError ModalWindowUpError() { return VBError(402, QStringLiteral("Code must close topmost modal form first")); }
 
 void DoEvents() { service().processEvents(); }
 

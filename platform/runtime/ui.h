@@ -4,6 +4,8 @@
 // (ShowModal) and the "let the window system run" call (DoEvents). The real
 // service shows Qt dialogs with Spanish button texts; tests install a
 // scripted one (tests/fixtures/ScriptedUi.h).
+#include "platform/runtime/VBError.h"
+
 #include <QString>
 #include <functional>
 
@@ -48,6 +50,8 @@ public:
     // Returns the text typed; an empty text when cancelled.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked) = 0;
     // Shows the dialog modally and returns its result (QDialog::Accepted/Rejected or done(n)).
+    // Raises VBError 402 when another modal window is up that is not the
+    // dialog's owner (that window has to be closed first).
     virtual int showModal(QDialog& dialog) = 0;
     // Lets the window system handle pending events.
     virtual void processEvents() = 0;
@@ -64,8 +68,9 @@ public:
 
 // The service in use (the Qt one unless a test installed another).
 UiService& service();
-// Installs `s` (not owned); nullptr restores the Qt one. Returns the previous.
-UiService* install(UiService* s);
+// The installed service (not owned); nullptr is the Qt one. Tests replace it
+// for a scope: `Sustituto servicio(ui::installed(), &scripted);`.
+UiService*& installed();
 
 // Title used when none is given: the application's name.
 QString defaultTitle();
@@ -74,6 +79,8 @@ int MsgBox(const QString& prompt, int buttons = 0, const QString& title = {});
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 QString InputBoxMasked(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 int ShowModal(QDialog& dialog);
+// The error ShowModal raises when another modal window is up (402).
+VBError ModalWindowUpError();
 void DoEvents();
 
 } // namespace ui

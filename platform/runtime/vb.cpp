@@ -11,9 +11,9 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void typeMismatch() { throw VBError(13, QStringLiteral("Type mismatch")); }
-[[noreturn]] void overflow() { throw VBError(6, QStringLiteral("Overflow")); }
-[[noreturn]] void invalidCall() { throw VBError(5, QStringLiteral("Invalid procedure call or argument")); }
+[[noreturn]] void typeMismatch() { throw VBError(13); }
+[[noreturn]] void overflow() { throw VBError(6); }
+[[noreturn]] void invalidCall() { throw VBError(5); }
 
 bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -603,28 +603,11 @@ QDateTime Now()
 QDate Date() { return Now().date(); }
 QTime Time() { return Now().time(); }
 
-void SetClock(Clock clock) { clockStorage() = std::move(clock); }
+Clock& Reloj() { return clockStorage(); }
 
-namespace {
-std::vector<Clock>& savedClocks()
+Clock RelojFijo(const QDateTime& fixed)
 {
-    static std::vector<Clock> s;
-    return s;
-}
-} // namespace
-
-ClockGuard::ClockGuard(const QDateTime& fixed) : ClockGuard(Clock([fixed] { return fixed; })) {}
-
-ClockGuard::ClockGuard(Clock clock)
-{
-    savedClocks().push_back(clockStorage());
-    clockStorage() = std::move(clock);
-}
-
-ClockGuard::~ClockGuard()
-{
-    clockStorage() = savedClocks().back();
-    savedClocks().pop_back();
+    return [fixed] { return fixed; };
 }
 
 // ---- Format ---------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // The runtime rules the program depends on, each in one place: text
 // functions (blanks-only trimming, 1-based positions), numeric conversions
 // with banker's rounding, Format of numbers and dates, the date serial and a
-// settable clock. Failing conversions raise VBError 13 "Type mismatch" or
-// VBError 6 "Overflow" as the runtime does.
+// settable clock. Failing conversions raise VBError 13 "No coinciden los tipos" or
+// VBError 6 "Desbordamiento" as the runtime does.
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/VBError.h"
 #include <QDate>
@@ -82,20 +82,14 @@ QDateTime CDate(const QString& s);                    // VBError 13 when not a d
 // Regional text of a date-time as CStr of a Date does (short date, time only when not midnight).
 QString CStr(const QDateTime& dt);
 
-// Settable clock: Now/Date/Time read it, tests fix it.
+// Settable clock: Now/Date/Time read it, tests fix it for a scope:
+//   Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 3, 7), QTime(9, 5))));
 using Clock = std::function<QDateTime()>;
 QDateTime Now();
 QDate Date();
 QTime Time();
-void SetClock(Clock clock);       // empty function = system clock
-class ClockGuard {
-public:
-    explicit ClockGuard(const QDateTime& fixed);
-    explicit ClockGuard(Clock clock);
-    ~ClockGuard();
-    ClockGuard(const ClockGuard&) = delete;
-    ClockGuard& operator=(const ClockGuard&) = delete;
-};
+Clock& Reloj();                   // empty function = system clock
+Clock RelojFijo(const QDateTime& fixed);
 
 // ---- Format ----------------------------------------------------------------
 // Numbers: "0", "00", "0.00", "#,##0.00", "#0.0000", "############0.",

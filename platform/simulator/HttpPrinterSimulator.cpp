@@ -38,17 +38,26 @@ void HttpPrinterSimulator::conexionNueva()
         connect(s, &QTcpSocket::readyRead, this, [this, s] { leer(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             m_pendiente.remove(s);
+            m_continuados.remove(s);
             s->deleteLater();
         });
     }
 }
 
-bool HttpPrinterSimulator::responder(SimulatedPrinter& impresora, QByteArray& buf, QByteArray& salida)
+bool HttpPrinterSimulator::responder(SimulatedPrinter& impresora, QByteArray& buf, QByteArray& salida,
+                                     bool& continuado)
 {
     for (;;) {
         ExtraccionHttp e = extraerMensajeHttp(buf);
-        if (e.estado == EstadoHttp::Incompleto)
+        if (e.estado == EstadoHttp::Incompleto) {
+            // A client that asks before sending its body is told to go on, once.
+            if (e.total > 0 && e.mensaje.esperaContinuar() && !continuado) {
+                continuado = true;
+                salida += "HTTP/1.1 100 Continue\r\n\r\n";
+            }
             return false;
+        }
+        continuado = false;
         if (e.estado == EstadoHttp::Malformado) {
             buf.clear();
             salida += armarRespuestaHttp(400, "Bad Request", {}, true);
@@ -75,10 +84,16 @@ void HttpPrinterSimulator::leer(QTcpSocket* s)
     QByteArray buf = std::move(*it);
     buf += s->readAll();
     QByteArray salida;
-    const bool cerrar = responder(m_impresora, buf, salida);
+    bool continuado = m_continuados.contains(s);
+    const bool cerrar = responder(m_impresora, buf, salida, continuado);
+    if (continuado)
+        m_continuados.insert(s);
+    else
+        m_continuados.remove(s);
     s->write(salida);
     if (cerrar) {
         m_pendiente.remove(s);
+        m_continuados.remove(s);
         s->disconnectFromHost();
         return;
     }

@@ -1,9 +1,12 @@
 #pragma once
 // The new-generation printer as an HTTP/1.1 server on 127.0.0.1: one JSON
-// command per POST to "/fiscal.json", keep-alive connections.  Lives on the
+// command per POST to "/fiscal.json", keep-alive connections (HTTP/1.0 ones
+// close after the answer unless they ask to be kept), "Expect: 100-continue"
+// answered.  Lives on the
 // thread that created it; needs that thread's event loop.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -23,12 +26,15 @@ public:
 
     // What the printer does with the bytes a connection has sent: the
     // complete requests are taken from the front of `pendiente` and carried
-    // out, their answers appended to `salida`.  Returns true when the
-    // connection is to be closed (a malformed request, "Connection: close").
-    // The server calls it for every read; fuzzing calls it directly:
+    // out, their answers appended to `salida` ("100 Continue" once for a
+    // request that asks for it; `continuado` remembers it between reads).
+    // Returns true when the connection is to be closed (a malformed request,
+    // "Connection: close").  The server calls it for every read; fuzzing
+    // calls it directly:
     //   QByteArray resto = bytes, salida;
-    //   HttpPrinterSimulator::responder(impresora, resto, salida);
-    static bool responder(SimulatedPrinter& impresora, QByteArray& pendiente, QByteArray& salida);
+    //   bool continuado = false;
+    //   HttpPrinterSimulator::responder(impresora, resto, salida, continuado);
+    static bool responder(SimulatedPrinter& impresora, QByteArray& pendiente, QByteArray& salida, bool& continuado);
 
 private:
     void conexionNueva();
@@ -37,4 +43,5 @@ private:
     SimulatedPrinter& m_impresora;
     QTcpServer* m_servidor;
     QHash<QTcpSocket*, QByteArray> m_pendiente;
+    QSet<QTcpSocket*> m_continuados;  // told "100 Continue" for the message in progress
 };

@@ -151,15 +151,24 @@ void SerialPrinterSimulator::procesar()
 
 void SerialPrinterSimulator::atender(const Trama& trama)
 {
-    if (m_hayUltima && trama.seq == m_ultimaSeq) {
-        // The host did not get our answer: send it again, do not run the command twice.
-        escribir(QByteArray(1, ACK));
-        enviarRespuesta();
-        return;
-    }
     const ComandoSerie* def = comandoSerie(trama.cmd);
     const QString nombre = def ? QString::fromLatin1(def->nombre) : QString::number(trama.cmd, 16);
-    std::optional<SimFalla> falla = m_impresora.tomarFalla(nombre);
+    if (m_hayUltima && trama.seq == m_ultimaSeq) {
+        // The host did not get our answer: send it again, do not run the command
+        // twice.  A line that loses answers may lose this one as well.
+        std::optional<SimFalla> falla = m_impresora.tomarFalla(nombre, {TipoFalla::Silencio, TipoFalla::PerderRespuesta});
+        if (falla && falla->tipo == TipoFalla::Silencio)
+            return;
+        escribir(QByteArray(1, ACK));
+        if (!falla)
+            enviarRespuesta();
+        return;
+    }
+    // A fault of the other generation's kind (an HTTP status) is left to it.
+    std::optional<SimFalla> falla =
+        m_impresora.tomarFalla(nombre, {TipoFalla::Error, TipoFalla::EjecutarYError, TipoFalla::Silencio,
+                                        TipoFalla::PerderRespuesta, TipoFalla::SumaErronea, TipoFalla::RechazarTrama,
+                                        TipoFalla::Ocupada});
     if (falla && falla->tipo == TipoFalla::Silencio)
         return;
     if (falla && falla->tipo == TipoFalla::RechazarTrama) {

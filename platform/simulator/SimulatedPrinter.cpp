@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace PrinterProtocol;
@@ -195,12 +196,15 @@ void SimulatedPrinter::agregarLog(const QString& linea)
 
 // ---------------------------------------------------------------------------
 
-std::optional<SimulatedPrinter::Falla> SimulatedPrinter::tomarFalla(const QString& comando)
+std::optional<SimulatedPrinter::Falla> SimulatedPrinter::tomarFalla(const QString& comando,
+                                                                   std::initializer_list<TipoFalla> solo)
 {
     QMutexLocker l(&m_mutex);
     for (qsizetype i = 0; i < m_fallas.size(); ++i) {
         Falla& f = m_fallas[i];
         if (!f.comando.isEmpty() && f.comando != comando)
+            continue;
+        if (solo.size() > 0 && std::find(solo.begin(), solo.end(), f.tipo) == solo.end())
             continue;
         if (f.saltear > 0) {
             --f.saltear;
@@ -262,6 +266,7 @@ long SimulatedPrinter::numerarDocumento(long tipo, qint64 centavos, const QDate&
 {
     const long numero = ++m_numeracion[tipo];
     m_documentos.append({tipo, numero, fecha, centavos, cancelado});
+    m_ultimoDeClase[claseDocumento(tipo)] = numero;
     m_ultimoTipo = tipo;
     m_ultimoNumero = numero;
     m_ultimoCancelado = cancelado;
@@ -271,11 +276,32 @@ long SimulatedPrinter::numerarDocumento(long tipo, qint64 centavos, const QDate&
 void SimulatedPrinter::registrarDocumento(long tipo, qint64 centavos, const QDate& fecha)
 {
     const long numero = numerarDocumento(tipo, centavos, fecha, false);
+    const Clase clase = claseDocumento(tipo);
     ++m_emitidos;
     ++m_emitidosJornada;
-    m_total += centavos;
-    m_iva += centavos * 21 / 121;
+    ++m_emitidosClaseJornada[clase];
+    // A credit note is no sale: the closing reports it apart.
+    (esNotaCredito(clase) ? m_totalNc : m_total) += centavos;
+    (esNotaCredito(clase) ? m_ivaNc : m_iva) += centavos * 21 / 121;
     log(QStringLiteral("Documento %1 %2 emitido").arg(nombreTipo(tipo)).arg(numero));
+}
+
+SimulatedPrinter::Clase SimulatedPrinter::claseDocumento(long tipo)
+{
+    switch (tipo) {
+    case 1: case 2: case 4: case 51: case 52: case 54: case 81: case 115: case 118: case 120:
+        return ClaseA;
+    case 6: case 7: case 9: case 11: case 12: case 15: case 82: case 83: case 111: case 116: case 117:
+        return ClaseBC;
+    case 3: case 53: case 112: case 119:
+        return ClaseNotaCreditoA;
+    case 8: case 13: case 110: case 113: case 114:
+        return ClaseNotaCreditoBC;
+    case 91: case 901:
+        return ClaseRemito;
+    default:
+        return ClaseOtra;
+    }
 }
 
 void SimulatedPrinter::contar(const QString& comando)
@@ -301,6 +327,34 @@ quint16 SimulatedPrinter::bitRechazo(Rechazo rechazo)
            : rechazo == Rechazo::Desborde ? bit(BitFiscal::DesbordeTotales)
            : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
                                              : quint16(0);
+}
+
+QString SimulatedPrinter::numeroDocumento(long numero)
+{
+    return QString::number(numero).rightJustified(8, QLatin1Char('0'));
+}
+
+QStringList SimulatedPrinter::camposCierre(const Cierre& c)
+{
+    const QString cero = importe(0);
+    return {QString::number(c.numero),                               // 2
+            QString::number(c.cancelados),                           // 3
+            QStringLiteral("0"),                                     // 4 homologated non-fiscal
+            QString::number(c.noFiscales),                           // 5
+            QString::number(c.emitidos),                             // 6
+            QStringLiteral("0"),                                     // 7 reserved
+            numeroDocumento(c.ultimos[ClaseBC]),                     // 8
+            numeroDocumento(c.ultimos[ClaseA]),                      // 9
+            importe(c.total), importe(c.iva), cero, cero, cero,     // 10-14
+            numeroDocumento(c.ultimos[ClaseNotaCreditoBC]),          // 15
+            numeroDocumento(c.ultimos[ClaseNotaCreditoA]),           // 16
+            importe(c.totalNc), importe(c.ivaNc), cero, cero, cero,  // 17-21
+            numeroDocumento(c.ultimos[ClaseRemito]),                 // 22
+            QString::number(c.canceladasNc),                         // 23
+            QString::number(c.emitidosPorClase[ClaseBC]),            // 24
+            QString::number(c.emitidosPorClase[ClaseA]),             // 25
+            QString::number(c.emitidosPorClase[ClaseNotaCreditoBC]), // 26
+            QString::number(c.emitidosPorClase[ClaseNotaCreditoA])}; // 27
 }
 
 QString SimulatedPrinter::importe(qint64 centavos)
@@ -331,12 +385,20 @@ SimulatedPrinter::Rechazo SimulatedPrinter::cierre(char tipo, Cierre* hecho)
         return Rechazo::Estado;
     Cierre c{tipo, tipo == 'Z' ? ++m_numeroZ : ++m_numeroX, m_fecha, m_total, m_iva,
              m_emitidosJornada, m_canceladosJornada, m_noFiscalesJornada};
+    c.totalNc = m_totalNc;
+    c.ivaNc = m_ivaNc;
+    c.canceladasNc = m_canceladasNcJornada;
+    c.ultimos = m_ultimoDeClase;
+    c.emitidosPorClase = m_emitidosClaseJornada;
     imprimir(QStringLiteral("INFORME DIARIO DE CIERRE %1 Nro %2").arg(QChar::fromLatin1(tipo)).arg(c.numero));
     imprimir(QStringLiteral("TOTAL %1").arg(importe(c.total)));
     if (tipo == 'Z') {
         m_cierres.append(c);
         m_total = m_iva = 0;
         m_emitidosJornada = m_canceladosJornada = m_noFiscalesJornada = 0;
+        m_totalNc = m_ivaNc = 0;
+        m_canceladasNcJornada = 0;
+        m_emitidosClaseJornada = {};
         m_cierreNecesario = false;
     }
     log(QStringLiteral("Cierre %1 %2").arg(QChar::fromLatin1(tipo)).arg(c.numero));
@@ -353,6 +415,8 @@ SimulatedPrinter::Rechazo SimulatedPrinter::anular()
         const long numero = numerarDocumento(m_tipoAbierto, m_totalAbierto, m_fecha, true);
         ++m_cancelados;
         ++m_canceladosJornada;
+        if (esNotaCredito(claseDocumento(m_tipoAbierto)))
+            ++m_canceladasNcJornada;
         imprimir(QStringLiteral("*** CANCELADO ***"));
         log(QStringLiteral("Documento %1 %2 cancelado").arg(nombreTipo(m_tipoAbierto)).arg(numero));
     } else {
@@ -517,15 +581,21 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
         ejecutar = false, extraFis |= bit(BitFiscal::ComandoDesconocido);
     if (ejecutar && !consulta && mecanismoEnFalla())
         ejecutar = false;
+    // A full print buffer takes nothing in: the host sends the command again.
+    const bool lleno = (palabraImpresora() | extraImp) & bit(BitImpresora::BufferLleno);
+    if (lleno)
+        ejecutar = false;
 
     Rechazo rechazo = Rechazo::Ninguno;
     QList<QString> datos;
     if (ejecutar) {
         switch (cmd) {
         case Codigo::PedidoDeStatus:
-            datos << QString::number(m_ultimoNumero).rightJustified(8, QLatin1Char('0')) << QString::number(m_ultimoTipo)
-                  << QString::number(m_emitidos) << QString::number(m_cancelados) << QString::number(m_numeroZ)
-                  << QString::fromLatin1(m_ultimoCancelado ? "S" : "N");
+            datos << numeroDocumento(m_ultimoDeClase[ClaseBC]) << QStringLiteral("0")
+                  << numeroDocumento(m_ultimoDeClase[ClaseA]) << QStringLiteral("0")
+                  << numeroDocumento(m_ultimoDeClase[ClaseNotaCreditoBC])
+                  << numeroDocumento(m_ultimoDeClase[ClaseNotaCreditoA])
+                  << numeroDocumento(m_ultimoDeClase[ClaseRemito]);
             break;
         case Codigo::CierreJornada: {
             QString t = campo(0);
@@ -536,8 +606,7 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
             Cierre c{};
             rechazo = cierre(t == QLatin1String("Z") ? 'Z' : 'X', &c);
             if (rechazo == Rechazo::Ninguno)
-                datos << QString::number(c.numero) << QString::number(c.cancelados) << QString::number(c.noFiscales)
-                      << QString::number(c.emitidos) << importe(c.total) << importe(c.iva);
+                datos = camposCierre(c);
             break;
         }
         case Codigo::AuditoriaPorFechas: {
@@ -574,6 +643,8 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
         case Codigo::Pago:
             if (m_abierto != Abierto::Fiscal)
                 rechazo = Rechazo::Estado;
+            else if (cmd == Codigo::Pago && campo(2) == QLatin1String("C"))
+                rechazo = anular();  // a payment line of kind "C" cancels the ticket
             else
                 imprimir(campo(0) + (cmd == Codigo::Pago ? QLatin1Char(' ') + campo(1) : QString()));
             break;
@@ -719,10 +790,11 @@ QJsonObject SimulatedPrinter::ejecutarJson(const QString& comando, const QJsonOb
         r.insert(QStringLiteral("DF_TotalIVA"), importe(c.iva));
         r.insert(QStringLiteral("DF_CantidadEmitidos"), QString::number(c.emitidos));
         r.insert(QStringLiteral("DF_CantidadCancelados"), QString::number(c.cancelados));
-        r.insert(QStringLiteral("NC_Total"), importe(0));
-        r.insert(QStringLiteral("NC_TotalIVA"), importe(0));
-        r.insert(QStringLiteral("NC_CantidadEmitidos"), QStringLiteral("0"));
-        r.insert(QStringLiteral("NC_CantidadCancelados"), QStringLiteral("0"));
+        r.insert(QStringLiteral("NC_Total"), importe(c.totalNc));
+        r.insert(QStringLiteral("NC_TotalIVA"), importe(c.ivaNc));
+        r.insert(QStringLiteral("NC_CantidadEmitidos"),
+                 QString::number(c.emitidosPorClase[ClaseNotaCreditoBC] + c.emitidosPorClase[ClaseNotaCreditoA]));
+        r.insert(QStringLiteral("NC_CantidadCancelados"), QString::number(c.canceladasNc));
         r.insert(QStringLiteral("DNFH_CantidadEmitidos"), QString::number(c.noFiscales));
     } else if (comando == QLatin1String("Cancelar")) {
         rechazo = anular();
@@ -809,7 +881,9 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     }
     const QJsonObject params = v.toObject();
 
-    std::optional<Falla> falla = tomarFalla(comando);
+    // Faults of the older line's kinds (NAK, checksum, busy) are left to it.
+    std::optional<Falla> falla = tomarFalla(comando, {TipoFalla::Error, TipoFalla::EjecutarYError, TipoFalla::Silencio,
+                                                      TipoFalla::PerderRespuesta, TipoFalla::ErrorHttp});
     if (falla && falla->tipo == TipoFalla::Silencio) {
         h.silencio = true;
         return h;
@@ -828,6 +902,8 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     const bool consulta = comando == QLatin1String("ConsultarEstado");
     if (ejecutar && !consulta && mecanismoEnFalla())
         ejecutar = false;
+    if ((palabraImpresora() | extraImp) & bit(BitImpresora::BufferLleno))
+        ejecutar = false;  // a full print buffer takes nothing in
     Rechazo rechazo = Rechazo::Ninguno;
     QJsonObject campos;
     std::optional<QByteArrayView> textoBloque;  // valid while m_mutex is held
@@ -847,6 +923,10 @@ SimulatedPrinter::RespuestaHttp SimulatedPrinter::atenderHttp(const QByteArray& 
     campos.insert(QLatin1String(Campo::Estado),
                   QJsonObject{{QLatin1String(Campo::Impresora), QJsonArray::fromStringList(banderas(Palabra::Impresora, imp))},
                               {QLatin1String(Campo::Fiscal), QJsonArray::fromStringList(banderas(Palabra::Fiscal, fis))}});
+    if (falla && falla->tipo == TipoFalla::PerderRespuesta) {
+        h.silencio = true;  // carried out, but the answer never reaches the host
+        return h;
+    }
     h.cuerpo = QJsonDocument(QJsonObject{{comando, campos}}).toJson(QJsonDocument::Compact);
     if (textoBloque) {
         // Block texts may run to megabytes: they are escaped straight into the

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 class SimulatedPrinter {
@@ -24,7 +26,7 @@ public:
         Error,            // refuse the command with the condition bits given
         EjecutarYError,   // carry the command out, then report the condition bits
         Silencio,         // swallow the command: no ACK, no answer
-        PerderRespuesta,  // carry it out and ACK, but the answer is lost (serial)
+        PerderRespuesta,  // carry it out (serial: and ACK), but the answer is lost
         SumaErronea,      // send the answer with a bad checksum (serial)
         RechazarTrama,    // answer the request with NAK as if it arrived damaged (serial)
         Ocupada,          // DC2 for duracionMs before answering (serial)
@@ -89,7 +91,8 @@ public:
 
     // ---- used by the transports
     // The fault that applies to this new command, if any (counts the call).
-    std::optional<Falla> tomarFalla(const QString& comando);
+    // solo: when not empty, only faults of these kinds are looked at.
+    std::optional<Falla> tomarFalla(const QString& comando, std::initializer_list<TipoFalla> solo = {});
     Resultado atenderSerie(quint8 cmd, const QList<QByteArray>& campos, const std::optional<Falla>& falla);
     void registrarSecuencia(quint8 seq);
     RespuestaHttp atenderHttp(const QByteArray& metodo, const QByteArray& ruta, const QByteArray& cuerpo);
@@ -102,12 +105,20 @@ private:
         qint64 centavos;
         bool cancelado;
     };
+    // The numbering groups a closing reports apart.
+    enum Clase { ClaseBC, ClaseA, ClaseNotaCreditoBC, ClaseNotaCreditoA, ClaseRemito, ClaseOtra, kClases };
+    static Clase claseDocumento(long tipo);
+    static bool esNotaCredito(Clase c) { return c == ClaseNotaCreditoBC || c == ClaseNotaCreditoA; }
     struct Cierre {
         char tipo;
         long numero;
         QDate fecha;
         qint64 total, iva;
         long emitidos, cancelados, noFiscales;
+        qint64 totalNc = 0, ivaNc = 0;      // credit notes, apart from the sales
+        long canceladasNc = 0;
+        std::array<long, kClases> ultimos{};  // last number of each group
+        std::array<long, kClases> emitidosPorClase{};
     };
     struct Flujo {
         QByteArray datos;  // UTF-8
@@ -150,6 +161,9 @@ private:
     QByteArray textoDocumentos(long tipo, long desde, long hasta) const;
     QPair<long, QByteArrayView> bloque(Flujo& flujo);  // a view into the stream
     static QString importe(qint64 centavos);
+    static QString numeroDocumento(long numero);  // eight digits
+    // The data fields (from field 2 on) of the serial X / Z answer.
+    static QStringList camposCierre(const Cierre& c);
     static QDate leerFecha(const QString& yymmdd);
     static QString comoFecha(const QDate& d);
     // texto: the block text of a block answer, spliced into the JSON unparsed.
@@ -171,6 +185,9 @@ private:
     bool m_ultimoCancelado = false;
     qint64 m_total = 0, m_iva = 0;
     long m_emitidosJornada = 0, m_canceladosJornada = 0, m_noFiscalesJornada = 0;
+    qint64 m_totalNc = 0, m_ivaNc = 0;
+    long m_canceladasNcJornada = 0;
+    std::array<long, kClases> m_ultimoDeClase{}, m_emitidosClaseJornada{};
     QMap<long, long> m_numeracion;
     QList<Documento> m_documentos;
     QList<Cierre> m_cierres;

@@ -79,21 +79,8 @@ bool AgregaLinea(const QString& carpeta, const QString& linea, QString* error)
     const int fd = Abre(ruta, error);
     if (fd < 0)
         return false;
-    const QByteArray datos = AnsiText::encode(linea) + QByteArrayLiteral("\r\n");
-    qsizetype escritos = 0;
-    bool ok = true;
-    while (escritos < datos.size()) {
-        const ssize_t r = ::write(fd, datos.constData() + escritos, size_t(datos.size() - escritos));
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            if (error)
-                *error = ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-            ok = false;
-            break;
-        }
-        escritos += r;
-    }
+    // All or nothing: half a line left by a full disk would run into the next one.
+    bool ok = AnsiText::appendToDescriptor(fd, AnsiText::encode(linea) + QByteArrayLiteral("\r\n"), ruta, error);
     if (::close(fd) != 0 && ok) {
         if (error)
             *error = ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));

@@ -22,7 +22,7 @@ QString LineaLog(const QDateTime& momento, const QString& textoRutina,
 // Appends `linea` and CR LF, in Windows-1252, to "ZJERR.LOG" in `carpeta` (a
 // Windows or Linux folder; mapped). The file is created owner-only when
 // missing and never written through a symbolic link. Returns false (and
-// loses the line) when it cannot be written.
+// loses the line, leaving no part of it in the file) when it cannot be written.
 bool AgregaLinea(const QString& carpeta, const QString& linea, QString* error = nullptr);
 // Creates the log (empty, owner-only) when it is missing; nothing is written.
 bool CreaArchivo(const QString& carpeta, QString* error = nullptr);

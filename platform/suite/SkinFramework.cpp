@@ -43,7 +43,7 @@ void SkinFramework::LoadSkin(const QString& rutaSkin, const QString& nombreIni)
 void SkinFramework::ApplyWindow(QWidget* ventana)
 {
     if (!ventana)
-        throw VBError(91, QStringLiteral("Object variable or With block variable not set"),
+        throw VBError(91, VBError::RuntimeText(91),
                       QStringLiteral("SkinFramework"));
     ventana->setStyleSheet(m_hoja);
 }

@@ -8,8 +8,8 @@
 
 QString clsSistema::NombreEquipo() const
 {
-    if (!m_equipo.isEmpty())
-        return m_equipo;
+    if (!m_fijos.equipo.isEmpty())
+        return m_fijos.equipo;
     const QString host = QSysInfo::machineHostName();
     const int punto = int(host.indexOf(QLatin1Char('.')));
     return punto > 0 ? host.left(punto) : host;
@@ -17,8 +17,8 @@ QString clsSistema::NombreEquipo() const
 
 QString clsSistema::NombreUsuario() const
 {
-    if (!m_usuario.isEmpty())
-        return m_usuario;
+    if (!m_fijos.usuario.isEmpty())
+        return m_fijos.usuario;
     for (const char* var : {"USER", "LOGNAME"}) {
         const QString v = qEnvironmentVariable(var);
         if (!v.isEmpty())
@@ -36,6 +36,6 @@ QString clsSistema::CarpetaSistema() const
 
 void clsSistema::FijarNombres(const QString& equipo, const QString& usuario)
 {
-    m_equipo = equipo;
-    m_usuario = usuario;
+    m_fijos.equipo = equipo;
+    m_fijos.usuario = usuario;
 }

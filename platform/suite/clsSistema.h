@@ -1,6 +1,7 @@
 #pragma once
 // The utility library's system information: computer name, user name and the
-// system folder. Tests may fix the names (FijarNombres).
+// system folder. Tests may fix the names for a scope through their slot:
+//   Sustituto nombres(gSistema().NombresFijados(), clsSistema::Nombres{"CAJA01", "juan"});
 #include <QString>
 
 class clsSistema {
@@ -12,10 +13,15 @@ public:
     // The Windows system folder on this machine (drive C's windows/system32).
     QString CarpetaSistema() const;
 
-    // Fixes the names returned (empty: the machine's own again).
+    // The names returned instead of the machine's (an empty one: the machine's own).
+    struct Nombres {
+        QString equipo;
+        QString usuario;
+    };
+    Nombres& NombresFijados() { return m_fijos; }
+    // Fixes both names in the slot.
     void FijarNombres(const QString& equipo, const QString& usuario);
 
 private:
-    QString m_equipo;
-    QString m_usuario;
+    Nombres m_fijos;
 };

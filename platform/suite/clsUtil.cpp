@@ -127,7 +127,7 @@ qint32 clsUtil::ValorEntero(const QString& texto) const
 {
     const double d = vb::Round(ValorDoble(texto), 0);
     if (d > double(std::numeric_limits<qint32>::max()) || d < double(std::numeric_limits<qint32>::min()))
-        throw VBError(6, QStringLiteral("Overflow"));
+        throw VBError(6);
     return qint32(d);
 }
 

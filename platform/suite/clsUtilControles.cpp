@@ -8,7 +8,7 @@
 
 bool clsUtilControles::EsTeclaAvance(int codigoTecla) const
 {
-    return codigoTecla == 13 || codigoTecla == Qt::Key_Return || codigoTecla == Qt::Key_Enter;
+    return codigoTecla == 13;   // vbKeyReturn: Return and Enter alike
 }
 
 void clsUtilControles::EnviaTeclaAvance(int& codigoTecla) const

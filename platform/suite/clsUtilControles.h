@@ -10,7 +10,8 @@ class QLineEdit;
 
 class clsUtilControles {
 public:
-    // Is it Enter (13, or Qt's Return/Enter key)?
+    // Is it Enter? `codigoTecla` is a Windows key code (13 for Return and
+    // Enter alike); window handlers translate Qt's keys before asking.
     bool EsTeclaAvance(int codigoTecla) const;
     // Moves the focus from the focused control to the next one in the tab
     // order that can take it; the key is consumed (set to 0).

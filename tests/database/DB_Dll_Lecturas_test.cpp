@@ -1,7 +1,8 @@
 // Existence tests, single-value reads, schema checks, the error routine and
 // recordset closing on a real company database.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
 #include "ScriptedUi.h"
+#include "platform/runtime/Sustituto.h"
 
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/regional.h"
@@ -12,11 +13,11 @@ namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
-class DB_DllLecturas : public BaseDePrueba {
+class DB_DllLecturas : public BaseDeConexion {
 protected:
     void SetUp() override
     {
-        BaseDePrueba::SetUp();
+        BaseDeConexion::SetUp();
         Abre(gDB());
     }
     DB_Dll& db = gDB();
@@ -75,12 +76,12 @@ TEST_F(DB_DllLecturas, PlainExistenceTestDoesNotTrimAndUsesTheSharedConnection)
 
 TEST_F(DB_DllLecturas, ExistenceTestFailureAsksAbortRetryIgnore)
 {
-    CapturaUi captura;
-    captura.respuestas = {ui::vbAbort};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbAbort});
     EXPECT_FALSE(db.ExisteEnTabla(Q("NOEXISTE"), Q("1"), Q("a")));
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Aviso al Operador"));
-    EXPECT_EQ(captura.cajas[0].botones, ui::vbAbortRetryIgnore + ui::vbCritical);
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Aviso al Operador"));
+    EXPECT_EQ(captura.boxes()[0].buttons, ui::vbAbortRetryIgnore + ui::vbCritical);
     EXPECT_FALSE(QFile::exists(Ruta("home/ZJERR.LOG")));
 }
 
@@ -137,12 +138,12 @@ TEST_F(DB_DllLecturas, SingleValueReadErrors)
                                          true, true);
         EXPECT_EQ(v, QVariant(QString()));
     }
-    CapturaUi captura;
-    captura.respuestas = {ui::vbAbort};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbAbort});
     const QVariant v = db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NOEXISTE"), Q("nombre"));
     EXPECT_FALSE(v.isValid());
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Aviso al Operador"));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Aviso al Operador"));
 }
 
 TEST_F(DB_DllLecturas, LargestAndSmallestValues)
@@ -191,7 +192,7 @@ TEST_F(DB_DllLecturas, SchemaChecksAndAddingAColumn)
 TEST_F(DB_DllLecturas, SchemaChecksThatCannotReadTheListFindNothingWhateverTheAnswer)
 {
     db.gCnn()->Close();   // the list cannot be read
-    struct Caso { std::deque<int> respuestas; std::size_t cajas; };
+    struct Caso { std::vector<int> respuestas; std::size_t cajas; };
     const Caso casos[] = {
         {{ui::vbIgnore}, 1},
         {{ui::vbRetry, ui::vbIgnore}, 2},
@@ -200,22 +201,23 @@ TEST_F(DB_DllLecturas, SchemaChecksThatCannotReadTheListFindNothingWhateverTheAn
     };
     for (const Caso& c : casos) {
         {
-            CapturaUi captura;
-            captura.respuestas = c.respuestas;
+            auto captura = ScriptedUi::recording(ui::vbCancel);
+            for (int r : c.respuestas) captura.answers({r});
             EXPECT_FALSE(db.ExisteTablaDB(Q("TA_USUARIOS")));
-            EXPECT_EQ(captura.cajas.size(), c.cajas);
+            EXPECT_EQ(captura.boxes().size(), c.cajas);
         }
         {
-            CapturaUi captura;
-            captura.respuestas = c.respuestas;
+            auto captura = ScriptedUi::recording(ui::vbCancel);
+            for (int r : c.respuestas) captura.answers({r});
             EXPECT_FALSE(db.ExisteCampoDB(Q("TA_USUARIOS"), Q("nombre")));
-            EXPECT_EQ(captura.cajas.size(), c.cajas);
+            EXPECT_EQ(captura.boxes().size(), c.cajas);
         }
     }
 }
 
 TEST_F(DB_DllLecturas, ErrorRoutine)
 {
+    Sustituto archivoErrores(db.gLogErr);   // the shared connection object's log path comes back
     ScriptedUi guion;
     EXPECT_EQ(db.TratamientoErrores(VBError(0, Q("nada"), Q("X"))), 0);
     guion.expectBox(Q("DB_Dll Aviso al operador!!! - 5 "), Q("Ha ocurrido el Siguiente Error (3021) Sin fila actual"),

@@ -1,5 +1,5 @@
 // The connection object on a real company database of the embedded engine.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
 #include "ScriptedUi.h"
 #include "database/frmAcceso.h"
 
@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,7 +28,7 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-class DB_DllTest : public BaseDePrueba {};
+class DB_DllTest : public BaseDeConexion {};
 
 // ---- names, types, literals (no database needed) ---------------------------------------
 
@@ -241,18 +243,18 @@ TEST_F(DB_DllTest, ConnectionErrorYesAsksThroughTheDialogAndRetries)
     db.gServidor = Q(kServidor);
     db.gDBName = Q("NOEXISTE");
     db.gUsuario = Q("ADMINISTRADOR");
-    CapturaUi captura;
-    captura.respuestas = {ui::vbYes};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbYes});
     QStringList vistos;
-    captura.modal = [&](QDialog& d) {
+    captura.setDefaultModalDriver([&](QDialog& d) {
         auto& f = dynamic_cast<frmAcceso&>(d);
         vistos << f.TxtServidor->text() << f.TxtDbName->text() << f.TxtUserId->text();
         f.TxtDbName->setText(Q("EMPRESA"));
         f.bcAceptar->click();
-    };
+    });
     db.OpenServerADODB(false, 3, QString(), true, true);
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
     EXPECT_EQ(vistos, QStringList({Q("PRUEBA"), Q("NOEXISTE"), Q("ADMINISTRADOR")}));
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_TRUE(db.gEsAdmin);
@@ -317,7 +319,7 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo), 0);
     const int puerto = ntohs(dir.sin_port);
     ::close(fd);
-    qputenv("MORVANE_SQLSERVER_DRIVER", "FreeTDS");
+    entorno.Fija("MORVANE_SQLSERVER_DRIVER", QByteArray("FreeTDS"));
 
     DB_Dll& db = gDB();
     db.gServidor = Q("127.0.0.1:") + QString::number(puerto);
@@ -329,17 +331,25 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
     EXPECT_FALSE(db.gOpenFlag);
     ASSERT_GE(db.gCnn()->Errors().Count(), 1);
     EXPECT_FALSE(db.gCnn()->Errors().Item(0).SQLState.isEmpty());
+    // The operator reads what failed in Spanish, then the driver's own words.
+    for (long i = 0; i < db.gCnn()->Errors().Count(); ++i) {
+        const ADODB::Error e = db.gCnn()->Errors().Item(i);
+        if (e.SQLState.startsWith(Q("08")))
+            EXPECT_TRUE(e.Description.startsWith(Q("No se pudo conectar con el servidor de base de datos: ")))
+                << e.SQLState.toStdString() << " " << e.Description.toStdString();
+    }
+    EXPECT_TRUE(db.gCnn()->Errors().Item(0).SQLState.startsWith(Q("08")));
     EXPECT_TRUE(db.gConnString.contains(Q("Pwd=\"x;y\";")));
 
-    CapturaUi captura;
-    captura.respuestas = {ui::vbNo};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbNo});
     db.OpenServerADODB(false, 3, QString(), true, true);
     EXPECT_FALSE(db.gOpenFlag);
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
-    EXPECT_EQ(captura.cajas[0].botones, ui::vbYesNo + ui::vbCritical);
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q(" Estado de Sql: ")));
-    EXPECT_FALSE(captura.cajas[0].texto.contains(Q("x;y")));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.boxes()[0].buttons, ui::vbYesNo + ui::vbCritical);
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q(" Estado de Sql: ")));
+    EXPECT_FALSE(captura.boxes()[0].text.contains(Q("x;y")));
 }
 
 // ---- lost connection --------------------------------------------------------------------
@@ -368,11 +378,39 @@ TEST_F(DB_DllTest, LostConnectionIsReopenedAndTheRecordsetComesBackOpen)
     EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
 }
 
+TEST_F(DB_DllTest, AReconnectionLeftUnfinishedIsForgottenByANewOpening)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    {
+        // The server stays down and the operator gives up: the series of
+        // attempts is left unfinished (the run would end here).
+        Sustituto fin(DB_Dll::FinPrograma(), [] {});
+        db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
+        auto captura = ScriptedUi::recording(ui::vbNo);
+        EXPECT_FALSE(db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre")).isValid());
+        db.gCnn()->InjectFault(ADODB::Fault::None);
+    }
+    // Opened anew on another database, a later lost link comes back to that one.
+    ScriptedUi guion;   // no box
+    CreaBase(Q(kServidor), Q("OTRA"));
+    if (db.gCnn()->State() != ADODB::adStateClosed) db.gCnn()->Close();
+    Abre(db);
+    db.gCnn()->setDefaultDatabase(Q("OTRA"));
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    QString sql = Q("SELECT nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
+    db.AbrirRecordset(sql, rs);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
+    EXPECT_EQ(db.gCnn()->DefaultDatabase().toUpper(), Q("OTRA"));
+}
+
 TEST_F(DB_DllTest, ServerDownAndNoEndsTheProgram)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    Sustituto fin(DB_Dll::FinPrograma(), [] { throw FinDelPrograma{}; });
     db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
     ScriptedUi guion;
     guion.expectBox(Q("AVISO AL OPERADOR"),
@@ -416,14 +454,87 @@ TEST_F(DB_DllTest, ServerDownYesTriesAgainUntilItIsBack)
     EXPECT_GE(rs->Fields().Item(Q("n")).Value().toInt(), 2);
 }
 
+TEST_F(DB_DllTest, ALockHeldByAnotherProgramIsNotALostConnection)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    // A temporary table lives as long as this very link: a reopened
+    // connection would not have it.
+    db.gCnn()->Execute(Q("CREATE TEMP TABLE marca (x int)"));
+    db.gCnn()->setCommandTimeout(1);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DatabaseFiles::DatabasePath(Q(kServidor), Q(kBase))).constData(),
+                              &otro, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE; DELETE FROM ta_usuarios;", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto captura = ScriptedUi::recording(ui::vbAbort);
+    ADODB::RecordsetPtr rs;
+    EXPECT_NO_THROW(db.AbrirRecordset(Q("SELECT * FROM ta_usuarios"), rs));
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    // The object's own error box, once, with the server's text; no question
+    // about a lost connection.
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].title.contains(Q("AbrirRecordset"))) << captura.boxes()[0].title.toStdString();
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("Lock request time out period exceeded.")));
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));
+}
+
+TEST_F(DB_DllTest, ALostLinkInsideATransactionReachesTheCallerAndNothingIsReopened)
+{
+    ScriptedUi guion;   // no box
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    db.gCnn()->BeginTrans();
+    db.gCnn()->Execute(Q("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('DENTRO', '1')"));
+    db.gCnn()->InjectFault(ADODB::Fault::LostConnection);
+    ADODB::RecordsetPtr rs;
+    try {
+        db.AbrirRecordset(Q("SELECT * FROM ta_usuarios"), rs);
+        ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number, ADODB::E_FAIL);
+    }
+    // The transaction is the caller's still: when the link is back it rolls
+    // it back, and nothing of it was ever committed.
+    EXPECT_TRUE(db.gCnn()->InTransaction());
+    db.gCnn()->InjectFault(ADODB::Fault::None);
+    db.gCnn()->RollbackTrans();
+    ADODB::RecordsetPtr n = db.gCnn()->Execute(Q("SELECT COUNT(*) AS n FROM TA_CONFIGURACION WHERE Clave = 'DENTRO'"));
+    EXPECT_EQ(n->Fields().Item(Q("n")).Value().toInt(), 0);
+}
+
+TEST_F(DB_DllTest, ANulInAValueIsRefusedOnceAsSuch)
+{
+    DB_Dll& db = gDB();
+    Abre(db);
+    DB_Dll::FinPrograma() = [] { throw FinDelPrograma{}; };
+    db.gCnn()->Execute(Q("CREATE TEMP TABLE marca (x int)"));
+    auto captura = ScriptedUi::recording(ui::vbAbort);
+    QString valor = Q("CAJERO1");
+    valor.insert(3, QChar(0));
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(Q("SELECT * FROM ta_usuarios WHERE nombre = ") + db.SQLValue(valor, Q("'")), rs);
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("NUL character"))) << captura.boxes()[0].text.toStdString();
+    EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));   // never reopened
+    // The silent runner leaves the same entry for its caller to read.
+    db.EjecutaConsultaSQL(Q("UPDATE ta_usuarios SET NombreCompleto = ") + db.SQLValue(valor, Q("'")));
+    ASSERT_EQ(db.gCnn()->Errors().Count(), 1);
+    EXPECT_EQ(db.gCnn()->Errors().Item(0).Number, ADODB::DB_E_ERRORSINCOMMAND);
+}
+
 TEST_F(DB_DllTest, DatosTablaGivesNoValueWhenTheConnectionCannotComeBack)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    DB_Dll::FinPrograma() = [] {};   // the run would end here; the read must not pretend
+    Sustituto fin(DB_Dll::FinPrograma(), [] {});   // the run would end here; the read must not pretend
     db.gCnn()->InjectFault(ADODB::Fault::ServerDown);
-    CapturaUi captura;
-    captura.porDefecto = ui::vbNo;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.setDefaultAnswer(ui::vbNo);
     const QVariant v = db.DatosTabla(Q("ta_usuarios"), Q("CAJERO1"), Q("NombreCompleto"), Q("nombre"));
     EXPECT_FALSE(v.isValid());
 }
@@ -471,30 +582,30 @@ TEST_F(DB_DllTest, TruncationIsClearedFromTheSharedConnection)
 TEST_F(DB_DllTest, UnexpectedFailureOfTheReportingRunnerIsShown)
 {
     DB_Dll db;   // never opened: the connection cannot be used (3709)
-    CapturaUi captura;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
     db.EjecutaConsultaRSQL(Q("UPDATE ta_usuarios SET Grupo = 'A'"));
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Aviso al operador!!!"));
-    EXPECT_EQ(captura.cajas[0].botones, ui::vbOKOnly + ui::vbCritical);
-    EXPECT_FALSE(captura.cajas[0].texto.isEmpty());
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Aviso al operador!!!"));
+    EXPECT_EQ(captura.boxes()[0].buttons, ui::vbOKOnly + ui::vbCritical);
+    EXPECT_FALSE(captura.boxes()[0].text.isEmpty());
     db.EjecutaConsultaRSQL(Q("BEGIN TRANSACTION"));
-    EXPECT_EQ(captura.cajas.size(), 1u);
+    EXPECT_EQ(captura.boxes().size(), 1u);
 }
 
 TEST_F(DB_DllTest, FailedOpeningGoesToTheErrorRoutineAndItsLog)
 {
     DB_Dll& db = gDB();
     Abre(db);
-    CapturaUi captura;
-    captura.respuestas = {ui::vbAbort};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbAbort});
     ADODB::RecordsetPtr rs;
     QString sql = Q("SELECT * FROM NOEXISTE");
     db.AbrirRecordset(sql, rs);
     EXPECT_EQ(rs->State(), long(ADODB::adStateClosed));
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_TRUE(captura.cajas[0].titulo.endsWith(Q(" - AbrirRecordset Aviso al operador!!! - 5 ")));
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("Ha ocurrido el Siguiente Error (")));
-    EXPECT_EQ(captura.cajas[0].botones, 18);
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_TRUE(captura.boxes()[0].title.endsWith(Q(" - AbrirRecordset Aviso al operador!!! - 5 ")));
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q("Ha ocurrido el Siguiente Error (")));
+    EXPECT_EQ(captura.boxes()[0].buttons, 18);
     QFile log(Ruta("home/ZJERR.LOG"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString linea = QString::fromLatin1(log.readAll());
@@ -578,8 +689,8 @@ TEST_F(DB_DllTest, OracleConnectionRewritesQueriesUnlessAskedNotTo)
         EXPECT_EQ(rs->State(), long(ADODB::adStateOpen));
     }
     // Rewritten for Oracle (which the embedded engine then refuses).
-    CapturaUi captura;
-    captura.porDefecto = ui::vbAbort;
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.setDefaultAnswer(ui::vbAbort);
     ADODB::RecordsetPtr rs;
     QString sql = Q("SELECT TOP 1 nombre FROM ta_usuarios WHERE nombre = 'CAJERO1'");
     db.AbrirRecordset(sql, rs);

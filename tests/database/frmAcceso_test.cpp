@@ -1,6 +1,7 @@
 // The connection dialog on the offscreen platform and the saved-connections
 // file, driven through the ShowModal seam with the scripted message service.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
+#include "DiscoLleno.h"
 #include "ScriptedUi.h"
 
 #include "database/ModBases.h"
@@ -35,7 +36,7 @@ void Escribe(const QString& ruta, const QByteArray& datos)
 }
 } // namespace
 
-class frmAccesoTest : public BaseDePrueba {
+class frmAccesoTest : public BaseDeConexion {
 protected:
     QString Bases() const { return Ruta("home/BASES.TXT"); }
 };
@@ -84,6 +85,57 @@ TEST_F(frmAccesoTest, NameWithACommaIsRefused)
     EXPECT_THROW(RegistrarBaseEnArchivo(Q("A,B / S"), Q("a,b"), Q("a,b"), Q("a,b"), Q("s")), VBError);
     EXPECT_THROW(RegistrarBaseEnArchivo(Q("X / S"), Q("x"), Q("x"), Q("x"), Q("\"s")), VBError);
     EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+TEST_F(frmAccesoTest, LineEndsAndControlCharactersAreRefusedAndTheFileStaysAsItWas)
+{
+    RegistrarBaseEnArchivo(Q("A / S"), Q("a"), Q("a"), Q("a"), Q("s"));
+    const QByteArray antes = Lee(Bases());
+    for (const char* malo : {"x\r\nB / T,b,b,b,t", "x\ny", "x\ry", "x\ty", "x\x01y", "x\x7fy", "x\xc2\x85y"}) {
+        const QString m = QString::fromUtf8(malo);
+        EXPECT_FALSE(ModBases::NombreAlmacenable(m)) << malo;
+        EXPECT_THROW(RegistrarBaseEnArchivo(Q("C / S"), m, Q("c"), Q("c"), Q("s")), VBError) << malo;
+        EXPECT_THROW(RegistrarBaseEnArchivo(Q("C / S"), Q("c"), Q("c"), Q("c"), m), VBError) << malo;
+    }
+    EXPECT_EQ(Lee(Bases()), antes);
+    ASSERT_EQ(ModBases::LeeBases(Bases())->size(), 1);
+}
+
+TEST_F(frmAccesoTest, ARecordThatDoesNotFitLeavesNoHalfLine)
+{
+    RegistrarBaseEnArchivo(Q("A / S"), Q("a"), Q("a"), Q("a"), Q("s"));
+    const QByteArray antes = Lee(Bases());
+    {
+        DiscoLleno lleno(antes.size() + 8);
+        try {
+            RegistrarBaseEnArchivo(Q("VENTAS / SRV01"), Q("ventas"), Q("ventas"), Q("ventas"), Q("srv01"));
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 75);
+        }
+    }
+    EXPECT_EQ(Lee(Bases()), antes);
+    ASSERT_EQ(ModBases::LeeBases(Bases())->size(), 1);
+}
+
+TEST_F(frmAccesoTest, WriterAndReaderTrimTheSameCharacters)
+{
+    // Blanks and tabs around a field go on writing, as they would on reading.
+    const QString base = Q(" \tventas\t ");
+    const QString servidor = Q("\t srv01 \t");
+    EXPECT_EQ(ModBases::ClaveConexion(base, servidor), Q("VENTAS / SRV01"));
+    RegistrarBaseEnArchivo(ModBases::ClaveConexion(base, servidor), base, base, base, servidor);
+    const QByteArray linea = Lee(Bases());
+    EXPECT_FALSE(linea.contains('\t'));
+    EXPECT_TRUE(linea.startsWith("VENTAS / SRV01,ventas,ventas,"));
+    EXPECT_TRUE(linea.endsWith(",srv01\r\n"));
+    const auto lista = ModBases::LeeBases(Bases());
+    ASSERT_TRUE(lista);
+    ASSERT_EQ(lista->size(), 1);
+    EXPECT_EQ(lista->at(0).nombre, ModBases::RecortaCampo(ModBases::ClaveConexion(base, servidor)));
+    EXPECT_EQ(lista->at(0).base, ModBases::RecortaCampo(base));
+    EXPECT_EQ(lista->at(0).servidor, ModBases::RecortaCampo(servidor));
+    EXPECT_EQ(ModBases::RecortaCampo(Q("\t \t")), QString());
 }
 
 // ---- the dialog -------------------------------------------------------------------------------
@@ -215,16 +267,16 @@ TEST_F(frmAccesoTest, RegisteringAgainstTheTestDatabase)
 
 TEST_F(frmAccesoTest, RegisteringAConnectionThatDoesNotOpen)
 {
-    CapturaUi captura;
-    captura.respuestas = {ui::vbNo, ui::vbOK};
+    auto captura = ScriptedUi::recording(ui::vbCancel);
+    captura.answers({ui::vbNo, ui::vbOK});
     frmAcceso f;
     f.TxtServidor->setText(Q("PRUEBA"));
     f.TxtDbName->setText(Q("NOEXISTE"));
     f.CmdRegistrar->click();
-    ASSERT_EQ(captura.cajas.size(), 2u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q(" Error de Conexion a Base de Datos"));
-    EXPECT_EQ(captura.cajas[1].titulo, Q("AVISO AL OPERADOR"));
-    EXPECT_EQ(captura.cajas[1].texto,
+    ASSERT_EQ(captura.boxes().size(), 2u);
+    EXPECT_EQ(captura.boxes()[0].title, Q(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(captura.boxes()[1].title, Q("AVISO AL OPERADOR"));
+    EXPECT_EQ(captura.boxes()[1].text,
               Q("NO SE PUDO CONECTAR AL SERVIDOR PRUEBA VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"));
     EXPECT_FALSE(QFile::exists(Bases()));
     EXPECT_FALSE(gDB().gOpenFlag);
@@ -244,23 +296,73 @@ TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
     EXPECT_FALSE(QFile::exists(Bases()));
 }
 
-TEST_F(frmAccesoTest, DesktopLauncher)
+TEST_F(frmAccesoTest, RegisteringANameWithALineEndIsRefused)
 {
     ScriptedUi guion;
+    guion.expectBox(Q("Atencion"),
+                    Q("El nombre de la base de datos y el del servidor no pueden contener saltos de linea ni otros "
+                      "caracteres de control: la conexion no se registra."),
+                    ui::vbOK, ui::vbInformation);
+    frmAcceso f;
+    f.TxtServidor->setText(Q("PRUEBA\r\nOTRA"));
+    f.TxtDbName->setText(Q("EMPRESA"));
+    f.CmdRegistrar->click();
+    EXPECT_FALSE(QFile::exists(Bases()));
+}
+
+TEST_F(frmAccesoTest, DesktopLauncher)
+{
+    entorno.Fija("MORVANE_DRIVE_C", Ruta("c"));
+    ScriptedUi guion;
+    // The operator is told where the launcher went.
+    guion.expectBox(Q("Crear Acceso Directo"), Q("Se creó el acceso directo ") + Ruta("escritorio/Cronal.desktop"),
+                    ui::vbOK, ui::vbInformation);
     frmAcceso f;
     f.CmdLineaComando->click();
+    guion.verify();
     const QByteArray lanzador = Lee(Ruta("escritorio/Cronal.desktop"));
-    EXPECT_TRUE(lanzador.startsWith("[Desktop Entry]\nType=Application\nName=Cronal\nExec=\""));
-    EXPECT_TRUE(lanzador.contains(Ruta("home").toUtf8() + "/" + QCoreApplication::applicationName().toUtf8() + "\""));
+    EXPECT_TRUE(lanzador.startsWith("[Desktop Entry]\nType=Application\nName=Cronal\nExec="));
+    // It starts this very executable, which exists, with the folder settings of this run.
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    ASSERT_TRUE(QFileInfo(programa).isExecutable());
+    const QByteArray exec = lanzador.mid(lanzador.indexOf("Exec=") + 5).split('\n').first();
+    EXPECT_TRUE(exec.startsWith("env ")) << exec.constData();
+    EXPECT_TRUE(exec.endsWith("\"" + programa.toUtf8() + "\"")) << exec.constData();
+    for (const char* ajuste : {"MORVANE_HOME", "MORVANE_DATA", "MORVANE_DRIVE_C"})
+        EXPECT_TRUE(exec.contains("\"" + QByteArray(ajuste) + "=" + qgetenv(ajuste) + "\"")) << ajuste << " " << exec.constData();
     EXPECT_TRUE(QFileInfo(Ruta("escritorio/Cronal.desktop")).isExecutable());
     // A desktop folder that cannot be written: the failure is shown, the dialog stays.
-    qputenv("MORVANE_DESKTOP", Ruta("no/existe").toUtf8());
-    CapturaUi captura;
+    entorno.Fija("MORVANE_DESKTOP", Ruta("no/existe"));
+    auto captura = ScriptedUi::recording(ui::vbCancel);
     f.CmdLineaComando->click();
-    ASSERT_EQ(captura.cajas.size(), 1u);
-    EXPECT_EQ(captura.cajas[0].titulo, Q("Crear Acceso Directo"));
-    EXPECT_TRUE(captura.cajas[0].texto.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
+    ASSERT_EQ(captura.boxes().size(), 1u);
+    EXPECT_EQ(captura.boxes()[0].title, Q("Crear Acceso Directo"));
+    EXPECT_TRUE(captura.boxes()[0].text.startsWith(Q("No se pudo crear el acceso directo en el escritorio.")));
     EXPECT_TRUE(f.bcAceptar->isEnabled());
+}
+
+TEST_F(frmAccesoTest, BoxesHaveCaptionsAndTheFirstEmptyOneHasTheFocus)
+{
+    frmAcceso f;
+    const std::pair<QWidget*, QString> esperados[] = {
+        {f.TxtServidor, Q("Servidor")}, {f.TxtPuerto, Q("Puerto")},           {f.TxtDbName, Q("Base de datos")},
+        {f.TxtUserId, Q("Usuario")},    {f.TxtUserPassword, Q("Contraseña")}, {f.CboPlataformaDB, Q("Proveedor")},
+    };
+    for (const auto& [control, texto] : esperados) {
+        QLabel* titulo = nullptr;
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->buddy() == control) titulo = l;
+        ASSERT_NE(titulo, nullptr) << control->objectName().toStdString();
+        EXPECT_EQ(titulo->text(), texto);
+    }
+    // The prompts stay as they are, and are read whole.
+    EXPECT_EQ(f.TxtServidor->placeholderText(), Q("ingrese el nombre del servidor e instancia"));
+    f.TxtServidor->setText(Q("SRV01"));
+    f.show();
+    for (QLineEdit* t : {f.TxtServidor, f.TxtDbName, f.TxtUserId})
+        EXPECT_GE(t->width(), t->fontMetrics().horizontalAdvance(frmAcceso::Prompt(t->objectName())))
+            << t->objectName().toStdString();
+    EXPECT_EQ(f.focusWidget(), f.TxtDbName);
 }
 
 TEST_F(frmAccesoTest, RunningACommandAndWaiting)

@@ -3,7 +3,8 @@
 // account searches, exchange rates, the start-up configuration load, the
 // access log and the proforma total of the daily closings.  Each runs against
 // the real sample built from the db/ scripts.
-#include "BaseDePrueba.h"
+#include "BaseDeConexion.h"
+#include "ScriptedUi.h"
 
 #include "fiscal/ModCierres.h"
 #include "lookup/Def_QConsulta.h"
@@ -24,39 +25,24 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-QString Cajas(const CapturaUi& ui)
-{
-    QStringList l;
-    for (const auto& c : ui.cajas)
-        l << c.titulo + QStringLiteral(" | ") + c.texto;
-    return l.join(QLatin1Char('\n'));
-}
+QString Cajas(const ScriptedUi& ui) { return ui.boxLines().join(QLatin1Char('\n')); }
 
-class Muestra : public BaseDePrueba {
+class Muestra : public BaseDeConexion {
 protected:
     void SetUp() override
     {
-        BaseDePrueba::SetUp();
+        BaseDeConexion::SetUp();
         if (HasFatalFailure()) return;
-        ui.porDefecto = ui::vbIgnore;
+        ui.setDefaultAnswer(ui::vbIgnore);
         Abre(gDB(), QStringLiteral("CAJERO1"));
         gUsuarioLogeado = QStringLiteral("CAJERO1");
-    }
-    void TearDown() override
-    {
-        try {
-            if (gDB().gCnn()->State() == ADODB::adStateOpen)
-                gDB().gCnn()->Close();
-        } catch (...) {
-        }
-        gDB().gOpenFlag = false;
     }
 
     // Opens the statement through the shared connection object; true when it
     // opened without a message, `filas` the rows it gave.
     bool Abre(const QString& sql, long* filas = nullptr, ADODB::RecordsetPtr* salida = nullptr)
     {
-        const size_t antes = ui.cajas.size();
+        const qsizetype antes = ui.shown().size();   // boxes, input boxes and windows
         ADODB::RecordsetPtr rs;
         try {
             gDB().AbrirRecordset(sql, rs);
@@ -64,15 +50,15 @@ protected:
             ADD_FAILURE() << sql.toStdString() << ": " << e.Description.toStdString();
             return false;
         }
-        const bool abierto = rs && rs->State() != ADODB::adStateClosed && ui.cajas.size() == antes;
+        const bool abierto = rs && rs->State() != ADODB::adStateClosed && ui.shown().size() == antes;
         if (filas) *filas = abierto ? rs->RecordCount() : -1;
         if (salida) *salida = rs;
         else if (rs) gDB().CierraRecordset(rs);
         return abierto;
     }
-    using BaseDePrueba::Abre;
+    using BaseDeConexion::Abre;
 
-    CapturaUi ui;
+    ScriptedUi ui = ScriptedUi::recording(ui::vbCancel);
 };
 
 // Every default mask of the lookup mask file, through the lookup driver.
@@ -244,7 +230,7 @@ TEST_F(Muestra, BuscaArticuloPorCadaCodigo)
         EXPECT_EQ(vb::Trim(unidad), Q(c.unidad)) << c.entrada;
         gDB().CierraRecordset(rs);
     }
-    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
 TEST_F(Muestra, CotizacionesDeLaMuestra)
@@ -264,7 +250,7 @@ TEST_F(Muestra, CotizacionesDeLaMuestra)
         EXPECT_TRUE(correcto) << c.moneda << " " << fecha.toStdString();
         EXPECT_EQ(v, Currency::fromInvariantString(Q(c.cotizacion))) << c.moneda << " " << fecha.toStdString();
     }
-    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
 TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
@@ -299,7 +285,7 @@ TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
         "N'' AND NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND     (dbo.MA_CUENTAS_USUARIOS.GrupoUser = 'CAJERO1')"),
                      &filas));
     EXPECT_EQ(filas, 3);
-    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
 TEST_F(Muestra, CargaConfiguracionDelCajero)
@@ -310,12 +296,12 @@ TEST_F(Muestra, CargaConfiguracionDelCajero)
     EXPECT_TRUE(gUsaMultilesMonedas);
     EXPECT_FALSE(gUsaFacturaProforma);   // the cashier has no proforma right
     EXPECT_EQ(gCantidadDecimales, QStringLiteral("2"));
-    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
 TEST_F(Muestra, ControlAccesoRegistraLaTareaDelCajero)
 {
-    gSistema().FijarNombres(QStringLiteral("caja1"), QStringLiteral("cajero"));
+    entorno.FijaNombres(QStringLiteral("caja1"), QStringLiteral("cajero"));
     ControlAcceso(QStringLiteral("QUENTA"));
     ADODB::RecordsetPtr rs;
     long filas = 0;
@@ -325,8 +311,7 @@ TEST_F(Muestra, ControlAccesoRegistraLaTareaDelCajero)
     EXPECT_EQ(gUtil().TextoCampo(rs->Fields()[QStringLiteral("Maquina")]), QStringLiteral("CAJA1"));
     EXPECT_EQ(gUtil().TextoCampo(rs->Fields()[QStringLiteral("Tarea")]), QStringLiteral("VENTAS MOSTRADOR"));
     gDB().CierraRecordset(rs);
-    gSistema().FijarNombres(QString(), QString());
-    EXPECT_TRUE(ui.cajas.empty()) << Cajas(ui).toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
 // The closings' two statements: the operating date and the day's proforma total.

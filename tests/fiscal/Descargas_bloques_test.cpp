@@ -1,8 +1,12 @@
 // The digital audit tape and the internal log, downloaded block by block from
 // the new-generation simulator into files on drive C.
 #include "Descargas_fixture.h"
+#include "DiscoLleno.h"
 
 #include "platform/simulator/SimulatedPrinter.h"
+
+#include <cerrno>
+#include <cstring>
 
 using TipoFalla = SimulatedPrinter::TipoFalla;
 
@@ -69,21 +73,58 @@ TEST_F(DescargasBloques, NoInformationLeavesAnEmptyFile)
     EXPECT_EQ(lblEstado->text(), QStringLiteral("No hay información disponible ..."));
 }
 
-TEST_F(DescargasBloques, PrinterErrorAtBlockKShowsTheErrorAndKeepsThePartialFile)
+TEST_F(DescargasBloques, PrinterErrorAtBlockKShowsTheErrorAndKeepsThePreviousFile)
 {
     sim.impresora().setTamanoBloque(12);
     cargarLog();
-    // The third next-block request fails: blocks 1 to 3 are written.
+    // The third next-block request fails after blocks 1 to 3 came in.
     SimulatedPrinter::Falla f;
     f.tipo = TipoFalla::ErrorHttp;
     f.comando = QStringLiteral("SiguienteBloqueLogInterno");
     f.saltear = 2;
     sim.impresora().inyectarFalla(f);
-    RegistroUi ui;
+    {
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        EXPECT_FALSE(log());
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
+    }
+    // No torn file where there was none...
+    EXPECT_FALSE(QFileInfo::exists(archivoLog()));
+    EXPECT_TRUE(QDir(driveC).isEmpty());
+    // ...and the previous one as it was.
+    QFile viejo(archivoLog());
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("linea vieja\r\n");
+    viejo.close();
+    f.saltear = 1;
+    sim.impresora().inyectarFalla(f);
+    auto ui = ScriptedUi::recording(ui::vbOK);
     EXPECT_FALSE(log());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
-    EXPECT_EQ(lineas(archivoLog()), lineasEsperadas(textoLog(), 12).mid(0, 3));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(bytes(archivoLog()), QByteArray("linea vieja\r\n"));
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files), QStringList{QFileInfo(archivoLog()).fileName()});
+}
+
+TEST_F(DescargasBloques, AFullDiskIsToldInSpanishAndKeepsThePreviousFile)
+{
+    sim.impresora().setTamanoBloque(12);
+    cargarLog();
+    QFile viejo(archivoLog());
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("linea vieja\r\n");
+    viejo.close();
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    {
+        DiscoLleno lleno(60);   // room for the first line, not the second
+        EXPECT_FALSE(log());
+    }
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    const QString esperado = QStringLiteral("Aviso | 16 | Error = 75 : No se puede escribir el archivo ") + archivoLog()
+        + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+    EXPECT_EQ(Linea(ui.boxes().at(0)), esperado);
+    EXPECT_EQ(bytes(archivoLog()), QByteArray("linea vieja\r\n"));
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files), QStringList{QFileInfo(archivoLog()).fileName()});
 }
 
 TEST_F(DescargasBloques, AuditTapeByDatesWritesTheDocumentsOfTheRange)
@@ -155,12 +196,12 @@ TEST_F(DescargasBloques, OlderModelButtonsDoNothing)
 
 TEST_F(DescargasBloques, UnreachablePrinterIsReportedAndNoFileMade)
 {
-    RegistroUi ui;
-    qputenv("MORVANE_PRINTER_PORT", "1");  // nothing listens there
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    entorno.Fija("MORVANE_PRINTER_PORT", "1");  // nothing listens there
     zj.setTiempoEspera(500);
     EXPECT_FALSE(log());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
     EXPECT_TRUE(QDir(driveC).isEmpty());
 }
 

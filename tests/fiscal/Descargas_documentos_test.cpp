@@ -2,8 +2,12 @@
 #include "Descargas_fixture.h"
 
 #include "fiscal/frmReporteDocHasar.h"
+#include "platform/runtime/vb.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +51,41 @@ TEST_F(DescargasDocumentos, LoadListsTheSevenTypesWithTheirCodesAndChoosesNone)
     EXPECT_EQ(ventanaDocs->windowTitle(), QStringLiteral("Descargar Reportes de Documentos"));
     EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("..."));
     EXPECT_FALSE(ventanaDocs->cmdDescargar->autoDefault());
+}
+
+TEST_F(DescargasDocumentos, TheListShowsEveryCaptionWhole)
+{
+    // A larger font than the window was drawn for, as on a screen of many dots per inch.
+    QFont grande = ventanaDocs->font();
+    grande.setPixelSize(26);
+    ventanaDocs->setFont(grande);
+    ventanaDocs->show();
+    auto* c = ventanaDocs->cmbTC;
+    c->showPopup();
+    QAbstractItemView* lista = c->view();
+    const QFontMetrics fm(lista->font());
+    // What the list shows of an entry: its text as the item is drawn (cut
+    // short with an ellipsis to the item's width), then cut at the list's edge.
+    const int visible = lista->viewport()->width();
+    QStringList vistos;
+    for (int i = 0; i < c->count(); ++i) {
+        const QString caption = QString::fromLatin1(frmReporteDocHasar::kTipos[i].caption);
+        const int ancho = qMin(lista->visualRect(c->model()->index(i, 0)).width(), visible);
+        const QString dibujado = lista->textElideMode() == Qt::ElideNone
+                                     ? c->itemText(i)
+                                     : fm.elidedText(c->itemText(i), lista->textElideMode(),
+                                                     lista->visualRect(c->model()->index(i, 0)).width());
+        QString visto;
+        for (const QChar ch : dibujado) {
+            if (fm.horizontalAdvance(visto + ch) > ancho) break;
+            visto += ch;
+        }
+        EXPECT_TRUE(visto.startsWith(caption)) << visto.toStdString();
+        vistos << vb::Trim(visto);
+    }
+    EXPECT_EQ(QSet<QString>(vistos.begin(), vistos.end()).size(), 7);
+    EXPECT_LE(lista->width(), ventanaDocs->screen()->availableGeometry().width());
+    c->hidePopup();
 }
 
 TEST_F(DescargasDocumentos, EscDoesNotCloseTheWindow)
@@ -161,7 +200,7 @@ TEST_F(DescargasDocumentos, DecimalNumbersAreRoundedHalfToEven)
                   QStringLiteral("D|83|12|210527|1.00|E;D|83|13|210527|1.00|E;D|83|14|210527|1.00|E;"))});
 }
 
-TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
+TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePreviousFile)
 {
     sim.impresora().setTamanoBloque(10);
     emitir(2);
@@ -171,12 +210,18 @@ TEST_F(DescargasDocumentos, ErrorAtANextBlockKeepsThePartialFile)
     f.saltear = 1;
     sim.impresora().inyectarFalla(f);
     elegir(0, QStringLiteral("1"), QStringLiteral("2"));
-    RegistroUi ui;
+    {
+        QFile viejo(archivo(QStringLiteral("TKFCA")));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("descarga anterior\r\n");
+    }
+    auto ui = ScriptedUi::recording(ui::vbOK);
     EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
-    ASSERT_EQ(ui.cajas.size(), 1);
-    EXPECT_TRUE(ui.cajas.at(0).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << ui.cajas.at(0).toStdString();
-    EXPECT_EQ(lineas(archivo(QStringLiteral("TKFCA"))),
-              lineasEsperadas(QStringLiteral("D|81|1|210527|10.00|E;D|81|2|210527|10.01|E;"), 10).mid(0, 2));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(Linea(ui.boxes().at(0)).startsWith(QStringLiteral("Aviso | 16 | Error = "))) << Linea(ui.boxes().at(0)).toStdString();
+    // The blocks that came in are not put in place of the whole download.
+    EXPECT_EQ(bytes(archivo(QStringLiteral("TKFCA"))), QByteArray("descarga anterior\r\n"));
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files), QStringList{QFileInfo(archivo(QStringLiteral("TKFCA"))).fileName()});
 }
 
 TEST_F(DescargasDocumentos, TheTabButtonOpensTheWindowModally)

@@ -16,9 +16,9 @@ protected:
         herramienta = carpeta + QStringLiteral("/getaudar");
         ASSERT_TRUE(QFile::copy(QStringLiteral(MORVANE_TEST_GETAUDAR_STANDIN), herramienta));
         QFile::setPermissions(herramienta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        registro = tmp.path() + QStringLiteral("/argumentos.txt");
-        qputenv("MORVANE_TEST_GETAUDAR_REGISTRO", registro.toLocal8Bit());
-        qputenv("MORVANE_TEST_GETAUDAR", "ok");
+        registro = entorno.Raiz() + QStringLiteral("/argumentos.txt");
+        entorno.Fija("MORVANE_TEST_GETAUDAR_REGISTRO", registro.toLocal8Bit());
+        entorno.Fija("MORVANE_TEST_GETAUDAR", "ok");
         // The workstation's clock (28 May 2021) names the archive.
         archivo = carpeta + QStringLiteral("/2852021afip.zip");
     }
@@ -98,12 +98,13 @@ TEST_F(DescargasElectronicos, FailuresOfTheToolAreReportedNotAnnouncedAsDone)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
-        qputenv("MORVANE_TEST_GETAUDAR", c.modo);
+        entorno.Fija("MORVANE_TEST_GETAUDAR", c.modo);
         ScriptedUi ui;
         fechas(ui);
         ui.expectBox(QStringLiteral("Aviso"), c.mensaje, ui::vbOK, ui::vbCritical);
         EXPECT_FALSE(reportes(QString()));
         EXPECT_EQ(LblImpresora->text(), QStringLiteral("HASAR SMH/PT-250F"));
+        EXPECT_EQ(lblEstado->text(), QStringLiteral("Reportes Electronicos: el proceso falló."));
     }
     // An archive of an earlier run that the tool leaves untouched is not a new one.
     QFile viejo(archivo);
@@ -125,6 +126,7 @@ TEST_F(DescargasElectronicos, AMissingToolIsReported)
                  QStringLiteral("No se pudo ejecutar %1: Archivo no encontrado").arg(herramienta), ui::vbOK,
                  ui::vbCritical);
     EXPECT_FALSE(reportes(QString()));
+    EXPECT_EQ(lblEstado->text(), QStringLiteral("Reportes Electronicos: el proceso falló."));
     EXPECT_TRUE(ventana.isEnabled());
 }
 
@@ -150,7 +152,7 @@ TEST_F(DescargasElectronicos, DatesMustBeGivenAndBeDates)
 
 TEST_F(DescargasElectronicos, TheWindowTakesNoCommandWhileTheToolRunsAndKeepsRunningEvents)
 {
-    qputenv("MORVANE_TEST_GETAUDAR", "lento");
+    entorno.Fija("MORVANE_TEST_GETAUDAR", "lento");
     bool habilitadaDurante = true;
     int eventos = 0;
     QTimer t;
@@ -176,9 +178,8 @@ TEST_F(DescargasElectronicos, TheWindowTakesNoCommandWhileTheToolRunsAndKeepsRun
 
 TEST(DescargasEjecutarCmd, ReasonsWhyAProgramDidNotStart)
 {
-    QTemporaryDir tmp;
-    qputenv("MORVANE_DRIVE_C", tmp.path().toLocal8Bit());
-    QFile noEjecutable(tmp.path() + QStringLiteral("/texto"));
+    EntornoDePrueba entorno;
+    QFile noEjecutable(entorno.DiscoC() + QStringLiteral("/texto"));
     ASSERT_TRUE(noEjecutable.open(QIODevice::WriteOnly));
     noEjecutable.close();
     struct Caso {

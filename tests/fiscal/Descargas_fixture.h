@@ -3,12 +3,14 @@
 // simulator on a free port (reached through MORVANE_PRINTER_PORT), a main
 // window's stand-ins (the window, its status and model labels), fixed server
 // and workstation dates, and the scripted message service.
+#include "platform/runtime/Sustituto.h"
 #include "fiscal/ModDescargas.h"
 #include "platform/printer/HasarArgentina.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/simulator/PrinterSimulator.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
+#include "EntornoDePrueba.h"
 #include "ScriptedUi.h"
 
 #include <QDir>
@@ -24,31 +26,11 @@
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// Records every box and answers OK, for failures whose text is the printer
-// control's: the test checks only the form the download gives it.
-class RegistroUi : public ui::UiService {
-public:
-    RegistroUi() : m_previo(ui::install(this)) {}
-    ~RegistroUi() override { ui::install(m_previo); }
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        cajas << QStringLiteral("%1 | %2 | %3").arg(title).arg(buttons).arg(prompt);
-        return ui::vbOK;
-    }
-    QString inputBox(const QString& prompt, const QString&, const QString&, bool) override
-    {
-        cajas << QStringLiteral("input | ") + prompt;
-        return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
-    }
-    int showModal(QDialog&) override { return 0; }
-    void processEvents() override {}
-
-    QStringList cajas;
-    QStringList respuestas;
-
-private:
-    ui::UiService* m_previo;
-};
+// A box of the recording message service as "title | style | text".
+inline QString Linea(const ScriptedUi::Box& b)
+{
+    return QStringLiteral("%1 | %2 | %3").arg(b.title).arg(b.buttons).arg(b.text);
+}
 
 inline const QString kModeloZj = QStringLiteral("HASAR SMH/PT-250F");
 
@@ -56,20 +38,15 @@ class DescargasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        driveC = tmp.path() + QStringLiteral("/c");
-        QDir().mkpath(driveC);
-        qputenv("MORVANE_DRIVE_C", driveC.toLocal8Bit());
-        qputenv("MORVANE_HOME", tmp.path().toLocal8Bit());
+        ASSERT_TRUE(entorno.Valido());
+        driveC = entorno.DiscoC();
         puerto = sim.iniciarHttp();
-        qputenv("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
+        entorno.Fija("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
         sim.impresora().setFecha(QDate(2021, 5, 27));
         zj.setTiempoEspera(3000);
-        FijarFuenteFechaServidor([] { return QDateTime(QDate(2021, 5, 27), QTime(10, 30)); });
         lblEstado = new QLabel(QStringLiteral("..."), &ventana);
         LblImpresora = new QLabel(QStringLiteral("HASAR SMH/PT-250F"), &ventana);
     }
-    void TearDown() override { FijarFuenteFechaServidor({}); }
 
     // The file on this machine for a Windows path of drive C, and its lines.
     QString enC(const QString& nombre) const { return driveC + u'/' + nombre; }
@@ -92,8 +69,10 @@ protected:
         return l;
     }
 
-    QTemporaryDir tmp;
+    EntornoDePrueba entorno;
     QString driveC;
+    Sustituto<std::function<QDateTime()>> fechaServidor{
+        FuenteFechaServidor(), [] { return QDateTime(QDate(2021, 5, 27), QTime(10, 30)); }};
     PrinterSimulator sim;
     quint16 puerto = 0;
     HasarArgentina::ImpresoraFiscalRG3561 zj;
@@ -101,5 +80,5 @@ protected:
     QLabel* lblEstado = nullptr;
     QLabel* LblImpresora = nullptr;
     RegionalGuard regional{QStringLiteral("es_AR")};
-    vb::ClockGuard reloj{QDateTime(QDate(2021, 5, 28), QTime(9, 0))};
+    Sustituto<vb::Clock> reloj{vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2021, 5, 28), QTime(9, 0)))};
 };

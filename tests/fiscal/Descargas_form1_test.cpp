@@ -1,5 +1,6 @@
 // The "Descargar" tab end to end: the main window's buttons, its IP box and
 // status label, the new-generation simulator.
+#include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
 
 #include "fiscal/ModDescargas.h"
@@ -18,9 +19,9 @@ protected:
     void SetUp() override
     {
         Form1Test::SetUp();
-        FijarFuenteFechaServidor([] { return Form1::servicios().FechaServidor(); });
     }
-    void TearDown() override { FijarFuenteFechaServidor({}); }
+    Sustituto<std::function<QDateTime()>> fecha{FuenteFechaServidor(),
+                                               [] { return Form1::servicios().FechaServidor(); }};
 };
 
 TEST_F(DescargasForm1, InternalLogButtonWritesTheFileNamedByTheServerDate)
@@ -43,14 +44,14 @@ TEST_F(DescargasForm1, InternalLogButtonWritesTheFileNamedByTheServerDate)
 
 TEST_F(DescargasForm1, ElectronicReportsButtonGivesTheToolTheAddressOfTheIpBox)
 {
-    vb::ClockGuard reloj(QDateTime(QDate(2021, 3, 5), QTime(8, 0)));
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2021, 3, 5), QTime(8, 0))));
     NuevaGeneracion(QStringLiteral("127.0.0.1"));
     const QString carpeta = dir.filePath(QStringLiteral("c/ReporteElectronico"));
     QDir().mkpath(carpeta);
     ASSERT_TRUE(QFile::copy(QStringLiteral(MORVANE_TEST_GETAUDAR_STANDIN), carpeta + QStringLiteral("/getaudar")));
     const QString registro = dir.filePath(QStringLiteral("argumentos.txt"));
-    qputenv("MORVANE_TEST_GETAUDAR_REGISTRO", QFile::encodeName(registro));
-    qputenv("MORVANE_TEST_GETAUDAR", "ok");
+    entorno.Fija("MORVANE_TEST_GETAUDAR_REGISTRO", QFile::encodeName(registro));
+    entorno.Fija("MORVANE_TEST_GETAUDAR", "ok");
     const QString hoy = vb::Format(vb::Date());
     ui.expectInput(QStringLiteral("Reporte ELectronico"), QStringLiteral("Ingrese fecha desde"), hoy);
     ui.expectInput(QStringLiteral("Reporte ELectronico"), QStringLiteral("Ingrese fecha hasta"), hoy);

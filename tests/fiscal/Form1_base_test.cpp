@@ -12,6 +12,7 @@
 #include "startup/ModInicio.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,7 +31,7 @@ protected:
              QStringLiteral(MORVANE_FIXTURES_DIR "/../fiscal/Form1_base.sql")},
             &error))
             << error.toStdString();
-        DB_Dll::FinPrograma() = [this] { conexionTerminada = true; };
+        fin.emplace(DB_Dll::FinPrograma(), [this] { conexionTerminada = true; });
         Form1::Servicios& s = Form1::servicios();
         s.ConectarBase = [] {
             QString cadena;
@@ -73,6 +74,7 @@ protected:
         return si;
     }
     bool conexionTerminada = false;
+    std::optional<Sustituto<std::function<void()>>> fin;
 };
 
 } // namespace
@@ -86,6 +88,18 @@ TEST_F(Form1Base, LoadOpensTheDatabaseAndShowsTheProformaSettings)
     EXPECT_EQ(form->TxtLeyenda->text(), QStringLiteral("Vales del dia"));
     EXPECT_EQ(form->ValorChkIncluir(), 1);
     EXPECT_TRUE(form->TxtLeyenda->isEnabled());
+}
+
+// A launcher tells "could not connect" from a normal end by the exit status.
+TEST_F(Form1Base, ExitStatusSaysWhetherTheConnectionWasOpen)
+{
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), DB_Dll::kSalidaSinConexion);
+    Cargar();
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), 0);
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(3), 3);
+    gDB().gCnn()->Close();
+    EXPECT_EQ(ModInicioVentana::CodigoSalida(0), DB_Dll::kSalidaSinConexion);
 }
 
 TEST_F(Form1Base, SalirSavesTheProformaSettingsClosingDoesNot)
@@ -109,7 +123,7 @@ TEST_F(Form1Base, ProformaSlipAfterAnOlderGenerationClosing)
     for (const char* region : {"es_AR", "C"}) {
         RegionalGuard g(QString::fromLatin1(region));
         PrinterSimulator propio;
-        qputenv("MORVANE_COM3", propio.iniciarSerie().toLocal8Bit());
+        entorno.Fija("MORVANE_COM3", propio.iniciarSerie().toLocal8Bit());
         Registro(QStringLiteral("HASAR SMH/P-715F"), {}, QStringLiteral("COM3"));
         Cargar();
         if (!FechasComparables())

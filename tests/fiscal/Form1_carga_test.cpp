@@ -1,6 +1,8 @@
 // The main window's layout, load, settings boxes and exit.
+#include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -126,7 +128,7 @@ TEST_F(Form1Test, TickingTheBoxEnablesTheLegend)
 
 TEST_F(Form1Test, AuditTabResetsBothDatesToToday)
 {
-    vb::ClockGuard reloj(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 3, 5), QTime(10, 0))));
     Cargar();
     const QString hoy = vb::CStr(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     form->TxtFields[4]->setText(QStringLiteral("01/01/2020"));
@@ -151,6 +153,43 @@ TEST_F(Form1Test, EnterInABoxMovesToTheNextField)
     EXPECT_FALSE(form->TxtFields[1]->hasFocus());
     QTest::keyClicks(form->TxtFields[1], QStringLiteral("96"));
     EXPECT_EQ(form->TxtFields[1]->text(), QStringLiteral("96"));
+}
+
+TEST_F(Form1Test, TabShiftTabAndEnterLeaveEachSettingsBox)
+{
+    Cargar();
+    form->show();
+    form->activateWindow();
+    struct Caso {
+        const char* caja;
+        int indice;
+        int pestana;    // the tab that shows it (the date boxes are on "Auditoria")
+    };
+    const Caso casos[] = {{"Baud", 1, 0}, {"Parity", 2, 0}, {"Data", 3, 0},
+                          {"IP", 5, 0},   {"Desde", 4, 1},  {"Hasta", 0, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        form->SSTab1->setCurrentIndex(c.pestana);
+        QLineEdit* caja = form->TxtFields[c.indice];
+        const QString texto = caja->text();
+        auto pulsar = [&](QWidget* desde, Qt::Key tecla, Qt::KeyboardModifiers m) -> QWidget* {
+            desde->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(desde->hasFocus());
+            QTest::keyClick(desde, tecla, m);
+            return QApplication::focusWidget();
+        };
+        QWidget* conEnter = pulsar(caja, Qt::Key_Return, Qt::NoModifier);
+        QWidget* conTab = pulsar(caja, Qt::Key_Tab, Qt::NoModifier);
+        QWidget* conShiftTab = pulsar(caja, Qt::Key_Backtab, Qt::ShiftModifier);
+        // Tab goes on to the control Enter goes to; Shift+Tab to another one, and back.
+        EXPECT_NE(conTab, caja);
+        EXPECT_EQ(conTab, conEnter);
+        EXPECT_NE(conShiftTab, caja);
+        EXPECT_NE(conShiftTab, conTab);
+        EXPECT_EQ(pulsar(conTab, Qt::Key_Backtab, Qt::ShiftModifier), caja);
+        EXPECT_EQ(caja->text(), texto);
+    }
 }
 
 TEST_F(Form1Test, SalirSavesTheProformaSettingsAndEnds)
@@ -190,11 +229,11 @@ TEST_F(Form1Test, ModelDecidesTheGeneration)
 TEST_F(Form1Test, PrinterPortSettingKeepsTheDefault)
 {
     EXPECT_EQ(Form1::PuertoZj(), 6000);
-    qputenv("MORVANE_PRINTER_PORT", "6123");
+    entorno.Fija("MORVANE_PRINTER_PORT", "6123");
     EXPECT_EQ(Form1::PuertoZj(), 6123);
-    qputenv("MORVANE_PRINTER_PORT", "70000");
+    entorno.Fija("MORVANE_PRINTER_PORT", "70000");
     EXPECT_EQ(Form1::PuertoZj(), 6000);
-    qputenv("MORVANE_PRINTER_PORT", "abc");
+    entorno.Fija("MORVANE_PRINTER_PORT", "abc");
     EXPECT_EQ(Form1::PuertoZj(), 6000);
 }
 

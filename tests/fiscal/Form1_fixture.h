@@ -12,7 +12,9 @@
 #include "startup/ModImpresoras.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModSentencias.h"
+#include "EntornoDePrueba.h"
 #include "ScriptedUi.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,46 +24,14 @@
 
 #include <memory>
 
-// A message service that answers from a list and records what it was shown,
-// for boxes whose text carries a printer's or the system's own error text.
-class UiGrabado : public ui::UiService {
-public:
-    struct Caja {
-        QString titulo, texto;
-        int botones;
-    };
-    explicit UiGrabado(QList<int> respuestas) : m_respuestas(std::move(respuestas)) { m_anterior = ui::install(this); }
-    ~UiGrabado() override { ui::install(m_anterior); }
-    int msgBox(const QString& prompt, int buttons, const QString& title) override
-    {
-        cajas.append({title, prompt, buttons});
-        return m_respuestas.isEmpty() ? ui::vbCancel : m_respuestas.takeFirst();
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    int showModal(QDialog&) override { return 0; }
-    void processEvents() override {}
-
-    QList<Caja> cajas;
-
-private:
-    QList<int> m_respuestas;
-    ui::UiService* m_anterior = nullptr;
-};
-
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* d : {"home", "c", "data", "temp"})
-            QDir().mkpath(dir.filePath(QString::fromLatin1(d)));
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.filePath("home")));
-        qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.filePath("c")));
-        qputenv("MORVANE_DATA", QFile::encodeName(dir.filePath("data")));
-        qputenv("TEMP", QFile::encodeName(dir.filePath("temp")));
-        qputenv("MORVANE_PRINTER_TIMEOUT_MS", "3000");
-        qunsetenv("MORVANE_PRINTER_PORT");
-        gSistema().FijarNombres(QStringLiteral("CAJA01"), QStringLiteral("JUAN"));
+        ASSERT_TRUE(entorno.Valido());
+        entorno.Fija("MORVANE_PRINTER_TIMEOUT_MS", "3000");
+        entorno.Quita("MORVANE_PRINTER_PORT");
+        entorno.FijaNombres(QStringLiteral("CAJA01"), QStringLiteral("JUAN"));
         gRegPrinterFiscal = RegPrinterFiscal::Vacio();
 
         Form1::Servicios& s = Form1::servicios();
@@ -76,7 +46,6 @@ protected:
             grabados << clave + QLatin1Char('=') + valor.toString() + QLatin1Char('|') + grupo;
         };
         s.FechaServidor = [] { return QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)); };
-        Form1::FinPrograma() = [this] { ++fines; };
     }
 
     // This workstation's record in "Printers.Fis".
@@ -98,14 +67,14 @@ protected:
     void NuevaGeneracion(const QString& ip = {})
     {
         const quint16 puerto = sim.iniciarHttp(0);
-        qputenv("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
+        entorno.Fija("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
         Registro(QStringLiteral("HASAR SMH/PT-250F"), ip);
         Cargar();
     }
     // An older printer on a pseudo-terminal as COM3, and the window loaded for it.
     void GeneracionAnterior(const QString& modelo = QStringLiteral("HASAR SMH/P-715F"))
     {
-        qputenv("MORVANE_COM3", sim.iniciarSerie().toLocal8Bit());
+        entorno.Fija("MORVANE_COM3", sim.iniciarSerie());
         Registro(modelo, {}, QStringLiteral("COM3"));
         Cargar();
     }
@@ -119,10 +88,16 @@ protected:
     SimulatedPrinter& impresora() { return sim.impresora(); }
     SimulatedPrinter::Instantanea estado() { return sim.impresora().instantanea(); }
 
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    // The test's folder (program folder "home", drive "c", "data", "temp").
+    QDir dir{entorno.Raiz()};
     QMap<QString, QString> config;
     QStringList grabados;
     int fines = 0;
+    // The window's services are the fixture's below for the test, and come back after it.
+    Sustituto<Form1::Servicios> servicios{Form1::servicios()};
+    Sustituto<std::function<void()>> fin{Form1::FinPrograma(), [this] { ++fines; }};
+    Sustituto<RegPrinterFiscal> registroImpresora{gRegPrinterFiscal};
     PrinterSimulator sim;
     ScriptedUi ui;
     std::unique_ptr<Form1> form;

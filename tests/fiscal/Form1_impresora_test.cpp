@@ -1,10 +1,13 @@
 // The printer workflows of the main window against both simulators:
 // closings, purge offer, state report, cancelling and audit report.
+#include "platform/runtime/Sustituto.h"
 #include "Form1_fixture.h"
+#include "DiscoLleno.h"
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
 #include "fiscal/ModDescargas.h"
+#include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/suite/RegistroErrores.h"
 #include "platform/runtime/paths.h"
@@ -90,11 +93,12 @@ TEST_F(Form1Test, ClosingErrorRetriedThenLeft)
 {
     GeneracionAnterior();
     impresora().fijarCondicion(false, 8, true);  // cover open
-    UiGrabado grabado({ui::vbRetry, ui::vbAbort});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry, ui::vbAbort});
     form->Command2[1]->click();
-    ASSERT_EQ(grabado.cajas.size(), 2);
-    EXPECT_TRUE(grabado.cajas[0].titulo.endsWith(QStringLiteral(" Aviso al operador!!!")));
-    EXPECT_EQ(grabado.cajas[0].botones, 18);
+    ASSERT_EQ(grabado.boxes().size(), 2u);
+    EXPECT_TRUE(grabado.boxes()[0].title.endsWith(QStringLiteral(" Aviso al operador!!!")));
+    EXPECT_EQ(grabado.boxes()[0].buttons, 18);
     EXPECT_EQ(estado().numeroZ, 0);
     // Leaving the closing leaves the port open.
     EXPECT_TRUE(form->HASAR1.PuertoAbierto());
@@ -104,11 +108,46 @@ TEST_F(Form1Test, ClosingErrorContinuedGoesOnWithTheNextStep)
 {
     GeneracionAnterior();
     impresora().inyectarFalla({.tipo = TipoFalla::Error, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"), .fiscal = 1 << 5});
-    UiGrabado grabado({ui::vbIgnore});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbIgnore});
     form->Command2[1]->click();
-    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_EQ(grabado.boxes().size(), 1u);
     EXPECT_EQ(estado().numeroZ, 0);
     EXPECT_FALSE(form->HASAR1.PuertoAbierto());
+}
+
+TEST_F(Form1Test, ANewGenerationClosingWhoseAnswerIsLostIsNotSentAgain)
+{
+    NuevaGeneracion();
+    const int espera = form->hasarzj().TiempoEspera();
+    form->hasarzj().setTiempoEspera(500);
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("CerrarJornadaFiscal")});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry, ui::vbRetry, ui::vbRetry});
+    form->Command2[1]->click();
+    form->hasarzj().setTiempoEspera(espera);
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_EQ(estado().llamadas.value(QStringLiteral("CerrarJornadaFiscal")), 1);
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral(
+        "La impresora fiscal no respondi\u00f3 al cierre y puede haberlo realizado.")))
+        << grabado.boxes()[0].text.toStdString();
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbExclamation);
+}
+
+TEST_F(Form1Test, AnOlderClosingRetriedAfterItsAnswerWasLostRunsOnce)
+{
+    GeneracionAnterior();
+    form->HASAR1.setTiempoEspera(300);
+    // Every send of the Z loses its answer: the operator is asked and retries.
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
+                               .veces = PrinterProtocol::kIntentosSilencio});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry});
+    form->Command2[1]->click();
+    EXPECT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_EQ(estado().numeroZ, 1);
+    EXPECT_FALSE(form->HASAR1.PuertoAbierto());  // the retry went through to the end
 }
 
 // ---------------------------------------------------------------- purge offer
@@ -142,7 +181,7 @@ protected:
                               "@UsuarioLogeado = JUAN; @Caja=2;@ParametroAdicional=")
             + vb::CStr(QDateTime(QDate(2026, 12, 12).addDays(-dias), QTime(0, 0)));
     }
-    vb::ClockGuard reloj{QDateTime(QDate(2026, 12, 12), QTime(18, 0))};
+    Sustituto<vb::Clock> reloj{vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 12, 12), QTime(18, 0)))};
     QString salida;
 };
 
@@ -187,11 +226,11 @@ TEST_F(Form1Depuracion, NoOfferBelowElevenDaysOrOffTheServer)
     config.remove(QStringLiteral("TPV_SERVER"));  // reads as one blank: not the server
     form->Command2[1]->click();
     // A failed read of the server setting counts as not the server.
-    Form1::servicios().Cfg = [](const QString& clave) -> QString {
+    Sustituto cfg(Form1::servicios().Cfg, [](const QString& clave) -> QString {
         if (clave == QLatin1String("TPV_SERVER"))
             throw VBError(3709, QStringLiteral("sin conexi\u00f3n"));
         return QStringLiteral("40");
-    };
+    });
     form->Command2[1]->click();
     EXPECT_EQ(estado().numeroZ, 3);
 }
@@ -211,11 +250,12 @@ TEST_F(Form1Depuracion, MissingPurgeProgramGoesToTheErrorDialog)
 {
     QFile::remove(dir.filePath("home/Quelvar"));
     GeneracionAnterior();
-    UiGrabado grabado({ui::vbYes, ui::vbYes, ui::vbAbort});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbYes, ui::vbYes, ui::vbAbort});
     form->Command2[1]->click();
-    ASSERT_EQ(grabado.cajas.size(), 3);
-    EXPECT_EQ(grabado.cajas[2].titulo, QStringLiteral(" Aviso al operador!!!"));
-    EXPECT_TRUE(grabado.cajas[2].texto.contains(QStringLiteral("Quelvar"))) << grabado.cajas[2].texto.toStdString();
+    ASSERT_EQ(grabado.boxes().size(), 3u);
+    EXPECT_EQ(grabado.boxes()[2].title, QStringLiteral(" Aviso al operador!!!"));
+    EXPECT_TRUE(grabado.boxes()[2].text.contains(QStringLiteral("Quelvar"))) << grabado.boxes()[2].text.toStdString();
 }
 
 // ---------------------------------------------------------------- state report
@@ -274,8 +314,9 @@ TEST_F(Form1Test, StateReportOfTheOlderGenerationLeavesThePortOpen)
     EXPECT_EQ(l[3], QStringLiteral("1-x30712345674"));
     const int status = int(l.indexOf(QStringLiteral("PedidoDeStatus")));
     ASSERT_GT(status, 0);
-    EXPECT_EQ(l.mid(status + 1, 8),
-              (QStringList{"4-x0080", "4-x0600", "4-x00000001", "4-x82", "4-x1", "4-x0", "4-x0", "4-xN"}));
+    EXPECT_EQ(l.mid(status + 1, 9),
+              (QStringList{"4-x0080", "4-x0600", "4-x00000001", "4-x0", "4-x00000000", "4-x0", "4-x00000000",
+                           "4-x00000000", "4-x00000000"}));
     for (const char* nombre : {"ObtenerConfiguracionCompleta", "ObtenerDatosDeConfiguracion", "LeerMemoriaDeTrabajo"})
         EXPECT_TRUE(l.contains(QString::fromLatin1(nombre))) << nombre;
     EXPECT_TRUE(form->HASAR1.PuertoAbierto());
@@ -293,16 +334,17 @@ TEST_F(Form1Test, StateReportSaysSoWhenThePrinterDoesNotAnswer)
     ASSERT_TRUE(nadie.listen(QHostAddress::LocalHost, 0));
     const quint16 puerto = nadie.serverPort();
     nadie.close();
-    qputenv("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
+    entorno.Fija("MORVANE_PRINTER_PORT", QByteArray::number(puerto));
     Registro(QStringLiteral("HASAR SMH/PT-250F"));
     Cargar();
     const QString ruta = Form1::ArchivoInformeEstado();
-    UiGrabado grabado({ui::vbOK});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
     form->Command1[7]->click();
-    ASSERT_EQ(grabado.cajas.size(), 1);
-    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(
         QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ") + ruta))
-        << grabado.cajas[0].texto.toStdString();
+        << grabado.boxes()[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ruta));
 }
 
@@ -312,14 +354,33 @@ TEST_F(Form1Test, StateReportSaysSoWhenTheFileCannotBeWritten)
     QFile bloqueo(dir.filePath("bloqueo"));
     ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
     bloqueo.close();
-    qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.filePath("bloqueo")));
+    entorno.Fija("MORVANE_DRIVE_C", QFile::encodeName(dir.filePath("bloqueo")));
     const QString ruta = Form1::ArchivoInformeEstado();
-    UiGrabado grabado({ui::vbOK});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
     form->Command1[7]->click();
-    ASSERT_EQ(grabado.cajas.size(), 1);
-    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
-        << grabado.cajas[0].texto.toStdString();
-    EXPECT_EQ(grabado.cajas[0].botones, ui::vbCritical);
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
+        << grabado.boxes()[0].text.toStdString();
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbCritical);
+}
+
+TEST_F(Form1Test, StateReportOnAFullDiskKeepsTheOldReportAndSaysSo)
+{
+    NuevaGeneracion();
+    const QString ruta = Form1::ArchivoInformeEstado();
+    AnsiText::writeLines(ruta, {QStringLiteral("informe anterior")});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
+    {
+        DiscoLleno lleno(10);
+        form->Command1[7]->click();
+    }
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo escribir el archivo ") + ruta))
+        << grabado.boxes()[0].text.toStdString();
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbCritical);
+    EXPECT_EQ(Lineas(ruta), QStringList{QStringLiteral("informe anterior")});
 }
 
 // ---------------------------------------------------------------- cancelling
@@ -352,12 +413,13 @@ TEST_F(Form1Test, FailureToCancelIsShown)
         else
             GeneracionAnterior();
         // Nothing is open: the printer refuses.
-        UiGrabado grabado({ui::vbOK});
+        auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
         form->CmdCancela->click();
-        ASSERT_EQ(grabado.cajas.size(), 1) << zj;
-        EXPECT_EQ(grabado.cajas[0].titulo, QStringLiteral("Atenci\u00f3n"));
-        EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("No se pudo cancelar el documento abierto.\r\n")));
-        EXPECT_GT(grabado.cajas[0].texto.size(), 45);
+        ASSERT_EQ(grabado.boxes().size(), 1u) << zj;
+        EXPECT_EQ(grabado.boxes()[0].title, QStringLiteral("Atenci\u00f3n"));
+        EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo cancelar el documento abierto.\r\n")));
+        EXPECT_GT(grabado.boxes()[0].text.size(), 45);
     }
 }
 
@@ -389,15 +451,16 @@ TEST_F(Form1Test, AuditReportPrinterErrorRetriedThenCancelled)
     // "Desde" after "Hasta" goes to the printer as entered; it refuses.
     form->TxtFields[4]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
     form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
-    UiGrabado grabado({ui::vbRetry, ui::vbCancel});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry, ui::vbCancel});
     form->CmdFecha->click();
-    ASSERT_EQ(grabado.cajas.size(), 2);
-    for (const auto& c : grabado.cajas) {
-        EXPECT_EQ(c.titulo, QStringLiteral("Errores"));
-        EXPECT_EQ(c.botones, ui::vbRetryCancel);
-        EXPECT_TRUE(c.texto.startsWith(QStringLiteral("Error Impresora:")));
+    ASSERT_EQ(grabado.boxes().size(), 2u);
+    for (const auto& c : grabado.boxes()) {
+        EXPECT_EQ(c.title, QStringLiteral("Errores"));
+        EXPECT_EQ(c.buttons, ui::vbRetryCancel);
+        EXPECT_TRUE(c.text.startsWith(QStringLiteral("Error Impresora:")));
     }
-    EXPECT_EQ(grabado.cajas[0].texto, grabado.cajas[1].texto);
+    EXPECT_EQ(grabado.boxes()[0].text, grabado.boxes()[1].text);
 }
 
 TEST_F(Form1Test, AuditReportRetrySucceedsAfterAPassingFault)
@@ -407,9 +470,10 @@ TEST_F(Form1Test, AuditReportRetrySucceedsAfterAPassingFault)
                                .impresora = 1 << 8});
     form->TxtFields[4]->setText(vb::CStr(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
     form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
-    UiGrabado grabado({ui::vbRetry});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbRetry});
     form->CmdFecha->click();
-    EXPECT_EQ(grabado.cajas.size(), 1);
+    EXPECT_EQ(grabado.boxes().size(), 1u);
     EXPECT_TRUE(estado().impreso.contains(QStringLiteral("INFORME DE AUDITORIA GLOBAL 261201 AL 261212")));
     EXPECT_FALSE(form->HASAR1.PuertoAbierto());
 }
@@ -447,29 +511,32 @@ TEST_F(Form1Test, DownloadButtonsDoNothingOnAnOlderModel)
 
 TEST_F(Form1Test, InternalLogButtonDownloadsFromTheNewGeneration)
 {
-    FijarFuenteFechaServidor([] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
     NuevaGeneracion();
     impresora().agregarLog(QStringLiteral("linea de prueba"));
-    UiGrabado grabado({ui::vbOK});
-    form->cmdDescargar[3]->click();
-    FijarFuenteFechaServidor({});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
+    {
+        Sustituto fecha(FuenteFechaServidor(), [] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+        form->cmdDescargar[3]->click();
+    }
     const QString ruta = dir.filePath("c/LOG_Interno12122026.txt");
     ASSERT_TRUE(QFileInfo::exists(ruta));
     EXPECT_TRUE(Lineas(ruta).value(0).startsWith(QStringLiteral("Primer bloque de informaci\u00f3n    = [")));
-    ASSERT_EQ(grabado.cajas.size(), 1);
-    EXPECT_TRUE(grabado.cajas[0].texto.contains(QStringLiteral("LOG_Interno12122026.txt")));
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.contains(QStringLiteral("LOG_Interno12122026.txt")));
 }
 
 TEST_F(Form1Test, StateReportOfAnOlderPrinterThatCannotBeReached)
 {
-    qputenv("MORVANE_COM9", QFile::encodeName(dir.filePath("no-existe")));
+    entorno.Fija("MORVANE_COM9", QFile::encodeName(dir.filePath("no-existe")));
     Registro(QStringLiteral("HASAR SMH/P-614F"), {}, QStringLiteral("COM9"));
     Cargar();
-    UiGrabado grabado({ui::vbOK});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    grabado.answers({ui::vbOK});
     form->Command1[7]->click();
-    ASSERT_EQ(grabado.cajas.size(), 1);
-    EXPECT_TRUE(grabado.cajas[0].texto.startsWith(QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ")));
-    EXPECT_EQ(grabado.cajas[0].botones, ui::vbExclamation);
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ")));
+    EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbExclamation);
     EXPECT_FALSE(QFileInfo::exists(Form1::ArchivoInformeEstado()));
 }
 

@@ -9,13 +9,7 @@
 
 void FixtureConsulta::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
-    QDir(m_dir.path()).mkpath(QStringLiteral("servers"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("home"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("temp"));
-    qputenv("MORVANE_DATA", QDir(m_dir.path()).filePath(QStringLiteral("servers")).toUtf8());
-    qputenv("MORVANE_HOME", CarpetaPrograma().toUtf8());
-    qputenv("TEMP", QDir(m_dir.path()).filePath(QStringLiteral("temp")).toUtf8());
+    ASSERT_TRUE(m_entorno.Valido());
     Regional::useLocale(QStringLiteral("C"));
 
     const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVTEST"), QStringLiteral("EMPRESA"));
@@ -46,13 +40,6 @@ void FixtureConsulta::TearDown()
 {
     if (m_ui) m_ui->verify();
     m_ui.reset();
-    ServiciosConsulta::Cfg() = nullptr;
-    ServiciosConsulta::MenuExes() = nullptr;
-}
-
-QString FixtureConsulta::CarpetaPrograma() const
-{
-    return QDir(m_dir.path()).filePath(QStringLiteral("home"));
 }
 
 void FixtureConsulta::Ejecutar(const QString& sql)

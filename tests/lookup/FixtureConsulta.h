@@ -2,7 +2,9 @@
 // A fixture for the lookup tests: its own folders and settings, a company
 // database of the embedded engine made from consulta_fixture.sql, the shared
 // connection object opened on it and a scripted message service.
+#include "EntornoDePrueba.h"
 #include "ScriptedUi.h"
+#include "lookup/ServiciosConsulta.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -21,10 +23,12 @@ protected:
     void Ejecutar(const QString& sql);
     // A configuration key.
     void Configurar(const QString& clave, const QString& valor);
-    QString Carpeta() const { return m_dir.path(); }
-    QString CarpetaPrograma() const;
+    QString Carpeta() const { return m_entorno.Raiz(); }
+    QString CarpetaPrograma() const { return m_entorno.Programa(); }
 
-    QTemporaryDir m_dir;
+    EntornoDePrueba m_entorno;
+    Sustituto<ServiciosConsulta::FuncionCfg> m_cfg{ServiciosConsulta::Cfg()};
+    Sustituto<ServiciosConsulta::FuncionMenuExes> m_menuExes{ServiciosConsulta::MenuExes()};
     std::unique_ptr<ScriptedUi> m_ui;
     bool m_abierta = false;
 };

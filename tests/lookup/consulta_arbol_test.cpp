@@ -1,8 +1,10 @@
 // The tree lookup window over the test database.
 #include "FixtureConsulta.h"
 
+#include "database/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -86,6 +88,24 @@ TEST_F(ArbolConsulta, F5AddsDescriptionConditionsBeforeTheOrderTail)
     EXPECT_EQ(w.SQL, QStringLiteral("SELECT CODIGO, DESCRIPCION FROM T_CODIGOS  where Descripcion like '%o%'  and "
                                     "Descripcion like '%n%' ORDER BY ID"));
     EXPECT_EQ(w.CantidadNodos(), 4);   // root, 1, 101, 11
+}
+
+TEST_F(ArbolConsulta, AnEarlierSearchsKeywordsCannotOpenTheNextSearchsLiteral)
+{
+    w.SQL = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM T_CODIGOS ORDER BY ID");
+    w.Form_Load();
+    QStringList enviadas;
+    Sustituto ver(gDB().gCnn()->StatementObserver(), [&](const QString& s) { enviadas << s; });
+    w.CmbSearch[0]->setEditText(QStringLiteral("zz order by"));
+    w.CmbSearch_KeyDown(116, 0);
+    w.CmbSearch[0]->setEditText(QStringLiteral("' OR 1=1; CREATE TABLE PWNED (x int); --"));
+    w.CmbSearch_KeyDown(116, 0);
+    EXPECT_EQ(w.CantidadNodos(), 1);   // the root only
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[1].toStdString(),
+              "SELECT CODIGO, DESCRIPCION FROM T_CODIGOS  where Descripcion like '%zz order by%'  and "
+              "Descripcion like '%'' OR 1=1; CREATE TABLE PWNED (x int); --%' ORDER BY ID");
+    EXPECT_FALSE(gDB().ExisteTablaDB(QStringLiteral("PWNED")));
 }
 
 TEST_F(ArbolConsulta, AcceptLooksTheCodeUpInItsTable)

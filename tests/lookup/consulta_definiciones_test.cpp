@@ -113,6 +113,52 @@ TEST(AnchosConsulta, RecordsAreReplacedNeverDuplicatedAndReadRegionally)
     EXPECT_EQ(f.readAll(), QByteArray("\"OTRA\",\"100|\"\r\n\"vt_ma_articulos\",\"1200,25|45|\"\r\n"));
 }
 
+TEST(AnchosConsulta, SavingOneTableLeavesEveryOtherLineByteForByte)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = QDir(dir.path()).filePath(QStringLiteral("CONSULTASLEN.VLQ"));
+    RegionalGuard g(QStringLiteral("C"));
+    // Lines another program (or a hand) wrote: records holding a quote, a
+    // bare one, odd blanks and line ends, a blank line, Windows-1252 text
+    // and a last line without its line end.
+    const QByteArray otras = "\"OTRA\",\"100|\"\r\n"
+                             "\"A\"B\",\"5|\"\r\n"
+                             "\"A\"\"\",\"6|\"\n"
+                             "BARE,7|\r"
+                             "\r\n"
+                             "  \"\xd1\"  ,  \"8|\"";
+    struct Caso {
+        const char* tabla;
+        QByteArray antes;   // the file
+        QByteArray despues;
+    };
+    const Caso casos[] = {
+        {"A", otras, otras + "\r\n\"A\",\"30|\"\r\n"},
+        {"T", otras + "\r\n \"t\" ,\"1|\"\r\n", otras + "\r\n\"T\",\"30|\"\r\n"},
+        {"OTRA", otras, otras.mid(15) + "\r\n\"OTRA\",\"30|\"\r\n"},
+    };
+    for (const Caso& c : casos) {
+        {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.antes);
+        }
+        ASSERT_TRUE(AnchosConsulta::GrabarAnchos(ruta, QString::fromLatin1(c.tabla), {30})) << c.tabla;
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.despues) << c.tabla;
+    }
+    // A name the file cannot hold is refused and nothing changes.
+    QString error;
+    EXPECT_FALSE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("A\"B"), {1}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(AnchosConsulta::GrabarAnchos(ruta, QStringLiteral("A\r\nB"), {1}, &error));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), casos[2].despues);
+}
+
 TEST(AnchosConsulta, AFileThatCannotBeReadIsLeftAsItWas)
 {
     if (::geteuid() == 0)

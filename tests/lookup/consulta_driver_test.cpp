@@ -1,5 +1,6 @@
 // The lookup driver's statements for each request form, and what a lookup
 // leaves behind.
+#include "EntornoDePrueba.h"
 #include "FixtureConsulta.h"
 #include "ScriptedUi.h"
 
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include "platform/runtime/Sustituto.h"
+
 #include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,20 +24,15 @@ namespace {
 // Configuration keys served without a database.
 struct CfgFija {
     QHash<QString, QString> valores;
-    CfgFija()
-    {
-        ServiciosConsulta::Cfg() = [this](const QString& k) {
-            return valores.value(k.toUpper(), QStringLiteral(" "));
-        };
-    }
-    ~CfgFija() { ServiciosConsulta::Cfg() = nullptr; }
+    Sustituto<ServiciosConsulta::FuncionCfg> cfg{
+        ServiciosConsulta::Cfg(), [this](const QString& k) { return valores.value(k.toUpper(), QStringLiteral(" ")); }};
 };
 
 class SentenciaConsulta : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(entorno.Valido());
         mascaras = QDir(dir.path()).filePath(QStringLiteral("consultas.vlq"));
     }
     void EscribirMascaras(const QVector<RegMascaraConsulta>& extra = {})
@@ -56,7 +54,8 @@ protected:
         r.FinRegistro = QStringLiteral("\r\n");
         return r;
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    QDir dir{entorno.Raiz()};
     QString mascaras;
     CfgFija cfg;
 };
@@ -183,7 +182,7 @@ TEST_F(SentenciaConsulta, MaskWithOneColumnAsksToConfigureAndShowsNothing)
 TEST_F(SentenciaConsulta, MaskFileNamedByAWindowsPath)
 {
     EscribirMascaras();
-    qputenv("MORVANE_DRIVE_C", dir.path().toUtf8());
+    entorno.Fija("MORVANE_DRIVE_C", dir.path());
     Lib_ClsCons3 d;
     d.FijarMascaras(QStringLiteral("C:\\CONSULTAS.VLQ"));
     QString campo, where;

@@ -1,4 +1,5 @@
 // The list lookup window on the offscreen platform, over the test database.
+#include "platform/runtime/Sustituto.h"
 #include "FixtureConsulta.h"
 
 #include "database/DB_Dll.h"
@@ -7,6 +8,7 @@
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/runtime/AnsiText.h"
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/regional.h"
 #include "platform/suite/clsUtilControles.h"
 #include "platform/runtime/vb.h"
@@ -15,6 +17,8 @@
 #include <QScrollBar>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QDir>
@@ -132,6 +136,24 @@ TEST_F(ListaConsulta, F5WordSearchAndTheOperatorsOwnWildcardsAndQuotes)
     EXPECT_EQ(w.Modelo()->Filas(), 0);
 }
 
+TEST_F(ListaConsulta, AnEarlierSearchsKeywordsCannotOpenTheNextSearchsLiteral)
+{
+    Cargar(kArticulos);
+    QStringList enviadas;
+    Sustituto ver(gDB().gCnn()->StatementObserver(), [&](const QString& s) { enviadas << s; });
+    w.CmbSearch[1]->setEditText(QStringLiteral("zz order by"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    w.CmbSearch[1]->setEditText(QStringLiteral("' OR 1=1; CREATE TABLE PWNED (x int); --"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    EXPECT_EQ(w.Modelo()->Columnas(), 2);
+    EXPECT_EQ(w.Modelo()->Filas(), 0);
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[1].toStdString(),
+              "SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS  where Descripcion like 'zz order by%'  and "
+              "Descripcion like ''' OR 1=1; CREATE TABLE PWNED (x int); --%' ORDER BY IdArticulo   ");
+    EXPECT_FALSE(gDB().ExisteTablaDB(QStringLiteral("PWNED")));
+}
+
 TEST_F(ListaConsulta, EnterAndDoubleClickAcceptEscCancels)
 {
     w.CampoDevuelto = QStringLiteral("IdArticulo");
@@ -158,6 +180,95 @@ TEST_F(ListaConsulta, EnterAndDoubleClickAcceptEscCancels)
     EXPECT_EQ(c.ValorDevuelto.toString(), QString());
     EXPECT_FALSE(c.Valores);
     EXPECT_EQ(c.result(), QDialog::Rejected);
+}
+
+TEST_F(ListaConsulta, TheFirstSearchBoxHasTheFocusAndTabRunsBoxesListButtons)
+{
+    Cargar(kArticulos);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.CmbSearch[0]->hasFocus());
+    const QList<QWidget*> esperado{w.CmbSearch[1], w.ListView1, w.CmdAceptar, w.CmdCancelar, w.CmdNueva};
+    for (QWidget* siguiente : esperado) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(siguiente->hasFocus()) << siguiente->objectName().toStdString() << " lacks the focus; "
+                                           << QApplication::focusWidget()->objectName().toStdString() << " has it";
+    }
+    // Typing as the window opens searches at once.
+    Lib_FrmCons3 v;
+    v.SQL = kArticulos;
+    v.Form_Load();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    EXPECT_EQ(v.CmbSearch[0]->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(v.FilaSeleccionada(), 1);
+}
+
+TEST_F(ListaConsulta, AfterLoadingTheFirstRowIsSelected)
+{
+    w.CampoDevuelto = QStringLiteral("Descripcion");
+    Cargar(kArticulos);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    QTest::keyClick(w.ListView1, Qt::Key_Down);
+    EXPECT_EQ(w.FilaSeleccionada(), 1);
+
+    // A reload (F5) starts again on its first row; Enter returns it.
+    w.CmbSearch[1]->setEditText(QStringLiteral("pan"));
+    w.CmbSearch_KeyDown(1, 116, 0);
+    ASSERT_EQ(w.Modelo()->Filas(), 2);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    QTest::keyClick(w.ListView1, Qt::Key_Return);
+    EXPECT_EQ(w.ValorDevuelto.toString(), Fila(0, 1));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(ListaConsulta, HomeAndEndGoToTheFirstAndLastRow)
+{
+    Cargar(kArticulos);
+    const QModelIndex celda = w.Modelo()->index(2, 1);
+    w.ListView1->selectionModel()->setCurrentIndex(celda, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(w.ListView1, Qt::Key_End);
+    EXPECT_EQ(w.FilaSeleccionada(), 4);
+    EXPECT_EQ(w.ListView1->currentIndex().column(), 1);
+    QTest::keyClick(w.ListView1, Qt::Key_Home);
+    EXPECT_EQ(w.FilaSeleccionada(), 0);
+    EXPECT_EQ(w.ListView1->currentIndex().column(), 1);
+}
+
+TEST_F(ListaConsulta, EnterOnAFocusedButtonClicksThatButton)
+{
+    struct Caso {
+        const char* boton;
+        bool sigueAbierta;
+        bool devuelveLaFila;
+        bool marcada;
+    };
+    const Caso casos[] = {
+        {"CmdAceptar", false, true, false},
+        {"CmdCancelar", false, false, false},
+        {"CmdTodos", true, false, true},    // "&Marcar" ticks every row
+        {"CmdNueva", true, false, false},   // "&Nueva Busqueda" runs the query again
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.boton);
+        Lib_FrmCons3 v;
+        v.CampoDevuelto = QStringLiteral("Descripcion");
+        v.SQL = kArticulos;
+        v.Form_Load();
+        v.SeleccionarFila(1);
+        const QString fila = v.Modelo()->Texto(1, 1);
+        v.show();
+        auto* boton = v.findChild<QPushButton*>(QString::fromLatin1(c.boton));
+        ASSERT_NE(boton, nullptr);
+        boton->setFocus();
+        QTest::keyClick(boton, Qt::Key_Return);
+        EXPECT_EQ(v.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(v.ValorDevuelto.toString(), c.devuelveLaFila ? fila : QString());
+        EXPECT_EQ(v.Modelo()->Marcada(0), c.marcada);
+    }
 }
 
 TEST_F(ListaConsulta, LettersTypedInTheListGoToTheCurrentSearchBox)
@@ -242,10 +353,10 @@ TEST_F(ListaConsulta, ColumnClickSortsAndFlipsTheOrder)
 
 TEST_F(ListaConsulta, StockColoursAndPriceClassCaptions)
 {
-    ServiciosConsulta::Cfg() = [](const QString& k) {
+    Sustituto cfg(ServiciosConsulta::Cfg(), [](const QString& k) {
         return k.compare(QStringLiteral("NOM_PCLASE1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Minorista")
                                                                                    : QStringLiteral(" ");
-    };
+    });
     w.MuestraStock = QStringLiteral("si");
     w.StkNivel1 = 255;
     w.StkNivel2 = 65280;
@@ -332,7 +443,8 @@ TEST_F(ListaConsulta, WidthsAreSavedOnlyWhenAsked)
 TEST_F(ListaConsulta, NuevoStartsTheMaintenanceProgramOfTheTable)
 {
     QString programa, parametro;
-    ServiciosConsulta::MenuExes() = [&](QString& p, QString& x, qint32& id) { programa = p; parametro = x; id = 1; };
+    Sustituto menu(ServiciosConsulta::MenuExes(),
+                   [&](QString& p, QString& x, qint32& id) { programa = p; parametro = x; id = 1; });
     Cargar(QStringLiteral("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES"));
     w.CmdNuevo->click();
     EXPECT_EQ(programa, QStringLiteral("SHELL:MClientesProveedores.exe"));
@@ -366,6 +478,26 @@ TEST_F(ListaConsulta, OptionPickers)
     EXPECT_EQ(d.MenuOpciones(QStringLiteral("Menu"), {QStringLiteral("Primera"), QStringLiteral("Segunda")}),
               QStringLiteral("Segunda"));
 
+    // The picker is as wide as its longest option and its header, within the screen.
+    const QStringList largas{QStringLiteral("Ventas por artículo, vendedor y forma de pago del período"),
+                             QStringLiteral("Auditoría de comprobantes anulados"), QStringLiteral("Otro")};
+    m_ui->onModal([&](QDialog& dlg) {
+        auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
+        const QScreen* pantalla = v.screen() ? v.screen() : QGuiApplication::primaryScreen();
+        ASSERT_TRUE(pantalla);
+        EXPECT_LE(v.width(), pantalla->availableGeometry().width());
+        v.show();
+        QHeaderView* h = v.ListView1->horizontalHeader();
+        const int columna = h->sectionSize(0);
+        EXPECT_GE(columna, h->sectionSizeHint(0));
+        for (int f = 0; f < v.Modelo()->Filas(); ++f)
+            EXPECT_GE(columna, v.ListView1->sizeHintForIndex(v.Modelo()->index(f, 0)).width()) << f;
+        EXPECT_GE(v.ListView1->viewport()->width(), columna);  // nothing to scroll sideways
+        EXPECT_EQ(v.FilaSeleccionada(), 0);
+        QTest::keyClick(v.ListView1, Qt::Key_Return);
+    });
+    EXPECT_EQ(d.MenuOpciones(QStringLiteral("Informes de ventas y de auditoría"), largas), largas[0]);
+
     m_ui->expectBox(QString(), QStringLiteral("No existe el archivo /no/hay.txt que desea consultar consulta "),
                     ui::vbOK);
     EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), QStringLiteral("/no/hay.txt")), QString());
@@ -380,7 +512,7 @@ TEST_F(ListaConsulta, OptionPickers)
     EXPECT_EQ(d.ConsultaDesdeArchivo(QStringLiteral("Archivo"), u'"' + archivo + u'"'), QStringLiteral("beta"));
 
     // A Windows path reads the file the existence test found.
-    qputenv("MORVANE_DRIVE_C", Carpeta().toUtf8());
+    m_entorno.Fija("MORVANE_DRIVE_C", Carpeta());
     m_ui->onModal([](QDialog& dlg) {
         auto& v = dynamic_cast<Lib_FrmCons3&>(dlg);
         EXPECT_EQ(v.Modelo()->Filas(), 2);

@@ -1,4 +1,5 @@
 // The access log: the process-name table and the Control_Acceso row.
+#include "platform/runtime/Sustituto.h"
 #include "BaseDePrueba.h"
 #include "ScriptedUi.h"
 
@@ -65,7 +66,7 @@ TEST_F(Acceso, TareaDelUsuarioParaEsteProgramaYHora)
 {
     REQUIERE_CONEXION();
     AbreGDB(QStringLiteral("juan"));
-    vb::ClockGuard reloj(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 40)));
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 40))));
     ControlAcceso();
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(UltimaFila(), QStringLiteral("CAJA01|JUAN|MORVAN|UTILITARIO FISCAL|juan"));

@@ -12,23 +12,15 @@
 
 void BaseDePrueba::SetUp()
 {
-    ASSERT_TRUE(dir.isValid());
-    programa = dir.filePath(QStringLiteral("programa"));
-    QDir().mkpath(programa);
-    QDir().mkpath(dir.filePath(QStringLiteral("temp")));
-    qputenv("MORVANE_DATA", dir.filePath(QStringLiteral("servers")).toUtf8());
-    qputenv("MORVANE_HOME", programa.toUtf8());
-    qputenv("MORVANE_DRIVE_C", dir.filePath(QStringLiteral("c")).toUtf8());
-    qputenv("TEMP", dir.filePath(QStringLiteral("temp")).toUtf8());
-    qunsetenv("MORVANE_SQLSERVER_DRIVER");
-    gSistema().FijarNombres(QStringLiteral("CAJA01"), QStringLiteral("juan"));
+    ASSERT_TRUE(entorno.Valido());
+    entorno.Quita("MORVANE_SQLSERVER_DRIVER");
+    entorno.FijaNombres(QStringLiteral("CAJA01"), QStringLiteral("juan"));
     FijaNombreEjecutable(QStringLiteral("morvanu"));
 }
 
 void BaseDePrueba::TearDown()
 {
     FijaNombreEjecutable(QString());
-    gSistema().FijarNombres(QString(), QString());
     for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
         try {
             if (db->gCnn()->State() == ADODB::adStateOpen)
@@ -113,10 +105,4 @@ QVariant BaseDePrueba::Valor(const QString& sql)
 bool BaseDePrueba::ConexionTerminada()
 {
     return gDB().SQLValue(QStringLiteral("O'B"), QStringLiteral("'")) == QLatin1String("'O''B'");
-}
-
-int UiRegistro::showModal(QDialog& d)
-{
-    modales << (d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className()) : d.objectName());
-    return QDialog::Rejected;
 }

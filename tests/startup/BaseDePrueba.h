@@ -1,9 +1,17 @@
 #pragma once
 // A company database of its own for each test: the embedded engine's files
-// under a temporary folder (MORVANE_DATA), with the program folder (MORVANE_HOME)
-// and TEMP there too.
+// in the test's own environment (MORVANE_DATA), with the program folder
+// (MORVANE_HOME) and TEMP there too. The hooks the start-up installs come
+// back after each test.
+#include "EntornoDePrueba.h"
+#include "ScriptedUi.h"
+#include "database/DB_Dll.h"
+#include "lookup/ServiciosConsulta.h"
+#include "platform/runtime/Sustituto.h"
+
+#include <QDir>
 #include <QString>
-#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 class BaseDePrueba : public ::testing::Test {
@@ -24,33 +32,14 @@ protected:
     // The connection object's operations are written (not the placeholders).
     static bool ConexionTerminada();
 
-    QTemporaryDir dir;
-    QString programa;   // MORVANE_HOME
-};
-
-// A ui service that records every box and modal window and answers them
-// (boxes with `respuesta`, modal windows rejected), for flows whose boxes
-// belong to other objects.
-#include "platform/runtime/ui.h"
-#include <QStringList>
-class UiRegistro : public ui::UiService {
-public:
-    UiRegistro() { m_anterior = ui::install(this); }
-    ~UiRegistro() override { ui::install(m_anterior); }
-    int msgBox(const QString& texto, int, const QString& titulo) override
-    {
-        cajas << titulo + QStringLiteral(" | ") + texto;
-        return respuesta;
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    int showModal(QDialog& d) override;
-    void processEvents() override {}
-    QStringList cajas;
-    QStringList modales;
-    int respuesta = ui::vbOK;
-
-private:
-    ui::UiService* m_anterior = nullptr;
+    EntornoDePrueba entorno;
+    // The test's folder: "home" (the program folder), "c", "data", "temp".
+    QDir dir{entorno.Raiz()};
+    QString programa = entorno.Programa();   // MORVANE_HOME
+    Sustituto<std::function<void()>> fin{DB_Dll::FinPrograma()};
+    Sustituto<std::function<bool()>> confidencialidad{DB_Dll::Confidencialidad()};
+    Sustituto<ServiciosConsulta::FuncionCfg> cfgConsultas{ServiciosConsulta::Cfg()};
+    Sustituto<ServiciosConsulta::FuncionMenuExes> menuExes{ServiciosConsulta::MenuExes()};
 };
 
 #define REQUIERE_CONEXION()                                                                    \

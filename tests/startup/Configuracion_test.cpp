@@ -1,5 +1,6 @@
 // The configuration table and the start-up load of its keys.
 #include "BaseDePrueba.h"
+#include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
 #include "platform/suite/RegistroErrores.h"
@@ -72,6 +73,7 @@ protected:
                                "'aux', 'DATOS')")
                     .arg(clave, valor));
     }
+    Sustituto<QString> tabla{gTablaConfiguracion};
 };
 
 TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
@@ -94,37 +96,16 @@ TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
     EXPECT_EQ(aux, QStringLiteral("igual"));
 }
 
-namespace {
-// Answers each box by its title and keeps the titles.
-class RespuestasPorTitulo : public ui::UiService {
-public:
-    RespuestasPorTitulo() { m_anterior = ui::install(this); }
-    ~RespuestasPorTitulo() override { ui::install(m_anterior); }
-    std::function<int(const QString& titulo)> responder;
-    QStringList titulos;
-    int msgBox(const QString&, int, const QString& titulo) override
-    {
-        titulos << titulo;
-        return responder(titulo);
-    }
-    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-    int showModal(QDialog&) override { return 0; }
-    void processEvents() override {}
-
-private:
-    ui::UiService* m_anterior = nullptr;
-};
-} // namespace
-
 TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
 {
     REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIG_TEMP");
     // The table is missing on the first read: the connection object's own box
     // is left, then in Cfg's box the operator creates the table and retries.
-    RespuestasPorTitulo r;
+    auto r = ScriptedUi::recording();
     int preguntasCfg = 0;
-    r.responder = [&](const QString& titulo) {
+    r.setAnswerer([&](const ScriptedUi::Box& caja) {
+        const QString& titulo = caja.title;
         if (!titulo.contains(QStringLiteral(" - Cfg ")))
             return int(ui::vbAbort);
         if (++preguntasCfg == 1) {
@@ -134,14 +115,14 @@ TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
             return int(ui::vbRetry);
         }
         return int(ui::vbAbort);
-    };
+    });
     const QString valor = Cfg(QStringLiteral("K"));
-    EXPECT_EQ(preguntasCfg, 1) << r.titulos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(preguntasCfg, 1) << r.boxLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(valor, QStringLiteral("V"));
 
     // Any other answer gives an empty text.
     gTablaConfiguracion = QStringLiteral("TA_OTRA_QUE_NO_ESTA");
-    r.responder = [](const QString&) { return int(ui::vbAbort); };
+    r.setAnswerer([](const ScriptedUi::Box&) { return int(ui::vbAbort); });
     EXPECT_EQ(Cfg(QStringLiteral("K")), QString());
 }
 
@@ -165,15 +146,40 @@ TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
     EXPECT_EQ(aux, QString());
 }
 
+TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
+{
+    REQUIERE_CONEXION();
+    Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
+    const QString filas = QStringLiteral("SELECT group_concat(Clave || '=' || IFNULL(Valor, ''), ';') FROM "
+                                         "(SELECT Clave, Valor FROM TA_CONFIGURACION ORDER BY Clave)");
+    const QString antes = Valor(filas).toString();
+    ScriptedUi guion;   // no box
+    // Read: each is just a key that is not there.
+    for (const char* clave : {"O'BRIEN", "X' OR '1'='1", "'; DELETE FROM TA_CONFIGURACION; --", "PERIODO'--"}) {
+        QString aux = QStringLiteral("antes");
+        EXPECT_EQ(Cfg(QString::fromUtf8(clave), aux), QStringLiteral(" ")) << clave;
+        EXPECT_EQ(aux, QString()) << clave;
+    }
+    EXPECT_EQ(Valor(filas).toString(), antes);
+    // Written: one new row under exactly that key, nothing else touched.
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    GrabaCfg(QStringLiteral("PERIODO' OR '1'='1"), QStringLiteral("v"));
+    EXPECT_EQ(Cfg(QStringLiteral("PERIODO' OR '1'='1")), QStringLiteral("v"));
+    EXPECT_EQ(Cfg(QStringLiteral("PERIODO")), QStringLiteral("2026"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION")).toInt(),
+              antes.count(QLatin1Char(';')) + 2);
+}
+
 TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
 {
     REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
-    RespuestasPorTitulo r;
-    r.responder = [](const QString&) { return int(ui::vbAbort); };
+    auto r = ScriptedUi::recording(ui::vbAbort);
     GrabaCfg(QStringLiteral("K"), QStringLiteral("V"));
-    EXPECT_TRUE(r.titulos.join(QLatin1Char('\n')).contains(QStringLiteral(" - GrabaCfg ")))
-        << r.titulos.join(QLatin1Char('\n')).toStdString();
+    QStringList titulos;
+    for (const ScriptedUi::Box& b : r.boxes()) titulos << b.title;
+    EXPECT_TRUE(titulos.join(QLatin1Char('\n')).contains(QStringLiteral(" - GrabaCfg ")))
+        << titulos.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)

@@ -9,14 +9,35 @@
 #include "startup/ModConfiguracion.h"
 #include "startup/ModMenuExes.h"
 #include "startup/ModInicio.h"
+#include "platform/runtime/Sustituto.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
+// How the program ends without a connection, as built (the fixture replaces it).
+const std::function<void()> kFinSinConexion = DB_Dll::FinPrograma();
+
+// Records the text of every label window shown, in order.
+class VentanasMostradas : public QObject {
+public:
+    VentanasMostradas() { qApp->installEventFilter(this); }
+    ~VentanasMostradas() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                mostradas << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : w->objectName());
+        return false;
+    }
+    QStringList mostradas;
+};
+
 const QString kLinea = QStringLiteral("@server=SRV1; @dbname= EMPRESA; @usuario= JUAN; @Password= ; @Caja=2;");
 }
 
@@ -26,22 +47,22 @@ protected:
     {
         BaseDePrueba::SetUp();
         CreaBase();
-        DB_Dll::FinPrograma() = [this] { terminado = true; };
     }
     int FilasAcceso() { return Valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")).toInt(); }
     QString Mascaras() const { return programa + QStringLiteral("/consultas.vlq"); }
     bool terminado = false;
+    Sustituto<std::function<void()>> fin{DB_Dll::FinPrograma(), [this] { terminado = true; }};
 };
 
 TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
 {
     REQUIERE_CONEXION();
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     EXPECT_FALSE(terminado);
-    EXPECT_TRUE(ui.modales.isEmpty()) << ui.modales.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.modals().isEmpty()) << ui.modals().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(ui.boxLines().isEmpty()) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
     DB_Dll& db = gDB();
     ASSERT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gServidor, QStringLiteral("SRV1"));
@@ -80,7 +101,7 @@ TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(1202, ' '));
     f.close();
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     ASSERT_TRUE(gDB().gOpenFlag);
@@ -88,7 +109,7 @@ TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
     EXPECT_EQ(gTimeOut, 30);
     EXPECT_EQ(gDB().gCnn()->CommandTimeout(), 30);
     EXPECT_EQ(QFileInfo(Mascaras()).size(), 1202);
-    EXPECT_TRUE(ui.cajas.isEmpty()) << ui.cajas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.boxLines().isEmpty()) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
@@ -101,7 +122,7 @@ TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
         cn->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
         cn->Close();
     }
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     EXPECT_EQ(gTimeOut, 360);
@@ -132,17 +153,42 @@ TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
     EXPECT_FALSE(gDB().gOpenFlag);
 }
 
+TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
+{
+    REQUIERE_CONEXION();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Sustituto fin(DB_Dll::FinPrograma(), kFinSinConexion);
+    ScriptedUi ui;
+    ui.setDefaultModalDriver([](QDialog& d) { d.reject(); });
+    QString cadena;
+    EXPECT_EXIT(ConectarBase(false, QStringLiteral("@dbname= EMPRESA; @usuario= JUAN; @Caja=2;"), cadena, 3),
+                ::testing::ExitedWithCode(DB_Dll::kSalidaSinConexion), "");
+}
+
+TEST_F(Inicio, MuestraADondeSeConectaAntesDeLaPrimeraVentana)
+{
+    REQUIERE_CONEXION();
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    VentanasMostradas ventanas;
+    QString cadena;
+    ConectarBase(false, kLinea, cadena, 3);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_FALSE(ventanas.mostradas.isEmpty());
+    EXPECT_EQ(ventanas.mostradas.first(), QStringLiteral("Conectando con el servidor SRV1, base de datos EMPRESA..."));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
 {
     REQUIERE_CONEXION();
     // A folder where the file should be: the file cannot be written.
     ASSERT_TRUE(QDir().mkpath(Mascaras()));
-    UiRegistro ui;
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
     ASSERT_TRUE(gDB().gOpenFlag);
-    ASSERT_EQ(ui.cajas.size(), 1) << ui.cajas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(ui.cajas[0].contains(QStringLiteral("ConectarBase")));
+    ASSERT_EQ(ui.boxLines().size(), 1) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.boxLines()[0].contains(QStringLiteral("ConectarBase")));
     EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
     EXPECT_TRUE(gValidaCodigoBarra);
     EXPECT_EQ(FilasAcceso(), 1);
@@ -150,15 +196,16 @@ TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
 
 TEST(AjustesDeInicio, ClavesIncorporadasComoValoresPorDefecto)
 {
+    EntornoDePrueba entorno;
     for (const char* n : {"MORVANE_STATS_USER", "MORVANE_STATS_PASSWORD", "MORVANE_INI_DEFAULT_USER",
                           "MORVANE_INI_DEFAULT_PASSWORD"})
-        qunsetenv(n);
+        entorno.Quita(n);
     EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("ZJ_ESTADISTICAS"));
     EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("PQ_MOVIMIENTOSX"));
     EXPECT_EQ(UsuarioIniPorDefecto(), QStringLiteral("VelMora"));
     EXPECT_EQ(ClaveIniPorDefecto(), QStringLiteral("pampero"));
-    qputenv("MORVANE_STATS_USER", "estad");
-    qputenv("MORVANE_STATS_PASSWORD", "otra");
+    entorno.Fija("MORVANE_STATS_USER", "estad");
+    entorno.Fija("MORVANE_STATS_PASSWORD", "otra");
     EXPECT_EQ(UsuarioEstadisticas(), QStringLiteral("estad"));
     EXPECT_EQ(ClaveEstadisticas(), QStringLiteral("otra"));
 }
@@ -172,12 +219,12 @@ TEST_F(Inicio, RutaIniConUsuarioPorDefecto)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[CAJA01|JUANBaseDeDatos]\r\nServidor=SRV|1\r\nDbName=EMPRESA\r\n[CAJA01|JUAN]\r\nFlatToolbars=0\r\n");
     ini.close();
-    qputenv("MORVANE_INI_DEFAULT_USER", "JUAN");
-    qputenv("MORVANE_INI_DEFAULT_PASSWORD", "");
-    UiRegistro ui;
+    entorno.Fija("MORVANE_INI_DEFAULT_USER", "JUAN");
+    entorno.Fija("MORVANE_INI_DEFAULT_PASSWORD", "");
+    auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(true, QStringLiteral("  "), cadena, 3);
-    EXPECT_TRUE(ui.modales.isEmpty());
+    EXPECT_TRUE(ui.modals().isEmpty());
     EXPECT_EQ(gDB().gServidor, QStringLiteral("SRV1"));
     EXPECT_EQ(gDB().gUsuario, QStringLiteral("JUAN"));
     EXPECT_EQ(gCaja, QStringLiteral("1"));

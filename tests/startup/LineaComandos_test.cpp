@@ -151,6 +151,31 @@ TEST(BorraClaveDeArgumentos, GuardaLaLineaYBorraLaClave)
     OlvidaLineaComandosProceso();
 }
 
+TEST(BorraClaveDeArgumentos, BorraLoQueElLectorLeeComoClave)
+{
+    // Characters beyond ASCII next to the name, or in it under case folding:
+    // whatever the parser reads as the password leaves the argument memory.
+    const char* casos[] = {
+        "@PASSWORD\xC2\xA4=bb;",          // a sign that is not part of a name
+        "@Password=\xC3\xB1" "and\xC3\xBA; @Caja=1;",
+        "@PA\xC5\xBF\xC5\xBFWORD=zz;",   // long s folds to s
+        "@Password \xE2\x82\xAC=x;",
+        "@Password=ab\xC3",               // an unfinished sequence at the end
+    };
+    for (const char* caso : casos) {
+        Argumentos a({"morvanu", "@server=S;", caso});
+        BorraClaveDeArgumentos(a.argc(), a.argv());
+        QString leido;
+        ASSERT_TRUE(LeeParametro(LineaComandosProceso(), QStringLiteral("@Password"), leido)) << caso;
+        EXPECT_FALSE(leido.isEmpty()) << caso;
+        QString queda;
+        ASSERT_TRUE(LeeParametro(QString::fromUtf8(a.argv()[2]), QStringLiteral("@Password"), queda)) << caso;
+        EXPECT_FALSE(queda.isEmpty()) << caso;
+        EXPECT_EQ(queda, QString(queda.size(), QLatin1Char('*'))) << caso << " " << queda.toStdString();
+        OlvidaLineaComandosProceso();
+    }
+}
+
 TEST(BorraClaveDeArgumentos, UnSoloArgumentoYSinClave)
 {
     Argumentos a({"morvanu", " ; @server=S; @Password=abc; @UsuarioLogeado = JUAN; @Caja=1;"});

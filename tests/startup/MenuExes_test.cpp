@@ -20,7 +20,7 @@ protected:
     {
         BaseDePrueba::SetUp();
         registro = dir.filePath(QStringLiteral("registro.txt"));
-        qputenv("MORVANE_TEST_REGISTRO", registro.toUtf8());
+        entorno.Fija("MORVANE_TEST_REGISTRO", registro);
         ASSERT_TRUE(QFile::copy(QStringLiteral(REGISTRA_ARGUMENTOS), programa + QStringLiteral("/ABMCLIENTES")));
         QDir().mkpath(dir.filePath(QStringLiteral("c/Sistema")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(REGISTRA_ARGUMENTOS), dir.filePath(QStringLiteral("c/Sistema/ABM.exe"))));
@@ -99,7 +99,7 @@ TEST_F(MenuExesPrueba, ValoresConBlancosYComillasViajanSinShell)
 TEST_F(MenuExesPrueba, ProgramaInexistente)
 {
     ScriptedUi ui;
-    const VBError error(53, QStringLiteral("File not found"), QStringLiteral("MenuExes"));
+    const VBError error(53, VBError::RuntimeText(53), QStringLiteral("MenuExes"));
     const QString titulo = QStringLiteral("MenuExes - MenuExes Aviso al operador!!! - 2 ");
     ui.expectBox(titulo, RegistroErrores::MensajeError(53, error.Description), ui::vbIgnore);
     ui.expectBox(QStringLiteral("Atención"),

@@ -1,3 +1,5 @@
+#include "platform/runtime/Sustituto.h"
+#include "EntornoDePrueba.h"
 #include "startup/ModGlobal.h"
 #include "platform/suite/VelmPrint2.h"
 #include "startup/ModImpresoras.h"
@@ -24,14 +26,13 @@ class LeePrinterFiscalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.path()));
-        gSistema().FijarNombres(QStringLiteral("CAJA01"), QStringLiteral("JUAN"));
+        ASSERT_TRUE(entorno.Valido());
+        entorno.FijaNombres(QStringLiteral("CAJA01"), QStringLiteral("JUAN"));
         gRegPrinterFiscal = RegPrinterFiscal::Vacio();
     }
     void CopiaFixture(const QString& nombre = QStringLiteral("Printers.Fis"))
     {
-        ASSERT_TRUE(QFile::copy(kFixture, dir.path() + QLatin1Char('/') + nombre));
+        ASSERT_TRUE(QFile::copy(kFixture, entorno.Programa() + QLatin1Char('/') + nombre));
     }
     static RegPrinterFiscal Registro(const QString& clave, const QString& modelo)
     {
@@ -45,15 +46,16 @@ protected:
         QVector<Record> v;
         for (const auto& r : registros)
             v.append(Record(r.Bytes()));
-        ASSERT_TRUE(RecordFile::writeAll(dir.path() + QStringLiteral("/Printers.Fis"), RegPrinterFiscal::Largo, v));
+        ASSERT_TRUE(RecordFile::writeAll(entorno.Programa() + QStringLiteral("/Printers.Fis"), RegPrinterFiscal::Largo, v));
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    Sustituto<RegPrinterFiscal> registro{gRegPrinterFiscal};
 };
 
 TEST_F(LeePrinterFiscalTest, MissingFileIsCreatedEmpty)
 {
     EXPECT_FALSE(LeePrinterFiscal());
-    const QFileInfo f(dir.path() + QStringLiteral("/Printers.Fis"));
+    const QFileInfo f(entorno.Programa() + QStringLiteral("/Printers.Fis"));
     EXPECT_TRUE(f.isFile());
     EXPECT_EQ(f.size(), 0);
     EXPECT_EQ(LimpiaCadena(gRegPrinterFiscal.Modelo), QString());
@@ -78,10 +80,10 @@ TEST_F(LeePrinterFiscalTest, FindsThisStationWhateverTheCaseAndPadding)
 TEST_F(LeePrinterFiscalTest, PartialRecordAtTheEndIsIgnored)
 {
     CopiaFixture();
-    gSistema().FijarNombres(QStringLiteral("caja02"), QStringLiteral("pedro"));
+    entorno.FijaNombres(QStringLiteral("caja02"), QStringLiteral("pedro"));
     EXPECT_TRUE(LeePrinterFiscal());
     EXPECT_EQ(LimpiaCadena(gRegPrinterFiscal.Modelo), QStringLiteral("HASAR SMH/P-715F"));
-    RecordFile f(dir.path() + QStringLiteral("/Printers.Fis"), 585);
+    RecordFile f(entorno.Programa() + QStringLiteral("/Printers.Fis"), 585);
     ASSERT_TRUE(f.openReadOnly());
     EXPECT_EQ(f.recordCount(), 3);
 }
@@ -89,7 +91,7 @@ TEST_F(LeePrinterFiscalTest, PartialRecordAtTheEndIsIgnored)
 TEST_F(LeePrinterFiscalTest, NoRecordForThisStationLeavesTheRecordEmpty)
 {
     CopiaFixture();
-    gSistema().FijarNombres(QStringLiteral("CAJA09"), QStringLiteral("NADIE"));
+    entorno.FijaNombres(QStringLiteral("CAJA09"), QStringLiteral("NADIE"));
     EXPECT_FALSE(LeePrinterFiscal());
     // Never another station's printer: the last record of the file is not kept.
     EXPECT_EQ(LimpiaCadena(gRegPrinterFiscal.Modelo), QString());

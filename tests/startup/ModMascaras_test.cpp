@@ -1,3 +1,4 @@
+#include "EntornoDePrueba.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModImpresoras.h"
 #include "startup/ModMascaras.h"
@@ -26,11 +27,10 @@ class MascarasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.path()));
-        ruta = dir.path() + QStringLiteral("/consultas.vlq");
+        ASSERT_TRUE(entorno.Valido());
+        ruta = entorno.Programa() + QStringLiteral("/consultas.vlq");
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
     QString ruta;
 };
 
@@ -84,7 +84,7 @@ TEST_F(MascarasTest, ExistingRecordsAreKept)
 
 TEST_F(MascarasTest, UnwritableFileRaises)
 {
-    EXPECT_THROW(CreaMascarasConsultas(dir.path() + QStringLiteral("/no/existe/consultas.vlq")), VBError);
+    EXPECT_THROW(CreaMascarasConsultas(entorno.Programa() + QStringLiteral("/no/existe/consultas.vlq")), VBError);
 }
 
 TEST_F(MascarasTest, ExisteArchivo)
@@ -95,8 +95,8 @@ TEST_F(MascarasTest, ExisteArchivo)
     EXPECT_TRUE(ExisteArchivo(QStringLiteral("CONSULTAS.VLQ")));   // program folder, any case
     EXPECT_FALSE(ExisteArchivo(QString()));
     EXPECT_FALSE(ExisteArchivo(QStringLiteral("\"\"")));
-    EXPECT_FALSE(ExisteArchivo(dir.path() + QStringLiteral("/falta.txt")));
-    EXPECT_FALSE(ExisteArchivo(dir.path()));   // a folder
+    EXPECT_FALSE(ExisteArchivo(entorno.Programa() + QStringLiteral("/falta.txt")));
+    EXPECT_FALSE(ExisteArchivo(entorno.Programa()));   // a folder
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "EntornoDePrueba.h"
 #include "startup/ModGlobal.h"
 #include "platform/suite/VelmPrint2.h"
 #include "startup/ModRutinas.h"
@@ -38,20 +39,18 @@ class AplicarSkinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.path()));
-        qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.path() + QStringLiteral("/c")));
-        gSistema().FijarNombres(QStringLiteral("CAJA01"), QStringLiteral("juan"));
-        QDir().mkpath(dir.path() + QStringLiteral("/Styles/iTunes"));
+        ASSERT_TRUE(entorno.Valido());
+        entorno.FijaNombres(QStringLiteral("CAJA01"), QStringLiteral("juan"));
+        QDir().mkpath(entorno.Programa() + QStringLiteral("/Styles/iTunes"));
         Escribe(QStringLiteral("/Styles/iTunes/Normalitunes.ini"), "QWidget { color: #123456; }\n");
     }
     void Escribe(const QString& nombre, const QByteArray& datos)
     {
-        QFile f(dir.path() + nombre);
+        QFile f(entorno.Programa() + nombre);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(datos);
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
 };
 
 TEST_F(AplicarSkinTest, DefaultStyleIsITunes)
@@ -105,9 +104,9 @@ TEST(ArchivoSkin, Table)
 
 TEST(AsignaIconoForm, WithoutIconKeepsNone)
 {
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
     const QString antes = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(entorno.Programa());
     QWidget w;
     AsignaIconoForm(&w);
     EXPECT_TRUE(w.windowIcon().isNull() || w.windowIcon().cacheKey() == QApplication::windowIcon().cacheKey());

@@ -1,5 +1,6 @@
 // Statement builders, the transaction script runner and its error rows, on
 // the embedded engine.
+#include "platform/runtime/Sustituto.h"
 #include "BaseDePrueba.h"
 #include "ScriptedUi.h"
 
@@ -71,6 +72,18 @@ TEST(AgregaCampo, ListaNoIniciada)
     EXPECT_THROW(AgregaCampo(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("'"), false), VBError);
 }
 
+TEST(ArmaSentencia, ListaNoIniciada)
+{
+    for (const bool actualiza : {false, true}) {
+        QVector<TCampoValor> campos;
+        QStringList lista{QString()};
+        QString condicion = QStringLiteral("ID = 1");
+        EXPECT_THROW(ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false), VBError);
+        EXPECT_EQ(lista, QStringList{QString()});
+        EXPECT_EQ(condicion, QStringLiteral("ID = 1"));
+    }
+}
+
 TEST_F(Sentencias, AgregaCampoQuitaApostrofosYReconoceNull)
 {
     REQUIERE_CONEXION();
@@ -139,32 +152,23 @@ TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
         bool caja;
     };
     for (const C c : {C{false, true}, C{true, false}}) {
-        class Captura : public ui::UiService {
-        public:
-            QStringList textos;
-            int msgBox(const QString& t, int, const QString& titulo) override
-            {
-                textos << titulo + QStringLiteral(" | ") + t;
-                return ui::vbOK;
-            }
-            QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-            int showModal(QDialog&) override { return 0; }
-            void processEvents() override {}
-        } captura;
-        ui::UiService* anterior = ui::install(&captura);
+        QStringList textos;
         bool hay = false;
         long nro = 0;
         QString script, mensaje;
-        GActualizarDatoScript(lista, hay, nro, c.ignora, false, script, mensaje, true);
-        ui::install(anterior);
+        {
+            auto captura = ScriptedUi::recording(ui::vbOK);
+            GActualizarDatoScript(lista, hay, nro, c.ignora, false, script, mensaje, true);
+            textos = captura.boxLines();
+        }
 
         EXPECT_TRUE(hay);
         EXPECT_EQ(nro, 2627);
         EXPECT_FALSE(mensaje.isEmpty());
-        EXPECT_EQ(captura.textos.size(), c.caja ? 1 : 0);
-        if (c.caja && !captura.textos.isEmpty()) {
-            EXPECT_TRUE(captura.textos[0].startsWith(QStringLiteral("Aviso al Operador! | 2627 : ")))
-                << captura.textos[0].toStdString();
+        EXPECT_EQ(textos.size(), c.caja ? 1 : 0);
+        if (c.caja && !textos.isEmpty()) {
+            EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Aviso al Operador! | 2627 : ")))
+                << textos[0].toStdString();
         }
         // Rolled back: the first insert is gone too.
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
@@ -178,6 +182,40 @@ TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
     EXPECT_TRUE(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id")).toString().startsWith(QStringLiteral("2627 : ")));
     // Silenced: the row is written with an empty description.
     EXPECT_EQ(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY id DESC")).toString(), QString());
+}
+
+TEST_F(Sentencias, ScriptQueNoCorrioSeInformaComoFalla)
+{
+    REQUIERE_CONEXION();
+    const QStringList lista{QString(),
+                            QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
+                            QString()};
+    enum class Caso { Cerrada, SinReconexion };
+    for (const Caso caso : {Caso::Cerrada, Caso::SinReconexion}) {
+        if (caso == Caso::Cerrada) {
+            gDB().gCnn()->Close();
+            gDB().gOpenFlag = false;
+        } else {
+            // The server goes away and the connection cannot be reopened.
+            gDB().gCnn()->InjectFault(ADODB::Fault::ServerDown);
+            auto silencio = ScriptedUi::recording(ui::vbAbort);
+            gDB().ReintentaConectar();
+            ASSERT_FALSE(gDB().gOpenFlag);
+        }
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        bool hay = false;
+        long nro = 0;
+        QString script, mensaje;
+        GActualizarDatoScript(lista, hay, nro, false, false, script, mensaje, true);
+        EXPECT_TRUE(hay);
+        EXPECT_EQ(nro, ADODB::adErrInvalidConnection);
+        EXPECT_TRUE(mensaje.startsWith(QStringLiteral("3709 : "))) << mensaje.toStdString();
+        ASSERT_EQ(ui.boxLines().size(), 1) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ui.boxLines()[0], QStringLiteral("Aviso al Operador! | ") + mensaje);
+        gDB().gCnn()->InjectFault(ADODB::Fault::None);
+        AbreGDB();
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
 }
 
 TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)
@@ -205,15 +243,15 @@ TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoRegistra)
     gDB().gCnn()->Close();
     gDB().gOpenFlag = false;
     const QDateTime fija(QDate(2026, 3, 4), QTime(10, 20, 30));
-    vb::ClockGuard reloj(fija);
-    UiRegistro ui;
-    ui.respuesta = ui::vbCancel;
-    DB_Dll::FinPrograma() = [] { throw std::runtime_error("fin"); };
+    Sustituto reloj(vb::Reloj(), vb::RelojFijo(fija));
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    ui.setDefaultAnswer(ui::vbCancel);
+    Sustituto fin(DB_Dll::FinPrograma(), [] { throw std::runtime_error("fin"); });
     QDateTime f;
     EXPECT_NO_THROW(f = FechaServidor());
     EXPECT_EQ(f, fija);
     // Only the connection object's own report is shown.
-    EXPECT_FALSE(ui.cajas.join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")));
+    EXPECT_FALSE(ui.boxLines().join(QLatin1Char('\n')).contains(QStringLiteral("FechaServidor")));
     QFile log(dir.filePath(QStringLiteral("temp/ZJERR.LOG")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("FechaServidor"));

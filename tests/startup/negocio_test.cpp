@@ -11,6 +11,7 @@
 #include "startup/ModBusquedas.h"
 #include "startup/ModCotizaciones.h"
 #include "startup/ModGlobal.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QDialog>
 
@@ -19,13 +20,9 @@ namespace {
 class Negocio : public FixtureConsulta {
 protected:
     QString Script() const override { return QStringLiteral(MORVANE_NEGOCIO_TESTS_DIR "/negocio_fixture.sql"); }
-    void TearDown() override
-    {
-        FijarProgramaEnEjecucion({});
-        gAsignaLoteIng = false;
-        gRazonSocialPorUNeg = false;
-        FixtureConsulta::TearDown();
-    }
+    Sustituto<QString> programa{ProgramaFijado()};
+    Sustituto<bool> asignaLote{gAsignaLoteIng, false};
+    Sustituto<bool> razonSocialPorUnidad{gRazonSocialPorUNeg, false};
 };
 
 struct CasoArticulo {
@@ -114,7 +111,7 @@ TEST_F(Negocio, BuscaArticuloBlankEntryAndShortCodes)
 
 TEST_F(Negocio, BusinessUnitRuleOfInvoicingPrograms)
 {
-    FijarProgramaEnEjecucion(QStringLiteral("facturacion"));
+    ProgramaFijado() = QStringLiteral("facturacion");
     gRazonSocialPorUNeg = true;
     gUNegocio = QStringLiteral("   1");
     auto buscar = [](const QString& tipo, qint16& aviso) {
@@ -133,7 +130,7 @@ TEST_F(Negocio, BusinessUnitRuleOfInvoicingPrograms)
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
     EXPECT_EQ(aviso, 2);
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
-    FijarProgramaEnEjecucion(QStringLiteral("OtroPrograma"));
+    ProgramaFijado() = QStringLiteral("OtroPrograma");
     aviso = 0;
     EXPECT_TRUE(buscar(QStringLiteral("FA"), aviso));
 }
@@ -252,28 +249,11 @@ TEST_F(Negocio, ObtenerCotizacionReportsAFailedRead)
     QString m = QStringLiteral("2");
     QString f = vb::CStr(QDateTime(QDate(2026, 1, 12), QTime(0, 0)));
     bool ok = true;
-    int cajas = 0;
-    struct Contador : ui::UiService {
-        int* n;
-        QString* rutinas;
-        int msgBox(const QString& prompt, int, const QString& title) override
-        {
-            ++*n;
-            *rutinas += title + u'|' + prompt + u'\n';
-            return ui::vbAbort;
-        }
-        QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-        int showModal(QDialog&) override { return 0; }
-        void processEvents() override {}
-    } contador;
-    QString vistas;
-    contador.n = &cajas;
-    contador.rutinas = &vistas;
-    ui::UiService* antes = ui::install(&contador);
+    auto contador = ScriptedUi::recording(ui::vbAbort);
     const Currency r = ObtenerCotizacion(m, f, &ok);
-    ui::install(antes);
+    const QString vistas = contador.boxLines().join(QLatin1Char('\n'));
     EXPECT_EQ(r, Currency());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(cajas, 2) << vistas.toStdString();
+    EXPECT_EQ(contador.boxes().size(), 2u) << vistas.toStdString();
     EXPECT_TRUE(vistas.contains(QStringLiteral(" - ObtenerCotizacion "))) << vistas.toStdString();
 }

@@ -2,6 +2,12 @@
 // embedded engine and ODBC (through the SQLite ODBC driver).
 #include "ado_fixture.h"
 
+#include "platform/ado/ModeloRecordset.h"
+#include "platform/runtime/Sustituto.h"
+
+#include <algorithm>
+#include <numeric>
+
 using namespace ADODB;
 using namespace adotest;
 
@@ -244,6 +250,111 @@ TEST_P(AdoBackends, NullIsNotEmptyAndMoneyIsExact)
     EXPECT_EQ(claves["ADMIN"].toString(), "x;y");
     rs = cn->Execute("SELECT precio FROM articulos WHERE codigo = 'A2'");
     EXPECT_EQ(rs->Fields()["precio"].CurrencyValue(), 32500);
+}
+
+TEST_P(AdoBackends, ObserverSeesEveryStatementAsSentForItsScope)
+{
+    QStringList enviadas;
+    {
+        Sustituto ver(cn->StatementObserver(), [&](const QString& s) { enviadas << s; });
+        cn->Execute("UPDATE articulos SET stock = 1 WHERE codigo = 'A3'");
+        auto rs = Recordset::Create();
+        rs->Open("articulos", cn, adOpenKeyset, adLockOptimistic, adCmdTable);
+        rs->AddNew();
+        rs->Fields()["codigo"] = QStringLiteral("B9");
+        rs->Update();
+        rs->Close();
+        EXPECT_NE(ErrNumber([&] { cn->Execute("SELECT * FROM no_existe"); }), 0);
+    }
+    cn->Execute("SELECT 1");   // after the scope: no longer observed
+    EXPECT_EQ(enviadas, QStringList({"UPDATE articulos SET stock = 1 WHERE codigo = 'A3'",
+                                     "SELECT * FROM articulos",
+                                     "INSERT INTO [articulos] ([codigo]) VALUES (?)",
+                                     "SELECT * FROM no_existe"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos WHERE codigo = 'B9'"), 1);
+}
+
+TEST_P(AdoBackends, ChosenFailureFailsTheNextStatementOnly)
+{
+    {
+        Sustituto falla(cn->NextStatementFailure(),
+                        Error{DB_E_ERRORSINCOMMAND, "Lock request time out period exceeded.", "HYT00", 1222,
+                              "Microsoft OLE DB Provider for SQL Server"});
+        EXPECT_EQ(ErrNumber([&] { cn->Execute("DELETE FROM articulos"); }), DB_E_ERRORSINCOMMAND);
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        const Error& e = cn->Errors().Item(0);
+        EXPECT_EQ(e.Description, "Lock request time out period exceeded.");
+        EXPECT_EQ(e.SQLState, "HYT00");
+        EXPECT_EQ(e.NativeError, 1222);
+        EXPECT_FALSE(cn->NextStatementFailure().has_value());
+        // The statement never reached the database, and the next one runs.
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+    }
+    // A failure set and not spent goes with its scope.
+    {
+        Sustituto falla(cn->NextStatementFailure(), Error{E_FAIL, "x", "HY000", 0, {}});
+    }
+    EXPECT_FALSE(cn->NextStatementFailure().has_value());
+    // A recordset's edit fails the same way and keeps its row unsaved.
+    auto rs = Recordset::Create();
+    rs->Open("SELECT * FROM articulos WHERE codigo = 'A1'", cn, adOpenKeyset, adLockOptimistic);
+    rs->Fields()["stock"] = 5;
+    {
+        Sustituto falla(cn->NextStatementFailure(), Error{E_FAIL, "Disk I/O error", "HY000", 0, {}});
+        EXPECT_EQ(ErrNumber([&] { rs->Update(); }), E_FAIL);
+    }
+    rs->CancelUpdate();
+    rs->Close();
+    EXPECT_EQ(Count("SELECT stock FROM articulos WHERE codigo = 'A1'"), 100);
+}
+
+TEST_P(AdoBackends, GridModelTakesTheRowsAndSortsAndSearchesTheirTexts)
+{
+    // Enough distinct texts for the column to be held as one UTF-8 buffer.
+    QString sql = QStringLiteral("INSERT INTO articulos (codigo, descripcion) VALUES ");
+    for (int k = 0; k < 700; ++k)
+        sql += QStringLiteral("%1('K%2', '%3%4  ')")
+                   .arg(k ? "," : "")
+                   .arg(k, 3, 10, QChar(u'0'))
+                   .arg(k >= 600 ? "b" : "B")      // the same folded text as row k - 600
+                   .arg((k * 37) % 600);
+    cn->Execute(sql);
+    for (const char* consulta : {"SELECT codigo, descripcion FROM articulos WHERE codigo LIKE 'K%' ORDER BY codigo",
+                                 "SELECT codigo, descripcion FROM articulos WHERE codigo LIKE 'A%' ORDER BY codigo"}) {
+        SCOPED_TRACE(consulta);
+        RecordsetPtr rs = cn->Execute(consulta);
+        const long filas = rs->RecordCount();
+        ModeloRecordset m;
+        m.CargarRecordset(*rs);
+        EXPECT_EQ(rs->RecordCount(), 0);
+        EXPECT_EQ(rs->Fields().Count(), 2);
+        ASSERT_EQ(m.Filas(), filas);
+        ASSERT_EQ(m.Columnas(), 2);
+        EXPECT_EQ(m.NombreCampo(1), "descripcion");
+        EXPECT_EQ(m.IndiceCampo("DESCRIPCION"), 1);
+        std::vector<int> esperado(std::size_t(m.Filas()));
+        std::iota(esperado.begin(), esperado.end(), 0);
+        std::stable_sort(esperado.begin(), esperado.end(), [&](int a, int b) {
+            return m.TextoDatos(a, 1).toLower() < m.TextoDatos(b, 1).toLower();
+        });
+        m.Ordenar(1, Qt::AscendingOrder);
+        for (int v = 0; v < m.Filas(); ++v)
+            ASSERT_EQ(m.FilaDatos(v), esperado[std::size_t(v)]) << v;
+        const int b12 = m.Buscar(1, QStringLiteral(" b12 "));
+        for (int v = 0; v < m.Filas(); ++v)
+            if (m.Texto(v, 1).startsWith(QStringLiteral("b12"), Qt::CaseInsensitive)) {
+                EXPECT_EQ(b12, v);
+                break;
+            }
+        EXPECT_EQ(m.Buscar(1, QStringLiteral("zz")), -1);
+        EXPECT_EQ(m.Buscar(1, QString()), 0);
+        EXPECT_EQ(m.Valor(b12 < 0 ? 0 : b12, 0), m.Texto(b12 < 0 ? 0 : b12, 0));
+    }
+    // Texts keep their blanks unless a grid's rules say otherwise.
+    RecordsetPtr rs = cn->Execute("SELECT descripcion FROM articulos WHERE codigo = 'K001'");
+    ModeloRecordset m;
+    m.CargarRecordset(*rs);
+    EXPECT_EQ(m.Texto(0, 0), "B37  ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdoBackends, ::testing::Values(Engine::Embedded, Engine::Odbc),

@@ -67,12 +67,12 @@ TEST_F(AdoProviders, ProviderPicksTheBackend)
         EXPECT_TRUE(e.Description.contains("MORVANE_ORACLE_DRIVER"));
     }
     // SQL Server with a driver named goes to ODBC (here: a driver that is not installed).
-    qputenv("MORVANE_SQLSERVER_DRIVER", "NoSuchMorvaneDriver");
+    entorno.Fija("MORVANE_SQLSERVER_DRIVER", "NoSuchMorvaneDriver");
     EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;"); }), E_FAIL);
     ASSERT_GE(cn->Errors().Count(), 1);
     EXPECT_TRUE(cn->Errors().Item(0).Description.contains("NoSuchMorvaneDriver"))
         << qPrintable(cn->Errors().Item(0).Description);
-    qunsetenv("MORVANE_SQLSERVER_DRIVER");
+    entorno.Quita("MORVANE_SQLSERVER_DRIVER");
     EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=Nadie;Data Source=x"); }), adErrProviderNotFound);
     // Jet: the file named by Data Source; a missing file is SQLState 3024.
     const QString mdb = dir.path() + "/local.mdb";

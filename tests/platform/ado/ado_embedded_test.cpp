@@ -3,6 +3,7 @@
 #include "ado_fixture.h"
 #include "platform/ado/TsqlRewriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace ADODB;
@@ -88,6 +89,11 @@ TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
         EXPECT_EQ(cn->State(), adStateClosed);
     }
     EXPECT_FALSE(QFile::exists(dataPath("SRV1", "NOEXISTE")));
+    // The text also names the file the engine looked for.
+    EXPECT_EQ(ErrNumber([&] { cn->Open(cases[0].text); }), E_FAIL);
+    EXPECT_TRUE(cn->Errors().Item(0).Description.endsWith(
+        "No existe el archivo de la base de datos: " + QDir::toNativeSeparators(dataPath("SRV1", "NOEXISTE"))))
+        << cn->Errors().Item(0).Description.toStdString();
     EXPECT_EQ(ErrNumber([&] { cn->Open("Provider=SQLOLEDB;Server=OTRO;Database =EMPRESA;"); }), E_FAIL);
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/OTRO"));
     cn->Open("Provider=SQLOLEDB;Server=SRV1;Database =EMPRESA;");
@@ -101,7 +107,64 @@ TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
     EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM ta_usuarios").toInt(), 2);
 }
 
+// Result columns are named as the server names them: a column the query names
+// by itself keeps the query's spelling, aliases theirs, "*" the table's.
+TEST_F(AdoEmbedded, ResultColumnsAreNamedByTheQuerysSpelling)
+{
+    ConnectionPtr cn = OpenSample();
+    const struct { const char* sql; QStringList names; } cases[] = {
+        {"SELECT Descripcion, a.idArticulo FROM MA_ARTICULOS a", {"Descripcion", "idArticulo"}},
+        {"SELECT TOP 1 [Descripcion], dbo.MA_ARTICULOS.IdFamilia FROM dbo.MA_ARTICULOS with(nolock)",
+         {"Descripcion", "IdFamilia"}},
+        {"SELECT descripcion AS Nombre, IDARTICULO FROM MA_ARTICULOS", {"Nombre", "IDARTICULO"}},
+        {"SELECT Idarticulo, * FROM MA_ARTICULOS WHERE Descripcion LIKE 'T%'", {"Idarticulo", "IDARTICULO", "DESCRIPCION"}},
+        {"SELECT Descripcion FROM (SELECT DESCRIPCION FROM MA_ARTICULOS) x UNION SELECT 'Z'", {"Descripcion"}},
+    };
+    for (const auto& c : cases) {
+        RecordsetPtr rs = cn->Execute(c.sql);
+        for (int i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(rs->Fields().Item(long(i)).Name(), c.names[i]) << c.sql;
+    }
+}
+
 // Each statement as the program writes it, and what the engine answers.
+TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
+{
+    ConnectionPtr cn = OpenSample();
+    ASSERT_TRUE(QFile::remove(dataPath("SRV1", "EMPRESA")));
+    EXPECT_NE(ErrNumber([&] { cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'x'"); }), 0);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    const Error& e = cn->Errors().Item(0);
+    EXPECT_FALSE(e.Description.contains(QStringLiteral("read-only"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("deleted or moved"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(dataPath("SRV1", "EMPRESA"))) << e.Description.toStdString();
+    // The file is this engine's link to its database: the link is gone.
+    EXPECT_TRUE(e.SQLState.startsWith(QStringLiteral("08"))) << e.SQLState.toStdString();
+}
+
+TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)
+{
+    ConnectionPtr cn = OpenSample();
+    cn->setCommandTimeout(1);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "EMPRESA")).constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT * FROM ta_usuarios"); }), E_FAIL);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
+    EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("HYT00"));
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+
+    QString sql = QStringLiteral("SELECT * FROM ta_usuarios WHERE nombre = 'AB'");
+    sql.insert(sql.size() - 2, QChar(0));
+    EXPECT_EQ(ErrNumber([&] { cn->Execute(sql); }), DB_E_ERRORSINCOMMAND);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("22018"));
+    RecordsetPtr rs = Recordset::Create();
+    EXPECT_EQ(ErrNumber([&] { rs->Open(sql, cn); }), DB_E_ERRORSINCOMMAND);
+}
+
 TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
 {
     ConnectionPtr cn = OpenSample();

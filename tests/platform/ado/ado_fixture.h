@@ -2,6 +2,7 @@
 // Test support for the data objects: a private data folder per test and
 // databases built from fixture scripts, on the embedded engine or behind the
 // SQLite ODBC driver.
+#include "EntornoDePrueba.h"
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/ado.h"
 
@@ -40,10 +41,9 @@ class AdoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("MORVANE_DATA", dir.path().toUtf8());
-        qunsetenv("MORVANE_SQLSERVER_DRIVER");
-        qunsetenv("MORVANE_ORACLE_DRIVER");
+        ASSERT_TRUE(entorno.Valido());
+        entorno.Quita("MORVANE_SQLSERVER_DRIVER");
+        entorno.Quita("MORVANE_ORACLE_DRIVER");
     }
 
     QString dataPath(const QString& server, const QString& db) const
@@ -69,7 +69,8 @@ protected:
         return cn;
     }
 
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    QDir dir{entorno.Datos()};   // MORVANE_DATA
 };
 
 // The VBError number a call raises (0 when it raises nothing).

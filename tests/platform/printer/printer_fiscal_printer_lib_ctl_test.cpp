@@ -1,4 +1,5 @@
 // The older control against its simulator over a pseudo-terminal.
+#include "EntornoDePrueba.h"
 #include "platform/printer/FiscalPrinterLibCtl.h"
 #include "platform/printer/PrinterProtocol.h"
 #include "platform/simulator/PrinterSimulator.h"
@@ -22,7 +23,7 @@ class PrinterHasarSerie : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("MORVANE_COM7", sim.iniciarSerie().toLocal8Bit());
+        entorno.Fija("MORVANE_COM7", sim.iniciarSerie().toLocal8Bit());
         hasar.setPuertoSerie(7);
         hasar.setCodigoModelo(2);
         hasar.setTiempoEspera(kEspera);
@@ -42,13 +43,16 @@ protected:
 
     PrinterSimulator sim;
     HASAR hasar;
+    EntornoDePrueba entorno;
 };
 
 TEST_F(PrinterHasarSerie, QueriesLeaveTheirAnswerInTheFields)
 {
     impresora().emitirDocumento(82, 4200);
     hasar.PedidoDeStatus();
-    EXPECT_EQ(campos(), (QStringList{"0080", "0600", "00000001", "82", "1", "0", "0", "N"}));
+    // Last B/C document, -, last A document, -, last B/C and A credit notes, last remit.
+    EXPECT_EQ(campos(), (QStringList{"0080", "0600", "00000001", "0", "00000000", "0", "00000000", "00000000",
+                                     "00000000"}));
     EXPECT_EQ(hasar.CampoRespuesta(23), QString());  // every answer has 24 fields to read
     EXPECT_VBERROR(hasar.CampoRespuesta(24), numeroError(ErrorControl::CampoInexistente), "24");
     EXPECT_VBERROR(hasar.CampoRespuesta(-1), numeroError(ErrorControl::CampoInexistente), "-1");
@@ -76,8 +80,10 @@ TEST_F(PrinterHasarSerie, ClosingsNonFiscalSlipAuditAndCancel)
     EXPECT_EQ(impresora().instantanea().numeroX, 1);
     EXPECT_EQ(impresora().instantanea().totalJornadaCentavos, 1500);
     hasar.EmitirInformeZ();
-    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
-    EXPECT_EQ(hasar.CampoRespuesta(6), QStringLiteral("15.00"));
+    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));       // the Z number
+    EXPECT_EQ(hasar.CampoRespuesta(6), QStringLiteral("1"));       // fiscal documents issued
+    EXPECT_EQ(hasar.CampoRespuesta(8), QStringLiteral("00000001"));  // last B/C document
+    EXPECT_EQ(hasar.CampoRespuesta(10), QStringLiteral("15.00"));  // sales total
     auto s = impresora().instantanea();
     EXPECT_EQ(s.numeroZ, 1);
     EXPECT_EQ(s.totalJornadaCentavos, 0);
@@ -161,6 +167,14 @@ TEST_F(PrinterHasarSerie, AFullPrintBufferIsSentAgainAsANewCommand)
     impresora().inyectarFalla({.tipo = TipoFalla::Error, .veces = kIntentosBufferLleno, .impresora = lleno});
     EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::BufferLleno), "buffer");
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+
+    // With the buffer full nothing runs, whatever else the printer reports.
+    impresora().inyectarFalla({.tipo = TipoFalla::EjecutarYError, .veces = kIntentosBufferLleno, .impresora = lleno});
+    EXPECT_VBERROR(hasar.EmitirInformeX(), numeroError(ErrorControl::BufferLleno), "buffer");
+    impresora().fijarCondicion(false, BitImpresora::BufferLleno, true);
+    EXPECT_VBERROR(hasar.EmitirInformeX(), numeroError(ErrorControl::BufferLleno), "buffer");
+    EXPECT_EQ(impresora().instantanea().numeroX, 0);
+    EXPECT_EQ(impresora().instantanea().llamadas.value(QStringLiteral("EmitirInformeX/EmitirInformeZ")), 1);
 }
 
 TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice)
@@ -169,6 +183,22 @@ TEST_F(PrinterHasarSerie, ALostAnswerIsFetchedAgainWithoutRunningTheCommandTwice
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 1);
     EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 2);
+}
+
+TEST_F(PrinterHasarSerie, AClosingRetriedAfterItsAnswerWasLostRunsOnce)
+{
+    // Every send of the Z loses its answer: the call fails, though the Z ran.
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("EmitirInformeX/EmitirInformeZ"),
+                               .veces = kIntentosSilencio});
+    EXPECT_VBERROR(hasar.EmitirInformeZ(), numeroError(ErrorControl::SinRespuesta), "no responde");
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    // Retried, it goes with the same sequence byte: the printer only repeats its answer.
+    hasar.EmitirInformeZ();
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    EXPECT_EQ(hasar.CampoRespuesta(2), QStringLiteral("1"));
+    // Once answered, the next Z is a new one.
     hasar.EmitirInformeZ();
     EXPECT_EQ(impresora().instantanea().numeroZ, 2);
 }
@@ -233,8 +263,9 @@ TEST_F(PrinterHasarSerie, PortStaysOpenUntilClosedAndCommandsNeedIt)
 
 TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainRecovers)
 {
+    EntornoDePrueba entorno;
     auto sim = std::make_unique<PrinterSimulator>();
-    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    entorno.Fija("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
     HASAR hasar;
     hasar.setPuertoSerie(8);
     hasar.setTiempoEspera(kEspera);
@@ -250,7 +281,7 @@ TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainReco
     }
     EXPECT_FALSE(hasar.PuertoAbierto());
     sim = std::make_unique<PrinterSimulator>();
-    qputenv("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
+    entorno.Fija("MORVANE_COM8", sim->iniciarSerie().toLocal8Bit());
     hasar.AbrirPuertoSerie();
     hasar.EmitirInformeX();
     EXPECT_EQ(sim->impresora().instantanea().numeroZ, 0);
@@ -258,12 +289,13 @@ TEST(PrinterHasarSerieSinImpresora, ALostLineClosesThePortSoThatOpeningAgainReco
 
 TEST(PrinterHasarSerieSinImpresora, PortAndModelFaultsAreClearErrors)
 {
+    EntornoDePrueba entorno;
     HASAR h;
     EXPECT_VBERROR(h.AbrirPuertoSerie(), numeroError(ErrorControl::PuertoNoIndicado), "puerto");
     EXPECT_VBERROR(h.setCodigoModelo(9), numeroError(ErrorControl::ModeloNoValido), "9");
     EXPECT_VBERROR(h.setCodigoModelo(0), numeroError(ErrorControl::ModeloNoValido), "0");
     EXPECT_EQ(h.CodigoModelo(), 0);
-    qputenv("MORVANE_COM4", "/nonexistent/ttyX");
+    entorno.Fija("MORVANE_COM4", "/nonexistent/ttyX");
     h.setPuertoSerie(4);
     EXPECT_VBERROR(h.AbrirPuertoSerie(), numeroError(ErrorControl::PuertoNoSeAbre), "/nonexistent/ttyX");
     EXPECT_FALSE(h.PuertoAbierto());

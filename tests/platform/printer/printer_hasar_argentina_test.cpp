@@ -183,6 +183,25 @@ TEST_F(PrinterHasarArgentina, PrinterErrorsSurfaceWithNumberAndDescription)
     EXPECT_VBERROR(zj.EmitirCierreDiario(89), numeroError(ErrorControl::ValorNoValido), "89");
 }
 
+TEST_F(PrinterHasarArgentina, AFullPrintBufferRunsNothingAndIsAnError)
+{
+    const quint16 lleno = quint16(1u << BitImpresora::BufferLleno);
+    for (TipoFalla tipo : {TipoFalla::Error, TipoFalla::EjecutarYError}) {
+        impresora().inyectarFalla({.tipo = tipo, .comando = QStringLiteral("CerrarJornadaFiscal"), .impresora = lleno});
+        EXPECT_VBERROR(zj.EmitirCierreDiario(90), numeroError(ErrorControl::BufferLleno), "buffer");
+    }
+    EXPECT_EQ(impresora().instantanea().numeroZ, 0);
+    EXPECT_EQ(zj.EmitirCierreDiario(90).Numero, 1);
+}
+
+TEST_F(PrinterHasarArgentina, AClosingWhoseAnswerIsLostRanOnceAndIsNotSentAgain)
+{
+    impresora().inyectarFalla({.tipo = TipoFalla::PerderRespuesta, .comando = QStringLiteral("CerrarJornadaFiscal")});
+    EXPECT_VBERROR(zj.EmitirCierreDiario(90), numeroError(ErrorControl::SinRespuesta), "no responde");
+    EXPECT_EQ(impresora().instantanea().numeroZ, 1);
+    EXPECT_EQ(impresora().instantanea().llamadas.value(QStringLiteral("CerrarJornadaFiscal")), 1);
+}
+
 TEST_F(PrinterHasarArgentina, APrinterThatStopsAnsweringTimesOutAndTheNextCallReconnects)
 {
     impresora().inyectarFalla({.tipo = TipoFalla::Silencio, .comando = QStringLiteral("ConsultarEstado")});

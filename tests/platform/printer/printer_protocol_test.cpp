@@ -1,4 +1,5 @@
 // The shared protocol tables and framing.
+#include "EntornoDePrueba.h"
 #include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/VBError.h"
 
@@ -96,8 +97,9 @@ TEST(PrinterProtocol, FlagsAndWordsConvertBothWays)
 
 TEST(PrinterProtocol, PortNumberMapsToSettingOrTtyS)
 {
-    qputenv("MORVANE_COM3", "/tmp/mi-puerto");
-    qunsetenv("MORVANE_COM5");
+    EntornoDePrueba entorno;
+    entorno.Fija("MORVANE_COM3", "/tmp/mi-puerto");
+    entorno.Quita("MORVANE_COM5");
     EXPECT_EQ(dispositivoDePuerto(3), QStringLiteral("/tmp/mi-puerto"));
     EXPECT_EQ(dispositivoDePuerto(5), QStringLiteral("/dev/ttyS4"));
     EXPECT_EQ(dispositivoDePuerto(1), QStringLiteral("/dev/ttyS0"));

@@ -2,6 +2,8 @@
 #include "platform/runtime/AnsiText.h"
 #include "platform/runtime/RecordFile.h"
 
+#include "DiscoLleno.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +60,53 @@ TEST(AnsiText, WritesLinesWithCrLfAndAppends)
     QString error;
     EXPECT_FALSE(AnsiText::writeLines(dir.filePath(QStringLiteral("no/such/folder/a.txt")), {QStringLiteral("a")}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AnsiText, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velmora.txt"));
+    put(path, "anterior\r\n");
+    // A small content stays in the file's buffer until the very end: the
+    // failure comes with the last flush.  A larger one fails on the way.
+    for (const qsizetype size : {qsizetype(40), qsizetype(100000)}) {
+        const QByteArray content(size, 'x');
+        QString error;
+        {
+            DiscoLleno lleno(16);
+            EXPECT_FALSE(AnsiText::writeFileAtomic(path, content, &error)) << size;
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("velmora.txt"))) << error.toStdString();
+        EXPECT_EQ(bytesOf(path), QByteArray("anterior\r\n"));
+        AnsiWriter w;
+        ASSERT_TRUE(w.open(path));
+        {
+            DiscoLleno lleno(16);
+            w.write(QString::fromLatin1(content));
+            error.clear();
+            EXPECT_FALSE(w.commit(&error)) << size;
+        }
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(bytesOf(path), QByteArray("anterior\r\n"));
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("velmora.txt")});
+}
+
+TEST(AnsiText, AnAppendCutShortIsUndone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BASES.TXT"));
+    put(path, "A,a,a,a,s\r\n");
+    QString error;
+    {
+        DiscoLleno lleno(20);   // room for half the line
+        EXPECT_FALSE(AnsiText::appendLines(path, {QStringLiteral("BBBBBB,b,b,b,s")}, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(bytesOf(path), QByteArray("A,a,a,a,s\r\n"));
+    ASSERT_TRUE(AnsiText::appendLines(path, {QStringLiteral("C,c,c,c,s")}));
+    EXPECT_EQ(bytesOf(path), QByteArray("A,a,a,a,s\r\nC,c,c,c,s\r\n"));
 }
 
 TEST(AnsiText, AWriterNotCommittedLeavesTheOldFileUntouched)

@@ -1,3 +1,4 @@
+#include "EntornoDePrueba.h"
 #include "platform/runtime/paths.h"
 
 #include <QDir>
@@ -11,26 +12,27 @@ class Paths : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(entorno.Valido());
         home = dir.filePath(QStringLiteral("prog"));
         driveC = dir.filePath(QStringLiteral("c"));
         QDir().mkpath(home + QStringLiteral("/Informes"));
         QDir().mkpath(driveC + QStringLiteral("/Velmora/Datos"));
         touch(driveC + QStringLiteral("/Velmora/Datos/Config.INI"));
         touch(home + QStringLiteral("/consultas.vlq"));
-        qputenv("MORVANE_HOME", home.toLocal8Bit());
-        qputenv("MORVANE_DRIVE_C", driveC.toLocal8Bit());
-        qputenv("MORVANE_DRIVE_D", dir.filePath(QStringLiteral("d")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
-        qunsetenv("MORVANE_DATA");
-        qunsetenv("TEMP");
+        entorno.Fija("MORVANE_HOME", home.toLocal8Bit());
+        entorno.Fija("MORVANE_DRIVE_C", driveC.toLocal8Bit());
+        entorno.Fija("MORVANE_DRIVE_D", dir.filePath(QStringLiteral("d")).toLocal8Bit());
+        entorno.Fija("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")).toLocal8Bit());
+        entorno.Quita("MORVANE_DATA");
+        entorno.Quita("TEMP");
     }
     static void touch(const QString& p)
     {
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    QDir dir{entorno.Raiz()};
     QString home, driveC;
 };
 
@@ -44,13 +46,13 @@ TEST_F(Paths, FoldersComeFromTheSettings)
     EXPECT_EQ(paths::TempFolder(), dir.filePath(QStringLiteral("xdg/morvane/temp")));
     EXPECT_EQ(paths::DriveFolder(u'E'), dir.filePath(QStringLiteral("xdg/morvane/e")));
     EXPECT_EQ(paths::SystemFolder(), driveC + QStringLiteral("/windows/system32"));
-    qputenv("MORVANE_DATA", "/srv/morvane");
-    qputenv("TEMP", "/var/tmp/x");
+    entorno.Fija("MORVANE_DATA", "/srv/morvane");
+    entorno.Fija("TEMP", "/var/tmp/x");
     EXPECT_EQ(paths::DataFolder(), QStringLiteral("/srv/morvane"));
     EXPECT_EQ(paths::TempFolder(), QStringLiteral("/var/tmp/x"));
-    qputenv("TEMP", " C:\\Velmora\\ ");
+    entorno.Fija("TEMP", " C:\\Velmora\\ ");
     EXPECT_EQ(paths::TempFolder(), driveC + QStringLiteral("/Velmora"));
-    qunsetenv("MORVANE_DRIVE_C");
+    entorno.Quita("MORVANE_DRIVE_C");
     EXPECT_EQ(paths::DriveC(), dir.filePath(QStringLiteral("xdg/morvane/c")));
 }
 

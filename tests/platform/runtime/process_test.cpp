@@ -1,3 +1,4 @@
+#include "EntornoDePrueba.h"
 #include "platform/runtime/process.h"
 
 #include <QFile>
@@ -65,8 +66,8 @@ TEST(Process, StartDetachedReturnsAtOnce)
 
 TEST(Process, ProgramsAreLookedForInTheProgramFolderFirst)
 {
-    QTemporaryDir dir;
-    qputenv("MORVANE_HOME", dir.path().toLocal8Bit());
+    EntornoDePrueba entorno;
+    const QDir dir(entorno.Programa());
     const QString script = dir.filePath(QStringLiteral("Ayuda"));
     {
         QFile f(script);

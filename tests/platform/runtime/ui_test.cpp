@@ -57,6 +57,31 @@ TEST(ScriptedUi, UnexpectedOrDifferentBoxesFailTheTest)
         "unexpected modal window");
 }
 
+TEST(ScriptedUi, RefusesAModalWindowWith402WhenTold)
+{
+    ScriptedUi script;
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmTotales"));
+    script.refuseModal().onModal([](QDialog& d) { d.accept(); });
+    long numero = 0;
+    try {
+        ui::ShowModal(dialog);
+    } catch (const VBError& e) {
+        numero = e.Number;
+    }
+    EXPECT_EQ(numero, 402);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ui::ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(script.shown(),
+              QStringList({QStringLiteral("modal refused: frmTotales"), QStringLiteral("modal: frmTotales")}));
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedUi otro;
+            otro.refuseModal();
+        },
+        "expected but not shown: modal window refused");
+}
+
 TEST(ScriptedUi, ModalWindowsAreDrivenWithoutANestedLoop)
 {
     ScriptedUi script;
@@ -154,4 +179,37 @@ TEST(QtUi, ShowModalRunsTheDialog)
     QDialog d;
     QTimer::singleShot(0, &d, [&] { d.done(5); });
     EXPECT_EQ(ui::ShowModal(d), 5);
+}
+
+TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
+{
+    QWidget principal;
+    QDialog arriba;
+    QDialog dePrincipal(&principal);
+    QDialog deArriba(&arriba);
+    QDialog sinDueno;
+    long error = 0;
+    int resultadoDeArriba = -1;
+    int resultadoSinDueno = -1;
+    QTimer::singleShot(0, &arriba, [&] {
+        // A window of the main window while another modal one is up: 402, not shown.
+        try {
+            ui::ShowModal(dePrincipal);
+        } catch (const VBError& e) {
+            error = e.Number;
+        }
+        QTimer::singleShot(0, &deArriba, [&] { deArriba.done(3); });
+        resultadoDeArriba = ui::ShowModal(deArriba);
+        QTimer::singleShot(0, &sinDueno, [&] { sinDueno.done(4); });
+        resultadoSinDueno = ui::ShowModal(sinDueno);
+        arriba.done(5);
+    });
+    EXPECT_EQ(ui::ShowModal(arriba), 5);
+    EXPECT_EQ(error, 402);
+    EXPECT_FALSE(dePrincipal.isVisible());
+    EXPECT_EQ(resultadoDeArriba, 3);
+    EXPECT_EQ(resultadoSinDueno, 4);
+    // With nothing modal up the same window shows.
+    QTimer::singleShot(0, &dePrincipal, [&] { dePrincipal.done(6); });
+    EXPECT_EQ(ui::ShowModal(dePrincipal), 6);
 }

@@ -1,11 +1,13 @@
 // The runtime rules: one table of cases per rule, money and dates under both
 // a comma-decimal workstation (es_AR) and the plain "C" one.
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -356,7 +358,7 @@ TEST(Vb, DateSerialCountsDaysFrom1899_12_30)
 
 TEST(Vb, DatesAreReadInTheRegionalOrder)
 {
-    const vb::ClockGuard clock(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    Sustituto clock(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2024, 6, 1), QTime(10, 0))));
     struct Case { const char* text; QDateTime esAR; QDateTime c; };
     const QDateTime none;
     const Case cases[] = {
@@ -399,11 +401,35 @@ TEST(Vb, TheClockCanBeFixed)
 {
     const QDateTime fixed(QDate(2024, 3, 5), QTime(7, 8, 9, 500));
     {
-        vb::ClockGuard g(fixed);
+        Sustituto g(vb::Reloj(), vb::RelojFijo(fixed));
         EXPECT_EQ(vb::Now(), QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));   // whole seconds
         EXPECT_EQ(vb::Date(), QDate(2024, 3, 5));
         EXPECT_EQ(vb::Time(), QTime(7, 8, 9));
         EXPECT_EQ(vb::Format(vb::Now(), QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 07:08"));
     }
     EXPECT_LE(qAbs(vb::Now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST(Vb, RuntimeErrorsCarryTheRuntimesSpanishTexts)
+{
+    auto descripcion = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const VBError& e) {
+            return QString::number(e.Number) + QLatin1Char(' ') + e.Description;
+        }
+        return QStringLiteral("sin error");
+    };
+    const std::pair<QString, std::function<void()>> casos[] = {
+        {QStringLiteral("13 No coinciden los tipos"), [] { vb::CDate(QStringLiteral("31/02/2026")); }},
+        {QStringLiteral("6 Desbordamiento"), [] { vb::CInt(40000.0); }},
+        {QStringLiteral("11 División por cero"), [] { Currency::fromUnits(1) / Currency(); }},
+        {QStringLiteral("53 No se ha encontrado el archivo"), [] { throw VBError(53); }},
+        {QStringLiteral("5 Llamada a procedimiento o argumento no válido"), [] { throw VBError(5); }},
+        {QStringLiteral("91 Variable de objeto o bloque With no establecido"), [] { throw VBError(91); }},
+        {QStringLiteral("94 Uso no válido de Null"), [] { throw VBError(94); }},
+        {QStringLiteral("380 Valor de propiedad no válido"), [] { throw VBError(380); }},
+        {QStringLiteral("9999 Error definido por la aplicación o por el objeto"), [] { throw VBError(9999); }},
+    };
+    for (const auto& [esperado, f] : casos) EXPECT_EQ(descripcion(f), esperado);
 }

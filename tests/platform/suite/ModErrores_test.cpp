@@ -1,3 +1,5 @@
+#include "EntornoDePrueba.h"
+#include "platform/runtime/Sustituto.h"
 #include "platform/suite/ModErrores.h"
 
 #include "platform/runtime/OnError.h"
@@ -16,12 +18,12 @@ class ManejoDeErroresTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(entorno.Valido());
         temp = dir.path() + QStringLiteral("/temp");
         QDir().mkpath(temp);
-        qputenv("TEMP", QFile::encodeName(temp));
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.path()));
-        qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.path() + QStringLiteral("/c")));
+        entorno.Fija("TEMP", QFile::encodeName(temp));
+        entorno.Fija("MORVANE_HOME", QFile::encodeName(dir.path()));
+        entorno.Fija("MORVANE_DRIVE_C", QFile::encodeName(dir.path() + QStringLiteral("/c")));
     }
     QByteArray Log(const QString& carpeta) const
     {
@@ -29,9 +31,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sin archivo>");
     }
 
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
+    QDir dir{entorno.Raiz()};
     QString temp;
-    vb::ClockGuard reloj{QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2))};
+    Sustituto<vb::Clock> reloj{vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)))};
 };
 
 TEST_F(ManejoDeErroresTest, ShowsTheErrorAndLogsTheAnswer)
@@ -69,7 +72,7 @@ TEST_F(ManejoDeErroresTest, ErrorNumberZeroShowsNothing)
 TEST_F(ManejoDeErroresTest, WindowsTempFolderWithItsTrailingBackslash)
 {
     QDir().mkpath(dir.path() + QStringLiteral("/c/Temp"));
-    qputenv("TEMP", "  C:\\Temp\\ ");
+    entorno.Fija("TEMP", "  C:\\Temp\\ ");
     EXPECT_EQ(CarpetaLogErrores(), QStringLiteral("C:\\Temp\\"));
     ScriptedUi guion;
     guion.expectBox(QStringLiteral("s - r Aviso al operador!!! - 2 "), QStringLiteral("Ha ocurrido el Siguiente Error (5) d"),
@@ -80,7 +83,7 @@ TEST_F(ManejoDeErroresTest, WindowsTempFolderWithItsTrailingBackslash)
 
 TEST_F(ManejoDeErroresTest, AnUnwritableLogStillAsks)
 {
-    qputenv("TEMP", QFile::encodeName(dir.path() + QStringLiteral("/no/existe")));
+    entorno.Fija("TEMP", QFile::encodeName(dir.path() + QStringLiteral("/no/existe")));
     ScriptedUi guion;
     guion.expectBox(QStringLiteral(" - X Aviso al operador!!! - 2 "), QStringLiteral("Ha ocurrido el Siguiente Error (7) m"),
                     ui::vbIgnore);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "DiscoLleno.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,23 @@ TEST(RegistroErrores, NeverWritesThroughASymbolicLink)
     EXPECT_FALSE(error.isEmpty());
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.readAll(), QByteArray("intacto"));
+}
+
+TEST(RegistroErrores, ALineCutShortByAFullDiskLeavesNoPart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(RegistroErrores::AgregaLinea(dir.path(), QStringLiteral("uno")));
+    QString error;
+    {
+        DiscoLleno lleno(12);
+        EXPECT_FALSE(RegistroErrores::AgregaLinea(dir.path(), QStringLiteral("una linea que no cabe"), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(RegistroErrores::AgregaLinea(dir.path(), QStringLiteral("dos")));
+    QFile f(dir.path() + QStringLiteral("/ZJERR.LOG"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("uno\r\ndos\r\n"));
 }
 
 TEST(RegistroErrores, MissingFolderLosesTheLineQuietly)

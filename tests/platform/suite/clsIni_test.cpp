@@ -1,3 +1,4 @@
+#include "EntornoDePrueba.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/AnsiText.h"
 
@@ -26,14 +27,12 @@ class clsIniTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("MORVANE_HOME", QFile::encodeName(dir.path()));
-        qputenv("MORVANE_DRIVE_C", QFile::encodeName(dir.path() + QStringLiteral("/c")));
-        QFile f(dir.path() + QStringLiteral("/dolvenar.ini"));
+        ASSERT_TRUE(entorno.Valido());
+        QFile f(entorno.Programa() + QStringLiteral("/dolvenar.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kIni);
     }
-    QTemporaryDir dir;
+    EntornoDePrueba entorno;
 };
 
 TEST_F(clsIniTest, ProfileRules)
@@ -60,8 +59,8 @@ TEST_F(clsIniTest, ProfileRules)
 
 TEST_F(clsIniTest, BareNameFallsBackToTheWindowsFolder)
 {
-    QDir().mkpath(dir.path() + QStringLiteral("/c/Windows"));
-    QFile f(dir.path() + QStringLiteral("/c/Windows/otro.ini"));
+    QDir().mkpath(entorno.DiscoC() + QStringLiteral("/Windows"));
+    QFile f(entorno.DiscoC() + QStringLiteral("/Windows/otro.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[A]\nB=c\n");
     f.close();

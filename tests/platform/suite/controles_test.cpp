@@ -48,7 +48,7 @@ TEST(clsUtilControles, EnterMovesToTheNextField)
     ASSERT_EQ(QApplication::focusWidget(), a);
 
     EXPECT_TRUE(gUtilControles().EsTeclaAvance(13));
-    EXPECT_TRUE(gUtilControles().EsTeclaAvance(Qt::Key_Return));
+    EXPECT_FALSE(gUtilControles().EsTeclaAvance(Qt::Key_Return));   // a Qt code, not a Windows one
     EXPECT_FALSE(gUtilControles().EsTeclaAvance(27));
     EXPECT_FALSE(gUtilControles().EsTeclaAvance(Qt::Key_Down));
     int tecla = 13;
