@@ -15,7 +15,8 @@ bool EsNulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 // The schema checks: opens a schema rowset and looks for a row whose
 // `columna` is `valor` (blanks trimmed, any case); a failure goes to the
-// connection's error routine.  The rowset is closed at the end.
+// connection's error routine, and whatever it answers a list that was not
+// read finds nothing.  The rowset is closed at the end.
 bool BuscaEnEsquema(DB_Dll& db, const std::function<ADODB::RecordsetPtr()>& abre, const QString& columna,
                     const QString& valor)
 {
@@ -28,6 +29,9 @@ bool BuscaEnEsquema(DB_Dll& db, const std::function<ADODB::RecordsetPtr()>& abre
         {
             [&] { rs = abre(); },
             [&] {
+                // After "Ignorar" on a list that could not be read there is
+                // nothing to look through: the name counts as not found.
+                if (!rs || rs->State() == ADODB::adStateClosed) return;
                 while (!rs->Eof()) {
                     const QString nombre = vb::Trim(rs->Fields().Item(columna).Value().toString());
                     if (nombre.compare(buscada, Qt::CaseInsensitive) == 0) {

@@ -60,6 +60,10 @@ protected:
     [[noreturn]] static void RaiseSchemaNotSupported(long schema, Errors& errors);
     // COMMIT (or ROLLBACK) TRANSACTION with no transaction open (natives 3902, 3903).
     [[noreturn]] static void RaiseNoTransaction(bool commit, Errors& errors);
+    // The batch as TsqlRewriter reads it; a batch it cannot read fails as the
+    // server's syntax error (native 102, SQLSTATE 42000).
+    static std::vector<TsqlRewriter::Statement> Translate(const QString& sql, const TsqlRewriter::Options& options,
+                                                          Errors& errors);
 
     // Adds `n` changed rows (n < 0: the statement changed none) to a count
     // that is -1 while no statement has changed rows.

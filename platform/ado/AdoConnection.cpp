@@ -89,6 +89,17 @@ void Backend::RaiseNoTransaction(bool commit, Errors& errors)
                                 QStringLiteral("25000"), 3903, kSqlServerSource});
 }
 
+std::vector<TsqlRewriter::Statement> Backend::Translate(const QString& sql, const TsqlRewriter::Options& options,
+                                                       Errors& errors)
+{
+    try {
+        return TsqlRewriter::Translate(sql, options);
+    } catch (const TsqlRewriter::SyntaxError& e) {
+        RaiseProviderError(errors, {DB_E_ERRORSINCOMMAND, QStringLiteral("Incorrect syntax near '%1'.").arg(e.near),
+                                    QStringLiteral("42000"), 102, kSqlServerSource});
+    }
+}
+
 void Backend::RunStatements(const std::vector<TsqlRewriter::Statement>& list, Result& result, Errors& errors,
                             const SqlRunner& runSql)
 {

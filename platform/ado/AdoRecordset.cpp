@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -111,6 +112,15 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
     std::int64_t v = whole * 10000 + frac + (roundUp ? 1 : 0);
     *ok = true;
     return neg ? -v : v;
+}
+
+QString TextFromUtf8(const char* utf8, qsizetype bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    if (bytes < 3 || p[0] != 0xEF || p[1] != 0xBB || p[2] != 0xBF) return QString::fromUtf8(utf8, bytes);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, bytes));
 }
 
 QString TenThousandthsToText(std::int64_t v)
@@ -306,7 +316,7 @@ void Column::appendTextSlow(const char* utf8, int bytes)
         }
         if (dict.size() < kMaxDistinct) {
             const auto id = std::uint32_t(dict.size());
-            dict.push_back(QString::fromUtf8(utf8, bytes));
+            dict.push_back(TextFromUtf8(utf8, bytes));
             dictUtf8.emplace_back(key);
             index.emplace(std::string(key), id);
             ids.push_back(id);
@@ -321,7 +331,7 @@ void Column::appendTextSlow(const char* utf8, int bytes)
         nulls.push_back(0);
         return;
     }
-    appendValue(QVariant(QString::fromUtf8(utf8, bytes)));
+    appendValue(QVariant(TextFromUtf8(utf8, bytes)));
 }
 
 void Column::appendMoneySlow(std::int64_t v)
@@ -413,7 +423,7 @@ QVariant Column::value(std::size_t row) const
         const std::uint32_t b = row ? ends[row - 1] : 0;
         const std::string_view bytes(text.data() + b, std::size_t(ends[row] - b));
         if (!hasLastText || bytes != lastUtf8) {
-            lastText = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            lastText = TextFromUtf8(bytes.data(), qsizetype(bytes.size()));
             lastUtf8.assign(bytes);
             hasLastText = true;
         }

@@ -144,6 +144,9 @@ struct RecordsetData {
 };
 
 // Text <-> value helpers shared by the backends.
+// A stored UTF-8 text as it was written: QString::fromUtf8 would drop a
+// leading U+FEFF as a byte-order mark, and the value would come back changed.
+QString TextFromUtf8(const char* utf8, qsizetype bytes);
 std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
 QString TenThousandthsToText(std::int64_t v);
 // Parses the datetime forms stored by the program and the embedded engine

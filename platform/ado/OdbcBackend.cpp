@@ -364,7 +364,7 @@ Backend::Result OdbcBackend::Execute(const QString& sql, Errors& errors)
         o.literalCollation = QStringLiteral("NOCASE");
         o.columnCollation = QStringLiteral("NOCASE");
         o.databaseName = m_database;
-        RunStatements(TsqlRewriter::Translate(sql, o), result, errors,
+        RunStatements(Translate(sql, o, errors), result, errors,
                       [this](const QString& q, Result& r, Errors& e) { return runText(q, r, e); });
     } else {
         result.affected = runText(sql, result, errors);

@@ -25,6 +25,11 @@ namespace {
 
 const QString kJetSource = QStringLiteral("Microsoft JET Database Engine");
 
+QString FromEngineText(const void* text, int bytes)
+{
+    return detail::TextFromUtf8(static_cast<const char*>(text), bytes);
+}
+
 // ---------------------------------------------------------------- collation
 
 inline unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
@@ -73,8 +78,8 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
     for (; i < m; ++i) {
         const unsigned char x = p[i], y = q[i];
         if ((x | y) & 0x80) {
-            const QString s1 = QString::fromUtf8(reinterpret_cast<const char*>(p), n1);
-            const QString s2 = QString::fromUtf8(reinterpret_cast<const char*>(q), n2);
+            const QString s1 = FromEngineText(p, n1);
+            const QString s2 = FromEngineText(q, n2);
             const int r = s1.compare(s2, Qt::CaseInsensitive);
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
@@ -88,7 +93,7 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
 
 QString ArgText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return FromEngineText(sqlite3_value_text(v), sqlite3_value_bytes(v));
 }
 
 void ResultText(sqlite3_context* c, const QString& s)
@@ -396,8 +401,7 @@ QVariant ValueOf(sqlite3_stmt* st, int c)
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
+        return QVariant(FromEngineText(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c)));
     case SQLITE_BLOB: {
         const void* p = sqlite3_column_blob(st, c);
         return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, c)));
@@ -846,7 +850,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
-    RunStatements(TsqlRewriter::Translate(sql, RewriteOptions(m_database)), result, errors,
+    RunStatements(Translate(sql, RewriteOptions(m_database), errors), result, errors,
                   [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
     return result;
 }

@@ -249,6 +249,7 @@ bool IsTextType(const QString& upper)
 
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o)
 {
+    if (b >= e) return QString();
     const QString first = Upper(t[std::size_t(b)]);
     const bool ddl = first == QLatin1String("CREATE") || first == QLatin1String("ALTER");
     QString out;
@@ -293,10 +294,10 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 i = n2;
                 continue;
             }
-            if (n2 < e && (Is(t[std::size_t(n2)], "dbo") || IsP(t[std::size_t(n2)], "."))
-                && k.text.compare(o.databaseName, Qt::CaseInsensitive) == 0) {
-                i = nx;
-                continue;
+            if (n2 < e && k.text.compare(o.databaseName, Qt::CaseInsensitive) == 0) {
+                // "EMPRESA.dbo.T": the owner goes next; "EMPRESA..T": both dots go here.
+                if (Is(t[std::size_t(n2)], "dbo")) { i = nx; continue; }
+                if (IsP(t[std::size_t(n2)], ".")) { i = n2; continue; }
             }
             emitted = k.text;
         } else if (w == QLatin1String("WITH") && next && IsP(*next, "(")) {
@@ -419,6 +420,15 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
     return out.trimmed();
 }
 
+// Refuses a batch that cannot be read, naming the token at `at` (or, past
+// the end, the last one of the range) as the server names where it stopped.
+[[noreturn]] void Refuse(const Toks& t, qsizetype at, qsizetype b, qsizetype e)
+{
+    qsizetype k = at < e ? at : e - 1;
+    while (k >= b && !Significant(t[std::size_t(k)])) --k;
+    throw TsqlRewriter::SyntaxError{k >= b ? t[std::size_t(k)].text : QString()};
+}
+
 std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, qsizetype e,
                                                     const TsqlRewriter::Options& o)
 {
@@ -438,14 +448,18 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
             qsizetype bodyStart;
             s.kind = Kind::If;
             if (j < e && Is(t[std::size_t(j)], "EXISTS")) {
+                // The test is a parenthesised query, closed before the range ends.
                 const qsizetype open = NextSig(t, j + 1, e);
+                if (open >= e || !IsP(t[std::size_t(open)], "(")) Refuse(t, open, i, e);
                 const qsizetype close = MatchParen(t, open, e);
+                if (close >= e) Refuse(t, e, i, e);
                 s.negate = negate;
                 s.sql = QLatin1String("SELECT EXISTS ") + RewriteSql(t, open, close + 1, o);
                 bodyStart = NextSig(t, close + 1, e);
             } else {
                 // Any other test ("IF OBJECT_ID('X') IS NULL"): up to the first
                 // statement keyword outside parentheses.
+                if (n1 >= e) Refuse(t, e, i, e);
                 qsizetype c = n1;
                 int depth = 0;
                 for (; c < e; ++c) {
@@ -454,27 +468,27 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                     else if (IsP(k, ")")) --depth;
                     else if (depth == 0 && (Starters().contains(Upper(k)))) break;
                 }
+                if (NextSig(t, n1, c) >= c) Refuse(t, c, i, e);
                 s.sql = QLatin1String("SELECT CASE WHEN ") + RewriteSql(t, n1, c, o)
                         + QLatin1String(" THEN 1 ELSE 0 END");
                 bodyStart = c;
             }
-            if (bodyStart < e && Is(t[std::size_t(bodyStart)], "BEGIN")) {
+            // A test with nothing to run is refused, as the server does.
+            if (bodyStart >= e) Refuse(t, e, i, e);
+            if (Is(t[std::size_t(bodyStart)], "BEGIN")) {
                 const qsizetype after = NextSig(t, bodyStart + 1, e);
                 if (!(after < e && (Is(t[std::size_t(after)], "TRAN") || Is(t[std::size_t(after)], "TRANSACTION")))) {
                     const qsizetype endTok = MatchEnd(t, bodyStart, e);
+                    if (endTok >= e) Refuse(t, e, i, e);
                     s.body = TranslateRange(t, bodyStart + 1, endTok, o);
                     out.push_back(std::move(s));
                     i = endTok + 1;
                     continue;
                 }
             }
-            if (bodyStart < e) {
-                const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
-                s.body = TranslateRange(t, bodyStart, bodyEnd, o);
-                i = bodyEnd;
-            } else {
-                i = e;
-            }
+            const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
+            s.body = TranslateRange(t, bodyStart, bodyEnd, o);
+            i = bodyEnd;
             out.push_back(std::move(s));
             continue;
         }

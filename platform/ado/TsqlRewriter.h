@@ -9,6 +9,8 @@
 // touched.  Text columns declared by CREATE/ALTER TABLE get the collation
 // and a length check, so that comparisons and "text too long" behave as on
 // SQL Server.
+//   auto list = TsqlRewriter::Translate("SELECT TOP 1 a FROM dbo.T", options);
+//   // list[0].sql == "SELECT  a FROM T LIMIT 1"
 #include <QString>
 
 #include <vector>
@@ -31,6 +33,15 @@ public:
         std::vector<Statement> body;      // If: what runs when the test holds
     };
 
+    // A batch it cannot read ("IF EXISTS" with no test, an unclosed
+    // parenthesis around the test, an IF with no statement) throws
+    // SyntaxError naming the token where reading stopped, as the server
+    // refuses it:
+    //   try { list = TsqlRewriter::Translate(sql, o); }
+    //   catch (const TsqlRewriter::SyntaxError& e) { /* "Incorrect syntax near 'e.near'." */ }
+    struct SyntaxError {
+        QString near;
+    };
     static std::vector<Statement> Translate(const QString& batch, const Options& options);
     // The name given to the length check of column `column`; an error that
     // names it is "text too long".

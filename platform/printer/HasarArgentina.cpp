@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 
+#include <cmath>
+#include <optional>
 #include <sys/socket.h>
 
 using namespace PrinterProtocol;
@@ -27,16 +29,31 @@ QString texto(const QJsonObject& r, const char* campo)
     return r.value(QLatin1String(campo)).toString();
 }
 
+// A JSON number that is a whole count a long holds; anything else (too big,
+// fractional, not finite) is no count at all.
+std::optional<long> entero(double d)
+{
+    constexpr double limite = 9223372036854775808.0;   // 2^63
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -limite || d >= limite)
+        return std::nullopt;
+    return long(d);
+}
+
 long numero(const QJsonObject& r, const char* campo)
 {
     const QJsonValue v = r.value(QLatin1String(campo));
-    if (v.isDouble())
-        return long(v.toDouble());
-    bool ok = false;
-    long n = v.toString().toLong(&ok);
-    if (!ok)
+    std::optional<long> n;
+    if (v.isDouble()) {
+        n = entero(v.toDouble());
+    } else {
+        bool ok = false;
+        const long l = v.toString().toLong(&ok);
+        if (ok)
+            n = l;
+    }
+    if (!n)
         lanzar(ErrorControl::RespuestaNoValida, kFuente, QStringLiteral("campo %1").arg(QLatin1String(campo)));
-    return n;
+    return *n;
 }
 
 // A field of an answer to a command that was carried out and that nothing
@@ -46,7 +63,7 @@ long numeroSiHay(const QJsonObject& r, const char* campo)
 {
     const QJsonValue v = r.value(QLatin1String(campo));
     if (v.isDouble())
-        return long(v.toDouble());
+        return entero(v.toDouble()).value_or(0);
     return v.toString().toLong();
 }
 

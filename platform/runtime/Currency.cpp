@@ -55,24 +55,21 @@ bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousand
     while (!s.isEmpty() && s[0] == u' ') s = s.mid(1);
     if (s.isEmpty()) return false;
 
-    i128 whole = 0;
-    i128 frac = 0;       // ten-thousandths, with extra digits for rounding
-    int fracDigits = 0;
+    // The digits as written (leading zeros dropped) and the power of ten of
+    // the last one: value = digits * 10^power.  No digit is dropped before
+    // rounding, and nothing is multiplied before the size is known, so no
+    // text can wrap the arithmetic.
+    QString digits;
+    int power = 0;
     bool anyDigit = false, inFrac = false;
     int exponent = 0;
-    // Keep up to 18 fractional digits then round.
-    int i = 0;
-    for (; i < s.size(); ++i) {
+    for (int i = 0; i < s.size(); ++i) {
         QChar c = s[i];
         if (c.isDigit() && c.unicode() < 128) {
             anyDigit = true;
-            int dgt = c.unicode() - '0';
-            if (inFrac) {
-                if (fracDigits < 18) { frac = frac * 10 + dgt; ++fracDigits; }
-            } else {
-                whole = whole * 10 + dgt;
-                if (whole > i128(1) << 100) return false;
-            }
+            if (inFrac) --power;
+            if (digits.isEmpty() && c == u'0') continue;
+            digits += c;
         } else if (c == dec && !inFrac) {
             inFrac = true;
         } else if (allowThousands && c == thou && !inFrac) {
@@ -81,27 +78,29 @@ bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousand
             bool ok = false;
             exponent = s.mid(i + 1).toInt(&ok);
             if (!ok || exponent > 40 || exponent < -40) return false;
-            i = int(s.size());
             break;
         } else {
             return false;
         }
     }
     if (!anyDigit) return false;
-    // value = (whole * 10^fracDigits + frac) * 10^exponent / 10^fracDigits ; raw = value * 10^4
-    i128 num = whole;
-    for (int k = 0; k < fracDigits; ++k) num *= 10;
-    num += frac;
-    int scale = 4 + exponent - fracDigits;   // raw = num * 10^scale
-    if (scale >= 0) {
-        for (int k = 0; k < scale; ++k) {
-            num *= 10;
-            if (num > i128(1) << 100) overflow();
-        }
-    } else {
-        i128 d = 1;
-        for (int k = 0; k < -scale && k < 36; ++k) d *= 10;
-        num = (-scale >= 36) ? 0 : divEven(num, d);
+    if (digits.isEmpty()) { rawOut = 0; return true; }
+    // raw = digits * 10^scale, in ten-thousandths.
+    const qsizetype scale = qsizetype(power) + exponent + 4;
+    const qsizetype n = digits.size();
+    // Digits kept whole; the first dropped one and whether any after it is
+    // not zero decide the rounding.
+    const qsizetype kept = n + scale;
+    if (kept > 19) overflow();   // at least 10^19 ten-thousandths: beyond any Currency
+    i128 num = 0;
+    for (qsizetype k = 0; k < qMin(kept, n); ++k) num = num * 10 + (digits[k].unicode() - '0');
+    for (qsizetype k = n; k < kept; ++k) num *= 10;
+    if (kept < n) {
+        const int first = kept >= 0 ? digits[kept].unicode() - '0' : 0;
+        bool rest = false;
+        for (qsizetype k = qMax<qsizetype>(kept + 1, 0); k < n && !rest; ++k) rest = digits[k] != u'0';
+        // Half to even: above half goes up, a tie goes to the even neighbour.
+        if (first > 5 || (first == 5 && (rest || num % 2 != 0))) ++num;
     }
     rawOut = neg ? -num : num;
     return true;

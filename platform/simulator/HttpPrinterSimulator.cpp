@@ -44,6 +44,38 @@ void HttpPrinterSimulator::conexionNueva()
     }
 }
 
+bool HttpPrinterSimulator::responder(SimulatedPrinter& impresora, QByteArray& buf, QByteArray& salida,
+                                     bool& continuado)
+{
+    for (;;) {
+        ExtraccionHttp e = extraerMensajeHttp(buf);
+        if (e.estado == EstadoHttp::Incompleto) {
+            // A client that asks before sending its body is told to go on, once.
+            if (e.total > 0 && e.mensaje.esperaContinuar() && !continuado) {
+                continuado = true;
+                salida += "HTTP/1.1 100 Continue\r\n\r\n";
+            }
+            return false;
+        }
+        continuado = false;
+        if (e.estado == EstadoHttp::Malformado) {
+            buf.clear();
+            salida += armarRespuestaHttp(400, "Bad Request", {}, true);
+            return true;
+        }
+        buf.remove(0, e.consumidos);
+        const QList<QByteArray> partes = e.mensaje.primeraLinea.split(' ');
+        SimulatedPrinter::RespuestaHttp r = impresora.atenderHttp(partes.value(0), partes.value(1), e.mensaje.cuerpo);
+        if (r.silencio)
+            continue;  // the command is swallowed: the client's wait runs out
+        const bool cerrar = e.mensaje.cerrarConexion();
+        salida += cabeceraRespuestaHttp(r.estado, r.razon, r.cuerpo.size(), cerrar);
+        salida += r.cuerpo;
+        if (cerrar)
+            return true;
+    }
+}
+
 void HttpPrinterSimulator::leer(QTcpSocket* s)
 {
     auto it = m_pendiente.find(s);
@@ -51,37 +83,19 @@ void HttpPrinterSimulator::leer(QTcpSocket* s)
         return;
     QByteArray buf = std::move(*it);
     buf += s->readAll();
-    for (;;) {
-        ExtraccionHttp e = extraerMensajeHttp(buf);
-        if (e.estado == EstadoHttp::Incompleto) {
-            // A client that asks before sending its body is told to go on, once.
-            if (e.total > 0 && e.mensaje.esperaContinuar() && !m_continuados.contains(s)) {
-                m_continuados.insert(s);
-                s->write("HTTP/1.1 100 Continue\r\n\r\n");
-            }
-            break;
-        }
+    QByteArray salida;
+    bool continuado = m_continuados.contains(s);
+    const bool cerrar = responder(m_impresora, buf, salida, continuado);
+    if (continuado)
+        m_continuados.insert(s);
+    else
         m_continuados.remove(s);
-        if (e.estado == EstadoHttp::Malformado) {
-            m_pendiente.remove(s);
-            s->write(armarRespuestaHttp(400, "Bad Request", {}, true));
-            s->disconnectFromHost();
-            return;
-        }
-        buf.remove(0, e.consumidos);
-        const QList<QByteArray> partes = e.mensaje.primeraLinea.split(' ');
-        SimulatedPrinter::RespuestaHttp r = m_impresora.atenderHttp(partes.value(0), partes.value(1), e.mensaje.cuerpo);
-        if (r.silencio)
-            continue;  // the command is swallowed: the client's wait runs out
-        const bool cerrar = e.mensaje.cerrarConexion();
-        if (cerrar)
-            m_pendiente.remove(s);
-        s->write(cabeceraRespuestaHttp(r.estado, r.razon, r.cuerpo.size(), cerrar));
-        s->write(r.cuerpo);
-        if (cerrar) {
-            s->disconnectFromHost();
-            return;
-        }
+    s->write(salida);
+    if (cerrar) {
+        m_pendiente.remove(s);
+        m_continuados.remove(s);
+        s->disconnectFromHost();
+        return;
     }
     it = m_pendiente.find(s);
     if (it != m_pendiente.end())

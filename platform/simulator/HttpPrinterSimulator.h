@@ -24,6 +24,18 @@ public:
     bool escuchar(quint16 puerto, QString* error = nullptr);
     quint16 puerto() const;
 
+    // What the printer does with the bytes a connection has sent: the
+    // complete requests are taken from the front of `pendiente` and carried
+    // out, their answers appended to `salida` ("100 Continue" once for a
+    // request that asks for it; `continuado` remembers it between reads).
+    // Returns true when the connection is to be closed (a malformed request,
+    // "Connection: close").  The server calls it for every read; fuzzing
+    // calls it directly:
+    //   QByteArray resto = bytes, salida;
+    //   bool continuado = false;
+    //   HttpPrinterSimulator::responder(impresora, resto, salida, continuado);
+    static bool responder(SimulatedPrinter& impresora, QByteArray& pendiente, QByteArray& salida, bool& continuado);
+
 private:
     void conexionNueva();
     void leer(QTcpSocket* s);

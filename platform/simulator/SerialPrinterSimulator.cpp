@@ -86,8 +86,16 @@ void SerialPrinterSimulator::leer()
     procesar();
 }
 
+void SerialPrinterSimulator::recibir(const QByteArray& bytes)
+{
+    m_buf.append(bytes);
+    procesar();
+}
+
 void SerialPrinterSimulator::escribir(const QByteArray& datos)
 {
+    if (m_maestro < 0)
+        return;
     const char* p = datos.constData();
     qsizetype falta = datos.size();
     while (falta > 0) {

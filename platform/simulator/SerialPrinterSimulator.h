@@ -24,6 +24,12 @@ public:
     bool abrir(QString* error = nullptr);
     QString dispositivo() const { return m_dispositivo; }
 
+    // Bytes as if they had come in on the line, handled at once; what the
+    // printer answers goes to the line when one is open, else nowhere.
+    // For fuzzing the line's input without a pseudo-terminal:
+    //   SimulatedPrinter p; SerialPrinterSimulator s(p); s.recibir(bytes);
+    void recibir(const QByteArray& bytes);
+
     // While busy the simulator sends DC2 at this interval.
     static constexpr int kIntervaloOcupadaMs = 50;
 

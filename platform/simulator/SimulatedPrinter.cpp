@@ -20,6 +20,21 @@ using HasarArgentina::IdEnumeracion;
 namespace {
 constexpr quint16 bit(int b) { return quint16(1u << b); }
 
+// The largest amount the printer's fields and document total hold, in
+// cents (eleven whole digits): a field beyond it is bad data, a line that
+// takes the total beyond it overflows the totals.
+constexpr qint64 kCentavosMaximos = 9'999'999'999'999;
+
+bool soloDigitos(const QString& t)
+{
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "[-]digits[.digits]" in cents (decimals past the second are cut, as the
+// printer prints two); a value the printer cannot hold is no value.
 std::optional<qint64> leerCentavos(const QString& texto)
 {
     QString t = texto;
@@ -27,20 +42,17 @@ std::optional<qint64> leerCentavos(const QString& texto)
     if (negativo)
         t.remove(0, 1);
     QStringList partes = t.split(QLatin1Char('.'));
-    if (partes.size() > 2 || partes[0].isEmpty())
+    if (partes.size() > 2 || partes[0].isEmpty() || !soloDigitos(partes[0])
+        || (partes.size() == 2 && !soloDigitos(partes[1])))
         return std::nullopt;
     bool ok = false;
-    qint64 enteros = partes[0].toLongLong(&ok);
-    if (!ok)
+    const qint64 enteros = partes[0].toLongLong(&ok);
+    if (!ok || enteros > kCentavosMaximos / 100)
         return std::nullopt;
     qint64 cent = 0;
-    if (partes.size() == 2) {
-        QString d = (partes[1] + QStringLiteral("00")).left(2);
-        cent = d.toLongLong(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    qint64 v = enteros * 100 + cent;
+    if (partes.size() == 2)
+        cent = (partes[1] + QStringLiteral("00")).left(2).toLongLong();
+    const qint64 v = enteros * 100 + cent;
     return negativo ? -v : v;
 }
 
@@ -327,6 +339,7 @@ quint16 SimulatedPrinter::bitRechazo(Rechazo rechazo)
 {
     return rechazo == Rechazo::Estado ? bit(BitFiscal::ErrorEstado)
            : rechazo == Rechazo::Datos ? bit(BitFiscal::DatosNoValidos)
+           : rechazo == Rechazo::Desborde ? bit(BitFiscal::DesbordeTotales)
            : rechazo == Rechazo::Desconocido ? bit(BitFiscal::ComandoDesconocido)
                                              : quint16(0);
 }
@@ -670,7 +683,13 @@ SimulatedPrinter::Resultado SimulatedPrinter::atenderSerie(quint8 cmd, const QLi
                 rechazo = Rechazo::Datos;
                 break;
             }
-            m_totalAbierto += *cantidad * *precio / 100;
+            // The line and the document's total must fit the printer's total.
+            const __int128 total = __int128(m_totalAbierto) + __int128(*cantidad) * *precio / 100;
+            if (total > kCentavosMaximos || total < -kCentavosMaximos) {
+                rechazo = Rechazo::Desborde;
+                break;
+            }
+            m_totalAbierto = qint64(total);
             imprimir(campo(0) + QLatin1Char(' ') + campo(1) + QStringLiteral(" x ") + campo(2));
             break;
         }

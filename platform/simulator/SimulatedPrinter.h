@@ -133,7 +133,7 @@ private:
         qsizetype documentos = -1, cierres = -1, relleno = -1;
         Flujo flujo;
     };
-    enum class Rechazo { Ninguno, Estado, Datos, Desconocido };
+    enum class Rechazo { Ninguno, Estado, Datos, Desborde, Desconocido };
     // What an injected Error / EjecutarYError fault does to one command, on
     // either transport: the status bits it adds and whether the command runs.
     struct EfectoFalla {

@@ -189,6 +189,32 @@ TEST_F(DB_DllLecturas, SchemaChecksAndAddingAColumn)
     EXPECT_FALSE(db.ExisteTablaDB(Q("NOEXISTE")));
 }
 
+TEST_F(DB_DllLecturas, SchemaChecksThatCannotReadTheListFindNothingWhateverTheAnswer)
+{
+    db.gCnn()->Close();   // the list cannot be read
+    struct Caso { std::vector<int> respuestas; std::size_t cajas; };
+    const Caso casos[] = {
+        {{ui::vbIgnore}, 1},
+        {{ui::vbRetry, ui::vbIgnore}, 2},
+        {{ui::vbAbort}, 1},
+        {{ui::vbCancel}, 1},
+    };
+    for (const Caso& c : casos) {
+        {
+            auto captura = ScriptedUi::recording(ui::vbCancel);
+            for (int r : c.respuestas) captura.answers({r});
+            EXPECT_FALSE(db.ExisteTablaDB(Q("TA_USUARIOS")));
+            EXPECT_EQ(captura.boxes().size(), c.cajas);
+        }
+        {
+            auto captura = ScriptedUi::recording(ui::vbCancel);
+            for (int r : c.respuestas) captura.answers({r});
+            EXPECT_FALSE(db.ExisteCampoDB(Q("TA_USUARIOS"), Q("nombre")));
+            EXPECT_EQ(captura.boxes().size(), c.cajas);
+        }
+    }
+}
+
 TEST_F(DB_DllLecturas, ErrorRoutine)
 {
     Sustituto archivoErrores(db.gLogErr);   // the shared connection object's log path comes back

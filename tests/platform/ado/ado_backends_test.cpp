@@ -101,6 +101,18 @@ TEST_P(AdoBackends, MissingColumnIsItemNotFound)
     EXPECT_EQ(cn->Errors().Item(0).NativeError, 207);
 }
 
+TEST_P(AdoBackends, UnreadableBatchIsTheServersSyntaxError)
+{
+    for (const char* sql : {"IF", "IF EXISTS", "IF EXISTS SELECT 1", "IF EXISTS (SELECT 1"}) {
+        EXPECT_EQ(ErrNumber([&] { cn->Execute(sql); }), DB_E_ERRORSINCOMMAND) << sql;
+        ASSERT_EQ(cn->Errors().Count(), 1) << sql;
+        EXPECT_EQ(cn->Errors().Item(0).NativeError, 102) << sql;
+        EXPECT_EQ(cn->Errors().Item(0).SQLState, "42000") << sql;
+        EXPECT_TRUE(cn->Errors().Item(0).Description.startsWith("Incorrect syntax near '")) << sql;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
+}
+
 TEST_P(AdoBackends, DuplicateKeyIsReportedAfterASwallowedExecute)
 {
     // The silent statement runner swallows the failure and reads Errors afterwards.

@@ -1,6 +1,7 @@
 // The embedded engine: the company database, its files, and the T-SQL the
 // program sends.
 #include "ado_fixture.h"
+#include "platform/ado/TsqlRewriter.h"
 
 #include "platform/ado/SqliteBackend.h"
 
@@ -253,6 +254,7 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '10/12/2026' AND '2026-12-11'", 6},
         {"SELECT UPPER('ñandú')", "ÑANDÚ"},
         {"SELECT LEFT('Martillo', 4) + ''", 0},
+        {"SELECT TOP 1 nombre AS x FROM EMPRESA..ta_usuarios ORDER BY nombre DESC", "CAJERO1"},
     };
     for (const Case& c : cases) {
         QVariant v;
@@ -267,6 +269,9 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         else
             EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.sql << " -> " << qPrintable(v.toString());
     }
+    // A text that starts with U+FEFF comes back with it.
+    const QString marca = QString(QChar(0xFEFF)) + QStringLiteral("x");
+    EXPECT_EQ(One(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
     const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
 }

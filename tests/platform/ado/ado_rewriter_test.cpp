@@ -85,6 +85,46 @@ TEST(AdoRewriter, BatchesSplitAtStatementsNotInsideThem)
     EXPECT_EQ(ifs[0].body.size(), 2u);
 }
 
+TEST(AdoRewriter, BatchesItCannotReadAreRefusedNamingWhereReadingStopped)
+{
+    struct Case { const char* in; const char* near; };
+    const Case cases[] = {
+        {"IF", "IF"},
+        {"IF EXISTS", "EXISTS"},
+        {"IF NOT EXISTS  ", "EXISTS"},
+        {"IF EXISTS SELECT 1", "SELECT"},
+        {"IF EXISTS (SELECT 1", "1"},
+        {"IF EXISTS (SELECT 1) -- nothing to run", ")"},
+        {"IF EXISTS (SELECT 1) BEGIN DELETE FROM T", "T"},
+        {"IF SELECT 1", "SELECT"},
+        {"SELECT 1\nIF", "IF"},
+    };
+    for (const Case& c : cases) {
+        try {
+            TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());
+            ADD_FAILURE() << c.in << ": read";
+        } catch (const TsqlRewriter::SyntaxError& e) {
+            EXPECT_EQ(e.near, QString::fromUtf8(c.near)) << c.in;
+        }
+    }
+}
+
+TEST(AdoRewriter, DatabasePrefixesOfThisDatabaseGo)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT a AS x FROM EMPRESA..T", "SELECT a AS x FROM T"},
+        {"SELECT a FROM empresa . . T", "SELECT a FROM  T"},
+        {"SELECT a FROM EMPRESA.dbo.T", "SELECT a FROM T"},
+        {"SELECT a FROM OTRA..T", "SELECT a FROM OTRA..T"},
+    };
+    for (const Case& c : cases) {
+        const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), Opts());
+        ASSERT_EQ(list.size(), 1u) << c.in;
+        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in;
+    }
+}
+
 TEST(AdoRewriter, TextColumnsOfNewTablesGetTheCollationAndALengthCheck)
 {
     TsqlRewriter::Options o = Opts();

@@ -285,6 +285,35 @@ TEST(PrinterHasarArgentinaConexion, AClosingAnswerWithoutTheTotalsStillReportsTh
     EXPECT_TRUE(c.DF_Total.isEmpty());
 }
 
+TEST(PrinterHasarArgentinaConexion, ACountThatIsNotAWholeNumberInRangeIsAnInvalidAnswer)
+{
+    struct Caso { const char* emitidos; bool valido; long esperado; };
+    const Caso casos[] = {
+        {"12", true, 12},         {"\"12\"", true, 12},     {"-3", true, -3},
+        {"9007199254740992", true, 9007199254740992L},
+        {"1e300", false, 0},      {"-1e300", false, 0},     {"2.5", false, 0},
+        {"9223372036854775808", false, 0},                  {"\"NaN\"", false, 0},
+        {"\"1e3\"", false, 0},    {"null", false, 0},
+    };
+    for (const Caso& c : casos) {
+        const std::string cuerpo =
+            std::string(R"({"ConsultarEstado":{"Secuencia":"1","Estado":{"Impresora":[],"Fiscal":[]},)") +
+            R"("TipoComprobante":"TiqueFacturaB","UltimoNumero":"5","Emitidos":)" + c.emitidos +
+            R"(,"Cancelados":"0"}})";
+        PrinterEnBruto impresora("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(cuerpo.size()) + "\r\nConnection: close\r\n\r\n" + cuerpo);
+        ASSERT_NE(impresora.puerto, 0);
+        ImpresoraFiscalRG3561 zj;
+        zj.setTiempoEspera(2000);
+        zj.ConectarTcp(QStringLiteral("127.0.0.1"), impresora.puerto);
+        if (c.valido) {
+            EXPECT_EQ(zj.PedirEstadoGeneral(0).Emitidos, c.esperado) << c.emitidos;
+        } else {
+            EXPECT_VBERROR(zj.PedirEstadoGeneral(0), numeroError(ErrorControl::RespuestaNoValida), "Emitidos");
+        }
+    }
+}
+
 TEST(PrinterHasarArgentinaConexion, ConnectionFaultsAreClearErrors)
 {
     ImpresoraFiscalRG3561 zj;

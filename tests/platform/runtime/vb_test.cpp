@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -244,6 +245,36 @@ TEST(Currency, TextUsesTheRegionalDecimalSeparator)
         EXPECT_FALSE(ok);
     });
     EXPECT_EQ(Currency::fromInvariantString(QStringLiteral("-12.5")).raw(), -125000);
+}
+
+TEST(Currency, TextOfAnyLengthIsReadExactlyOrOverflows)
+{
+    struct Case { const char* texto; qint64 raw; bool overflow; };
+    const Case cases[] = {
+        {"1000000000000000000000000000000.000000000000000001", 0, true},
+        {"1000000000000000000000000000000", 0, true},
+        {"671609093355271535159442694541.000000000000000000", 0, true},   // wrapped to about 0
+        {"922337203685477.5807", 9223372036854775807LL, false},
+        {"922337203685477.5808", 0, true},
+        {"-922337203685477.5808", std::numeric_limits<qint64>::min(), false},
+        {"0.000050000000000000000000001", 1, false},           // just above half
+        {"0.00015000000000000000000000000000", 2, false},       // a tie, to even
+        {"000000000000000000000000000000000000000000012.5", 125000, false},
+        {"0.0000000000000000000000000000000000000000000009", 0, false},
+        {"1000000000000000000000000000000e-30", 10000, false},
+        {"0e40", 0, false},
+    };
+    for (const Case& c : cases) {
+        const QString texto = QString::fromLatin1(c.texto);
+        if (c.overflow) {
+            EXPECT_EQ(errorNumber([&] { Currency::fromInvariantString(texto); }), 6) << c.texto;
+            under("C", [&] { EXPECT_EQ(errorNumber([&] { vb::CCur(texto); }), 6) << c.texto; });
+        } else {
+            bool ok = false;
+            EXPECT_EQ(Currency::fromInvariantString(texto, &ok).raw(), c.raw) << c.texto;
+            EXPECT_TRUE(ok) << c.texto;
+        }
+    }
 }
 
 TEST(Vb, CStrOfNumbersFollowsTheRegionalDecimalSeparator)
