@@ -134,6 +134,36 @@ QString LimpiaServidor(const QString& Servidor)
     return s;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `p` (1 to 4), or 0 when the
+// bytes there are not one (a stray continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF or a sequence cut short).
+int LargoSecuenciaUtf8(const unsigned char* p)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80) return 1;
+    int largo = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) largo = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        largo = 3;
+        if (b == 0xE0) min = 0xA0;
+        if (b == 0xED) max = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        largo = 4;
+        if (b == 0xF0) min = 0x90;
+        if (b == 0xF4) max = 0x8F;
+    } else
+        return 0;
+    if (p[1] < min || p[1] > max) return 0;
+    for (int k = 2; k < largo; ++k)
+        if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+    return largo;
+}
+
+} // namespace
+
 int BorraClaveDeArgumentos(int argc, char** argv)
 {
     if (argc < 2 || !argv)
@@ -150,24 +180,19 @@ int BorraClaveDeArgumentos(int argc, char** argv)
             unido += QLatin1Char(' ');
             lugar.emplace_back(nullptr, nullptr);
         }
-        // Fed one byte at a time, the decoder tells which bytes make each
-        // character, whatever their number.
-        QStringDecoder decodificador(QStringDecoder::System);
-        char* desde = argv[i];
+        // Each character with the bytes that make it: a well-formed UTF-8
+        // sequence is one character (two units beyond the BMP); any other
+        // byte is one replacement character on its own, so a stray lead byte
+        // never takes the byte after it (an "@" there stays an item).
         char* c = argv[i];
-        for (; *c; ++c) {
-            const QString hecho = decodificador.decode(QByteArrayView(c, 1));
-            if (hecho.isEmpty())
-                continue;
+        while (*c) {
+            const int largo = LargoSecuenciaUtf8(reinterpret_cast<const unsigned char*>(c));
+            const QString hecho = largo > 0 ? QString::fromUtf8(c, largo) : QString(QChar(QChar::ReplacementCharacter));
+            const int usados = largo > 0 ? largo : 1;
             for (qsizetype k = 0; k < hecho.size(); ++k)
-                lugar.emplace_back(desde, c + 1);
+                lugar.emplace_back(c, c + usados);
             unido += hecho;
-            desde = c + 1;
-        }
-        if (desde < c) {
-            // An unfinished sequence at the end reads as one replacement character.
-            lugar.emplace_back(desde, c);
-            unido += QChar(QChar::ReplacementCharacter);
+            c += usados;
         }
         primero = false;
     }

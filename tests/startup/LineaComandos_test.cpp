@@ -161,6 +161,8 @@ TEST(BorraClaveDeArgumentos, BorraLoQueElLectorLeeComoClave)
         "@PA\xC5\xBF\xC5\xBFWORD=zz;",   // long s folds to s
         "@Password \xE2\x82\xAC=x;",
         "@Password=ab\xC3",               // an unfinished sequence at the end
+        "\xC4@PASSWORD=cc;",              // a stray lead byte just before the item
+        "\xE2\x82@Password=dd;",          // a sequence cut short by the item
     };
     for (const char* caso : casos) {
         Argumentos a({"morvanu", "@server=S;", caso});
