@@ -1,5 +1,6 @@
 #include "FixtureConsulta.h"
 
+#include "EmpresaDePrueba.h"
 #include "database/DB_Dll.h"
 #include "lookup/ServiciosConsulta.h"
 #include "platform/ado/DatabaseFiles.h"
@@ -12,21 +13,8 @@ void FixtureConsulta::SetUp()
     ASSERT_TRUE(m_entorno.Valido());
     Regional::useLocale(QStringLiteral("C"));
 
-    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVTEST"), QStringLiteral("EMPRESA"));
     QString error;
-    ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
-        ruta, {Script()}, &error))
-        << error.toStdString();
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("SRVTEST");
-    db.gDBName = QStringLiteral("EMPRESA");
-    db.gUsuario = QStringLiteral("cajero");
-    db.gEsAdmin = true;
-    db.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=SRVTEST;Database=EMPRESA;UId=cajero;Pwd=;");
-    if (db.gCnn()->State() != ADODB::adStateClosed)
-        db.gCnn()->Close();
-    db.gCnn()->Open(db.gConnString);
-    db.gOpenFlag = true;
+    ASSERT_TRUE(AbreEmpresaDePrueba(QStringLiteral("SRVTEST"), {Script()}, &error)) << error.toStdString();
     m_abierta = true;
     m_ui = std::make_unique<ScriptedUi>();
 }
