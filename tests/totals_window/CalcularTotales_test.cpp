@@ -85,6 +85,13 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
              w.pImporteFCAnticipo = Monto("50");
          },
          {}, {}, true, {{"NetoGravado", "50.00"}, {"NetoNoGravado", "30.00"}, {"ImporteIVA", "10.50"}}, nullptr},
+        {"anticipo de 10 bajo un neto no gravado de 30: lo reduce",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoNoGravado = Monto("30");
+             w.pImporteFCAnticipo = Monto("10");
+         },
+         {}, {}, true, {{"NetoGravado", "0.00"}, {"NetoNoGravado", "20.00"}, {"SubTOTAL", "20.00"}}, nullptr},
         {"recargo de tarjeta con descuento: vuelve entero",
          [&](FrmMvVentasTotales& w) {
              base(w);

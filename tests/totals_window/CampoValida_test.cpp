@@ -45,6 +45,7 @@ TEST_F(CampoValida, ReglaPorEntrada)
         {"AlicIva", "21", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pAlicIVA, "21.00"); }},
         {"AlicIvaRec", "x", false, numerico, false, {}, {}, {}},
         {"AlicIva2", "abc", false, numerico, false, {}, {}, {}},
+        {"AlicIva3", "x", false, numerico, false, {}, {}, {}},
         {"AlicIva3", "5", false, nullptr, true, {}, {},
          [](auto& w) { EXPECT_EQ(w.pAlicIVA3, "5.00"); EXPECT_EQ(w.mUltimoAlicIva3, "5"); }},
         {"PorcentDescuento", "25", false, "* No se puede ingresar un descuento mayor al 20 %", false, {}, {},

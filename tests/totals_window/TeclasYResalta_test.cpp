@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class Teclas : public FixtureTotales {
@@ -62,11 +64,15 @@ TEST_F(Teclas, F2F5YEscLleganASusManejadores)
 TEST_F(Teclas, MayusEnterPasaDeSolapaYVuelveALaPrimera)
 {
     VentanaContada w;
+    w.pCotizacion = Monto("2");
     Muestra(w);
     w.SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   121.00"));
     Tecla(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(w.SSTab1->currentIndex(), 1);
     EXPECT_EQ(w.Ventana().windowTitle(), QStringLiteral("Totales - Carga de Medios de Pago"));
+    EXPECT_EQ(w.pTotalCobrarComanda, Monto("242"));
+    EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   242.00"));
     Tecla(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
     EXPECT_EQ(w.Ventana().windowTitle(), QStringLiteral("Totales"));
@@ -96,6 +102,47 @@ TEST_F(Teclas, EnterEnUnCampoValidaYAvanzaSinPulsarBotones)
     EXPECT_EQ(QApplication::focusWidget(), w.CmdAceptar);
     EXPECT_EQ(aceptar.count() + cancelar.count() + consultar.count(), 0);
     EXPECT_EQ(w.aceptar + w.cancelar + w.consultas, 0);
+    w.Ventana().hide();
+}
+
+TEST_F(Teclas, UnTotalTipeadoDevuelveElNetoSoloSiFueAceptado)
+{
+    VentanaContada w;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = QStringLiteral("21");
+    w.pParcial = w.pNetoGravado = Monto("100");
+    w.Cargar();
+    QLineEdit* total = w.Campo(QStringLiteral("TOTAL"));
+    const int i = int(std::find(w.TxtFields.begin(), w.TxtFields.end(), total) - w.TxtFields.begin());
+    int enter = 13;
+    w.TxtFields_KeyDown(i, enter, 0);   // locked: no net from the total
+    EXPECT_EQ(Caja(w, "NetoGravado"), QStringLiteral("100.00"));
+
+    window::SetLocked(*total, false);
+    const std::pair<const char*, const char*> casos[] = {{"150", "129.00"}, {"-5", "129.00"}, {"10", "0.00"}};
+    for (const auto& [tipeado, neto] : casos) {
+        SCOPED_TRACE(tipeado);
+        window::SetBoxText(*total, QString::fromLatin1(tipeado));
+        if (QString::fromLatin1(tipeado).startsWith(u'-'))
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe ingresar un positivo."), ui::vbOK,
+                            ui::vbOKOnly | ui::vbCritical);
+        enter = 13;
+        w.TxtFields_KeyDown(i, enter, 0);
+        m_ui->verify();
+        EXPECT_EQ(Caja(w, "NetoGravado"), QString::fromLatin1(neto));
+    }
+}
+
+TEST_F(Teclas, AccesoRapidoPasaSuCodigoALaCargaRapida)
+{
+    m_cfg = {{"MpMasUtilizados3", "CH"}};
+    VentanaContada w;
+    Muestra(w);
+    QTest::mouseClick(w.LblCod[3], Qt::LeftButton);
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("CH"));
+    w.TxtAux1->clear();
+    QTest::mouseClick(w.LblMPDesc[3], Qt::LeftButton);
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("CH"));
     w.Ventana().hide();
 }
 
