@@ -133,6 +133,29 @@ TEST_F(Teclas, UnTotalTipeadoDevuelveElNetoSoloSiFueAceptado)
     }
 }
 
+TEST_F(Teclas, FiltroDeTeclasYValidacionQueNoRetieneElFoco)
+{
+    VentanaContada w;
+    Muestra(w);
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* alicuota = w.Campo(QStringLiteral("AlicIva"));
+    alicuota->setFocus();
+    EXPECT_FALSE(Resaltada(*w.lblTotales[3]));   // a rate field emphasises nothing
+    alicuota->clear();
+    QTest::keyClicks(alicuota, QStringLiteral("1,5"));
+    EXPECT_EQ(alicuota->text(), QStringLiteral("1.5"));   // the regional separator
+
+    window::SetBoxText(*alicuota, QStringLiteral("abc"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("El campo debe ser numerico!!!"), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    Tecla(Qt::Key_Tab);
+    m_ui->verify();
+    EXPECT_TRUE(w.mCampoInvalido);
+    EXPECT_NE(QApplication::focusWidget(), alicuota);
+    EXPECT_EQ(window::BoxBackColour(*alicuota), 0xFFFFFF);
+    w.Ventana().hide();
+}
+
 TEST_F(Teclas, AccesoRapidoPasaSuCodigoALaCargaRapida)
 {
     m_cfg = {{"MpMasUtilizados3", "CH"}};
