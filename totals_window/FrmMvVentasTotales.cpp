@@ -148,7 +148,13 @@ private:
 
 FrmMvVentasTotales::FrmMvVentasTotales() = default;
 
-FrmMvVentasTotales::~FrmMvVentasTotales() = default;
+FrmMvVentasTotales::~FrmMvVentasTotales()
+{
+    // The focused field losing the focus while the window is torn down
+    // validates nothing.
+    m_cerrando = true;
+    m_ventana.reset();
+}
 
 QDialog* FrmMvVentasTotales::dialogo() const { return m_ventana.get(); }
 
@@ -300,8 +306,13 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
 
     window::InstallArrayEvents(TxtFields, [this](int i) {
         window::ControlEvents e;
-        e.gotFocus = [this, i] { TxtFields_GotFocus(i); };
+        e.gotFocus = [this, i] {
+            if (!m_cerrando)
+                TxtFields_GotFocus(i);
+        };
         e.lostFocus = [this, i] {
+            if (m_cerrando)
+                return;
             bool cancel = false;
             TxtFields_Validate(i, cancel);
             TxtFields_LostFocus(i);
@@ -320,7 +331,10 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     txtEdit2 = new QLineEdit(tab);
     txtEdit2->hide();
     window::ControlEvents eventosEditor;
-    eventosEditor.lostFocus = [this] { txtEdit2_LostFocus(); };
+    eventosEditor.lostFocus = [this] {
+        if (!m_cerrando)
+            txtEdit2_LostFocus();
+    };
     window::InstallEvents(*txtEdit2, eventosEditor);
     MSFlexGrid2->EnterCell = [this] { MSFlexGrid2_EnterCell(); };
 
@@ -341,7 +355,10 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     clsUtilControles::AsignaCampo(TxtAux2, QStringLiteral("Cantidad"));
     window::PlaceInTwips(*TxtAux2, 5100, 420, 1500, 315);
     window::ControlEvents eventosAux1;
-    eventosAux1.gotFocus = [this] { TxtAux1_GotFocus(); };
+    eventosAux1.gotFocus = [this] {
+        if (!m_cerrando)
+            TxtAux1_GotFocus();
+    };
     eventosAux1.keyPress = [this](int& c) { TxtAux1_KeyPress(c); };
     window::InstallEvents(*TxtAux1, eventosAux1);
 

@@ -322,6 +322,7 @@ private:
 
     std::unique_ptr<Dialogo> m_ventana;
     bool m_cargado = false;
+    bool m_cerrando = false;
     bool m_cargando = false;
     std::array<bool, 38> m_marcaValidacion{};
 };
