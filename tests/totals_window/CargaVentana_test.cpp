@@ -121,6 +121,8 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
     EXPECT_FALSE(venta.lblTotales[2]->isHidden());
     EXPECT_TRUE(venta.Campo(QStringLiteral("PorcentDescuento1"))->isHidden());
     EXPECT_TRUE(venta.CmdCargaPercepciones->isHidden());
+    EXPECT_TRUE(venta.Frame1->isHidden());
+    EXPECT_TRUE(venta.Label1->isHidden());
     EXPECT_EQ(venta.Label2->text(), QStringLiteral("Medios de Pago - Cotizacion Moneda: 1200"));
     EXPECT_FALSE(venta.ChkImprimeCobranza->isChecked());
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +154,23 @@ TEST_F(Teclas, FiltroDeTeclasYValidacionQueNoRetieneElFoco)
     EXPECT_TRUE(w.mCampoInvalido);
     EXPECT_NE(QApplication::focusWidget(), alicuota);
     EXPECT_EQ(window::BoxBackColour(*alicuota), 0xFFFFFF);
+    w.Ventana().hide();
+}
+
+TEST_F(Teclas, FocoAlActivarYDePercepcionAlTotal)
+{
+    VentanaContada w;
+    w.pTotalManual = true;
+    w.pEsProveedores = true;
+    w.pNoHabilitarMediosDePago = true;
+    Muestra(w);
+    EXPECT_EQ(QApplication::focusWidget(), w.Campo(QStringLiteral("SubArticulos")));
+    EXPECT_FALSE(w.Frame1->isHidden());   // a purchase document keeps its multiple discounts
+    QLineEdit* percepcion = w.Campo(QStringLiteral("PercepIb"));
+    ASSERT_FALSE(window::Locked(*percepcion));
+    percepcion->setFocus();
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Campo(QStringLiteral("TOTAL")));
     w.Ventana().hide();
 }
 
