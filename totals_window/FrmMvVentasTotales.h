@@ -1,20 +1,72 @@
 #pragma once
-// The totals and payment window's public properties: what the totals engine
-// writes before the window is used and reads back after it hides. They are
-// plain members, so that an engine can set and read them (and a test can
-// check them) without a window ever being built; the window's controls and
-// behaviour stand on top of this part.
+// The totals and payment window "Totales": a document's totals shown and
+// adjusted on the tab "&Totales", its payment means entered on the tab
+// "Carga de &Medios de pago". The totals engine is its only creator: it
+// writes the public properties, has the window load and compute, shows it
+// modally and reads the results back from the same properties.
 //
-//   FrmMvVentasTotales& w = totales.FrmMvVTotales();   // created on first use, never loaded here
-//   w.pCondicionIVA = CondivaCliente;
-//   ...
-//   if (w.pAcepto) mTotal = w.pTotal;
+// The properties are plain members: setting or reading one never loads the
+// window, so the engine (and a test) can use them with no window built. The
+// window (the dialog and its controls, then Form_Load reading the properties
+// set so far) is built once, at the first call of a method that works on the
+// controls (CalcularTotales, CampoValida, Cargar, Ventana, ...). The control
+// members are null until then.
+//
+//   FrmMvVentasTotales& w = totales.FrmMvVTotales();
+//   w.pParcial = parcial; w.pNetoGravado = neto; w.pAlicIVA = "21";
+//   w.CalcularTotales(true, true);      // loads first, then computes
+//   ui::ShowModal(w.Ventana());
+//   if (w.pAcepto) total = w.pTotal;
 #include "platform/runtime/Currency.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class FrmCargaPercepciones;
+class QCheckBox;
+class QDialog;
+class QEvent;
+class QObject;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+namespace window { class FlexGrid; class FlexGridView; }
 
 class FrmMvVentasTotales {
 public:
+    // What the window asks of the configuration, the accounts table and the
+    // program-wide perceptions dialog. The defaults use the shared connection;
+    // tests replace single members through Sustituto.
+    struct Servicios {
+        // The configuration value of the key (a missing key reads as " ").
+        std::function<QString(const QString& clave)> Cfg;
+        // DESCRIPCION of the MA_CUENTAS row whose codigoopcional is the code
+        // (padded to 4); empty when none.
+        std::function<QString(const QString& codigoOpcional)> DescripcionCuenta;
+        // (CodigoOpcional, Descripcion) of the accounts with a payment means,
+        // ordered by description.
+        std::function<std::vector<std::pair<QString, QString>>()> CuentasMedioDePago;
+        // The program's one perceptions dialog, created on first use and only hidden.
+        std::function<FrmCargaPercepciones&()> Percepciones;
+    };
+    static Servicios& servicios();
+
+    FrmMvVentasTotales();
+    virtual ~FrmMvVentasTotales();
+    FrmMvVentasTotales(const FrmMvVentasTotales&) = delete;
+    FrmMvVentasTotales& operator=(const FrmMvVentasTotales&) = delete;
+
+    // ---- public properties (engine in, engine out)
     QString pCtaPercepcionesOtras;
     bool PEnControladorFiscal = false;
     bool pesModificacion = false;
@@ -104,4 +156,173 @@ public:
     bool pTieneTasaIVADiferencial = false;
     bool YaPaso = false;
     QString TcCtrol;
+
+    // ---- the load
+    // Builds the window and runs Form_Load once (nothing when already loaded).
+    void Cargar();
+    // The modal dialog "Totales", loaded first; show it with ui::ShowModal.
+    QDialog& Ventana();
+    bool Cargado() const { return m_cargado; }
+    void Form_Activate();
+
+    // ---- public methods
+    void CalcularTotales(bool CalcularIVA, bool ReCalcularNeto);
+    void MuestraVuelto();
+    virtual void MediosPagoDefault();
+    void PintarImportes();
+    bool PagoCpteMPDuplicado(const QString& Tco, const QString& Banco, const QString& Cheque, int& Enfila);
+    // Validates the box by its DataField; the outcome is mCampoInvalido.
+    void CampoValida(QLineEdit* texto);
+    // KeyCode and Shift are the Windows key code and shift mask (window::TranslateKey).
+    void TxtFields_KeyDown(int index, int& KeyCode, int Shift);
+    void RecalculaPercepcion(bool ForzarRecalcular);
+    bool DatosValidos();
+    void Aceptar();
+    void CargarValores();
+    void AsignarNumeroComprobante();
+    void MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode);
+    void EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int Shift);
+    void MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyAscii);
+    void TextPropiedades(QLineEdit* texto, int Columna);
+    void ObtieneTotales(bool& lerror);
+    void Tot_Retenciones();
+    void FNTC();
+    void BlanqueaFila(window::FlexGrid& MsFlexGrid, int Fila, int Desde);
+    QString ObtieneEQCpteCont(const QString& TC);
+    void ObtieneTipoRegCont();
+    void NumerarEnBaseA(const QString& TC);
+    void PagoCpteMPVaciaLinea(int Enfila);
+    void AgregaCheque(const QString& CodBanco, const QString& NroCheque);
+    virtual void CmdConsultar();
+    void CargoMediosDePago();
+    Currency ImportePorcentajeDto(Currency Importe, double PorcDto) const;
+    Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
+    void InicializaGrids();
+    void Resalta(int lIndex, bool Resaltado);
+    bool EsBiendeUso(const QString& QueCuenta, const QString& CDAcum, const QString& CdEjer);
+    void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
+                   Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
+    void TxtAux1_KeyPress(int& KeyAscii);
+
+    // ---- event handlers
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_KeyPress(int Index, int& KeyAscii);
+    void TxtFields_Validate(int Index, bool& Cancel);
+    void TxtFields_LostFocus(int Index);
+    void TxtAux1_GotFocus();
+    void MSFlexGrid2_EnterCell();
+    void txtEdit2_LostFocus();
+    void SSTab1_Click(int PreviousTab);
+    void CmdConsulta_Click();
+    virtual void CmdAceptar_Click();
+    virtual void CmdCancelar_Click();
+    void CmdCargaPercepciones_Click();
+    void ImgMP_Click(int Index);
+    void LblCod_Click(int Index);
+    void LblMPDesc_Click(int Index);
+
+    // The box of TxtFields with that DataField (letter case ignored); nullptr when none.
+    QLineEdit* Campo(const QString& dataField) const;
+
+    // ---- controls
+    QPushButton* CmdConsulta = nullptr;
+    QPushButton* CmdAceptar = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    // tab 0 "&Totales"
+    QGroupBox* FrameTot = nullptr;
+    QCheckBox* ChkNoPasarACosto = nullptr;
+    QPushButton* CmdCargaPercepciones = nullptr;
+    QLabel* lbldescServicios = nullptr;
+    QLabel* lbldescArticulos = nullptr;
+    QLabel* LblOtrosConceptos = nullptr;
+    std::array<QLineEdit*, 38> TxtFields{};
+    std::array<QLabel*, 22> lblTotales{};
+    std::array<QLabel*, 3> lblPorcDto{};
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* lblTotalDescontado = nullptr;
+    QLabel* lblLineaDtos = nullptr;
+    // tab 1 "Carga de &Medios de pago"
+    window::FlexGridView* MSFlexGrid2 = nullptr;
+    QLineEdit* txtEdit2 = nullptr;
+    QLineEdit* TxtAux1 = nullptr;
+    QLineEdit* TxtAux2 = nullptr;
+    QLabel* LblDescAux = nullptr;
+    std::array<QLabel*, 3> Label6{};
+    std::array<QLabel*, 10> ImgMP{};
+    std::array<QLabel*, 10> LblCod{};
+    std::array<QLabel*, 10> LblMPDesc{};
+    QGroupBox* FrmTotales = nullptr;
+    QLineEdit* TxtTot_Debitos = nullptr;
+    QLineEdit* TxtTot_Cobrado = nullptr;
+    QLineEdit* TxtTot_Creditos = nullptr;
+    QLineEdit* TxtTot_Descuentos = nullptr;
+    QLineEdit* TxtAnticipo = nullptr;
+    QLineEdit* TxtImporteRecargo = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LBLTOTAL = nullptr;
+    QLabel* lblVuelto = nullptr;
+    QCheckBox* ChkImprimeCobranza = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit* TxtTot_RetGan2 = nullptr;
+    QLineEdit* TxtTot_RetIB2 = nullptr;
+    QLineEdit* TxtTot_RetIVA2 = nullptr;
+
+    // ---- private state shared between the window's procedures (read by tests)
+    bool mCampoInvalido = false;
+    bool mAceptando = false;
+    int mIntentosAceptar = 0;
+    int mIndiceFoco = -1;
+    QWidget* mControlActivo = nullptr;
+    bool mCambioAlicIva = false;
+    bool mCambioAlicIvaRec = false;
+    bool mCambioAlicIva2 = false;
+    bool mCambioAlicIva3 = false;
+    bool mUsaMultiplesDescuentos = false;
+    Currency mImporteRecargoTJT;
+    int mCuotas = 0;
+    Currency mImporteTJT;
+    Currency mParcialManual;
+    Currency mNetoGravadoManual;
+    Currency mNetoGravado2Manual;
+    Currency mNetoGravado3Manual;
+    Currency mNetoNoGravadoManual;
+    Currency mBaseServicios;
+    Currency mBaseArticulos;
+    Currency mBaseOtrosConceptos;
+    Currency mImporteIVAInicial, mImporteIVARecInicial, mImporteIVA2Inicial, mImporteIVA3Inicial;
+    QString mUltimoPorcentDescuento, mUltimoPorcentDescuento1, mUltimoPorcentDescuento2, mUltimoPorcentDescuento3;
+    QString mUltimoAlicIva, mUltimoAlicIvaRec, mUltimoAlicIva2, mUltimoAlicIva3;
+    QString mUltimoImporteIVA, mUltimoImpIVARec, mUltimoImpIVA2, mUltimoImpIVA3;
+    QString mUltimoImpuestoInt, mUltimoPercepIVA, mUltimoPercepIB;
+    QString mMedioDePagoContado;
+    QString mUsaDescuentoDiferencialPorSolapa;
+
+private:
+    class Dialogo;
+    friend class Dialogo;
+    bool FiltraEvento(QObject* obj, QEvent* e);
+    QDialog* dialogo() const;
+    void crearControles();
+    void crearTabTotales(QWidget* tab);
+    void crearTabMediosDePago(QWidget* tab);
+    void Form_Load();
+    void PreparaCargaRapida();
+    void RecalculoTotalManual();
+    // The box of that DataField; raises VBError 9 when the window has none.
+    QLineEdit& Caja(const QString& dataField) const;
+    QString TextoCaja(const QString& dataField) const;
+    void EscribeCaja(const QString& dataField, const QString& texto);
+    Currency ValorCaja(const QString& dataField) const;
+    void Rechaza(const QString& mensaje);
+    bool ConfigSI(const QString& clave) const;
+
+    std::unique_ptr<Dialogo> m_ventana;
+    bool m_cargado = false;
+    bool m_cerrando = false;
+    bool m_cargando = false;
+    std::array<bool, 38> m_marcaValidacion{};
 };

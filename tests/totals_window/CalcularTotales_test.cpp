@@ -1,0 +1,184 @@
+// The totals computation over the window's properties, with the window built
+// but never shown.
+#include "FixtureTotales.h"
+
+#include "totals_window/FrmMvVentas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+class CalcularTotales : public FixtureTotales {};
+
+struct Caso {
+    const char* nombre;
+    std::function<void(FrmMvVentasTotales&)> prepara;
+    QMap<QString, QString> cfg;
+    std::vector<std::array<const char*, 3>> otros;   // concept, net, amount with VAT
+    bool calcularIVA;
+    std::vector<std::pair<const char*, const char*>> cajas;   // DataField -> text shown
+    std::function<void(const FrmMvVentasTotales&)> ademas;
+};
+
+TEST_F(CalcularTotales, CasosSobreLasPropiedades)
+{
+    const auto base = [](FrmMvVentasTotales& w) {
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pNoHabilitarMediosDePago = true;
+    };
+    const Caso casos[] = {
+        {"descuento general del 10",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.pDescuento = 10;
+         },
+         {}, {}, true,
+         {{"Parcial", "100.00"}, {"PorcentDescuento", "10.00"}, {"ImpDescuento", "10.00"}, {"SubTOTAL", "90.00"},
+          {"NetoGravado", "90.00"}, {"ImporteIVA", "18.90"}, {"TOTAL", "108.90"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.pImporteDescuento, Currency::fromUnits(10));
+             EXPECT_EQ(w.pTotal, Monto("108.9"));
+             EXPECT_FALSE(w.mCambioAlicIva || w.mCambioAlicIvaRec || w.mCambioAlicIva2 || w.mCambioAlicIva3);
+         }},
+        {"descuentos múltiples de compra en cascada 10 + 10",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pEsProveedores = true;
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.PorcMDescuento1 = 10;
+             w.PorcMDescuento2 = 10;
+         },
+         {{"UsaMultiplesDescuentosCompras", "si"}}, {}, true,
+         {{"ImpMDescuento1", "90"}, {"ImpMDescuento2", "81"}, {"ImpMDescuento3", "81"}, {"Parcial", "100.00"},
+          {"NetoGravado", "81.00"}, {"ImporteIVA", "17.01"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.ImpMDescuento1, Currency::fromUnits(10));
+             EXPECT_EQ(w.ImpMDescuento2, Currency::fromUnits(9));
+             EXPECT_EQ(w.lblTotalDescontado->text(), QStringLiteral("19"));
+         }},
+        {"anticipo de 150 sobre netos de 100 y 30",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = Monto("130");
+             w.pNetoGravado = w.pNetoGravado1 = Monto("100");
+             w.pNetoNoGravado = Monto("30");
+             w.pImporteFCAnticipo = Monto("150");
+         },
+         {}, {}, true,
+         {{"NetoGravado", "0.00"}, {"NetoNoGravado", "0.00"}, {"SubTOTAL", "-20.00"}, {"ImporteIVA", "21.00"},
+          {"TOTAL", "21.00"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.lblTotales[2]->text(), QStringLiteral("(Incluye Anticipo: 150.00)  SUBTOTAL: "));
+             EXPECT_EQ(w.pNetoGravado1CDto, Monto("100"));
+         }},
+        {"anticipo de 50 bajo un neto de 100: lo reduce",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = Monto("130");
+             w.pNetoGravado = Monto("100");
+             w.pNetoNoGravado = Monto("30");
+             w.pImporteFCAnticipo = Monto("50");
+         },
+         {}, {}, true, {{"NetoGravado", "50.00"}, {"NetoNoGravado", "30.00"}, {"ImporteIVA", "10.50"}}, nullptr},
+        {"anticipo de 10 bajo un neto no gravado de 30: lo reduce",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoNoGravado = Monto("30");
+             w.pImporteFCAnticipo = Monto("10");
+         },
+         {}, {}, true, {{"NetoGravado", "0.00"}, {"NetoNoGravado", "20.00"}, {"SubTOTAL", "20.00"}}, nullptr},
+        {"recargo de tarjeta con descuento: vuelve entero",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.pDescuento = 10;
+         },
+         {}, {{"Recargo", "50", "60.50"}}, true, {{"NetoGravado", "95.00"}, {"ImporteIVA", "19.95"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.pNetoGravado1CDto, Monto("95"));
+             EXPECT_EQ(w.mImporteRecargoTJT, Monto("60.5"));
+         }},
+        {"recargo sin IVA sobre el neto no gravado",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoNoGravado = Monto("100.50");
+             w.pDescuento = 10;
+         },
+         {{"cfgRecargoTJTSinIVA", "SI"}}, {{"RECARGO", "50", "60.50"}}, true,
+         {{"NetoGravado", "0.00"}, {"NetoNoGravado", "96.50"}}, nullptr},
+        {"total manual: netos como vinieron, IVA recalculado",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pTotalManual = true;
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.pNetoNoGravado = Monto("50");
+             w.pImporteIVA = Monto("3");
+             w.pDescuento = 10;
+         },
+         {}, {}, false, {{"NetoGravado", "100.00"}, {"NetoNoGravado", "45.00"}, {"ImporteIVA", "21.00"}}, nullptr},
+        {"IVA diferencial: por sección, menos el descuento general",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pTieneTasaIVADiferencial = true;
+             w.pAlicIVA = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.pImporteIvaServicios = Monto("10");
+             w.pImporteIvaInsumos = Monto("11");
+             w.pDescuento = 10;
+         },
+         {}, {}, false, {{"NetoGravado", "90.00"}, {"ImporteIVA", "18.90"}}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m_cfg = c.cfg;
+        FrmMvVentasTotales w;
+        for (const auto& l : c.otros)
+            LineaOtros(QString::fromUtf8(l[0]), QString::fromUtf8(l[1]), QString::fromUtf8(l[2]));
+        c.prepara(w);
+        w.CalcularTotales(c.calcularIVA, true);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        for (const auto& [campo, texto] : c.cajas)
+            EXPECT_EQ(Caja(w, campo), QString::fromUtf8(texto)) << campo;
+        if (c.ademas)
+            c.ademas(w);
+        FrmMvVentas::Instancia().MSFlexGrid3.setRows(1);
+    }
+}
+
+TEST_F(CalcularTotales, ElTotalNoSeMuevePorDosCentesimos)
+{
+    const std::pair<const char*, const char*> casos[] = {{"0.02", "121.00"}, {"0.03", "121.03"}};
+    for (const auto& [percepcion, total] : casos) {
+        SCOPED_TRACE(percepcion);
+        FrmMvVentasTotales w;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pParcial = w.pNetoGravado = Monto("100");
+        w.CalcularTotales(true, true);
+        ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("121.00"));
+        w.pPercepcionIVA = Monto(percepcion);
+        w.CalcularTotales(false, true);
+        EXPECT_EQ(Caja(w, "TOTAL"), QString::fromLatin1(total));
+        EXPECT_EQ(w.TxtTot_Debitos->text(), QString::fromLatin1(total));
+    }
+}
+
+TEST_F(CalcularTotales, LasPropiedadesNoCarganLaVentana)
+{
+    FrmMvVentasTotales w;
+    w.pParcial = Monto("10");
+    w.pAlicIVA = QStringLiteral("21");
+    EXPECT_EQ(w.pParcial, Monto("10"));
+    EXPECT_FALSE(w.Cargado());
+    EXPECT_EQ(w.TxtFields[0], nullptr);
+    w.CalcularTotales(true, true);
+    EXPECT_TRUE(w.Cargado());
+    EXPECT_EQ(Caja(w, "parcial"), QStringLiteral("10.00"));
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The validation of the totals fields: rule × input → message, refusal flag,
+// stored value and recomputation, with and without an acceptance under way.
+#include "FixtureTotales.h"
+
+#include "platform/runtime/ui.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+class CampoValida : public FixtureTotales {};
+
+using Ajuste = std::function<void(FrmMvVentasTotales&)>;
+
+struct Caso {
+    const char* campo;
+    const char* texto;
+    bool aceptando;
+    const char* mensaje;   // nullptr: accepted
+    bool recalcula;
+    Ajuste antes;          // properties before the load
+    Ajuste despues;        // after the load, before the validation
+    Ajuste comprueba;
+};
+
+const Ajuste compras = [](FrmMvVentasTotales& w) { w.pEsProveedores = true; };
+
+TEST_F(CampoValida, ReglaPorEntrada)
+{
+    const char* numerico = "El campo debe ser numerico!!!";
+    const char* numerico2 = "El Campo debe ser numerico";
+    const char* tasa = "La Alicuota de Iva debe ser mayor a cero y menor o igual a 100";
+    const char* porcentaje = "El Porcentaje debe ser >= 0 y <= 100";
+    const Caso casos[] = {
+        {"AlicIva", "abc", false, numerico, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pAlicIVA, "21"); }},
+        {"AlicIva", "100.01", false, tasa, false, {}, {}, {}},
+        {"AlicIva", "-1", false, tasa, false, {}, {}, {}},
+        {"AlicIva", "0", false, nullptr, true, {}, {},
+         [](auto& w) { EXPECT_EQ(w.pAlicIVA, "0.00"); EXPECT_EQ(Caja(w, "ImporteIVA"), "0.00"); }},
+        {"AlicIva", "0", true, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pAlicIVA, "0.00"); }},
+        {"AlicIva", "21", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pAlicIVA, "21.00"); }},
+        {"AlicIvaRec", "x", false, numerico, false, {}, {}, {}},
+        {"AlicIva2", "abc", false, numerico, false, {}, {}, {}},
+        {"AlicIva3", "x", false, numerico, false, {}, {}, {}},
+        {"AlicIva3", "5", false, nullptr, true, {}, {},
+         [](auto& w) { EXPECT_EQ(w.pAlicIVA3, "5.00"); EXPECT_EQ(w.mUltimoAlicIva3, "5"); }},
+        {"PorcentDescuento", "25", false, "* No se puede ingresar un descuento mayor al 20 %", false, {}, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento, 0); EXPECT_EQ(w.mUltimoPorcentDescuento, "0.00"); }},
+        {"PorcentDescuento", "25", false, nullptr, true, compras, {}, [](auto& w) { EXPECT_EQ(w.pDescuento, 25); }},
+        {"PorcentDescuento", "20", false, nullptr, true, {}, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento, 20); EXPECT_EQ(Caja(w, "ImpDescuento"), "20.00"); }},
+        {"PorcentDescuento", "100", false, nullptr, true, {}, {}, {}},
+        {"PorcentDescuento", "101", false, porcentaje, false, {}, {}, {}},
+        {"PorcentDescuento", "20", true, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pDescuento, 20); }},
+        {"PorcentDescuento", "0", false, nullptr, true, {}, {}, {}},
+        {"PorcentDescuento1", "5", false, "No puede descontar Servicios porque el Importe es 0.00", false, {}, {},
+         [](auto& w) { EXPECT_EQ(Caja(w, "PorcentDescuento1"), "0.00"); }},
+        {"PorcentDescuento3", "5", false, "No puede descontar Otros Conceptos porque el Importe es 0.00", false, {}, {}, {}},
+        {"PorcentDescuento2", "0", false, nullptr, true, {}, {}, {}},
+        {"PorcentDescuento1", "5", false, nullptr, true, [](auto& w) { w.pServiciosSinIVA = Monto("50"); }, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento1, 5); EXPECT_EQ(Caja(w, "ImpDescuento1"), "2.50"); }},
+        {"ImpDescuento", "", false, nullptr, false, {}, {}, {}},
+        {"ImpDescuento", "12.10", false, nullptr, true, {}, {},
+         [](auto& w) { EXPECT_EQ(Caja(w, "PorcentDescuento"), "10.00"); EXPECT_EQ(w.pDescuento, 10); }},
+        {"ImpDescuento", "0.00", false, nullptr, false, {}, {}, {}},
+        {"ImpDescuento", "5", false, "No se puede calcular el porcentaje de descuento con un total en cero", false,
+         [](auto& w) { w.pParcial = w.pNetoGravado = Currency(); }, {}, {}},
+        {"TOTAL", "-1", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "-1.00"); }},
+        {"TOTAL", "-1", false, "Debe ingresar un positivo.", false, {},
+         [](auto& w) { window::SetLocked(*w.Campo("TOTAL"), false); }, {}},
+        {"TOTAL", "x", false, "Debe Ingresar un valor numérico.", false, {}, {}, {}},
+        {"NetoGravado", "100.00", false, nullptr, false, compras, {}, [](auto& w) { EXPECT_EQ(w.mNetoGravadoManual, Monto("100")); }},
+        {"NetoGravado", "50", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pNetoGravado, Monto("100")); }},
+        {"NetoGravado", "80", true, nullptr, true, [](auto& w) { w.pEsProveedores = true; w.pParcial = Monto("150"); }, {},
+         [](auto& w) { EXPECT_EQ(w.pNetoGravado, Monto("80")); EXPECT_EQ(w.mNetoGravadoManual, Monto("80")); }},
+        {"PercepIB", "abc", false, numerico2, false, {}, {}, {}},
+        {"PercepIVA", "3", false, nullptr, false, {}, {},
+         [](auto& w) { EXPECT_EQ(w.pPercepcionIVA, Monto("3")); EXPECT_EQ(w.mTotalRetIVA, Monto("3")); }},
+        {"PercepIVA", "3", false, nullptr, true, compras, {}, {}},
+        {"ImporteIVA", "x", false, numerico, false, {}, {}, {}},
+        {"Parcial", "abc", false, nullptr, false, {}, {}, {}},
+        {"PorcMDescuento2", "5", false, nullptr, true, {}, {}, [](auto& w) { EXPECT_EQ(w.PorcMDescuento2, 5); }},
+        {"SubArticulos", "40", false, nullptr, false, compras, {},
+         [](auto& w) { EXPECT_EQ(w.pRepuestosSinIVA, Monto("40")); }},
+        {"SubArticulos", "40", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pRepuestosSinIVA, Currency()); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.campo << " = '" << c.texto << "'" << (c.aceptando ? " aceptando" : ""));
+        VentanaContada w;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pParcial = w.pNetoGravado = Monto("100");
+        w.pNoHabilitarMediosDePago = true;
+        if (c.antes) c.antes(w);
+        w.Cargar();
+        if (c.despues) c.despues(w);
+        w.mAceptando = c.aceptando;
+        w.pimpuestoITC = Monto("1");   // shows only when the totals are computed again
+        QLineEdit* caja = w.Campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(caja, nullptr);
+        window::SetBoxText(*caja, QString::fromUtf8(c.texto));
+        if (c.mensaje)
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromUtf8(c.mensaje), ui::vbOK,
+                            ui::vbOKOnly | ui::vbCritical);
+        w.CampoValida(caja);
+        m_ui->verify();
+        EXPECT_EQ(w.mCampoInvalido, c.mensaje != nullptr);
+        EXPECT_EQ(Caja(w, "ITC"), c.recalcula ? QStringLiteral("1.00") : QStringLiteral("0.00"));
+        if (c.comprueba) c.comprueba(w);
+    }
+}
+
+} // namespace

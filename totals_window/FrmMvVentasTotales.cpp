@@ -1,0 +1,496 @@
+// The totals window's controls, its designed state and the methods that
+// belong to the payments tab and the acceptance, which arrive with them.
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include "database/DB_Dll.h"
+#include "payments/FrmCargaPercepciones.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/suite/clsUtilControles.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "platform/window/ControlEvents.h"
+#include "platform/window/FlexGridView.h"
+#include "platform/window/FormDialog.h"
+#include "platform/window/Twips.h"
+#include "platform/window/WindowsColours.h"
+#include "startup/ModConfiguracion.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kAmarilloClaro = 0xC0FFFF;
+constexpr qint64 kBlanco = 0xFFFFFF;
+
+struct DisenoCampo {
+    int indice;
+    const char* dataField;
+    bool bloqueado;
+    int orden;   // tab order
+};
+
+// The totals fields as designed: index, DataField, locked, tab order.
+constexpr DisenoCampo kCampos[] = {
+    {14, "SubServicios", true, 53},       {15, "SubArticulos", true, 54},   {16, "SubOtrosConceptos", true, 55},
+    {0, "Parcial", true, 50},             {1, "PorcentDescuento", false, 56}, {2, "ImpDescuento", false, 57},
+    {29, "PorcentDescuento1", false, 49}, {30, "PorcentDescuento2", false, 48}, {31, "PorcentDescuento3", false, 47},
+    {32, "ImpDescuento1", true, 22},      {33, "ImpDescuento2", true, 21},  {34, "ImpDescuento3", true, 20},
+    {13, "SubTOTAL", true, 58},           {10, "NetoGravado", true, 59},    {11, "NetoNoGravado", true, 60},
+    {3, "AlicIva", false, 62},            {4, "ImporteIVA", true, 64},      {5, "AlicIVARec", false, 66},
+    {6, "ImpIVARec", true, 51},           {27, "AlicIVA2", false, 67},      {28, "ImpIVA2", true, 69},
+    {35, "AlicIVA3", false, 71},          {36, "ImpIVA3", true, 72},        {9, "ImpuestoInt", true, 74},
+    {37, "ITC", true, 97},                {7, "PercepIVA", true, 76},       {8, "PercepIb", true, 78},
+    {12, "TOTAL", true, 52},
+    {22, "PorcMDescuento1", false, 29},   {23, "PorcMDescuento2", false, 30}, {24, "PorcMDescuento3", false, 31},
+    {25, "PorcMDescuento4", false, 32},   {26, "PorcMDescuento5", false, 33},
+    {17, "ImpMDescuento1", true, 24},     {18, "ImpMDescuento2", true, 25}, {19, "ImpMDescuento3", true, 26},
+    {20, "ImpMDescuento4", true, 27},     {21, "ImpMDescuento5", true, 28},
+};
+
+const char* const kTitulosTotales[22] = {
+    "Parcial", "Descuento %", "Alicuota IVA Adicional%", "Alicuota IVA %",
+    "Alicuota IVA Recargo (R.No Insc.)  % ", "Percepción IVA", "Percepción Ingresos Brutos",
+    "Impuestos Internos", "Neto Gravado", "Neto No Gravado", "TOTAL",
+    "% Dto 1", "% Dto 2", "% Dto 3", "% Dto 4", "% Dto 5",
+    "Subtotal", "Subtotal", "Subtotal", "Subtotal", "Subtotal", "Alicuota IVA Adicional%",
+};
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto, int x, int y, int w, int h = 285)
+{
+    auto* l = new QLabel(texto, padre);
+    window::PlaceInTwips(*l, x, y, w, h);
+    return l;
+}
+
+QLineEdit* CajaMonto(QWidget* padre, int x, int y, int w = 1300)
+{
+    auto* c = new QLineEdit(padre);
+    c->setAlignment(Qt::AlignRight);
+    window::PlaceInTwips(*c, x, y, w, 315);
+    return c;
+}
+
+} // namespace
+
+FrmMvVentasTotales::Servicios& FrmMvVentasTotales::servicios()
+{
+    static Servicios s{
+        [](const QString& clave) { return Cfg(clave); },
+        [](const QString& codigo) {
+            return gDB()
+                .DatosTabla(QStringLiteral("MA_CUENTAS"), codigo.leftJustified(4, u' '), QStringLiteral("DESCRIPCION"),
+                            QStringLiteral("codigoopcional"))
+                .toString();
+        },
+        [] {
+            std::vector<std::pair<QString, QString>> r;
+            DB_Dll& db = gDB();
+            ADODB::RecordsetPtr rs;
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND "
+                                             "MEDIODEPAGO <> '' ORDER BY DESCRIPCION "),
+                              rs);
+            while (rs && !rs->Eof()) {
+                r.emplace_back(gUtil().TextoCampo(rs->Fields()["CodigoOpcional"]),
+                               gUtil().TextoCampo(rs->Fields()["Descripcion"]));
+                rs->MoveNext();
+            }
+            db.CierraRecordset(rs);
+            return r;
+        },
+        []() -> FrmCargaPercepciones& {
+            static FrmCargaPercepciones* dialogo = new FrmCargaPercepciones();   // lives for the whole run
+            return *dialogo;
+        },
+    };
+    return s;
+}
+
+// The dialog itself: it hands its keys, its clicks and its showing to the window.
+class FrmMvVentasTotales::Dialogo : public window::FormDialog {
+public:
+    explicit Dialogo(FrmMvVentasTotales& w) : m_w(w)
+    {
+        setObjectName(QStringLiteral("FrmMvVentasTotales"));
+        setWindowTitle(QStringLiteral("Totales"));
+        setModal(true);
+        SetKeyPreview(true);
+    }
+
+protected:
+    void Form_KeyDown(int& code, int shift) override { m_w.Form_KeyDown(code, shift); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        return m_w.FiltraEvento(o, e) || window::FormDialog::eventFilter(o, e);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        m_w.Cargar();
+        m_w.Frame2->hide();
+        window::FormDialog::showEvent(e);
+        m_w.Form_Activate();
+    }
+
+private:
+    FrmMvVentasTotales& m_w;
+};
+
+FrmMvVentasTotales::FrmMvVentasTotales() = default;
+
+FrmMvVentasTotales::~FrmMvVentasTotales()
+{
+    // The focused field losing the focus while the window is torn down
+    // validates nothing.
+    m_cerrando = true;
+    m_ventana.reset();
+}
+
+QDialog* FrmMvVentasTotales::dialogo() const { return m_ventana.get(); }
+
+QDialog& FrmMvVentasTotales::Ventana()
+{
+    Cargar();
+    return *m_ventana;
+}
+
+void FrmMvVentasTotales::crearControles()
+{
+    m_ventana = std::make_unique<Dialogo>(*this);
+    Dialogo* ventana = m_ventana.get();
+    window::PlaceInTwips(*ventana, 0, 0, 11400, 7900);
+    ventana->setFixedSize(ventana->size());
+
+    SSTab1 = new QTabWidget(ventana);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    window::PlaceInTwips(*SSTab1, 60, 60, 11280, 6900);
+    auto* tab0 = new QWidget;
+    auto* tab1 = new QWidget;
+    SSTab1->addTab(tab0, QStringLiteral("&Totales"));
+    SSTab1->addTab(tab1, QStringLiteral("Carga de &Medios de pago"));
+    crearTabTotales(tab0);
+    crearTabMediosDePago(tab1);
+
+    auto* marco = new QFrame(ventana);
+    window::PlaceInTwips(*marco, 60, 7000, 11280, 840);
+    CmdConsulta = new QPushButton(QStringLiteral("[F5] Consultar"), marco);
+    window::PlaceInTwips(*CmdConsulta, 4200, 120, 2100, 600);
+    CmdAceptar = new QPushButton(QStringLiteral("[F2]  Aceptar"), marco);
+    window::PlaceInTwips(*CmdAceptar, 6600, 120, 2100, 600);
+    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), marco);
+    window::PlaceInTwips(*CmdCancelar, 9000, 120, 2100, 600);
+    for (auto* b : {CmdConsulta, CmdAceptar, CmdCancelar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    QObject::connect(CmdConsulta, &QPushButton::clicked, ventana, [this] { CmdConsulta_Click(); });
+    QObject::connect(CmdAceptar, &QPushButton::clicked, ventana, [this] { CmdAceptar_Click(); });
+    QObject::connect(CmdCancelar, &QPushButton::clicked, ventana, [this] { CmdCancelar_Click(); });
+    QObject::connect(SSTab1, &QTabWidget::currentChanged, ventana, [this, anterior = 0](int actual) mutable {
+        const int previo = anterior;
+        anterior = actual;
+        SSTab1_Click(previo);
+    });
+
+    // Tab order: the accept button first, then the totals fields as designed.
+    std::vector<DisenoCampo> orden(std::begin(kCampos), std::end(kCampos));
+    std::sort(orden.begin(), orden.end(), [](const DisenoCampo& a, const DisenoCampo& b) { return a.orden < b.orden; });
+    QWidget* previo = CmdAceptar;
+    for (const DisenoCampo& d : orden) {
+        QWidget::setTabOrder(previo, TxtFields[d.indice]);
+        previo = TxtFields[d.indice];
+    }
+    QWidget::setTabOrder(previo, CmdCargaPercepciones);
+    QWidget::setTabOrder(CmdCargaPercepciones, CmdCancelar);
+    QWidget::setTabOrder(CmdCancelar, CmdConsulta);
+}
+
+void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
+{
+    FrameTot = new QGroupBox(tab);
+    FrameTot->setObjectName(QStringLiteral("FrameTot"));
+    window::PlaceInTwips(*FrameTot, 60, 60, 11100, 6300);
+
+    ChkNoPasarACosto = new QCheckBox(QStringLiteral("** sin uso aqui ** No trasladar el Dto Total a Costos"), tab);
+    ChkNoPasarACosto->setToolTip(QStringLiteral("No trasladar el descuento total a los costos"));
+    // Out of sight whatever its visibility: the program never uses it here.
+    window::PlaceInTwips(*ChkNoPasarACosto, -20000, -20000, 4500, 285);
+
+    for (int i = 0; i < 38; ++i) {
+        TxtFields[i] = new QLineEdit(FrameTot);
+        TxtFields[i]->setAlignment(Qt::AlignRight);
+        TxtFields[i]->setText(QStringLiteral("0.00"));
+    }
+    for (const DisenoCampo& d : kCampos) {
+        TxtFields[d.indice]->setObjectName(QStringLiteral("TxtFields_%1").arg(d.indice));
+        window::ControlProperties prop;
+        prop.dataField = QString::fromLatin1(d.dataField);
+        prop.locked = d.bloqueado;
+        window::SetControlProperties(*TxtFields[d.indice], prop);
+        window::PaintBox(*TxtFields[d.indice], kBlanco, 0);
+    }
+    for (int i : {14, 15, 16, 12}) {
+        window::PaintBox(*TxtFields[i], kAmarilloClaro, 0);
+        QFont f = TxtFields[i]->font();
+        f.setBold(true);
+        TxtFields[i]->setFont(f);
+    }
+    for (int i = 0; i < 22; ++i)
+        lblTotales[i] = new QLabel(QString::fromUtf8(kTitulosTotales[i]), FrameTot);
+    for (int i : {0, 1, 10}) {
+        QFont f = lblTotales[i]->font();
+        f.setBold(true);
+        lblTotales[i]->setFont(f);
+    }
+    clsUtilControles::AsignaCampo(lblTotales[21], QStringLiteral("AlicIva2"));
+    clsUtilControles::AsignaCampo(lblTotales[2], QStringLiteral("AlicIva3"));
+
+    // Per-section rows: caption, "% Dto", percentage, amount, subtotal.
+    lbldescServicios = Etiqueta(FrameTot, QStringLiteral("Servicios"), 120, 240, 1800);
+    lbldescArticulos = Etiqueta(FrameTot, QStringLiteral("Artículos"), 120, 600, 1800);
+    LblOtrosConceptos = Etiqueta(FrameTot, QStringLiteral("Otros Conceptos"), 120, 960, 1800);
+    for (int k = 0; k < 3; ++k) {
+        const int y = 240 + 360 * k;
+        lblPorcDto[k] = Etiqueta(FrameTot, QStringLiteral("% Dto"), 2000, y, 600);
+        window::PlaceInTwips(*TxtFields[29 + k], 2650, y, 800, 315);
+        window::PlaceInTwips(*TxtFields[32 + k], 3550, y, 1300, 315);
+        window::PlaceInTwips(*TxtFields[14 + k], 4950, y, 1300, 315);
+    }
+    // The totals rows: caption, then the rate or percentage, then the amount.
+    struct Fila { int etiqueta; int tasa; int importe; };
+    const Fila filas[] = {{0, -1, 0}, {1, 1, 2}, {8, -1, 10}, {9, -1, 11}, {3, 3, 4}, {4, 5, 6},
+                          {21, 27, 28}, {2, 35, 36}, {7, -1, 9}, {5, -1, 7}, {6, -1, 8}, {10, -1, 12}};
+    int y = 1440;
+    for (const Fila& f : filas) {
+        window::PlaceInTwips(*lblTotales[f.etiqueta], 120, y, 3300, 285);
+        if (f.tasa >= 0)
+            window::PlaceInTwips(*TxtFields[f.tasa], 3550, y, 800, 315);
+        window::PlaceInTwips(*TxtFields[f.importe], 4950, y, 1300, 315);
+        y += 360;
+    }
+    window::PlaceInTwips(*TxtFields[13], 6350, 1800, 1300, 315);   // subtotal after discounts, beside the discount
+    window::PlaceInTwips(*TxtFields[37], 6350, 1440 + 8 * 360, 1300, 315);   // ITC beside the internal taxes
+    CmdCargaPercepciones = new QPushButton(QStringLiteral("<<< Detalle por  provincias"), FrameTot);
+    CmdCargaPercepciones->setToolTip(QStringLiteral("Carga de Percepciones"));
+    window::PlaceInTwips(*CmdCargaPercepciones, 6350, 1440 + 10 * 360, 2200, 315);
+    QObject::connect(CmdCargaPercepciones, &QPushButton::clicked, FrameTot, [this] { CmdCargaPercepciones_Click(); });
+
+    Frame1 = new QGroupBox(FrameTot);
+    window::PlaceInTwips(*Frame1, 7800, 120, 3200, 3000);
+    Label1 = Etiqueta(FrameTot, QStringLiteral("Descuentos Múltiples"), 7800, 0, 3200);
+    for (int k = 0; k < 5; ++k) {
+        const int fy = 240 + 360 * k;
+        lblTotales[11 + k]->setParent(Frame1);
+        window::PlaceInTwips(*lblTotales[11 + k], 60, fy, 700, 285);
+        TxtFields[22 + k]->setParent(Frame1);
+        window::PlaceInTwips(*TxtFields[22 + k], 760, fy, 700, 315);
+        lblTotales[16 + k]->setParent(Frame1);
+        window::PlaceInTwips(*lblTotales[16 + k], 1500, fy, 700, 285);
+        TxtFields[17 + k]->setParent(Frame1);
+        window::PlaceInTwips(*TxtFields[17 + k], 2150, fy, 1000, 315);
+    }
+    Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, 1900);
+    lblTotalDescontado = Etiqueta(Frame1, QString(), 2000, 2140, 1150);
+    lblTotalDescontado->setAlignment(Qt::AlignRight);
+    lblLineaDtos = Etiqueta(Frame1, QString(), 60, 2500, 3100);
+
+    window::InstallArrayEvents(TxtFields, [this](int i) {
+        window::ControlEvents e;
+        e.gotFocus = [this, i] {
+            if (!m_cerrando)
+                TxtFields_GotFocus(i);
+        };
+        e.lostFocus = [this, i] {
+            if (m_cerrando)
+                return;
+            bool cancel = false;
+            TxtFields_Validate(i, cancel);
+            TxtFields_LostFocus(i);
+        };
+        e.keyDown = [this, i](int& code, int shift) { TxtFields_KeyDown(i, code, shift); };
+        e.keyPress = [this, i](int& c) { TxtFields_KeyPress(i, c); };
+        return e;
+    });
+}
+
+void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
+{
+    MSFlexGrid2 = new window::FlexGridView(tab);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    window::PlaceInTwips(*MSFlexGrid2, 120, 1500, 7400, 3600);
+    txtEdit2 = new QLineEdit(tab);
+    txtEdit2->hide();
+    window::ControlEvents eventosEditor;
+    eventosEditor.lostFocus = [this] {
+        if (!m_cerrando)
+            txtEdit2_LostFocus();
+    };
+    window::InstallEvents(*txtEdit2, eventosEditor);
+    MSFlexGrid2->EnterCell = [this] { MSFlexGrid2_EnterCell(); };
+
+    Label6[0] = Etiqueta(tab, QStringLiteral("CODIGO"), 120, 120, 1200);
+    Label6[1] = Etiqueta(tab, QStringLiteral("DETALLE"), 1400, 120, 3600);
+    Label6[2] = Etiqueta(tab, QStringLiteral("IMPORTE"), 5100, 120, 1500);
+    TxtAux1 = new QLineEdit(tab);
+    TxtAux1->setObjectName(QStringLiteral("TxtAux1"));
+    clsUtilControles::AsignaCampo(TxtAux1, QStringLiteral("codigo"));
+    window::SetMaxLength(*TxtAux1, 250);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setBold(true);
+    TxtAux1->setFont(arial);
+    window::PlaceInTwips(*TxtAux1, 120, 420, 1200, 315);
+    LblDescAux = Etiqueta(tab, QString(), 1400, 420, 3600, 315);
+    TxtAux2 = new QLineEdit(tab);
+    TxtAux2->setObjectName(QStringLiteral("TxtAux2"));
+    clsUtilControles::AsignaCampo(TxtAux2, QStringLiteral("Cantidad"));
+    window::PlaceInTwips(*TxtAux2, 5100, 420, 1500, 315);
+    window::ControlEvents eventosAux1;
+    eventosAux1.gotFocus = [this] {
+        if (!m_cerrando)
+            TxtAux1_GotFocus();
+    };
+    eventosAux1.keyPress = [this](int& c) { TxtAux1_KeyPress(c); };
+    window::InstallEvents(*TxtAux1, eventosAux1);
+
+    for (int i = 0; i < 10; ++i) {
+        const int x = 120 + 740 * i;
+        ImgMP[i] = new QLabel(tab);
+        ImgMP[i]->setFrameShape(QFrame::Panel);
+        window::PlaceInTwips(*ImgMP[i], x, 840, 700, 300);
+        LblCod[i] = new QLabel(QStringLiteral("1"), tab);
+        window::PlaceInTwips(*LblCod[i], x, 840, 700, 285);
+        LblMPDesc[i] = new QLabel(QStringLiteral("..."), tab);
+        window::PlaceInTwips(*LblMPDesc[i], x, 1150, 700, 285);
+        for (QLabel* l : {ImgMP[i], LblCod[i], LblMPDesc[i]})
+            l->installEventFilter(m_ventana.get());
+    }
+
+    FrmTotales = new QGroupBox(QStringLiteral("TOTALES"), tab);
+    window::PlaceInTwips(*FrmTotales, 7700, 1500, 3400, 3000);
+    const char* titulos[] = {"Comprobantes", "Total Medios de Pago", "Anticipos/N.Creditos Aplicados",
+                             "Importe Descuentos Otorgados", "Anticipo a Generar", "Importe Recargo "};
+    QLineEdit** cajas[] = {&TxtTot_Debitos, &TxtTot_Cobrado, &TxtTot_Creditos, &TxtTot_Descuentos, &TxtAnticipo,
+                           &TxtImporteRecargo};
+    for (int k = 0; k < 6; ++k) {
+        Etiqueta(FrmTotales, QString::fromUtf8(titulos[k]), 60, 300 + 440 * k, 2000);
+        *cajas[k] = CajaMonto(FrmTotales, 2050, 300 + 440 * k, 1250);
+        window::SetMaxLength(**cajas[k], 10);
+        window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);
+    }
+    Label2 = Etiqueta(tab, QStringLiteral("Medios de Pago"), 120, 5200, 7400);
+    LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   0.00"), 7700, 4600, 3400);
+    lblVuelto = Etiqueta(tab, QString(), 7700, 5000, 3400, 400);
+    ChkImprimeCobranza = new QCheckBox(QStringLiteral("&Imprimir Recibo"), tab);
+    window::PlaceInTwips(*ChkImprimeCobranza, 7700, 5500, 3400, 285);
+
+    Frame2 = new QGroupBox(QStringLiteral("FRAME OCULTO"), tab);
+    window::PlaceInTwips(*Frame2, 120, 5600, 7000, 1000);
+    Etiqueta(Frame2, QStringLiteral("Retención de Ganancias"), 60, 240, 2200);
+    TxtTot_RetGan2 = CajaMonto(Frame2, 2300, 240);
+    Etiqueta(Frame2, QStringLiteral("Retención de Ing.Brutos"), 60, 600, 2200);
+    TxtTot_RetIB2 = CajaMonto(Frame2, 2300, 600);
+    Etiqueta(Frame2, QStringLiteral("Retencion de IVA"), 3700, 240, 1800);
+    TxtTot_RetIVA2 = CajaMonto(Frame2, 5500, 240);
+    Frame2->hide();
+}
+
+bool FrmMvVentasTotales::FiltraEvento(QObject* obj, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 10; ++i) {
+            if (obj == ImgMP[i]) { ImgMP_Click(i); return true; }
+            if (obj == LblCod[i]) { LblCod_Click(i); return true; }
+            if (obj == LblMPDesc[i]) { LblMPDesc_Click(i); return true; }
+        }
+    }
+    return false;
+}
+
+// ---- fields by DataField
+
+QLineEdit* FrmMvVentasTotales::Campo(const QString& dataField) const
+{
+    const int i = gUtilControles().IndiceCampo(TxtFields, dataField);
+    return i < 0 ? nullptr : TxtFields[i];
+}
+
+QLineEdit& FrmMvVentasTotales::Caja(const QString& dataField) const
+{
+    QLineEdit* c = Campo(dataField);
+    if (!c)
+        throw VBError(9);
+    return *c;
+}
+
+QString FrmMvVentasTotales::TextoCaja(const QString& dataField) const { return window::BoxText(Caja(dataField)); }
+
+void FrmMvVentasTotales::EscribeCaja(const QString& dataField, const QString& texto)
+{
+    window::SetBoxText(Caja(dataField), texto);
+}
+
+Currency FrmMvVentasTotales::ValorCaja(const QString& dataField) const
+{
+    return gUtil().ValorMoneda(TextoCaja(dataField));
+}
+
+bool FrmMvVentasTotales::ConfigSI(const QString& clave) const
+{
+    return servicios().Cfg(clave).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- the payments tab and the acceptance: filled in with those parts of the window
+
+void FrmMvVentasTotales::MuestraVuelto() {}
+void FrmMvVentasTotales::MediosPagoDefault() {}
+void FrmMvVentasTotales::PintarImportes() {}
+bool FrmMvVentasTotales::PagoCpteMPDuplicado(const QString&, const QString&, const QString&, int&) { return false; }
+void FrmMvVentasTotales::RecalculaPercepcion(bool) {}
+bool FrmMvVentasTotales::DatosValidos() { return true; }
+void FrmMvVentasTotales::Aceptar() {}
+void FrmMvVentasTotales::CargarValores() {}
+void FrmMvVentasTotales::AsignarNumeroComprobante() {}
+void FrmMvVentasTotales::MsflexKey(window::FlexGrid&, int&) {}
+void FrmMvVentasTotales::EditKeyCode(window::FlexGrid&, QLineEdit*, int&, int) {}
+void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid&, QLineEdit*, int&) {}
+void FrmMvVentasTotales::TextPropiedades(QLineEdit*, int) {}
+void FrmMvVentasTotales::ObtieneTotales(bool&) {}
+void FrmMvVentasTotales::Tot_Retenciones() {}
+void FrmMvVentasTotales::FNTC() {}
+void FrmMvVentasTotales::BlanqueaFila(window::FlexGrid&, int, int) {}
+QString FrmMvVentasTotales::ObtieneEQCpteCont(const QString&) { return {}; }
+void FrmMvVentasTotales::ObtieneTipoRegCont() {}
+void FrmMvVentasTotales::NumerarEnBaseA(const QString&) {}
+void FrmMvVentasTotales::PagoCpteMPVaciaLinea(int) {}
+void FrmMvVentasTotales::AgregaCheque(const QString&, const QString&) {}
+void FrmMvVentasTotales::CmdConsultar() {}
+void FrmMvVentasTotales::CargoMediosDePago() {}
+void FrmMvVentasTotales::InicializaGrids() {}
+bool FrmMvVentasTotales::EsBiendeUso(const QString&, const QString&, const QString&) { return false; }
+void FrmMvVentasTotales::VerCuotas(const QString&, int&, Currency&, Currency&, Currency, QString&, QString&, QString&) {}
+void FrmMvVentasTotales::TxtAux1_KeyPress(int&) {}
+void FrmMvVentasTotales::CmdAceptar_Click()
+{
+    // The validation and the hand-back arrive with the acceptance.
+    mAceptando = true;
+}
+
+void FrmMvVentasTotales::CmdCancelar_Click()
+{
+    Cargar();
+    // The full cancel (multiple-discounts flag, receipt) arrives with the acceptance.
+    pImprimirRecibo = false;
+    pAcepto = false;
+    mAceptando = false;
+    m_ventana->hide();
+}

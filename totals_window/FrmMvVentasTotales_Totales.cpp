@@ -1,0 +1,266 @@
+// The totals computation of the tab "&Totales": discounts in a fixed order
+// (multiple purchase discounts, the discounts by section, the general
+// discount, the advance), the nets, the VAT by rate and the document total,
+// written into the boxes. Every run starts from the kept amounts and the
+// caller's properties, not from an earlier run's results.
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/WindowsColours.h"
+#include "startup/ModFormato.h"
+#include "totals_window/FrmMvVentas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The part p % of x, rounded to four decimals.
+Currency Parte(Currency x, double p) { return Currency::fromDouble(x.toDouble() * p / 100.0); }
+
+QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
+
+// An advance applied to a net: it absorbs the whole net when it covers it,
+// otherwise the net loses the advance and the advance is used up.
+void AplicaAnticipo(Currency& anticipo, Currency& neto)
+{
+    if (neto.isZero() || anticipo.isZero())
+        return;
+    if (anticipo >= neto) {
+        anticipo -= neto;
+        neto = Currency();
+    } else if (anticipo > Currency()) {
+        neto -= anticipo;
+        anticipo = Currency();
+    }
+}
+
+} // namespace
+
+Currency FrmMvVentasTotales::ImportePorcentajeDto(Currency Importe, double PorcDto) const
+{
+    if (Importe.isZero() || PorcDto == 0)
+        return Currency();
+    return Parte(Importe, PorcDto);
+}
+
+Currency FrmMvVentasTotales::ImporteMenosPorcDto(Currency Importe, double PorcDto) const
+{
+    if (Importe.isZero() || PorcDto == 0)
+        return Importe;
+    return Importe - ImportePorcentajeDto(Importe, PorcDto);
+}
+
+void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
+{
+    Cargar();
+    const clsUtil& util = gUtil();
+
+    // 1. card-surcharge lines of the document
+    mImporteRecargoTJT = Currency();
+    Currency S;
+    window::FlexGrid& otros = FrmMvVentas::Instancia().MSFlexGrid3;
+    for (int i = 0; i < otros.Rows(); ++i) {
+        otros.setRow(i);
+        if (otros.Cols() > 2 && otros.TextMatrix(i, 0).compare(QStringLiteral("Recargo"), Qt::CaseInsensitive) == 0) {
+            mImporteRecargoTJT += util.ValorMoneda(otros.TextMatrix(i, 2));
+            S += util.ValorMoneda(otros.TextMatrix(i, 1));
+        }
+    }
+
+    // 2. configuration
+    const bool recargoSinIVA = ConfigSI(QStringLiteral("cfgRecargoTJTSinIVA"));
+    Currency A = pImporteFCAnticipo;
+    mUsaMultiplesDescuentos = ConfigSI(QStringLiteral("UsaMultiplesDescuentosCompras"));
+    const auto todas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true; };
+
+    // 3. multiple purchase discounts, cascaded on the nets
+    if (pEsProveedores && mUsaMultiplesDescuentos) {
+        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
+        const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
+        Currency* imp[5] = {&ImpMDescuento1, &ImpMDescuento2, &ImpMDescuento3, &ImpMDescuento4, &ImpMDescuento5};
+        for (int k = 0; k < 5; ++k)
+            EscribeCaja(QStringLiteral("PorcMDescuento%1").arg(k + 1), vb::CStr(porc[k]));
+        pParcial = mParcialManual;
+        pNetoGravado = mNetoGravadoManual;
+        pNetoGravado2 = mNetoGravado2Manual;
+        pNetoGravado3 = mNetoGravado3Manual;
+        pNetoNoGravado = mNetoNoGravadoManual;
+        Currency acumulado;
+        for (int k = 0; k < 5; ++k) {
+            *imp[k] = util.ValorMoneda(Fmt(ImportePorcentajeDto(pParcial, porc[k])));
+            acumulado += *imp[k];
+            pParcial = mParcialManual - acumulado;
+            EscribeCaja(QStringLiteral("ImpMDescuento%1").arg(k + 1), vb::CStr(pParcial));
+            pNetoGravado = ImporteMenosPorcDto(pNetoGravado, porc[k]);
+            pNetoNoGravado = ImporteMenosPorcDto(pNetoNoGravado, porc[k]);
+        }
+        lblTotalDescontado->setText(vb::CStr(acumulado));
+        if (porc[0] + porc[1] + porc[2] + porc[3] + porc[4] > 0)
+            todas();
+    }
+
+    // 4. discounts by section, each on its own base
+    pParcial = mParcialManual;
+    pImporteDescuento1 = Parte(mBaseServicios, pDescuento1);
+    pParcial -= pImporteDescuento1;
+    pImporteDescuento2 = Parte(mBaseArticulos, pDescuento2);
+    pParcial -= pImporteDescuento2;
+    pImporteDescuento3 = Parte(mBaseOtrosConceptos, pDescuento3);
+    pParcial -= pImporteDescuento3;
+    if (pTieneTasaIVADiferencial)
+        pImporteIVA = (pImporteIvaServicios - Parte(pImporteIvaServicios, pDescuento1))
+                      + (pImporteIvaInsumos - Parte(pImporteIvaInsumos, pDescuento2))
+                      + (pImporteIvaOtrosC - Parte(pImporteIvaOtrosC, pDescuento3));
+    // 5.
+    if (pDescuento1 != 0) todas();
+    if (pDescuento2 != 0) todas();
+    if (pDescuento3 != 0) todas();
+    if (pTotalManual) todas();
+    // 6. - 9. the general discount
+    EscribeCaja(QStringLiteral("Parcial"), Fmt(pParcial));
+    EscribeCaja(QStringLiteral("PorcentDescuento"), FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false));
+    pImporteDescuento = Parte(pParcial, pDescuento);
+    if (pDescuento != 0) todas();
+    if (pImporteFCAnticipo > Currency()) todas();
+    EscribeCaja(QStringLiteral("ImpDescuento"), Fmt(pImporteDescuento));
+    EscribeCaja(QStringLiteral("PorcentDescuento1"), FmtMoneda(vb::CStr(pDescuento1), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("PorcentDescuento2"), FmtMoneda(vb::CStr(pDescuento2), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("PorcentDescuento3"), FmtMoneda(vb::CStr(pDescuento3), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("ImpDescuento1"), Fmt(pImporteDescuento1));
+    EscribeCaja(QStringLiteral("ImpDescuento2"), Fmt(pImporteDescuento2));
+    EscribeCaja(QStringLiteral("ImpDescuento3"), Fmt(pImporteDescuento3));
+    EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - pImporteFCAnticipo));
+
+    // 10. taxed nets
+    Currency N = pNetoGravado;
+    Currency Nj[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
+    if (!pTotalManual && ReCalcularNeto) {
+        const double dk[3] = {pDescuento1, pDescuento2, pDescuento3};
+        // The surcharge stays out of the discounts and comes back afterwards,
+        // exactly when it was taken out.
+        const bool sinRecargo = S > Currency() && !recargoSinIVA && N >= S;
+        if (sinRecargo) {
+            N -= S;
+            Nj[0] = N;
+        }
+        const Currency porSeccion[3] = {pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC};
+        for (int k = 0; k < 3; ++k)
+            if (!N.isZero() && dk[k] != 0)
+                N -= Parte(porSeccion[k], dk[k]);
+        const Currency comoVino[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                if (!Nj[j].isZero() && dk[k] != 0)
+                    Nj[j] -= Parte(comoVino[j], dk[k]);
+        N -= Parte(N, pDescuento);
+        for (Currency& n : Nj)
+            if (!n.isZero())
+                n -= Parte(n, pDescuento);
+        AplicaAnticipo(A, N);
+        if (sinRecargo) {
+            N += S;
+            Nj[0] = N;
+        }
+    }
+    EscribeCaja(QStringLiteral("NetoGravado"), Fmt(N));
+    pNetoGravado1CDto = Nj[0];
+    pNetoGravado2CDto = Nj[1];
+    pNetoGravado3CDto = Nj[2];
+
+    // 11. non-taxed net
+    Currency M = pNetoNoGravado;
+    const bool recargoFuera = mImporteRecargoTJT > Currency() && recargoSinIVA;
+    if (recargoFuera && M >= mImporteRecargoTJT)
+        M -= mImporteRecargoTJT;
+    {
+        const double dk[3] = {pDescuento1, pDescuento2, pDescuento3};
+        const Currency porSeccion[3] = {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC};
+        for (int k = 0; k < 3; ++k)
+            if (!M.isZero() && dk[k] != 0)
+                M -= Parte(porSeccion[k], dk[k]);
+    }
+    M -= Parte(M, pDescuento);
+    AplicaAnticipo(A, M);
+    if (recargoFuera && pNetoNoGravado >= mImporteRecargoTJT)
+        M += mImporteRecargoTJT;
+    EscribeCaja(QStringLiteral("NetoNoGravado"), Fmt(M));
+
+    // 12.
+    if (pTieneTasaIVADiferencial && !pEsProveedores)
+        pImporteIVA -= Parte(pImporteIVA, pDescuento);
+
+    // 13. - 17. VAT by rate
+    EscribeCaja(QStringLiteral("AlicIVA"), FmtMoneda(pAlicIVA, DecimalesConfigurados, false));
+    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
+    const int veces = (porTasa ? 1 : 0) + (CalcularIVA ? 1 : 0);
+    const Currency cien = Currency::fromUnits(100);
+    const auto iva = [&](Currency base, const QString& tasa) { return (base * util.ValorMoneda(tasa)) / cien; };
+    for (int v = 0; v < veces; ++v)
+        if (mCambioAlicIva) {
+            pImporteIVA = iva(Nj[0] > Currency() ? Nj[0] : N, pAlicIVA);
+            mUltimoImporteIVA = vb::CStr(pImporteIVA);
+        }
+    EscribeCaja(QStringLiteral("ImporteIVA"), Fmt(pImporteIVA));
+    EscribeCaja(QStringLiteral("AlicIVARec"), pAlicIVARec);
+    for (int v = 0; v < veces; ++v)
+        if (mCambioAlicIvaRec) {
+            pImporteIVARec = iva(N, pAlicIVARec);
+            mUltimoImpIVARec = vb::CStr(pImporteIVARec);
+        }
+    EscribeCaja(QStringLiteral("ImpIVARec"), Fmt(pImporteIVARec));
+    EscribeCaja(QStringLiteral("AlicIVA2"), pAlicIVA2);
+    for (int v = 0; v < veces; ++v)
+        if (mCambioAlicIva2) {
+            pImporteIVA2 = iva(!Nj[1].isZero() ? Nj[1] : N, pAlicIVA2);
+            mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
+        }
+    EscribeCaja(QStringLiteral("ImpIVA2"), Fmt(pImporteIVA2));
+    EscribeCaja(QStringLiteral("AlicIVA3"), pAlicIVA3);
+    for (int v = 0; v < veces; ++v)
+        if (mCambioAlicIva3) {
+            pImporteIVA3 = iva(!Nj[2].isZero() ? Nj[2] : N, pAlicIVA3);
+            mUltimoImpIVA3 = vb::CStr(pImporteIVA3);
+        }
+    EscribeCaja(QStringLiteral("ImpIVA3"), Fmt(pImporteIVA3));
+
+    // 18.
+    EscribeCaja(QStringLiteral("PercepIVA"), Fmt(pPercepcionIVA));
+    EscribeCaja(QStringLiteral("PercepIB"), Fmt(pPercepcionIBrutos));
+    EscribeCaja(QStringLiteral("ImpuestoInt"), Fmt(pImpuestoInterno));
+    EscribeCaja(QStringLiteral("ITC"), Fmt(pimpuestoITC));
+    EscribeCaja(QStringLiteral("SubServicios"), Fmt(pServiciosSinIVA));
+    EscribeCaja(QStringLiteral("SubArticulos"), Fmt(pRepuestosSinIVA));
+    EscribeCaja(QStringLiteral("SubOtrosConceptos"), Fmt(pOtrosSinIVA));
+
+    // 19. - 20. the total: the sum of the amounts shown; it does not move for
+    // two hundredths or less against the total shown before.
+    pTotal = Currency();
+    for (const char* n : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt",
+                          "ITC", "PercepIVA", "PercepIB"})
+        pTotal += ValorCaja(QString::fromLatin1(n));
+    const Currency D = util.ValorMoneda(window::BoxText(*TxtTot_Debitos));
+    const Currency dif = D - pTotal;
+    if ((dif < Currency() ? -dif : dif) <= Currency::fromRaw(200))
+        pTotal = D;
+    EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
+    window::SetBoxText(*TxtTot_Debitos, Fmt(pTotal));
+
+    // 21.
+    mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = false;
+
+    // 22.
+    if (pImporteFCAnticipo > Currency()) {
+        QPalette p = lblTotales[2]->palette();
+        p.setColor(QPalette::WindowText, window::WindowsColour(0x0000FFFF));
+        lblTotales[2]->setPalette(p);
+        QFont f = lblTotales[2]->font();
+        f.setPointSize(9);
+        f.setItalic(false);
+        lblTotales[2]->setFont(f);
+        lblTotales[2]->setText(QStringLiteral("(Incluye Anticipo: ") + Fmt(pImporteFCAnticipo) + QStringLiteral(")  SUBTOTAL: "));
+    }
+}

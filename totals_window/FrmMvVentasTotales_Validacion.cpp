@@ -1,0 +1,248 @@
+// The validation of the totals fields: one routine chosen by the box's
+// DataField, which refuses a bad value with a message, stores an accepted one
+// in the window's properties and recomputes the totals where the field feeds
+// them. The payment-grid columns run inside the same frame.
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include "database/DB_Dll.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "platform/suite/clsUtilControles.h"
+#include "startup/ModFormato.h"
+#include "startup/ModGlobal.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString kAviso = QStringLiteral("Aviso al operador!!");
+QString Formateado(const QString& t) { return FmtMoneda(t, DecimalesConfigurados, false); }
+bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+void FrmMvVentasTotales::Rechaza(const QString& mensaje)
+{
+    mCampoInvalido = true;
+    ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbCritical, kAviso);
+}
+
+void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
+{
+    Cargar();
+    if (!texto)
+        return;
+    const clsUtil& util = gUtil();
+    bool netosCambiaron = false;
+    QString campo, valor;
+    // Rules end early by returning from the step; a failing conversion goes to
+    // the connection's error routine.
+    auto rutina = [](const VBError& e, const QString& r) { return gDB().TratamientoErrores(e, 18, r); };
+    const auto recalcula = [this](bool a, bool b) {
+        if (!mAceptando)
+            CalcularTotales(a, b);
+    };
+    const auto tresTasas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true; };
+    const auto numerico = [&](const QString& mensaje) {
+        if (util.EsNumerico(valor))
+            return true;
+        Rechaza(mensaje);
+        return false;
+    };
+    const auto rangoTasa = [&] {
+        const double n = vb::Val(valor);
+        if (n >= 0 && n <= 100)
+            return true;
+        Rechaza(QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"));
+        return false;
+    };
+    const auto rangoPorcentaje = [&] {
+        const double n = vb::Val(valor);
+        if (n >= 0 && n <= 100)
+            return true;
+        Rechaza(QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"));
+        return false;
+    };
+    const auto cambio = [&](const QString& guardado) { return util.ValorMoneda(valor) != util.ValorMoneda(guardado); };
+    const QString noNumerico = QStringLiteral("El campo debe ser numerico!!!");
+    const QString noNumerico2 = QStringLiteral("El Campo debe ser numerico");
+
+    const auto reglas = [&] {
+        campo = clsUtilControles::CampoDe(texto).trimmed();
+        valor = window::BoxText(*texto).trimmed();
+        mCampoInvalido = false;
+
+        if (Es(campo, "AlicIva")) {
+            // Letters would count as 0: the rate is tested as a number first.
+            if (!numerico(noNumerico) || !rangoTasa()) return;
+            pAlicIVA = Formateado(valor);
+            if (cambio(mUltimoAlicIva)) {
+                mCambioAlicIva = true;
+                mUltimoAlicIva = valor;
+                recalcula(true, ValorCaja(QStringLiteral("PorcentDescuento")) > Currency());
+            }
+        } else if (Es(campo, "AlicIvaRec")) {
+            if (!numerico(noNumerico) || !rangoTasa()) return;
+            pAlicIVARec = Formateado(valor);
+            if (cambio(mUltimoAlicIvaRec)) {
+                mCambioAlicIvaRec = true;
+                mUltimoAlicIvaRec = valor;
+                recalcula(false, false);
+            }
+        } else if (Es(campo, "AlicIva2")) {
+            if (!numerico(noNumerico) || !rangoTasa()) return;
+            if (cambio(mUltimoAlicIva2)) {
+                mCambioAlicIva2 = true;
+                mUltimoAlicIva2 = valor;
+                pAlicIVA2 = Formateado(valor);
+                recalcula(false, false);
+            }
+        } else if (Es(campo, "AlicIva3")) {
+            if (!numerico(noNumerico) || !rangoTasa()) return;
+            if (cambio(mUltimoAlicIva3)) {
+                mCambioAlicIva3 = true;
+                mUltimoAlicIva3 = valor;
+                pAlicIVA3 = Formateado(valor);
+                recalcula(false, false);
+            }
+            pAlicIVA3 = Formateado(valor);
+        } else if (Es(campo, "ImporteIVA") || Es(campo, "ImpIVARec") || Es(campo, "ImpIVA2") || Es(campo, "ImpIVA3")
+                   || Es(campo, "ImpuestoInt")) {
+            if (!numerico(noNumerico)) return;
+            const Currency v = util.ValorMoneda(valor);
+            const QString* alCargar = nullptr;
+            if (Es(campo, "ImporteIVA")) { pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
+            else if (Es(campo, "ImpIVARec")) { pImporteIVARec = v; alCargar = &mUltimoImpIVARec; }
+            else if (Es(campo, "ImpIVA2")) { pImporteIVA2 = v; alCargar = &mUltimoImpIVA2; }
+            else if (Es(campo, "ImpIVA3")) { pImporteIVA3 = v; alCargar = &mUltimoImpIVA3; }
+            else { pImpuestoInterno = v; alCargar = &mUltimoImpuestoInt; }
+            if (pEsProveedores && cambio(*alCargar))
+                recalcula(false, false);
+        } else if (Es(campo, "PercepIVA") || Es(campo, "PercepIB")) {
+            if (!numerico(noNumerico2)) return;
+            const Currency v = util.ValorMoneda(valor);
+            const bool iva = Es(campo, "PercepIVA");
+            if (iva) { pPercepcionIVA = v; mTotalRetIVA = v; }
+            else { pPercepcionIBrutos = v; mTotalRetIB = v; }
+            if (pEsProveedores && cambio(iva ? mUltimoPercepIVA : mUltimoPercepIB))
+                recalcula(false, false);
+        } else if (Es(campo, "TOTAL")) {
+            if (!numerico(QStringLiteral("Debe Ingresar un valor numérico."))) return;
+            if (!window::Locked(*texto) && util.ValorMoneda(valor) < Currency()) {
+                Rechaza(QStringLiteral("Debe ingresar un positivo."));
+                return;
+            }
+            window::SetBoxText(*texto, Formateado(valor));
+        } else if (Es(campo, "ImpDescuento")) {
+            if (valor.isEmpty()) return;
+            if (!numerico(noNumerico2)) return;
+            if (mAceptando) return;
+            if (Formateado(valor) == Formateado(vb::CStr(pImporteDescuento))) return;
+            const Currency total = ValorCaja(QStringLiteral("Total"));
+            // A zero total gives no percentage: refused instead of dividing by zero.
+            if (total.isZero()) {
+                Rechaza(QStringLiteral("No se puede calcular el porcentaje de descuento con un total en cero"));
+                return;
+            }
+            const double porc = util.ValorMoneda(valor).toDouble() * 100.0 / total.toDouble();
+            QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
+            window::SetBoxText(caja, vb::CStr(Currency::fromDouble(porc)));
+            CampoValida(&caja);
+        } else if (Es(campo, "PorcentDescuento")) {
+            if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
+            const double porc = util.ValorDoble(valor);
+            // A refused discount is not kept: the maximum is checked before storing.
+            if (!pEsProveedores && porc > 0 && porc != 100 && porc > gMaxDto.toDouble()) {
+                Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto)
+                        + QStringLiteral(" %"));
+                return;
+            }
+            pDescuento = porc;
+            bool cambiado = false;
+            if (cambio(mUltimoPorcentDescuento)) {
+                tresTasas();
+                cambiado = true;
+                mUltimoPorcentDescuento = valor;
+            }
+            if (!mAceptando && (porc == 0 || mCambioAlicIva)) {
+                CalcularTotales(true, true);
+                if (!pEsProveedores && (pPercepcionIVA > Currency() || pPercepcionIBrutos > Currency()))
+                    RecalculaPercepcion(cambiado);
+            }
+        } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {
+            if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
+            const int k = campo.right(1).toInt();
+            const Currency base[3] = {mBaseServicios, mBaseArticulos, mBaseOtrosConceptos};
+            const char* nombres[3] = {"Servicios", "Articulos", "Otros Conceptos"};
+            if (vb::Val(valor) > 0 && base[k - 1].isZero()) {
+                window::SetBoxText(*texto, Formateado(QStringLiteral("0")));
+                Rechaza(QStringLiteral("No puede descontar %1 porque el Importe es 0.00").arg(QLatin1String(nombres[k - 1])));
+                return;
+            }
+            double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
+            QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
+            *destino[k - 1] = util.ValorDoble(valor);
+            if (cambio(*guardado[k - 1])) {
+                tresTasas();
+                *guardado[k - 1] = valor;
+            }
+            recalcula(false, false);
+        } else if (Es(campo, "NetoGravado")) {
+            if (!numerico(noNumerico2)) return;
+            if (!netosCambiaron || window::Locked(*texto)) return;
+            const Currency v = util.ValorMoneda(valor);
+            if (Formateado(valor) != Formateado(vb::CStr(pNetoGravado))) {
+                tresTasas();
+                pNetoGravado = v;
+                mNetoGravadoManual = v;
+                mNetoGravado2Manual = pNetoGravado2;
+                mNetoGravado3Manual = pNetoGravado3;
+            }
+            CalcularTotales(false, false);   // also while accepting
+        } else if (Es(campo, "NetoNoGravado")) {
+            if (!numerico(noNumerico2)) return;
+            if (!netosCambiaron || window::Locked(*texto)) return;
+            const Currency v = util.ValorMoneda(valor);
+            if (v != pNetoNoGravado) {
+                tresTasas();
+                pNetoNoGravado = v;
+                mNetoNoGravadoManual = v;
+                recalcula(false, false);
+            }
+        } else if (Es(campo, "Parcial")) {
+            if (!Caja(QStringLiteral("Parcial")).isEnabled()) return;
+            if (!numerico(noNumerico2)) return;
+            const Currency v = util.ValorMoneda(valor);
+            if (v != pParcial) {
+                tresTasas();
+                pParcial = v;
+                mParcialManual = v;
+                recalcula(false, false);
+            }
+        } else if (campo.startsWith(QStringLiteral("PorcMDescuento"), Qt::CaseInsensitive) && campo.size() == 15
+                   && campo.at(14) >= u'1' && campo.at(14) <= u'5') {
+            if (!numerico(noNumerico2)) return;
+            double* destino[5] = {&PorcMDescuento1, &PorcMDescuento2, &PorcMDescuento3, &PorcMDescuento4, &PorcMDescuento5};
+            *destino[campo.at(14).digitValue() - 1] = util.ValorDoble(valor);
+            recalcula(true, false);
+        } else if (Es(campo, "SubServicios") || Es(campo, "SubArticulos") || Es(campo, "SubOtrosConceptos")) {
+            if (!pEsProveedores) return;
+            const Currency v = util.ValorMoneda(valor);
+            if (Es(campo, "SubServicios")) pServiciosSinIVA = v;
+            else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;
+            else pOtrosSinIVA = v;
+        }
+        // The payment-grid columns ("MP_...") are validated with the payments tab.
+    };
+    OnError::Run(QStringLiteral("CampoValida"), rutina, {
+        [&] {
+            netosCambiaron = ValorCaja(QStringLiteral("NetoGravado")) + ValorCaja(QStringLiteral("NetoNoGravado"))
+                                 + ValorCaja(QStringLiteral("ImpuestoInt"))
+                             != ValorCaja(QStringLiteral("SubTotal"));
+        },
+        reglas,
+    });
+}
