@@ -50,8 +50,7 @@ Currency clsTotales::ImporteMoneda(Currency Importe, bool& lHayError, const QStr
     if (rs && !rs->Eof()) {
         // A rate stored as 0 or left empty is no rate: converting at parity
         // would price a foreign amount as if it were local.
-        const QString texto = gUtil().TextoCampo(rs->Fields()[QStringLiteral("MONEDA") + Moneda]);
-        const Currency leida = Vacia(texto) ? Currency() : vb::CCur(texto);
+        const Currency leida = Currency::fromRaw(rs->Fields()[QStringLiteral("MONEDA") + Moneda].CurrencyValue());
         if (!leida.isZero()) {
             cotizacion = leida;
             idCotizacion = gUtil().ValorEntero(gUtil().TextoCampo(rs->Fields()[QStringLiteral("id")]));

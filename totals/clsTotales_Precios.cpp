@@ -110,9 +110,14 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
         return HayFila(rs) ? rs->Fields()[campo].Value() : QVariant();
     };
     const auto texto = [&](const QString& campo) { return util.TextoCampo(valor(campo)); };
+    // Amounts and percentages as stored, exact and the same under any
+    // regional setting (a stored "33.333" is not thirty-three thousand).
+    const auto importe = [&](const QString& campo) {
+        return HayFila(rs) ? Currency::fromRaw(rs->Fields()[campo].CurrencyValue()) : Currency();
+    };
     const auto porcentaje = [&](const QString& campo) {
         const QVariant v = valor(campo);
-        return (!v.isValid() || v.isNull()) ? 0.0 : util.ValorDoble(util.TextoCampo(v));
+        return (!v.isValid() || v.isNull()) ? 0.0 : v.toDouble();
     };
     const auto corre = [&](std::initializer_list<OnError::Step> pasos) {
         return OnError::Run(kRutina, DialogoError, pasos);
@@ -188,7 +193,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                 if (!deLista || !(CantidadOferta > 1)) return;
                 const qint32 q = vb::CLng(CantidadOferta);
                 const auto pack = [&](const char* campo, qint16 clase) {
-                    const Currency c = VM(texto(QString::fromLatin1(campo)));
+                    const Currency c = importe(QString::fromLatin1(campo));
                     if (!(c > Currency())) return;
                     // A pack of less than half a unit is no pack.
                     const qint32 n = vb::CLng(c.toDouble());
@@ -203,7 +208,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
             [&] {
                 // The master's offer: its offer class's price, when it has one.
                 if (deLista || mClasePrecioOferta == 0) return;
-                if (VM(texto(Columna(mClasePrecioOferta))) > Currency()) ClasePR = qint16(mClasePrecioOferta);
+                if (importe(Columna(mClasePrecioOferta)) > Currency()) ClasePR = qint16(mClasePrecioOferta);
             },
             [&] { columna = Columna(ClasePR); },
             [&] {
@@ -219,14 +224,14 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     const QVariant v = valor(QStringLiteral("Exento"));
                     exento = v.isValid() && !v.isNull() && v.toBool();
                 },
-                [&] { precio = VM(texto(columna)); },
+                [&] { precio = importe(columna); },
                 [&] {
                     // A document in a foreign currency takes the list's price as it is.
                     if (gUsaMultilesMonedas && vb::Val(MonedaCpte) <= 1
                         && !IgualRecortado(monedaLista, SinBlancos(MonedaCpte).toString()))
                         convierte(monedaLista);
                 },
-                [&] { if (mPreciosFinales) precio = precio - VM(texto(QStringLiteral("Impuestos"))); },
+                [&] { if (mPreciosFinales) precio = precio - importe(QStringLiteral("Impuestos")); },
                 [&] {
                     if (!deLista) return;
                     const QVariant v = valor(QStringLiteral("coniva"));
@@ -293,7 +298,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                 },
                 [&] {
                     if (fin || soloLista || !enBase || SinMensajeError) return;
-                    precio = Redondea(VM(texto(columna)), -1);
+                    precio = Redondea(importe(columna), -1);
                 },
                 [&] {
                     if (fin || soloLista || !enBase || SinMensajeError) return;
@@ -358,8 +363,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                                                      "Dto9", "Rec1", "Rec2", "Rec3"};
                 const int fila = MsFlexGrid->Row();
                 for (int i = 0; i < 9; ++i)
-                    MsFlexGrid->setTextMatrix(fila, 50 + i,
-                                              Texto(util.ValorDoble(texto(QString::fromLatin1(campos[i])))));
+                    MsFlexGrid->setTextMatrix(fila, 50 + i, Texto(porcentaje(QString::fromLatin1(campos[i]))));
             },
             // The document's surcharge, on both prices.
             [&] { if (MPorcRecargo > 0) precio = precio + ImportePorcentajeDto(precio, MPorcRecargo); },

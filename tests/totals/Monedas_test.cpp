@@ -20,7 +20,7 @@ QString SinCotizacion(const QString& fecha)
 using ImporteMonedaTest = BasePrecios;
 
 // The fixture's rates of dollars: 1000 at 2026-06-15 10:00, 0 on the 16th and
-// none (Null) on the 17th, each at 10:00.
+// none (Null) on the 17th, each at 10:00; under comma and point decimals.
 TEST_F(ImporteMonedaTest, CadaCaso)
 {
     struct Caso {
@@ -45,8 +45,10 @@ TEST_F(ImporteMonedaTest, CadaCaso)
         // Exactly that moment: the earlier rate of 10:00 is not taken.
         {"sin fila para ese momento", "2", "-1", "2026-06-15 11:00:00", "0", "-1", 0, true, true},
     };
+    for (const char* region : {"C", "es_AR"})
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+        RegionalGuard regional(Q(region));
+        SCOPED_TRACE(std::string(c.nombre) + " / " + region);
         clsTotales t;
         bool error = false;
         Currency cotizacion = C(c.cotizacion);

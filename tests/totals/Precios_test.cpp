@@ -66,6 +66,8 @@ const Caso kCasos[] = {
      .precio = "121", .codPro = "OF-1"},
     {.nombre = "dentro de la oferta", .config = "ClasePrecioOferta=8", .codigo = "OF2", .fecha = "2026-06-15",
      .precio = "80", .claseSale = 8},
+    {.nombre = "oferta a la fecha del servidor", .config = "ClasePrecioOferta=8", .codigo = "OF3", .fecha = "",
+     .precio = "8", .claseSale = 8},
     {.nombre = "fuera de la oferta", .config = "ClasePrecioOferta=8", .codigo = "OF2", .precio = "100"},
     // Offers by pack: 48.40 the pack of 4 and 65.34 the pack of 6, VAT included.
     {.nombre = "12 unidades: el paquete de 4", .codigo = "PK", .cantidad = 12, .precio = "10", .claseSale = 10,
@@ -157,10 +159,13 @@ protected:
     }
 };
 
+// Every case under comma and point decimals alike.
 TEST_F(ImporteListaTest, CadaCaso)
 {
+    for (const char* region : {"C", "es_AR"})
     for (const Caso& c : kCasos) {
-        SCOPED_TRACE(c.nombre);
+        RegionalGuard regional(Q(region));
+        SCOPED_TRACE(std::string(c.nombre) + " / " + region);
         Configuracion(c.config);
         FijaNombreEjecutable(Q(c.programa));
         gUsaMultilesMonedas = c.multimoneda;

@@ -12,6 +12,7 @@ INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VA
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      USM', 'Importado', '2', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF1', 'Oferta abierta', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF2', 'Oferta de junio', '1', 0, 0)
+INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF3', 'Oferta permanente', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       PK', 'Por paquete', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      PK0', 'Sin paquete', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      PKH', 'Paquete fraccionado', '1', 0, 0)
@@ -33,6 +34,7 @@ INSERT INTO MA_ARTICULOS_ADIC (IDARTICULO, COSTO, FhDtoDesde, FhDtoHasta, Dto4, 
 -- Sale list 1.
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, COSTO, fhofertadesde, IDARTICULOPROVEEDOR) VALUES ('                      OF1', '   1', 'V', 121, 96.8, 70, '2026-06-01', 'OF-1')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, fhofertadesde, fhofertahasta) VALUES ('                      OF2', '   1', 'V', 100, 80, '2026-06-01', '2026-06-30')
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, fhofertadesde) VALUES ('                      OF3', '   1', 'V', 10, 8, '2000-01-01')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, PRECIO10, cantidadof2, cantidadof3, coniva) VALUES ('                       PK', '   1', 'V', 12.1, 65.34, 48.4, 6, 4, 1)
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, cantidadof2) VALUES ('                      PK0', '   1', 'V', 10, 54, 0)
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, cantidadof2) VALUES ('                      PKH', '   1', 'V', 10, 54, 0.3)
