@@ -44,7 +44,13 @@ Currency clsTotales::ImporteMoneda(Currency Importe, bool& lHayError, const QStr
     const struct Cierra {
         DB_Dll& db;
         ADODB::RecordsetPtr& rs;
-        ~Cierra() { if (rs) db.CierraRecordset(rs); }
+        ~Cierra()
+        {
+            try {
+                if (rs) db.CierraRecordset(rs);
+            } catch (...) {   // closing a read-only recordset changes nothing worth reporting
+            }
+        }
     } cierra{db, rs};
 
     if (rs && !rs->Eof()) {

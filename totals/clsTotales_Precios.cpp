@@ -98,7 +98,13 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
     const struct Cierra {
         DB_Dll& db;
         ADODB::RecordsetPtr& rs;
-        ~Cierra() { if (rs) db.CierraRecordset(rs); }
+        ~Cierra()
+        {
+            try {
+                if (rs) db.CierraRecordset(rs);
+            } catch (...) {   // closing a read-only recordset changes nothing worth reporting
+            }
+        }
     } cierra{db, rs};
 
     const bool deLista = !IdLista.isEmpty();
