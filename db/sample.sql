@@ -264,4 +264,21 @@ INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   2',
 INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   1', 'Percepción IVA 3%', 3, 3000)
 INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES ('   2', 'Percepción IIBB 2%', 2, 3000)
 
+-- ---- Price lists by article --------------------------------------------------
+-- Cost, pack prices and purchase terms of the master: the tape measure's
+-- supplier gives 10% and 5% until the end of next year and charges 10% freight.
+INSERT INTO MA_ARTICULOS_ADIC (IDARTICULO, COSTO, PRECIO9, PRECIO10, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                     3001', 7800.00, NULL, NULL, '2026-01-01', '2027-12-31', 10, 5, 10)
+INSERT INTO MA_ARTICULOS_ADIC (IDARTICULO, COSTO) VALUES ('                     3002', 4100.00)
+-- List 1 (cash sale): the tape measure on offer (class 8) during December,
+-- the nails with pack prices by 6 (class 9) and by 12 (class 10).
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, PRECIO2, PRECIO8, fhofertadesde, fhofertahasta, IdMoneda, coniva) VALUES ('                     3001', '   1', 'V', 7800.00, 12500.00, 13750.00, 10900.00, '2026-12-01', '2026-12-31', '1', 1)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, PRECIO2, PRECIO9, PRECIO10, cantidadof2, cantidadof3, IdMoneda, coniva) VALUES ('                     3002', '   1', 'V', 4100.00, 6900.00, 7590.00, 39000.00, 72000.00, 6, 12, '1', 1)
+-- List 3: export prices in dollars, without VAT.
+INSERT INTO TA_LISTAS (IDLISTA, NOM_PCLASE, TIPOLISTA) VALUES (3, 'Dólares', 'V')
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IdMoneda, coniva) VALUES ('                     3003', '   3', 'V', 35.00, '2', 0)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IdMoneda, coniva) VALUES ('                     3004', '   3', 'V', 13.50, '2', 0)
+-- List 9 (the supplier's purchase list): discounts, dated and not, and surcharges.
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, IDARTICULOPROVEEDOR, IdMoneda, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Dto7, Rec1) VALUES ('                     3001', '   9', 'C', 7800.00, 7800.00, '                   BR-CM5', '1', '2026-01-01', '2027-12-31', 10, 5, 2, 10)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, IDARTICULOPROVEEDOR, IdMoneda, Dto7, Rec1, Rec2) VALUES ('                     3004', '   9', 'C', 9650.00, 9650.00, '                   BR-PU8', '1', 3, 4, 1.5)
+
 COMMIT TRANSACTION

@@ -289,7 +289,29 @@ CREATE TABLE STK_STOCK (
   PRIMARY KEY (IDARTICULO, IDDEPOSITO)
 )
 
--- The article as the program reads it: prices of lists 1 to 8 side by side.
+-- An article's cost, its pack prices (classes 9 and 10) and its purchase
+-- terms: the supplier's discounts Dto4 to Dto6 (only between FhDtoDesde and
+-- FhDtoHasta), Dto7 to Dto9 and the surcharges Rec1 to Rec3, in percent.
+CREATE TABLE MA_ARTICULOS_ADIC (
+  IDARTICULO varchar(25) NOT NULL PRIMARY KEY,
+  COSTO money NULL,
+  PRECIO9 money NULL,
+  PRECIO10 money NULL,
+  FhDtoDesde datetime NULL,
+  FhDtoHasta datetime NULL,
+  Dto4 decimal(9,4) NULL,
+  Dto5 decimal(9,4) NULL,
+  Dto6 decimal(9,4) NULL,
+  Dto7 decimal(9,4) NULL,
+  Dto8 decimal(9,4) NULL,
+  Dto9 decimal(9,4) NULL,
+  Rec1 decimal(9,4) NULL,
+  Rec2 decimal(9,4) NULL,
+  Rec3 decimal(9,4) NULL
+)
+
+-- The article as the program reads it: prices of lists 1 to 8 side by side,
+-- then its cost, pack prices and purchase terms.
 CREATE VIEW V_MA_ARTICULOS AS
 SELECT a.IDARTICULO, a.DESCRIPCION, a.IDFAMILIA, a.IDPOSICION, a.IDUNIDAD, a.UD_TTE, a.UMCB1,
        a.CODIGOBARRA, a.CODIGOBARRA1, a.CODIGOBARRADUN, a.CodigoArtProveedor, a.IDTIPO, a.Moneda,
@@ -297,8 +319,11 @@ SELECT a.IDARTICULO, a.DESCRIPCION, a.IDFAMILIA, a.IDPOSICION, a.IDUNIDAD, a.UD_
        a.UMCB2, a.UMCB3, a.UMCB4, a.CODIGOBARRA2, a.CODIGOBARRA3, a.CODIGOBARRA4,
        a.CuentaProveedor, a.PuntoPedido, a.IDRUBRO, a.FechaAlta,
        p1.PRECIO AS PRECIO1, p2.PRECIO AS PRECIO2, p3.PRECIO AS PRECIO3, p4.PRECIO AS PRECIO4,
-       p5.PRECIO AS PRECIO5, p6.PRECIO AS PRECIO6, p7.PRECIO AS PRECIO7, p8.PRECIO AS PRECIO8
+       p5.PRECIO AS PRECIO5, p6.PRECIO AS PRECIO6, p7.PRECIO AS PRECIO7, p8.PRECIO AS PRECIO8,
+       x.COSTO, x.PRECIO9, x.PRECIO10, x.FhDtoDesde, x.FhDtoHasta,
+       x.Dto4, x.Dto5, x.Dto6, x.Dto7, x.Dto8, x.Dto9, x.Rec1, x.Rec2, x.Rec3
 FROM MA_ARTICULOS a
+LEFT JOIN MA_ARTICULOS_ADIC x ON x.IDARTICULO = a.IDARTICULO
 LEFT JOIN MA_PRECIOS p1 ON p1.IDARTICULO = a.IDARTICULO AND p1.IDLISTA = 1
 LEFT JOIN MA_PRECIOS p2 ON p2.IDARTICULO = a.IDARTICULO AND p2.IDLISTA = 2
 LEFT JOIN MA_PRECIOS p3 ON p3.IDARTICULO = a.IDARTICULO AND p3.IDLISTA = 3
@@ -330,6 +355,59 @@ SELECT p.IDARTICULO, p.IDLISTA AS Lista, p.PRECIO, p.IDARTICULOPROVEEDOR, a.IDUN
        p.IDLISTA, l.TIPOLISTA, l.NOM_PCLASE, a.DESCRIPCION
 FROM MA_PRECIOS p INNER JOIN MA_ARTICULOS a ON a.IDARTICULO = p.IDARTICULO
 LEFT JOIN TA_LISTAS l ON l.IDLISTA = p.IDLISTA
+
+-- Price lists by article, as the pricing of a document line reads them: a
+-- list (IDLISTA, right-aligned in 4) of a type ("V" sale, "C" purchase)
+-- holds the article's cost, sale prices 1 to 8 and pack prices 9 and 10
+-- (packs of cantidadof2 and cantidadof3 units), in currency IdMoneda, with
+-- VAT included when coniva; an offer window (fhofertadesde, fhofertahasta);
+-- on a supplier's list, the supplier's code of the article and the purchase
+-- terms as in MA_ARTICULOS_ADIC.  Exemption and internal taxes are the
+-- article's own.
+CREATE TABLE MA_PRECIOS_ARTICULOS (
+  IDARTICULO varchar(25) NOT NULL,
+  IDLISTA varchar(4) NOT NULL,
+  TIPOLISTA varchar(1) NOT NULL DEFAULT ('V'),
+  COSTO money NULL,
+  PRECIO1 money NULL,
+  PRECIO2 money NULL,
+  PRECIO3 money NULL,
+  PRECIO4 money NULL,
+  PRECIO5 money NULL,
+  PRECIO6 money NULL,
+  PRECIO7 money NULL,
+  PRECIO8 money NULL,
+  PRECIO9 money NULL,
+  PRECIO10 money NULL,
+  IDARTICULOPROVEEDOR varchar(30) NULL,
+  fhofertadesde datetime NULL,
+  fhofertahasta datetime NULL,
+  cantidadof2 decimal(18,4) NULL DEFAULT (0),
+  cantidadof3 decimal(18,4) NULL DEFAULT (0),
+  IdMoneda varchar(2) NULL DEFAULT ('1'),
+  coniva bit NULL DEFAULT (0),
+  FhDtoDesde datetime NULL,
+  FhDtoHasta datetime NULL,
+  Dto4 decimal(9,4) NULL,
+  Dto5 decimal(9,4) NULL,
+  Dto6 decimal(9,4) NULL,
+  Dto7 decimal(9,4) NULL,
+  Dto8 decimal(9,4) NULL,
+  Dto9 decimal(9,4) NULL,
+  Rec1 decimal(9,4) NULL,
+  Rec2 decimal(9,4) NULL,
+  Rec3 decimal(9,4) NULL,
+  PRIMARY KEY (IDARTICULO, IDLISTA, TIPOLISTA)
+)
+
+CREATE VIEW VT_MA_PRECIOS_ARTICULOS AS
+SELECT p.IDARTICULO, p.IDLISTA, p.TIPOLISTA, p.COSTO,
+       p.PRECIO1, p.PRECIO2, p.PRECIO3, p.PRECIO4, p.PRECIO5, p.PRECIO6, p.PRECIO7, p.PRECIO8,
+       p.PRECIO9, p.PRECIO10, p.IDARTICULOPROVEEDOR, p.fhofertadesde, p.fhofertahasta,
+       p.cantidadof2, p.cantidadof3, p.IdMoneda, a.Exento, a.Impuestos, p.coniva,
+       p.FhDtoDesde, p.FhDtoHasta, p.Dto4, p.Dto5, p.Dto6, p.Dto7, p.Dto8, p.Dto9, p.Rec1, p.Rec2, p.Rec3
+FROM MA_PRECIOS_ARTICULOS p
+INNER JOIN MA_ARTICULOS a ON a.IDARTICULO = p.IDARTICULO
 
 -- Stock shortages reported from the lookup window; the view takes inserts.
 CREATE TABLE MV_FALTANTES (

@@ -190,6 +190,41 @@ public:
     // condition given and a supplier other than "NOENVIADO"; true when it read.
     bool LeeDescuentosProveedor(const QString& Proveedor, const QString& CondicionCpra);
 
+    // ---- pricing and currency -----------------------------------------------------------
+    // The unit price of an article for a document line, from the price list
+    // IdLista of type TipoLista, or from the article master when IdLista is
+    // empty, in price class ClasePR (0 cost, 1 to 8 sale prices). ClasePR
+    // comes back as the class used (an offer class, 9 or 10 for a pack
+    // offer). An offer in force, the list's currency, the VAT a list or the
+    // master includes (PrecioConIVA), the supplier's terms on a purchase
+    // (esproveedores; Precio_Lista the price before them, MsFlexGrid's current
+    // row supplies and receives the line's discounts), the document surcharge
+    // and the pack size are applied in that order. An empty FechaCPte is
+    // filled with the server's date and time.
+    //   qint16 clase = 1;
+    //   bool conIva = false; Currency precioConIva; QString fecha;
+    //   Currency neto = t.ImporteLista("1", clase, codigo, &conIva, &precioConIva, "V", 21, &fecha);
+    Currency ImporteLista(const QString& IdLista, qint16& ClasePR, const QString& CodArticulo,
+                          bool* TieneIVA = nullptr, Currency* PrecioConIVA = nullptr,
+                          const QString& TipoLista = QStringLiteral("V"), double TasaIVA = 0,
+                          QString* FechaCPte = nullptr, double MPorcRecargo = 0,
+                          const QString& MonedaCpte = QStringLiteral("1"), QString* CodArtPro = nullptr,
+                          Currency* Precio_Lista = nullptr, bool esproveedores = false,
+                          window::FlexGrid* MsFlexGrid = nullptr, bool SinMensajeError = false,
+                          double CantidadOferta = 0);
+    // Importe in currency Moneda converted to the local currency ("1") at the
+    // rate stored for exactly fecha (the server's date and time when empty,
+    // written back). A Cotizacion other than -1 is used as given. A missing
+    // rate is told to the operator and sets lHayError; the result is then 0.
+    //   bool error = false;
+    //   Currency pesos = t.ImporteMoneda(dolares, error, "2", nullptr, nullptr, &fecha);
+    Currency ImporteMoneda(Currency Importe, bool& lHayError, const QString& Moneda = QStringLiteral("1"),
+                           Currency* Cotizacion = nullptr, qint32* IdCotizacion = nullptr,
+                           QString* fecha = nullptr);
+    // The server's date and time in the form the connection writes dates,
+    // which every engine reads alike ("yyyy-MM-ddTHH:mm:ss").
+    static QString FechaServidorTexto();
+
     // The working totals of the last Totalizar, as the hand-over gives them to
     // the window.
     struct Sumas {

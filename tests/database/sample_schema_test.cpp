@@ -28,6 +28,13 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QString Cajas(const ScriptedUi& ui) { return ui.boxLines().join(QLatin1Char('\n')); }
 
+QString SentenciaPrecioDeLista(const char* articulo, const char* lista, const char* tipo)
+{
+    return QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS  with(nolock)  WHERE IDARTICULO = '")
+           + gUtil().AjustaTexto(Q(articulo), 25) + QStringLiteral("'  AND IDLISTA = '") + Q(lista)
+           + QStringLiteral("' AND TIPOLISTA = '") + Q(tipo) + QStringLiteral("'");
+}
+
 class Muestra : public BaseDeConexion {
 protected:
     void SetUp() override
@@ -142,6 +149,16 @@ TEST_F(Muestra, SentenciasFijasDelPrograma)
         {QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "
                         "IDARTICULOPROVEEDOR = '") + gUtil().AjustaTexto(QStringLiteral("BR-CM5"), 25)
              + QStringLiteral("' and IDLISTA = '9' AND TIPOLISTA = 'C'"), 1},
+        // The pricing of a line: a list's row, the master's row, the rate of a moment.
+        {SentenciaPrecioDeLista("3001", "   1", "V"), 1},
+        {SentenciaPrecioDeLista("3002", "   1", "V"), 1},
+        {SentenciaPrecioDeLista("3003", "   3", "V"), 1},
+        {SentenciaPrecioDeLista("3001", "   9", "C"), 1},
+        {SentenciaPrecioDeLista("3003", "   9", "C"), 0},
+        {QStringLiteral("SELECT * FROM V_MA_ARTICULOS  with(nolock)  WHERE IDARTICULO = '")
+             + gUtil().AjustaTexto(QStringLiteral("3001"), 25) + QStringLiteral("'"), 1},
+        {QStringLiteral("SELECT * FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = '2026-12-11 09:00:00' "), 1},
+        {QStringLiteral("SELECT * FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = '2026-12-11T09:00:00' "), 1},
     };
     for (const Caso& c : casos) {
         long filas = -1;
@@ -407,6 +424,11 @@ TEST_F(Muestra, TiposDeLasColumnasDeLasVistas)
         {"V_MV_CPTE", "IDCOMPROBANTE", 200, 13},         {"V_MV_CPTE", "NUMERO", 200, 8},
         {"V_MV_STOCK", "IDCOMPROBANTE", 200, 13},        {"V_MV_STOCK", "NUMERO", 200, 8},
         {"V_TA_CPTE", "A_ULTIMO_NRO", 3, -1},            {"V_TA_CPTE", "Letras", 200, 10},
+        {"V_MA_ARTICULOS", "COSTO", 6, -1},              {"V_MA_ARTICULOS", "PRECIO10", 6, -1},
+        {"V_MA_ARTICULOS", "FhDtoDesde", 135, -1},       {"V_MA_ARTICULOS", "Rec3", 131, -1},
+        {"VT_MA_PRECIOS_ARTICULOS", "IDARTICULO", 200, 25}, {"VT_MA_PRECIOS_ARTICULOS", "IDLISTA", 200, 4},
+        {"VT_MA_PRECIOS_ARTICULOS", "fhofertahasta", 135, -1}, {"VT_MA_PRECIOS_ARTICULOS", "coniva", 11, -1},
+        {"VT_MA_PRECIOS_ARTICULOS", "Exento", 11, -1},   {"VT_MA_PRECIOS_ARTICULOS", "cantidadof3", 131, -1},
         {"V_TA_CTRL_CHEQUERAS", "Numero_Desde", 3, -1},  {"V_TA_CTRL_CHEQUERAS", "SERIE", 200, 10},
     };
     for (const Caso& c : casos) {
