@@ -1,26 +1,19 @@
 #include "BasePrecios.h"
 
+#include "EmpresaDePrueba.h"
 #include "database/DB_Dll.h"
 #include "platform/ado/DatabaseFiles.h"
 
 void BasePrecios::SetUp()
 {
     ASSERT_TRUE(entorno.Valido());
-    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVPRE"), QStringLiteral("EMPRESA"));
     QString error;
-    ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
-        ruta, {QStringLiteral(MORVANE_DB_DIR "/schema.sql"), QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/precios_fixture.sql")},
-        &error))
+    ASSERT_TRUE(AbreEmpresaDePrueba(QStringLiteral("SRVPRE"),
+                                    {QStringLiteral(MORVANE_DB_DIR "/schema.sql"),
+                                     QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/precios_fixture.sql")},
+                                    &error, QStringLiteral("compras")))
         << error.toStdString();
     DB_Dll& base = gDB();
-    base.gServidor = QStringLiteral("SRVPRE");
-    base.gDBName = QStringLiteral("EMPRESA");
-    base.gUsuario = QStringLiteral("compras");
-    base.gEsAdmin = true;
-    base.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=SRVPRE;Database=EMPRESA;UId=compras;Pwd=;");
-    if (base.gCnn()->State() != ADODB::adStateClosed) base.gCnn()->Close();
-    base.gCnn()->Open(base.gConnString);
-    base.gOpenFlag = true;
     observador = std::make_unique<Sustituto<ADODB::Connection::Observer>>(
         base.gCnn()->StatementObserver(), [this](const QString& s) { sentencias << s; });
 }

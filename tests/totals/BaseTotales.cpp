@@ -1,5 +1,6 @@
 #include "BaseTotales.h"
 
+#include "EmpresaDePrueba.h"
 #include "database/DB_Dll.h"
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/runtime/regional.h"
@@ -9,22 +10,13 @@ void BaseTotales::SetUp()
 {
     ASSERT_TRUE(entorno.Valido());
     const QString db = QStringLiteral(MORVANE_DB_DIR);
-    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("SRVTOT"), QStringLiteral("EMPRESA"));
     QString error;
-    ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(
-        ruta, {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql"),
-               QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/totales_fixture.sql")},
-        &error))
+    ASSERT_TRUE(AbreEmpresaDePrueba(QStringLiteral("SRVTOT"),
+                                    {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql"),
+                                     QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/totales_fixture.sql")},
+                                    &error))
         << error.toStdString();
     DB_Dll& base = gDB();
-    base.gServidor = QStringLiteral("SRVTOT");
-    base.gDBName = QStringLiteral("EMPRESA");
-    base.gUsuario = QStringLiteral("cajero");
-    base.gEsAdmin = true;
-    base.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=SRVTOT;Database=EMPRESA;UId=cajero;Pwd=;");
-    if (base.gCnn()->State() != ADODB::adStateClosed) base.gCnn()->Close();
-    base.gCnn()->Open(base.gConnString);
-    base.gOpenFlag = true;
     observador = std::make_unique<Sustituto<ADODB::Connection::Observer>>(
         base.gCnn()->StatementObserver(), [this](const QString& s) { sentencias << s; });
     // The shared sales window's grid starts empty in every test.
