@@ -70,6 +70,13 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
     PasosConError paso(QStringLiteral("Obtener_Nro_Comprobante"));
     ADODB::RecordsetPtr rs;
     const QString dado = TipoComprobante;
+    // A "SELECT MAX(...) AS ULTIMO" statement, opened and read as two steps
+    // (a retry opens the statement as written again); false when the
+    // procedure leaves. `hay`: a highest value came back.
+    const auto leeUltimo = [&](const QString& sql, bool& hay) {
+        return paso([&] { db.AbrirRecordset(QString(sql), rs); })
+               && paso([&] { hay = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); });
+    };
 
     if (!SinAlias && !paso([&] { TipoComprobante = ObtenerTCNumeracion(TipoComprobante); }))
         return;
@@ -103,15 +110,11 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
             return;
         if (guardado) {
             bool hayUltimo = false;
-            if (!paso([&] {
-                    db.AbrirRecordset(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla
-                                          + QStringLiteral(" WHERE TC = ") + Literal(tc)
-                                          + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + Literal(Sucursal)
-                                          + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
-                                      rs);
-                }))
-                return;
-            if (!paso([&] { hayUltimo = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); }))
+            if (!leeUltimo(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla
+                                  + QStringLiteral(" WHERE TC = ") + Literal(tc)
+                                  + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ") + Literal(Sucursal)
+                                  + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
+                           hayUltimo))
                 return;
             if (hayUltimo && !paso([&] {
                     const Currency ultimo = gUtil().ValorMoneda(vb::Mid(Campo(rs, QStringLiteral("Ultimo")), 5, 8));
@@ -133,14 +136,10 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
     if (asiento) {
         // Renumbered past the highest entry of the branch and letter.
         bool hayUltimo = false;
-        if (!paso([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = ")
-                                      + Literal(tc) + QStringLiteral(" AND SUCURSAL= ") + Literal(Sucursal)
-                                      + QStringLiteral(" AND LETRA = ") + Literal(Letra),
-                                  rs);
-            }))
-            return;
-        if (!paso([&] { hayUltimo = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); }))
+        if (!leeUltimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = ")
+                              + Literal(tc) + QStringLiteral(" AND SUCURSAL= ") + Literal(Sucursal)
+                              + QStringLiteral(" AND LETRA = ") + Literal(Letra),
+                       hayUltimo))
             return;
         if (!hayUltimo) {
             Numero = QStringLiteral("00000001");
@@ -151,15 +150,11 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
                 // The stored proformas may run ahead of their entries: only a
                 // strictly lower number moves.
                 bool hayCpte = false;
-                if (!paso([&] {
-                        db.AbrirRecordset(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = ")
-                                              + Literal(tc) + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ")
-                                              + Literal(Sucursal)
-                                              + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
-                                          rs);
-                    }))
-                    return;
-                if (!paso([&] { hayCpte = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); }))
+                if (!leeUltimo(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = ")
+                                      + Literal(tc) + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4)= ")
+                                      + Literal(Sucursal)
+                                      + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
+                               hayCpte))
                     return;
                 if (hayCpte && !paso([&] {
                         const Currency ultimo = gUtil().ValorMoneda(vb::Mid(Campo(rs, QStringLiteral("Ultimo")), 5, 8));
@@ -193,15 +188,11 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
             return;
         if (guardado) {
             bool hayUltimo = false;
-            if (!paso([&] {
-                    db.AbrirRecordset(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = ")
-                                          + Literal(tc) + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal)
-                                          + QStringLiteral(" AND NUMERO < ") + Literal(kLimiteNumeracion)
-                                          + QStringLiteral(" AND LETRA = ") + Literal(Letra) + QStringLiteral(" "),
-                                      rs);
-                }))
-                return;
-            if (!paso([&] { hayUltimo = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); }))
+            if (!leeUltimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = ")
+                                  + Literal(tc) + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal)
+                                  + QStringLiteral(" AND NUMERO < ") + Literal(kLimiteNumeracion)
+                                  + QStringLiteral(" AND LETRA = ") + Literal(Letra) + QStringLiteral(" "),
+                           hayUltimo))
                 return;
             if (!hayUltimo)
                 Numero = QStringLiteral("00000001");
