@@ -282,32 +282,30 @@ TEST_F(frmAccesoTest, RegisteringAConnectionThatDoesNotOpen)
     EXPECT_FALSE(gDB().gOpenFlag);
 }
 
-TEST_F(frmAccesoTest, RegisteringANameWithACommaIsRefused)
+TEST_F(frmAccesoTest, RegisteringANameTheFileCannotHoldIsRefused)
 {
-    ScriptedUi guion;
-    guion.expectBox(Q("Atencion"),
-                    Q("El nombre de la base de datos y el del servidor no pueden contener comas ni comenzar con comillas: "
-                      "la conexion no se registra."),
-                    ui::vbOK, ui::vbInformation);
-    frmAcceso f;
-    f.TxtServidor->setText(Q("PRUEBA"));
-    f.TxtDbName->setText(Q("EMP,RESA"));
-    f.CmdRegistrar->click();
-    EXPECT_FALSE(QFile::exists(Bases()));
-}
-
-TEST_F(frmAccesoTest, RegisteringANameWithALineEndIsRefused)
-{
-    ScriptedUi guion;
-    guion.expectBox(Q("Atencion"),
-                    Q("El nombre de la base de datos y el del servidor no pueden contener saltos de linea ni otros "
-                      "caracteres de control: la conexion no se registra."),
-                    ui::vbOK, ui::vbInformation);
-    frmAcceso f;
-    f.TxtServidor->setText(Q("PRUEBA\r\nOTRA"));
-    f.TxtDbName->setText(Q("EMPRESA"));
-    f.CmdRegistrar->click();
-    EXPECT_FALSE(QFile::exists(Bases()));
+    const struct {
+        const char* servidor;
+        const char* base;
+        const char* mensaje;
+    } casos[] = {
+        {"PRUEBA", "EMP,RESA",
+         "El nombre de la base de datos y el del servidor no pueden contener comas ni comenzar con comillas: "
+         "la conexion no se registra."},
+        {"PRUEBA\r\nOTRA", "EMPRESA",
+         "El nombre de la base de datos y el del servidor no pueden contener saltos de linea ni otros "
+         "caracteres de control: la conexion no se registra."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.base);
+        ScriptedUi guion;
+        guion.expectBox(Q("Atencion"), QString::fromUtf8(c.mensaje), ui::vbOK, ui::vbInformation);
+        frmAcceso f;
+        f.TxtServidor->setText(QString::fromUtf8(c.servidor));
+        f.TxtDbName->setText(QString::fromUtf8(c.base));
+        f.CmdRegistrar->click();
+        EXPECT_FALSE(QFile::exists(Bases()));
+    }
 }
 
 TEST_F(frmAccesoTest, DesktopLauncher)
