@@ -283,7 +283,7 @@ public:
     bool mCambioAlicIva3 = false;
     bool mUsaMultiplesDescuentos = false;
     Currency mImporteRecargoTJT;
-    int mCuotas = 0;
+    int mCuotasTJT = 0;
     Currency mImporteTJT;
     Currency mParcialManual;
     Currency mNetoGravadoManual;
@@ -325,4 +325,12 @@ private:
     bool m_cerrando = false;
     bool m_cargando = false;
     std::array<bool, 38> m_marcaValidacion{};
+
+    // ---- payments tab: balance, default payment and the grid's totals
+
+    // ---- payments tab: row validation, instalments, fixed assets
+
+    // ---- payments tab: cell editor, lookups, quick entry
+
+    // ---- acceptance: perceptions, numbering, accept and cancel
 };
