@@ -24,7 +24,8 @@ CREATE TABLE ta_usuarios (
   UNegocio varchar(4) NULL,
   verproforma bit NULL DEFAULT (0),
   sucot varchar(4) NULL,
-  letot varchar(1) NULL
+  letot varchar(1) NULL,
+  V_Descuentos bit NULL
 )
 
 CREATE TABLE TA_MENU (
@@ -543,10 +544,31 @@ CREATE TABLE C_MV_CPTE (
   CLIENTE varchar(20) NULL,
   IMPORTE money NULL,
   ESTADO varchar(2) NULL,
-  USUARIO varchar(50) NULL
+  USUARIO varchar(50) NULL,
+  IdPercepcionIVA varchar(4) NULL,
+  IdPercepcionIB varchar(4) NULL
 )
 
 CREATE VIEW V_MV_CPTE AS SELECT * FROM C_MV_CPTE
+
+-- The lines of a stored sale, as they are loaded back into the sales
+-- window's grids: Grilla 1 services (Cantidad the time worked, h:mm; Importe
+-- the hourly amount), 2 articles (Cantidad the quantity; Importe the unit
+-- price without VAT), 3 other concepts (Importe the amount; Cuenta its
+-- account; Tipo "RI" or "RB" on a perception line). TasaIVA 0 or empty: the
+-- company's default rate.
+CREATE TABLE C_MV_CPTE_RENGLONES (
+  idcomprobante varchar(13) NOT NULL,
+  Grilla int NOT NULL,
+  Renglon int NOT NULL,
+  Codigo varchar(25) NOT NULL,
+  Cantidad varchar(10) NULL,
+  Importe money NULL,
+  TasaIVA decimal(5,2) NULL,
+  Cuenta varchar(20) NULL,
+  Tipo varchar(2) NULL,
+  PRIMARY KEY (idcomprobante, Grilla, Renglon)
+)
 
 CREATE TABLE MV_STOCK (
   idcomprobante varchar(13) NULL,

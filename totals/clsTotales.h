@@ -81,6 +81,9 @@ public:
     bool Aceptar = false;
     bool NoCalculaDescuentos = false;
     // The totals window, created on first use (never loaded or shown by that).
+    // After Totalizar it is still there, hidden, only when the operator entered
+    // payments (mTienePagos), and then until the next Totalizar; otherwise a
+    // later use creates a new one.
     FrmMvVentasTotales& FrmMvVTotales();
     bool mNoMostrarMediosDePago = false;
     bool mEsProveedores = false;
@@ -169,6 +172,11 @@ public:
     // ---- document totalling -----------------------------------------------------------
     // Totals the document. Silently (SoloTotalizar) the results are mTotal,
     // mServiciosSinIVA, mRepuestosSinIVA, mOtrosSinIVA, mAlicIVA and mTotalDebitos.
+    // Otherwise the totals window is run: shown modally (MuestraFormTotales),
+    // where Aceptar tells whether the operator accepted; not shown for a card
+    // payment (TotalizaTarjeta) or without MuestraFormTotales, both taken as
+    // accepted. When accepted, the window's totals and payment results are
+    // read back into the public variables.
     void Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2, window::FlexGrid* MSFlexGrid3,
                    const QString& CondivaCliente, const QString& letra, bool ExIvaServicios = false,
                    bool ExIvaArticulos = false, bool ExIvaOtros = false, bool MuestraFormTotales = true,
@@ -257,6 +265,17 @@ private:
     void ResultadoSilencioso();
     void RecargaLibroIVA(bool* Totalmanual);
     bool RefusaAlicuotasDeMas();
+    // The hand-over to the totals window: its properties, the window run
+    // shown, silently or for a card, the results read back and the window
+    // hidden, kept or destroyed.
+    void EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
+                         const QString& CondicionCpra, const QString& IDPercIB, const QString& IdPercIVA,
+                         bool Totalmanual, const QString& TcCtrol, bool TotalizaTarjeta, bool libroIVA);
+    void PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& CondivaCliente, const QString& Proveedor,
+                              const QString& CondicionCpra, const QString& IDPercIB, const QString& IdPercIVA,
+                              bool Totalmanual, bool libroIVA);
+    void PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& TcCtrol);
+    void LeeVentana(FrmMvVentasTotales& w);
 
     // Configuration read once.
     int mClasePrecioOferta = 0;

@@ -15,6 +15,7 @@
 #include "startup/ModConfiguracion.h"
 #include "startup/ModGlobal.h"
 #include "totals/clsTotalesComun.h"
+#include "totals/clsTotalesPasos.h"
 #include "totals_window/FrmMvVentas.h"
 
 #include <cmath>
@@ -23,24 +24,27 @@ using namespace totales;
 
 namespace {
 
-const QString kRutina = QStringLiteral("Totalizar");
-
-// The operator chose to leave Totalizar.
-struct Salir {};
-
 int RutinaTotalizar(const VBError& e, const QString& rutina)
 {
     if (e.Number == 402) return OnError::Continue;
     return gUtil().DialogoError(e, 18, rutina);
 }
 
-// One statement of Totalizar under its error protocol. The lines are summed
-// through a closure that holds only a reference, which a std::function keeps
-// without allocating.
-void Paso(const OnError::Step& paso)
+} // namespace
+
+void totales::PasoTotalizar(const OnError::Step& paso)
 {
-    if (!OnError::Run(kRutina, RutinaTotalizar, {paso})) throw Salir{};
+    static const QString rutina = QStringLiteral("Totalizar");
+    if (!OnError::Run(rutina, RutinaTotalizar, {paso})) throw SalirDeTotalizar{};
 }
+
+namespace {
+
+using Salir = SalirDeTotalizar;
+
+// The lines are summed through a closure that holds only a reference, which
+// a std::function keeps without allocating.
+void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
@@ -71,9 +75,9 @@ QString TextoDe(const ADODB::RecordsetPtr& rs, const char* campo)
 void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
                            window::FlexGrid* MSFlexGrid3, const QString& CondivaCliente, const QString& letra,
                            bool ExIvaServicios, bool ExIvaArticulos, bool ExIvaOtros, bool MuestraFormTotales,
-                           const QString& /*Proveedor*/, const QString& /*CondicionCpra*/, bool SoloTotalizar,
+                           const QString& Proveedor, const QString& CondicionCpra, bool SoloTotalizar,
                            const QString& IDPercIB, const QString& IdPercIVA, bool* Totalmanual,
-                           const QString& /*TcCtrol*/, const QString& Sucursal, bool TotalizaTarjeta)
+                           const QString& TcCtrol, const QString& Sucursal, bool TotalizaTarjeta)
 {
     // A document that is not accepted in this call is not accepted, whatever
     // the previous document's answer was.
@@ -88,6 +92,9 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
             if (MuestraFormTotales) mTienePagos = false;
         });
         Paso([&] {
+            // A window kept loaded for the previous document's payments is
+            // not this document's: its rows and amounts would carry over.
+            if (m_ventana && m_ventana->Cargado()) m_ventana.reset();
             FrmMvVentasTotales& w = FrmMvVTotales();
             w.apTC = apTC;
             w.apCpte = apCpte;
@@ -107,8 +114,10 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
         }
         if (RefusaAlicuotasDeMas()) return;
         m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
-        if (mTotal.isZero() && mEsProveedores && mEsModificacion) RecargaLibroIVA(Totalmanual);
-        // The window takes the sums from here (UltimasSumas) when it is run.
+        const bool libroIVA = mTotal.isZero() && mEsProveedores && mEsModificacion;
+        if (libroIVA) RecargaLibroIVA(Totalmanual);
+        EntregaAVentana(CondivaCliente, MuestraFormTotales, Proveedor, CondicionCpra, IDPercIB, IdPercIVA,
+                        Totalmanual != nullptr && *Totalmanual, TcCtrol, TotalizaTarjeta, libroIVA);
     } catch (const Salir&) {
         return;
     }

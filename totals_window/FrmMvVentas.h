@@ -1,7 +1,8 @@
 #pragma once
 // The sales window as this program knows it: the host of the document's
-// other-concepts grid MSFlexGrid3, which the totals engine reads and writes
-// and the totals window reads, and of two public procedures that do nothing.
+// grids (services MSFlexGrid1, articles MSFlexGrid2, other concepts
+// MSFlexGrid3, which the totals engine reads and writes and the totals window
+// reads), and of public procedures that do nothing.
 // One shared instance, created on first use, never shown; its grids work
 // without a widget.
 //
@@ -21,7 +22,10 @@ public:
     // The document's other concepts: column 0 the concept ("Recargo" on a card
     // surcharge line), 1 the net amount, 2 the amount with VAT, 3 the account.
     window::HeadlessFlexGrid MSFlexGrid3;
+    // The document's services and articles, for a caller that totals the
+    // document held here.
     window::HeadlessFlexGrid MSFlexGrid1;
+    window::HeadlessFlexGrid MSFlexGrid2;
 
     // The sales program adds the card surcharge line here; this program has
     // no sales document, so nothing is added.

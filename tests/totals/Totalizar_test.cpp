@@ -167,7 +167,9 @@ TEST_F(Totalizar, AceptarEmpiezaFalsoEnCadaDocumento)
     window::HeadlessFlexGrid a;
     Llena(a, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "100"}}});
     t.Aceptar = true;
-    t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("B"), false, false, false, false);
+    // The window is shown and left without accepting (the scripted service
+    // rejects it): the previous document's answer does not carry over.
+    t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("B"), false, false, false, true);
     EXPECT_FALSE(t.Aceptar);
     EXPECT_EQ(t.UltimasSumas().decimales, 4);
     struct Caso { const char* letra; int decimales; } casos[] = {{"b", 4}, {"B", 4}, {"A", -1}, {"B ", -1}, {"C", -1}};

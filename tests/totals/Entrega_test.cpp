@@ -1,0 +1,329 @@
+// A caller totals a document through the totals window, end to end: it fills
+// the sales window's three grids (articles at 21 and 10.5 %, a service, an
+// other concept), sets the engine's variables and calls Totalizar with both
+// perception codes; a script runs inside the shown window.
+//
+// The document: service 1:00 at 100 (21 %), articles 2 x 100 (21 %) and
+// 1 x 200 (10.5 %), other concept 100 (default rate 21 %). Taxed net 600,
+// VAT 84 on 400 and 21 on 200, VAT perception 3 % = 18, IIBB 2 % = 12:
+// total 735.
+#include "BaseTotales.h"
+#include "database/DB_Dll.h"
+#include "platform/window/BoxText.h"
+#include "totals/clsTotales.h"
+#include "totals_window/FrmMvVentas.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+class Entrega : public BaseTotales {
+protected:
+    void SetUp() override
+    {
+        BaseTotales::SetUp();
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        Llena(v.MSFlexGrid1, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}});
+        Llena(v.MSFlexGrid2, ColsArticulos,
+              {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}}, {{0, "B"}, {7, "1"}, {17, "200"}, {33, "10.5"}}});
+        Llena(v.MSFlexGrid3, ColsOtros, {{{0, "F"}, {1, "100"}}});
+    }
+    void TearDown() override
+    {
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        for (window::HeadlessFlexGrid* g : {&v.MSFlexGrid1, &v.MSFlexGrid2}) {
+            g->setRows(1);
+            g->setCols(2);
+            g->Clear();
+        }
+        BaseTotales::TearDown();
+    }
+
+    // The caller's steps: the silent total as the amount to collect, then
+    // Totalizar on the sales window's grids.
+    void Totaliza(clsTotales& t, const QString& letra = QStringLiteral("A"), bool muestra = true,
+                  bool tarjeta = false)
+    {
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        t.mTotalCobrarComanda = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3,
+                                                 QStringLiteral("1"), letra, QStringLiteral("2"), QStringLiteral("1"));
+        bool totalManual = false;
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra, false, false, false,
+                    muestra, QStringLiteral("NOENVIADO"), QString(), false, QStringLiteral("2"), QStringLiteral("1"),
+                    &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), tarjeta);
+    }
+
+    // The window shown, made active so that keys reach it.
+    static void Activa(QDialog& d)
+    {
+        QApplication::setActiveWindow(&d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    static void Tecla(QDialog& d, Qt::Key k)
+    {
+        QWidget* destino = QApplication::focusWidget();
+        QTest::keyClick(destino ? destino : &d, k);
+    }
+};
+
+TEST_F(Entrega, ElTotalDelDocumento)
+{
+    clsTotales t;
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    EXPECT_EQ(t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                               QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("1")),
+              C("735"));
+}
+
+// What the window holds when it is shown: the document's figures rounded with
+// the letter's decimals (4 for "B" in either case), the codes, the amount to
+// collect, the document's date in the regional short date.
+TEST_F(Entrega, LaVentanaMostradaRecibeElDocumento)
+{
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    v.MSFlexGrid2.setTextMatrix(1, 17, QStringLiteral("100.0001"));   // 2 x 100.0001
+    const struct {
+        const char* letra;
+        const char* parcial;
+        const char* netoGravado1;
+    } casos[] = {{"A", "600", "400"}, {"b", "600.0002", "400.0002"}, {"B", "600.0002", "400.0002"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.letra);
+        clsTotales t;
+        t.mFechaCpte = QStringLiteral("2026-03-07");
+        t.PEnControladorFiscal = true;
+        t.mCotizacion = C("1");
+        bool visto = false;
+        ui.onModal([&](QDialog&) {
+            visto = true;
+            const FrmMvVentasTotales& w = t.FrmMvVTotales();
+            EXPECT_EQ(w.pParcial, C(c.parcial));
+            EXPECT_EQ(w.pNetoGravado1, C(c.netoGravado1));
+            EXPECT_EQ(w.pNetoGravado2, C("200"));
+            EXPECT_EQ(w.pNetoNoGravado, Currency());
+            EXPECT_EQ(w.pAlicIVA2, QStringLiteral("10.50"));
+            EXPECT_EQ(w.pIdPercepIVA, QStringLiteral("1"));
+            EXPECT_EQ(w.pIdPercepIB, QStringLiteral("2"));
+            EXPECT_EQ(w.pCondicionIVA, QStringLiteral("1"));
+            EXPECT_EQ(w.pServiciosSinIVA, C("100"));
+            EXPECT_EQ(w.pOtrosSinIVA, C("100"));
+            EXPECT_EQ(w.pNetoGravadoServicios, C("100"));
+            EXPECT_EQ(w.pImporteIvaServicios, C("21"));
+            EXPECT_EQ(w.pNetoGravadoOtrosC, C("100"));
+            EXPECT_EQ(w.pTotalCobrarComanda, t.mTotalCobrarComanda);
+            EXPECT_EQ(w.pCotizacion, C("1"));
+            EXPECT_EQ(w.TcCtrol, QStringLiteral("FA"));
+            EXPECT_TRUE(w.PEnControladorFiscal);
+            EXPECT_EQ(w.pFechaCpte, QStringLiteral("03/07/2026"));
+            EXPECT_TRUE(w.SSTab1->isTabEnabled(0));
+        });
+        Totaliza(t, QString::fromLatin1(c.letra));
+        EXPECT_TRUE(visto);
+    }
+}
+
+// Esc: nothing is read back; with no payments the window goes, and the
+// engine keeps the values of the summing.
+TEST_F(Entrega, EscNoDevuelveNadaYDescargaLaVentana)
+{
+    clsTotales t;
+    t.mDescuento = 7;
+    t.mSubtotal = C("5");
+    t.mTotalCobrado = C("99");
+    t.MpNombreEfectivo = QStringLiteral("antes");
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        Tecla(d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    EXPECT_FALSE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento, 7);
+    EXPECT_EQ(t.mSubtotal, C("5"));
+    EXPECT_EQ(t.mTotalCobrado, C("99"));
+    EXPECT_EQ(t.MpNombreEfectivo, QStringLiteral("antes"));
+    EXPECT_EQ(t.mTotal, C("705"));   // the provisional total, without the perceptions
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// What the window hands back when it hides itself accepted, with the engine's
+// roundings; a window that took payments stays loaded and hidden until the
+// next document, which gets a fresh one.
+TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
+{
+    clsTotales t;
+    ui.onModal([&](QDialog& d) {
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        w.pDescuento = 2.5;
+        w.pImporteDescuento = C("15.004");
+        w.pSubtotal = C("585");
+        w.pAlicIVA = QStringLiteral("21.00");
+        w.pImporteIVA = C("81.9");
+        w.pNetoGravado = C("585.006");
+        w.pNetoGravado1CDto = C("390");
+        w.pPercepcionIBrutos = C("11.705");   // to the configured 2 decimals, half to even
+        w.pPercepcionGan = C("3.335");
+        w.pTotal = C("716.496");
+        w.pCtaPercepcionesOtras = QStringLiteral("2.1.09");
+        w.mTotalRetIB = C("4.444");
+        w.PorcMDescuento2 = 3;
+        w.ImpMDescuento2 = C("1.5");
+        w.MpNombreEfectivo = QStringLiteral("Caja pesos");
+        w.pCargoMediosDePago = true;
+        w.pImprimirRecibo = true;
+        w.ChkNoPasarACosto->setChecked(true);
+        window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("716.5"));
+        window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("800"));
+        window::SetBoxText(*w.TxtTot_Creditos, QString());
+        window::SetBoxText(*w.TxtTot_Descuentos, QString());
+        window::SetBoxText(*w.TxtAnticipo, QStringLiteral("83.5"));
+        w.pAcepto = true;
+        d.hide();
+    });
+    Totaliza(t);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento, 2.5);
+    EXPECT_TRUE(t.mNoTrasladarDtoACosto);
+    EXPECT_EQ(t.mImporteDescuento, C("15.00"));
+    EXPECT_EQ(t.mSubtotal, C("585"));
+    EXPECT_EQ(t.mAlicIVA, QStringLiteral("21.00"));
+    EXPECT_EQ(t.mImporteIVA, C("81.9"));
+    EXPECT_EQ(t.mImporteNetoDelIVA, C("585.01"));
+    EXPECT_EQ(t.mNetoGravado, C("585.01"));
+    EXPECT_EQ(t.mNetoGravado1CDto, C("390"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("11.70"));
+    EXPECT_EQ(t.mPercepcionGanancias, C("3.34"));
+    EXPECT_EQ(t.mTotal, C("716.50"));
+    EXPECT_EQ(t.mCtaPercepcionesOTRAS, QStringLiteral("2.1.09"));
+    EXPECT_EQ(t.mTotalRetIB, C("4.44"));
+    EXPECT_EQ(t.MPorcMDescuento2, 3);
+    EXPECT_EQ(t.MImpMDescuento2, C("1.5"));
+    EXPECT_EQ(t.MpNombreEfectivo, QStringLiteral("Caja pesos"));
+    EXPECT_EQ(t.mTotalDebitos, C("716.5"));
+    EXPECT_EQ(t.mTotalCobrado, C("800"));
+    EXPECT_EQ(t.mTotalCreditos, Currency());
+    EXPECT_EQ(t.mTotalDescuentos, Currency());
+    EXPECT_EQ(t.mTotalAnticipo, C("83.5"));
+    EXPECT_TRUE(t.mTienePagos);
+    EXPECT_TRUE(t.mImprimirRecibo);
+
+    FrmMvVentasTotales& guardada = t.FrmMvVTotales();
+    ASSERT_TRUE(guardada.Cargado());
+    EXPECT_FALSE(guardada.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*guardada.TxtTot_Descuentos), QStringLiteral("0"));
+    EXPECT_EQ(window::BoxText(*guardada.TxtAnticipo), QStringLiteral("83.5"));
+
+    // The next document starts from a window of its own.
+    ui.onModal([&](QDialog& d) {
+        const FrmMvVentasTotales& w = t.FrmMvVTotales();
+        EXPECT_FALSE(w.pCargoMediosDePago);
+        EXPECT_EQ(w.mTotalRetIB, Currency());
+        EXPECT_NE(window::BoxText(*w.TxtAnticipo), QStringLiteral("83.5"));
+        d.hide();
+    });
+    Totaliza(t);
+    EXPECT_FALSE(t.Aceptar);
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// With the totals hidden the totals tab is disabled before the window shows.
+TEST_F(Entrega, TotalesOcultos)
+{
+    clsTotales t;
+    t.mOcultarTotales = true;
+    bool visto = false;
+    ui.onModal([&](QDialog& d) {
+        visto = true;
+        EXPECT_FALSE(t.FrmMvVTotales().SSTab1->isTabEnabled(0));
+        d.hide();
+    });
+    Totaliza(t);
+    EXPECT_TRUE(visto);
+}
+
+// A card payment is totalled without showing the window: the amount to
+// collect becomes the document's total and the window's own load decides
+// what is read back.
+TEST_F(Entrega, TotalizaTarjetaNoMuestraLaVentana)
+{
+    clsTotales t;
+    Totaliza(t, QStringLiteral("A"), true, true);
+    EXPECT_TRUE(ui.modals().isEmpty());
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotalCobrarComanda, C("735"));
+    EXPECT_EQ(t.mTotal, C("735"));
+    EXPECT_EQ(t.mNetoGravado, C("600"));
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// Without showing the window: only the payment totals are refreshed, the
+// result counts as accepted, and the window does not outlive the call.
+TEST_F(Entrega, SinMostrarLaVentana)
+{
+    clsTotales t;
+    t.FrmMvVTotales().pAcepto = false;
+    Totaliza(t, QStringLiteral("A"), false);
+    EXPECT_TRUE(ui.modals().isEmpty());
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mNetoGravado, C("600"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("12"));
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// The user's "V_Descuentos" enables or disables the discount and rate fields;
+// Null leaves them as the window set them. The name reaches SQL quoted.
+TEST_F(Entrega, PermisoDeDescuentosDelUsuario)
+{
+    Ejecuta(QStringLiteral("INSERT INTO ta_usuarios (nombre, V_Descuentos) VALUES ('O''Brien', 0)"));
+    Ejecuta(QStringLiteral("INSERT INTO ta_usuarios (nombre, V_Descuentos) VALUES ('PERMITIDO', 1)"));
+    const struct {
+        const char* usuario;
+        bool habilitados;
+    } casos[] = {{"O'Brien", false}, {"PERMITIDO", true}, {"CAJERO1", true}, {"", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        Sustituto<QString> usuario(gUsuarioLogeado, QString::fromUtf8(c.usuario));
+        clsTotales t;
+        bool visto = false;
+        ui.onModal([&](QDialog& d) {
+            visto = true;
+            const FrmMvVentasTotales& w = t.FrmMvVTotales();
+            for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
+                EXPECT_EQ(w.Campo(QString::fromLatin1(campo))->isEnabled(), c.habilitados) << campo;
+            d.hide();
+        });
+        Totaliza(t);
+        EXPECT_TRUE(visto);
+    }
+    EXPECT_EQ(sentencias.filter(QStringLiteral("FROM TA_Usuarios")).filter(QStringLiteral("'O''Brien'")).size(), 1)
+        << sentencias.join(u'\n').toStdString();
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Another modal window is up: the window cannot be shown, and whatever it
+// held, the document is not accepted and nothing is read back.
+TEST_F(Entrega, OtraVentanaModalAbierta)
+{
+    clsTotales t;
+    t.mSubtotal = C("5");
+    t.FrmMvVTotales().pAcepto = true;
+    ui.refuseModal();
+    Totaliza(t);
+    EXPECT_FALSE(t.Aceptar);
+    EXPECT_EQ(t.mSubtotal, C("5"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+} // namespace

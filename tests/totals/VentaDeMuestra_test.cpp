@@ -1,0 +1,65 @@
+// The sample company's stored sale, loaded into the sales window's grids as
+// morvane-totales does, and totalled silently: hammers 2 x 15694.21 (21 %),
+// gas 3 x 9500 (10.5 %), 1:30 of labour at 12000 an hour (21 %) and the
+// gross-income perception (2 %).
+#include "BaseTotales.h"
+#include "totals/clsTotales.h"
+#include "totals_window/FrmMvVentas.h"
+#include "totals_window/programa/CargaVenta.h"
+
+namespace {
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+class VentaDeMuestra : public BaseTotales {
+protected:
+    void TearDown() override
+    {
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        for (window::HeadlessFlexGrid* g : {&v.MSFlexGrid1, &v.MSFlexGrid2}) {
+            g->setRows(1);
+            g->setCols(2);
+            g->Clear();
+        }
+        BaseTotales::TearDown();
+    }
+};
+
+TEST_F(VentaDeMuestra, SeCargaYSeTotaliza)
+{
+    clsTotales t;
+    CargaVenta::Venta venta;
+    QString error;
+    ASSERT_TRUE(CargaVenta::Cargar(QStringLiteral("000300000389A"), t, venta, error)) << error.toStdString();
+    EXPECT_EQ(venta.letra, QStringLiteral("A"));
+    EXPECT_EQ(venta.sucursal, QStringLiteral("0003"));
+    EXPECT_EQ(venta.condicionIVA, QStringLiteral("RI"));
+    EXPECT_EQ(t.apTC, QStringLiteral("FA"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    EXPECT_EQ(v.MSFlexGrid1.Rows(), 2);
+    EXPECT_EQ(v.MSFlexGrid2.Rows(), 3);
+    EXPECT_EQ(v.MSFlexGrid3.Rows(), 1);
+    EXPECT_EQ(t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, venta.condicionIVA, venta.letra,
+                               venta.idPercepcionIB, venta.idPercepcionIVA),
+              C("92810.26"));
+    const auto& s = t.UltimasSumas();
+    EXPECT_EQ(s.netoGravado, C("77888.42"));
+    EXPECT_EQ(s.alicuota[0], 21.f);
+    EXPECT_EQ(s.alicuota[1], 10.5f);
+    EXPECT_EQ(s.percepcionIB, C("1557.77"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+TEST_F(VentaDeMuestra, UnComprobanteQueNoEsta)
+{
+    for (const char* id : {"000300009999A", "1' OR '1'='1"}) {
+        clsTotales t;
+        CargaVenta::Venta venta;
+        QString error;
+        EXPECT_FALSE(CargaVenta::Cargar(QString::fromLatin1(id), t, venta, error));
+        EXPECT_EQ(error, QStringLiteral("El comprobante %1 no está en la base.").arg(QString::fromLatin1(id)));
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// The hand-over of a totalled document to the totals window: the window's
+// properties in the order the window expects them, the three ways of running
+// it (shown modally; silently, where only the payment totals are refreshed;
+// for a card payment, where the window's own load decides the figures), the
+// results read back when accepted, and what becomes of the window afterwards.
+//
+// The window loads itself the first time one of its controls is needed, so
+// every property set before that point is seen by its load; Cargar() is
+// called exactly where a control is first touched.
+#include "totals/clsTotales.h"
+
+#include "database/DB_Dll.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/ui.h"
+#include "platform/window/BoxText.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModRutinas.h"
+#include "totals/clsTotalesComun.h"
+#include "totals/clsTotalesPasos.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+
+using namespace totales;
+
+namespace {
+
+void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
+
+// A percentage through the hand-over rounding and back to a double.
+double RedondeaPorcentaje(double porcentaje, int decimales)
+{
+    return VM(FmtMoneda(Texto(porcentaje), decimales, false)).toDouble();
+}
+
+// A single-precision rate as text, with the digits a single-precision number
+// carries (10.5, not 10.5000000000).
+QString TextoSimple(float tasa)
+{
+    return Texto(QString::number(double(tasa), 'g', 7).toDouble());
+}
+
+// The check box's value as the runtime writes it: 0 clear, 1 ticked, 2 grayed.
+QString ValorCasilla(const QCheckBox& casilla)
+{
+    switch (casilla.checkState()) {
+    case Qt::Checked: return QStringLiteral("1");
+    case Qt::PartiallyChecked: return QStringLiteral("2");
+    default: return QStringLiteral("0");
+    }
+}
+
+// The document's date as the window compares dates: the regional short date
+// (a text that is not a date goes as it is).
+QString FechaCorta(const QString& fecha)
+{
+    if (!vb::IsDate(fecha)) return fecha;
+    return QLocale::c().toString(vb::CDate(fecha).date(), Regional::shortDatePattern());
+}
+
+Currency CajaRedondeada(const QLineEdit& caja) { return Redondea(VM(window::BoxText(caja)), -1); }
+
+} // namespace
+
+void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
+                                 const QString& CondicionCpra, const QString& IDPercIB, const QString& IdPercIVA,
+                                 bool Totalmanual, const QString& TcCtrol, bool TotalizaTarjeta, bool libroIVA)
+{
+    FrmMvVentasTotales& w = FrmMvVTotales();
+    PropiedadesDeVentana(w, CondivaCliente, Proveedor, CondicionCpra, IDPercIB, IdPercIVA, Totalmanual, libroIVA);
+
+    if (MuestraFormTotales) {
+        PreparaVentanaMostrada(w, TcCtrol);
+        if (TotalizaTarjeta) {
+            Aceptar = true;
+        } else {
+            // Not shown (another modal window is up, or the operator went on
+            // past a failure) is not accepted, whatever the window held.
+            bool mostrada = false;
+            Paso([&] {
+                ui::ShowModal(w.Ventana());
+                mostrada = true;
+            });
+            Paso([&] { Aceptar = mostrada && w.pAcepto; });
+        }
+    } else {
+        Paso([&] {
+            bool error = false;
+            w.ObtieneTotales(error);
+        });
+        Aceptar = true;
+    }
+
+    if (Aceptar) LeeVentana(w);
+
+    if (MuestraFormTotales) {
+        Paso([&] {
+            if (w.Cargado()) w.Ventana().hide();
+        });
+        // Kept, hidden, while it holds the payments entered: the caller reads
+        // the payment grid from it until the next document.
+        if (!mTienePagos) m_ventana.reset();
+    } else {
+        m_ventana.reset();
+    }
+}
+
+void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& CondivaCliente,
+                                      const QString& Proveedor, const QString& CondicionCpra,
+                                      const QString& IDPercIB, const QString& IdPercIVA, bool Totalmanual,
+                                      bool libroIVA)
+{
+    const Sumas& s = m_s;
+    const int hd = s.decimales;
+    Paso([&] {
+        w.pIdPercepIVA = IdPercIVA;
+        w.pIdPercepIB = IDPercIB;
+        w.pesModificacion = mEsModificacion;
+        w.pTotalManual = Totalmanual;
+        w.pParcial = Redondea(s.parcial, hd);
+        w.pImpuestoInterno = Redondea(s.impuestoInterno, hd);
+        w.pimpuestoITC = Redondea(s.impuestoITC, hd);
+        w.pNetoGravado = Redondea(s.netoGravado, hd);
+        w.pNetoGravado1 = Redondea(s.netoAlicuota[0], hd);
+        w.pNetoGravado2 = Redondea(s.netoAlicuota[1], hd);
+        w.pNetoGravado3 = Redondea(s.netoAlicuota[2], hd);
+        w.pNetoNoGravado = Redondea(s.netoNoGravado, hd);
+        w.pCondicionIVA = CondivaCliente;
+    });
+    Paso([&] {
+        if (libroIVA) {
+            // The purchase VAT book's own rate texts.
+            w.pAlicIVA = mAlicIVA;
+            w.pAlicIVA2 = mAlicIVA2;
+            w.pAlicIVA3 = mAlicIVA3;
+        } else {
+            w.pAlicIVA = FmtMoneda(Texto(double(s.alicuota[0])), -1, false);
+            w.pAlicIVA2 = FmtMoneda(Texto(double(s.alicuota[1])), -1, false);
+            w.pAlicIVA3 = FmtMoneda(Texto(double(s.alicuota[2])), -1, false);
+        }
+        w.pImporteIVA = Redondea(s.ivaAlicuota[0], hd);
+        w.pImporteIVARec = Redondea(s.ivaRec, hd);
+        w.pImporteIVA2 = Redondea(s.ivaAlicuota[1], hd);
+        w.pImporteIVA3 = Redondea(s.ivaAlicuota[2], hd);
+        w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
+        w.pDescuento = RedondeaPorcentaje(mDescuento, hd);
+        w.pDescuento1 = RedondeaPorcentaje(mDescuento1, hd);
+        w.pDescuento2 = RedondeaPorcentaje(mDescuento2, hd);
+        w.pDescuento3 = RedondeaPorcentaje(mDescuento3, hd);
+        w.pServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
+        w.pRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
+        w.pOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
+    });
+    Paso([&] {
+        w.pNoHabilitarMediosDePago = mNoMostrarMediosDePago;
+        w.pEsProveedores = mEsProveedores;
+        w.pEsFacturaContado = mEsFacturaContado;
+        w.pTieneTasaIVADiferencial = false;
+        w.pImporteIvaServicios = s.ivaServicios;
+        w.pNetoGravadoServicios = s.netoGravadoServicios;
+        w.pNetoNOGravadoServicios = s.netoNoGravadoServicios;
+        w.pImporteIvaInsumos = s.ivaInsumos;
+        w.pNetoGravadoInsumos = s.netoGravadoInsumos;
+        w.pNetoNOGravadoInsumos = s.netoNoGravadoInsumos;
+        mNetoNOGravadoInsumos = s.netoNoGravadoInsumos;
+        w.pImporteIvaOtrosC = s.ivaOtros;
+        w.pNetoGravadoOtrosC = s.netoGravadoOtros;
+        w.pNetoNOGravadoOtrosC = s.netoNoGravadoOtros;
+        // A negative amount to collect reaches the window only with the
+        // second hand-over of the amount, when the window is shown.
+        w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();
+        w.pCotizacion = mCotizacion;
+        w.pPercepcionIVA = s.percepcionIVA;
+        w.pPercepcionIBrutos = s.percepcionIB;
+    });
+    Paso([&] {
+        if (!LeeDescuentosProveedor(Proveedor, CondicionCpra)) return;
+        w.PorcMDescuento1 = MPorcMDescuento1;
+        w.PorcMDescuento2 = MPorcMDescuento2;
+        w.PorcMDescuento3 = MPorcMDescuento3;
+        w.PorcMDescuento4 = MPorcMDescuento4;
+        w.PorcMDescuento5 = MPorcMDescuento5;
+    });
+    // The due dates of cheques are checked against it.
+    Paso([&] { w.pFechaCpte = FechaCorta(mFechaCpte); });
+}
+
+void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& TcCtrol)
+{
+    // The user's permission to change the discounts and the VAT rates.
+    Paso([&] {
+        if (vb::Trim(gUsuarioLogeado).isEmpty() || mEsProveedores) return;
+        DB_Dll& db = gDB();
+        ADODB::RecordsetPtr rs;
+        const bool fila = db.ExisteEnTabla(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), &rs);
+        if (fila) {
+            const QVariant permiso = rs->Fields()[QStringLiteral("V_Descuentos")].Value();
+            if (permiso.isValid() && !permiso.isNull()) {
+                const bool habilitado = permiso.toDouble() != 0;
+                w.Cargar();
+                for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
+                    if (QLineEdit* caja = w.Campo(QString::fromLatin1(campo))) caja->setEnabled(habilitado);
+            }
+        }
+        if (rs) db.CierraRecordset(rs);
+    });
+    Paso([&] {
+        if (!mEsProveedores) return;
+        const QString tasa = TextoSimple(m_s.alicuota[0]);
+        w.pAlicIVA = tasa;
+        w.Cargar();
+        if (QLineEdit* caja = w.Campo(QStringLiteral("AlicIVA"))) window::SetBoxText(*caja, tasa);
+    });
+    if (mOcultarTotales) {
+        Paso([&] {
+            w.Cargar();
+            w.SSTab1->setTabEnabled(0, false);
+        });
+        Paso([&] { w.CalcularTotales(true, true); });
+        Paso([&] { w.InicializaGrids(); });
+        Paso([&] { w.MediosPagoDefault(); });
+        Paso([&] { w.SSTab1->setTabEnabled(0, false); });
+    }
+    Paso([&] {
+        w.pTotalCobrarComanda = mTotalCobrarComanda;
+        w.pTotal = mTotalCobrarComanda;
+        w.YaPaso = true;
+        w.TcCtrol = TcCtrol;
+        w.PEnControladorFiscal = PEnControladorFiscal;
+    });
+}
+
+void clsTotales::LeeVentana(FrmMvVentasTotales& w)
+{
+    const int hd = m_s.decimales;
+    Paso([&] {
+        mDescuento = w.pDescuento;
+        mDescuento1 = w.pDescuento1;
+        mDescuento2 = w.pDescuento2;
+        mDescuento3 = w.pDescuento3;
+    });
+    Paso([&] {
+        w.Cargar();
+        mNoTrasladarDtoACosto = TextoABooleano(ValorCasilla(*w.ChkNoPasarACosto));
+    });
+    Paso([&] {
+        mImporteFCAnticipo = Redondea(w.pImporteFCAnticipo, hd);
+        mImporteDescuento = Redondea(w.pImporteDescuento, hd);
+        mImporteDescuento1 = Redondea(w.pImporteDescuento1, hd);
+        mImporteDescuento2 = Redondea(w.pImporteDescuento2, hd);
+        mImporteDescuento3 = Redondea(w.pImporteDescuento3, hd);
+        mSubtotal = Redondea(w.pSubtotal, hd);
+        mAlicIVA = w.pAlicIVA;
+        mAlicIVARec = w.pAlicIVARec;
+        mAlicIVA2 = w.pAlicIVA2;
+        mAlicIVA3 = w.pAlicIVA3;
+        mImporteIVA = Redondea(w.pImporteIVA, hd);
+        mImporteIVARec = Redondea(w.pImporteIVARec, hd);
+        mImporteIVA2 = Redondea(w.pImporteIVA2, hd);
+        mImporteIVA3 = Redondea(w.pImporteIVA3, hd);
+        mImporteNetoDelIVA = Redondea(w.pNetoGravado, hd);
+        mImporteNetoDelIVA1 = Redondea(w.pNetoGravado1, hd);
+        mImporteNetoDelIVA2 = Redondea(w.pNetoGravado2, hd);
+        mImporteNetoDelIVA3 = Redondea(w.pNetoGravado3, hd);
+        mNetoGravado1CDto = Redondea(w.pNetoGravado1CDto, hd);
+        mNetoGravado2CDto = Redondea(w.pNetoGravado2CDto, hd);
+        mNetoGravado3CDto = Redondea(w.pNetoGravado3CDto, hd);
+        mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
+        mPercepcionIVA = Redondea(w.pPercepcionIVA, hd);
+        mPercepcionOTRAS = Redondea(w.pPercepcionOTRAS, hd);
+        mPercepcionIBrutos = Redondea(Redondea(w.pPercepcionIBrutos, -1), hd);
+        mPercepcionGanancias = Redondea(Redondea(w.pPercepcionGan, -1), hd);
+        mImpuestoInterno = Redondea(w.pImpuestoInterno, hd);
+        mImpuestoITC = Redondea(w.pimpuestoITC, hd);
+        mNetoGravado = Redondea(w.pNetoGravado, hd);
+        mNetoNoGravado = Redondea(w.pNetoNoGravado, hd);
+        mTotal = Redondea(w.pTotal, -1);
+        mServiciosSinIVA = Redondea(w.pServiciosSinIVA, -1);
+        mRepuestosSinIVA = Redondea(w.pRepuestosSinIVA, -1);
+        mOtrosSinIVA = Redondea(w.pOtrosSinIVA, -1);
+    });
+    Paso([&] {
+        mTotalDebitos = CajaRedondeada(*w.TxtTot_Debitos);
+        mTotalCobrado = CajaRedondeada(*w.TxtTot_Cobrado);
+        mTotalCreditos = CajaRedondeada(*w.TxtTot_Creditos);
+        if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
+        mTotalDescuentos = CajaRedondeada(*w.TxtTot_Descuentos);
+    });
+    Paso([&] {
+        mTotalRetGan = Redondea(w.mTotalRetGan, -1);
+        mTotalRetIB = Redondea(w.mTotalRetIB, -1);
+        mTotalRetIVA = Redondea(w.mTotalRetIVA, -1);
+        mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS, -1);
+        mTotalAnticipo = CajaRedondeada(*w.TxtAnticipo);
+        mTienePagos = w.pCargoMediosDePago;
+        mImprimirRecibo = w.pImprimirRecibo;
+        MPorcMDescuento1 = w.PorcMDescuento1;
+        MPorcMDescuento2 = w.PorcMDescuento2;
+        MPorcMDescuento3 = w.PorcMDescuento3;
+        MPorcMDescuento4 = w.PorcMDescuento4;
+        MPorcMDescuento5 = w.PorcMDescuento5;
+        MImpMDescuento1 = w.ImpMDescuento1;
+        MImpMDescuento2 = w.ImpMDescuento2;
+        MImpMDescuento3 = w.ImpMDescuento3;
+        MImpMDescuento4 = w.ImpMDescuento4;
+        MImpMDescuento5 = w.ImpMDescuento5;
+        MpNombreEfectivo = w.MpNombreEfectivo;
+        MpNombreTarjeta = w.MpNombreTarjeta;
+    });
+}

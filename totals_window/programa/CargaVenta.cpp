@@ -1,0 +1,157 @@
+// Loading a stored sale into the sales window's grids and totalling it.
+#include "totals_window/programa/CargaVenta.h"
+
+#include "database/DB_Dll.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/FlexGrid.h"
+#include "totals/clsTotales.h"
+#include "totals_window/FrmMvVentas.h"
+
+namespace {
+
+constexpr int kColsServicios = 24;
+constexpr int kColsArticulos = 97;
+constexpr int kColsOtros = 7;
+
+QString Texto(const ADODB::RecordsetPtr& rs, const char* campo)
+{
+    return gUtil().TextoCampo(rs->Fields()[QString::fromLatin1(campo)].Value());
+}
+
+Currency Monto(const ADODB::RecordsetPtr& rs, const char* campo)
+{
+    return Currency::fromRaw(rs->Fields()[QString::fromLatin1(campo)].CurrencyValue());
+}
+
+void Vacia(window::FlexGrid& g, int cols)
+{
+    g.setCols(cols);
+    g.setRows(1);
+    for (int c = 0; c < cols; ++c) g.setTextMatrix(0, c, QString());
+}
+
+int NuevaLinea(window::FlexGrid& g)
+{
+    g.AddItem(QString());
+    return g.Rows() - 1;
+}
+
+QString Si(bool v) { return v ? QStringLiteral("Sí") : QStringLiteral("No"); }
+
+} // namespace
+
+bool CargaVenta::Cargar(const QString& idComprobante, clsTotales& t, Venta& venta, QString& error)
+{
+    DB_Dll& db = gDB();
+    const QString q = QStringLiteral("'");
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM C_MV_CPTE WHERE idcomprobante = ") + db.SQLValue(idComprobante, q),
+                      rs);
+    if (!rs || rs->Eof()) {
+        error = QStringLiteral("El comprobante %1 no está en la base.").arg(idComprobante);
+        if (rs) db.CierraRecordset(rs);
+        return false;
+    }
+    venta = Venta{};
+    venta.idComprobante = idComprobante;
+    venta.tc = vb::Trim(Texto(rs, "TC"));
+    venta.letra = vb::Trim(Texto(rs, "LETRA"));
+    venta.sucursal = vb::Format(vb::Val(Texto(rs, "SUCURSAL")), QStringLiteral("0000"));
+    venta.numero = vb::Trim(Texto(rs, "NUMERO"));
+    venta.cliente = vb::Trim(Texto(rs, "CLIENTE"));
+    venta.idPercepcionIVA = Texto(rs, "IdPercepcionIVA");
+    venta.idPercepcionIB = Texto(rs, "IdPercepcionIB");
+    const QString fecha = Texto(rs, "FECHA");
+    db.CierraRecordset(rs);
+    venta.condicionIVA = vb::Trim(
+        db.DatosTabla(QStringLiteral("MA_CLIENTES"), venta.cliente, QStringLiteral("CONDIVA"), QStringLiteral("CODIGO"))
+            .toString());
+
+    t.Inicializa();
+    t.apTC = venta.tc;
+    t.apCpte = venta.sucursal + QStringLiteral("-") + venta.numero;
+    t.mTc = venta.tc;
+    t.mSucursal = venta.sucursal;
+    t.mNumero = venta.numero;
+    t.mLetra = venta.letra;
+    t.mFechaCpte = fecha;
+
+    FrmMvVentas& ventas = FrmMvVentas::Instancia();
+    window::FlexGrid& servicios = ventas.MSFlexGrid1;
+    window::FlexGrid& articulos = ventas.MSFlexGrid2;
+    window::FlexGrid& otros = ventas.MSFlexGrid3;
+    Vacia(servicios, kColsServicios);
+    Vacia(articulos, kColsArticulos);
+    Vacia(otros, kColsOtros);
+
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM C_MV_CPTE_RENGLONES WHERE idcomprobante = ")
+                          + db.SQLValue(idComprobante, q) + QStringLiteral(" ORDER BY Grilla, Renglon"),
+                      rs);
+    while (rs && !rs->Eof()) {
+        const int grilla = int(vb::Val(Texto(rs, "Grilla")));
+        const QString codigo = Texto(rs, "Codigo");
+        const QString cantidad = vb::Trim(Texto(rs, "Cantidad"));
+        const QString importe = vb::CStr(Monto(rs, "Importe"));
+        const QString tasa = vb::CStr(vb::Val(Texto(rs, "TasaIVA")));
+        if (grilla == 1) {
+            const int r = NuevaLinea(servicios);
+            servicios.setTextMatrix(r, 0, codigo);
+            servicios.setTextMatrix(r, 2, cantidad);
+            servicios.setTextMatrix(r, 6, importe);
+            servicios.setTextMatrix(r, 23, tasa);
+            t.TotalizaLineaTareas(&servicios, r, venta.letra, codigo);
+        } else if (grilla == 2) {
+            const int r = NuevaLinea(articulos);
+            articulos.setTextMatrix(r, 0, codigo);
+            articulos.setTextMatrix(r, 7, cantidad);
+            articulos.setTextMatrix(r, 17, importe);
+            articulos.setTextMatrix(r, 33, tasa);
+            articulos.setTextMatrix(r, 10, QStringLiteral("1"));   // units per sale unit
+            articulos.setTextMatrix(r, 16, QStringLiteral("0"));
+            QString letra = venta.letra;
+            t.TotalizaLineaArticulos(&articulos, r, letra, codigo);
+        } else if (grilla == 3) {
+            const int r = NuevaLinea(otros);
+            otros.setTextMatrix(r, 0, codigo);
+            otros.setTextMatrix(r, 1, importe);
+            otros.setTextMatrix(r, 3, Texto(rs, "Cuenta"));
+            otros.setTextMatrix(r, 4, vb::Trim(Texto(rs, "Tipo")));
+            otros.setTextMatrix(r, 6, tasa);
+            t.TotalizaLineaOtrosConceptos(&otros, r, venta.letra);
+        }
+        rs->MoveNext();
+    }
+    if (rs) db.CierraRecordset(rs);
+    return true;
+}
+
+void CargaVenta::Totaliza(clsTotales& t, const Venta& venta, bool muestra)
+{
+    FrmMvVentas& ventas = FrmMvVentas::Instancia();
+    bool totalManual = false;
+    t.Totalizar(&ventas.MSFlexGrid1, &ventas.MSFlexGrid2, &ventas.MSFlexGrid3, venta.condicionIVA, venta.letra,
+                false, false, false, muestra, QStringLiteral("NOENVIADO"), QString(), false, venta.idPercepcionIB,
+                venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
+}
+
+QStringList CargaVenta::Resumen(const clsTotales& t)
+{
+    const auto m = [](Currency c) { return vb::Format(c, QStringLiteral("0.00")); };
+    QStringList r;
+    r << QStringLiteral("Aceptado: ") + Si(t.Aceptar);
+    r << QStringLiteral("Total: ") + m(t.mTotal);
+    r << QStringLiteral("Neto gravado: ") + m(t.mNetoGravado);
+    r << QStringLiteral("Neto no gravado: ") + m(t.mNetoNoGravado);
+    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA, m(t.mImporteIVA));
+    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA2, m(t.mImporteIVA2));
+    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA3, m(t.mImporteIVA3));
+    r << QStringLiteral("Percepción IVA: ") + m(t.mPercepcionIVA);
+    r << QStringLiteral("Percepción Ingresos Brutos: ") + m(t.mPercepcionIBrutos);
+    r << QStringLiteral("Comprobantes: ") + m(t.mTotalDebitos);
+    r << QStringLiteral("Total medios de pago: ") + m(t.mTotalCobrado);
+    r << QStringLiteral("Con pagos: ") + Si(t.mTienePagos);
+    r << QStringLiteral("Imprimir recibo: ") + Si(t.mImprimirRecibo);
+    return r;
+}

@@ -1,0 +1,41 @@
+// morvane-totales: totals a stored sale of the company through the totals
+// window "Totales", as the sales programs of the suite do, and prints what
+// the totals engine holds afterwards.
+//
+//   morvane-totales "@server=LOCAL; @dbname=EMPRESA; @usuario=CAJERO1; @Password= ; @UsuarioLogeado=CAJERO1;"
+//   morvane-totales "...; @Comprobante=000300000389A;"     (the sample's sale by default)
+//
+// Exit status: 0 after totalling, 1 when the sale is not in the database (and
+// the connection object's own status when the database cannot be opened).
+#include "startup/ModInicio.h"
+#include "startup/ModLineaComandos.h"
+#include "totals/clsTotales.h"
+#include "totals_window/programa/CargaVenta.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    BorraClaveDeArgumentos(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("morvane-totales"));
+    QString cadena;
+    ConectarBase(false, QString(), cadena, 3);   // returns only with the database open
+
+    QString id;
+    if (!LeeParametro(LineaComandosProceso(), QStringLiteral("@Comprobante"), id) || id.isEmpty())
+        id = QStringLiteral("000300000389A");
+    clsTotales totales;
+    CargaVenta::Venta venta;
+    QString error;
+    if (!CargaVenta::Cargar(id, totales, venta, error)) {
+        std::fprintf(stderr, "morvane-totales: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    CargaVenta::Totaliza(totales, venta);
+    for (const QString& linea : CargaVenta::Resumen(totales))
+        std::printf("%s\n", qUtf8Printable(linea));
+    return 0;
+}
