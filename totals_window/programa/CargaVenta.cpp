@@ -9,6 +9,8 @@
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kColsServicios = 24;
@@ -144,9 +146,10 @@ QStringList CargaVenta::Resumen(const clsTotales& t)
     r << QStringLiteral("Total: ") + m(t.mTotal);
     r << QStringLiteral("Neto gravado: ") + m(t.mNetoGravado);
     r << QStringLiteral("Neto no gravado: ") + m(t.mNetoNoGravado);
-    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA, m(t.mImporteIVA));
-    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA2, m(t.mImporteIVA2));
-    r << QStringLiteral("IVA %1 %: %2").arg(t.mAlicIVA3, m(t.mImporteIVA3));
+    const std::pair<const QString*, Currency> alicuotas[] = {
+        {&t.mAlicIVA, t.mImporteIVA}, {&t.mAlicIVA2, t.mImporteIVA2}, {&t.mAlicIVA3, t.mImporteIVA3}};
+    for (const auto& [tasa, iva] : alicuotas)
+        if (!vb::Trim(*tasa).isEmpty() && !iva.isZero()) r << QStringLiteral("IVA %1 %: %2").arg(*tasa, m(iva));
     r << QStringLiteral("Percepción IVA: ") + m(t.mPercepcionIVA);
     r << QStringLiteral("Percepción Ingresos Brutos: ") + m(t.mPercepcionIBrutos);
     r << QStringLiteral("Comprobantes: ") + m(t.mTotalDebitos);
