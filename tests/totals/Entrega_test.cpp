@@ -236,6 +236,45 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
 }
 
+// A purchase already in the VAT book with nothing in its grids: the book's
+// rate texts and hand-typed flag reach the window, the first rate as a plain
+// number; the supplier's discounts for the purchase condition too.
+TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
+{
+    Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    clsTotales t;
+    t.mEsProveedores = true;
+    t.mEsModificacion = true;
+    t.mProveedor = QStringLiteral("O'BRIEN");
+    t.mTc = QStringLiteral("FC");
+    t.mSucursal = QStringLiteral("0001");
+    t.mNumero = QStringLiteral("00000042");
+    t.mLetra = QStringLiteral("A");
+    bool visto = false;
+    ui.onModal([&](QDialog& d) {
+        visto = true;
+        const FrmMvVentasTotales& w = t.FrmMvVTotales();
+        EXPECT_TRUE(w.pTotalManual);
+        EXPECT_TRUE(w.pEsProveedores);
+        EXPECT_EQ(w.pAlicIVA, QStringLiteral("21"));
+        EXPECT_EQ(w.pAlicIVA2, QStringLiteral("10.5"));
+        EXPECT_EQ(w.PorcMDescuento1, 10);
+        EXPECT_EQ(w.PorcMDescuento2, 5.5);
+        EXPECT_EQ(w.PorcMDescuento5, 2.25);
+        d.hide();
+    });
+    window::HeadlessFlexGrid s, a, o;
+    Llena(s, ColsServicios, {});
+    Llena(a, ColsArticulos, {});
+    Llena(o, ColsOtros, {});
+    bool totalManual = false;
+    t.Totalizar(&s, &a, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(totalManual);
+    EXPECT_FALSE(t.Aceptar);
+}
+
 // With the totals hidden the totals tab is disabled before the window shows.
 TEST_F(Entrega, TotalesOcultos)
 {
