@@ -130,6 +130,33 @@ TEST_F(Entrega, LaVentanaMostradaRecibeElDocumento)
     }
 }
 
+// The document's date reaches the window in the workstation's short date,
+// whatever form the caller kept it in.
+TEST_F(Entrega, LaFechaDelComprobanteEnLaFechaCorta)
+{
+    const struct {
+        const char* regional;
+        const char* fecha;
+        const char* esperada;
+    } casos[] = {{"C", "2026-03-07", "03/07/2026"},
+                 {"es_AR", "2026-03-07", "07/03/2026"},
+                 {"es_AR", "7/3/2026", "07/03/2026"},
+                 {"es_AR", "", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.regional) + " " + c.fecha);
+        RegionalGuard r{QString::fromLatin1(c.regional)};
+        clsTotales t;
+        t.mFechaCpte = QString::fromLatin1(c.fecha);
+        QString vista = QStringLiteral("(sin mostrar)");
+        ui.onModal([&](QDialog& d) {
+            vista = t.FrmMvVTotales().pFechaCpte;
+            d.hide();
+        });
+        Totaliza(t);
+        EXPECT_EQ(vista, QString::fromLatin1(c.esperada));
+    }
+}
+
 // Esc: nothing is read back; with no payments the window goes, and the
 // engine keeps the values of the summing.
 TEST_F(Entrega, EscNoDevuelveNadaYDescargaLaVentana)
