@@ -344,6 +344,8 @@ TEST_F(Entrega, SinMostrarLaVentana)
     EXPECT_TRUE(t.Aceptar);
     EXPECT_EQ(t.mNetoGravado, C("600"));
     EXPECT_EQ(t.mPercepcionIBrutos, C("12"));
+    EXPECT_EQ(t.mTotalDebitos, C("735"));
+    EXPECT_EQ(t.mTotalCobrado, Currency());
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
 }
 
