@@ -157,6 +157,21 @@ TEST_F(Entrega, LaFechaDelComprobanteEnLaFechaCorta)
     }
 }
 
+// A negative amount to collect (a credit) reaches the shown window as it is.
+TEST_F(Entrega, UnImporteACobrarNegativoLlegaALaVentanaMostrada)
+{
+    clsTotales t;
+    t.mTotalCobrarComanda = C("-50");
+    Currency visto;
+    ui.onModal([&](QDialog& d) {
+        visto = t.FrmMvVTotales().pTotalCobrarComanda;
+        d.hide();
+    });
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"));
+    EXPECT_EQ(visto, C("-50"));
+}
+
 // Esc: nothing is read back; with no payments the window goes, and the
 // engine keeps the values of the summing.
 TEST_F(Entrega, EscNoDevuelveNadaYDescargaLaVentana)
