@@ -6,6 +6,7 @@
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/FlexGrid.h"
+#include "platform/window/FlexGridView.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 
@@ -138,7 +139,7 @@ void CargaVenta::Totaliza(clsTotales& t, const Venta& venta, bool muestra)
                 venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
 }
 
-QStringList CargaVenta::Resumen(const clsTotales& t)
+QStringList CargaVenta::Resumen(clsTotales& t)
 {
     const auto m = [](Currency c) { return vb::Format(c, QStringLiteral("0.00")); };
     QStringList r;
@@ -156,5 +157,15 @@ QStringList CargaVenta::Resumen(const clsTotales& t)
     r << QStringLiteral("Total medios de pago: ") + m(t.mTotalCobrado);
     r << QStringLiteral("Con pagos: ") + Si(t.mTienePagos);
     r << QStringLiteral("Imprimir recibo: ") + Si(t.mImprimirRecibo);
+    if (t.mTienePagos) {
+        // The window stays with the payments entered: its grid holds them.
+        const window::FlexGrid& pagos = *t.FrmMvVTotales().MSFlexGrid2;
+        for (int i = 1; i < pagos.Rows(); ++i) {
+            if (vb::Trim(pagos.TextMatrix(i, 0)).isEmpty()) continue;
+            r << QStringLiteral("Pago: %1 %2 %3")
+                     .arg(vb::Trim(pagos.TextMatrix(i, 0)), vb::Trim(pagos.TextMatrix(i, 1)),
+                          vb::Trim(pagos.TextMatrix(i, 7)));
+        }
+    }
     return r;
 }

@@ -37,5 +37,6 @@ public:
     // Totals the loaded sale, showing the totals window when `muestra`.
     static void Totaliza(clsTotales& t, const Venta& venta, bool muestra = true);
     // The engine's results, one "name: value" line each.
-    static QStringList Resumen(const clsTotales& t);
+    // With payments entered, the rows of the payment grid of the window kept.
+    static QStringList Resumen(clsTotales& t);
 };
