@@ -119,17 +119,30 @@ TEST_F(RecalculaPercepcion, PorCodigoNetoYMinimo)
     }
 }
 
-// The total keeps four decimals; only the field is rounded.
+// The total keeps four decimals; only the field is rounded. The same under
+// comma decimals.
 TEST_F(RecalculaPercepcion, TotalConCuatroDecimales)
 {
-    VentanaContada w;
-    w.pNoHabilitarMediosDePago = true;
-    w.pIdPercepIVA = QStringLiteral("10");
-    w.Cargar();
-    Escribe(w, "NetoGravado", "123.456");
-    w.RecalculaPercepcion(true);
-    EXPECT_EQ(w.pTotal, Monto("135.8016"));
-    EXPECT_EQ(Caja(w, "Total"), "135.80");
+    struct Caso { const char* region; const char* neto; const char* iva; const char* ib; const char* total; };
+    const Caso casos[] = {
+        {"C", "123.456", "12.3456", "12.35", "148.15"},
+        {"es_AR", "123,456", "12,3456", "12,35", "148,15"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.region);
+        RegionalGuard region{QString::fromLatin1(c.region)};
+        VentanaContada w;
+        w.pNoHabilitarMediosDePago = true;
+        w.pIdPercepIVA = QStringLiteral("10");
+        w.pIdPercepIB = QStringLiteral("10");
+        w.Cargar();
+        Escribe(w, "NetoGravado", c.neto);
+        w.RecalculaPercepcion(true);
+        EXPECT_EQ(w.pTotal, Monto("148.1516"));
+        EXPECT_EQ(Caja(w, "PercepIVA"), c.iva);
+        EXPECT_EQ(Caja(w, "PercepIB"), c.ib);
+        EXPECT_EQ(Caja(w, "Total"), c.total);
+    }
 }
 
 // A full discount brings both perceptions to 0; taking it back brings them
