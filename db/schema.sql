@@ -105,6 +105,13 @@ CREATE TABLE MA_CUENTAS (
   TipoVista varchar(2) NULL
 )
 
+-- Additional account data: the VAT condition of a customer account, as a
+-- number (the voucher letter is "A" for 1 and 2, "B" above).
+CREATE TABLE MA_CUENTASADIC (
+  Codigo varchar(20) NOT NULL PRIMARY KEY,
+  IVA int NULL
+)
+
 CREATE TABLE MA_CUENTAS_USUARIOS (
   Cuenta varchar(20) NOT NULL,
   GrupoUser varchar(50) NOT NULL,
