@@ -222,6 +222,25 @@ TEST_F(ValidaPago, ReglaPorColumnaYEntrada)
     EXPECT_EQ(m_cotizaciones + m_tarjetas, 0);
 }
 
+// The amount and the due date follow the workstation's regional settings.
+TEST_F(ValidaPago, ImporteYFechaEnAmbasRegiones)
+{
+    for (const char* region : {"C", "es_AR"}) {
+        SCOPED_TRACE(region);
+        RegionalGuard r{QString::fromLatin1(region)};
+        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
+        VentanaContada w;
+        w.pFechaCpte = Fecha(10);
+        Prepara(w);
+        Valida(w, "MP_IMPORTE", coma ? QStringLiteral("-12,50") : QStringLiteral("-12.50"));
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), coma ? QStringLiteral("-12,5") : QStringLiteral("-12.5"));
+        Valida(w, "MP_VENCIMIENTO", Fecha(9),
+               QStringLiteral("Campo Vencimiento: La fecha no puede ser menor a la fecha del Comprobante (") + Fecha(10)
+                   + u')');
+        Valida(w, "MP_VENCIMIENTO", Fecha(10));
+    }
+}
+
 TEST_F(ValidaPago, SinCuentasDeMediosDePago)
 {
     Ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET MedioDePago = ''"));
