@@ -110,10 +110,9 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
         return;
     OnError::Run(QString(), rutina, {
         [&] {
-            // What is still owed, from the payment totals as they stand.
-            const auto valor = [&util](const QLineEdit* c) { return util.ValorMoneda(window::BoxText(*c)); };
-            const Currency saldo = (valor(TxtTot_Debitos) + valor(TxtImporteRecargo))
-                                   - (valor(TxtTot_Cobrado) + valor(TxtTot_Descuentos));
+            // What is still owed, from the payment totals as they stand (not
+            // read back from the balance label's caption).
+            const Currency saldo = Saldo();
             adeudado = saldo > Currency() ? saldo : Currency();
         },
         [&] {

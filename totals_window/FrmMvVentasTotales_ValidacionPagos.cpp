@@ -157,7 +157,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 return;
             }
             int enFila = 0;
-            if (PagoCpteMPDuplicado(cuenta(), banco, serie + valor, enFila))
+            if (PagoCpteMPDuplicado(cuenta(), banco, serie, valor, enFila))
                 Rechaza(QStringLiteral("El Cheque Informado Ya fue Cargado en la Fila ") + QString::number(enFila));
             return;
         }
@@ -265,10 +265,9 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 pone(ColMP::SocioNro, socio);
                 pone(ColMP::CuponNro, cupon);
             } else if (util.ValorMoneda(celda(ColMP::Importe)).isZero()) {
-                const Currency saldo = util.ValorMoneda(window::BoxText(*TxtTot_Debitos))
-                                       - (util.ValorMoneda(window::BoxText(*TxtTot_Cobrado))
-                                          + util.ValorMoneda(window::BoxText(*TxtTot_Descuentos)));
-                pone(ColMP::Importe, vb::CStr(saldo));
+                // What is still owed, as the balance label shows it (the
+                // collected total already holds the discounts).
+                pone(ColMP::Importe, vb::CStr(Saldo()));
             }
             window::SetBoxText(*TxtAux2, celda(ColMP::Importe));
         }

@@ -304,7 +304,8 @@ TEST_F(ValidaPago, CuentaDeTarjetaAlAceptar)
 }
 
 // A debit card (no instalment plans, card data not asked): "1" in the card
-// cells and the outstanding balance as the amount.
+// cells and the outstanding balance as the amount (the collected total
+// already holds the discounts: they are not taken off twice).
 TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
 {
     VentanaContada w;
@@ -313,11 +314,11 @@ TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
     window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
     window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("10.00"));
     Valida(w, "MP_CUENTA", QStringLiteral("TD"));
-    const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "100"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
+    const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "110"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
                               {13, "1"}, {15, "TJ"}, {16, "1"}, {17, "1"}};
     for (const auto& [col, texto] : esperadas)
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
-    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("100"));
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("110"));
     EXPECT_EQ(w.mCuotasTJT, 1);
 }
 
