@@ -76,14 +76,12 @@ void FrmMvVentasTotales::TextPropiedades(QLineEdit* texto, int Columna)
         {"", "", 0},                {"MP_Serie", "Serie", 8},  {"MP_Comprobante", "", 0},
         {"MP_Vencimiento", "FECHA", 10}, {"MP_Importe", "", 0}, {"MP_CLEARING", "", 0},
     };
-    window::ControlProperties p;
-    if (Columna >= 0 && Columna < int(std::size(kColumnas))) {
-        p.dataField = QString::fromLatin1(kColumnas[Columna].dataField);
-        p.tag = QString::fromLatin1(kColumnas[Columna].tag);
-        p.maxLength = kColumnas[Columna].maxLength;
-    }
-    p.locked = window::Locked(*texto);
-    window::SetControlProperties(*texto, p);
+    const bool conocida = Columna >= 0 && Columna < int(std::size(kColumnas));
+    clsUtilControles::AsignaCampo(texto, conocida ? QString::fromLatin1(kColumnas[Columna].dataField) : QString());
+    window::SetTag(*texto, conocida ? QString::fromLatin1(kColumnas[Columna].tag) : QString());
+    // A code written by the program (a quick-pick slot, a lookup) stays whole;
+    // only typing stops at the column's length.
+    window::LimitTyping(*texto, conocida ? kColumnas[Columna].maxLength : 0);
 }
 
 bool FrmMvVentasTotales::CeldaBloqueada(const window::FlexGrid& grilla) const
