@@ -158,7 +158,7 @@ void FrmMvVentasTotales::AgregaCheque(const QString& CodBanco, const QString& Nr
 
     int enFila = 0;
     if (PagoCpteMPDuplicado(vb::Trim(g.TextMatrix(fila, 0)), vb::Trim(g.TextMatrix(fila, 2)),
-                            vb::Trim(g.TextMatrix(fila, 4)) + vb::Trim(g.TextMatrix(fila, 5)), enFila)) {
+                            vb::Trim(g.TextMatrix(fila, 4)), vb::Trim(g.TextMatrix(fila, 5)), enFila)) {
         ui::MsgBox(QStringLiteral("El Cheque Informado Ya fue Cargado en la Fila ") + QString::number(enFila),
                    ui::vbOKOnly);
         PagoCpteMPVaciaLinea(enFila);

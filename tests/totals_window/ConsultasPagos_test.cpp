@@ -89,7 +89,7 @@ TEST_F(ConsultasPagos, F5SinConsultaYEnElVencimiento)
 {
     FrmMvVentasTotales w;
     Muestra(w);
-    Linea(w, 1, QStringLiteral("CT"), QStringLiteral("150"));
+    Linea(w, 1, QStringLiteral("CT"), QStringLiteral("150.00"));
     for (int col : {7, 5, 4}) {
         SCOPED_TRACE(col);
         EnCelda(w, 1, col);
@@ -102,7 +102,7 @@ TEST_F(ConsultasPagos, F5SinConsultaYEnElVencimiento)
     F5(w);
     EXPECT_EQ(Celda(w, 1, 6), QStringLiteral("12/20/2026"));
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
-    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("150"));
+    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("150.00"));
     w.Ventana().hide();
 }
 
@@ -132,7 +132,6 @@ TEST_F(ConsultasPagos, AgregaChequeSerieYNumero)
 {
     FrmMvVentasTotales w;
     w.Cargar();
-    InicializaGridsMP(*w.MSFlexGrid2, w.Ventana());
     struct Caso {
         const char* banco;
         const char* cheque;
@@ -167,7 +166,6 @@ TEST_F(ConsultasPagos, AgregaChequeYaCargadoEnLaFila2)
 {
     FrmMvVentasTotales w;
     w.Cargar();
-    InicializaGridsMP(*w.MSFlexGrid2, w.Ventana());
     Linea(w, 1, QStringLiteral("CJ"), QStringLiteral("10"));
     Linea(w, 2, QStringLiteral("CT"), QStringLiteral("1500"));
     w.MSFlexGrid2->setTextMatrix(2, 2, QStringLiteral("0011"));

@@ -93,13 +93,13 @@ TEST_F(EditorPagos, EscDescartaLoTipeadoSinCancelarLaVentana)
 {
     VentanaContada w;
     Muestra(w);
-    Linea(w, 1, QStringLiteral("CJ"), QStringLiteral("100"));
+    Linea(w, 1, QStringLiteral("CJ"), QStringLiteral("100.00"));
     EnCelda(w, 1, 7);
     Teclea(QStringLiteral("99"));
     EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("99"));
     Tecla(Qt::Key_Escape);
     EXPECT_TRUE(w.txtEdit2->isHidden());
-    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("100"));
+    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("100.00"));
     EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
     EXPECT_EQ(w.cancelar, 0);
     EXPECT_TRUE(w.Ventana().isVisible());
@@ -171,13 +171,13 @@ TEST_F(EditorPagos, ElImporteEnMonedaExtranjeraNoSeTipea)
     VentanaContada w;
     w.pEsFacturaContado = true;
     Muestra(w);
-    Linea(w, 1, QStringLiteral("US"), QStringLiteral("1000"));
+    Linea(w, 1, QStringLiteral("US"), QStringLiteral("1000.00"));
     w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
     const int antes = w.mediosDefault;
     EnCelda(w, 1, 7);
     Teclea(QStringLiteral("5"));
     EXPECT_TRUE(w.txtEdit2->isHidden());
-    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("1000"));
+    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("1000.00"));
     EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 0);
     EXPECT_EQ(w.mediosDefault, antes + 1);   // a cash sale offers its default payment
@@ -188,14 +188,19 @@ TEST_F(EditorPagos, ComoSeAbreElEditor)
 {
     VentanaContada w;
     Muestra(w);
-    Linea(w, 1, QStringLiteral("CT"), QStringLiteral("150"));
+    Linea(w, 1, QStringLiteral("CT"), QStringLiteral("150.00"));
     // A character replaces the text; space, Backspace and a double click
     // open it with the cell's text, the caret at the end.
     const std::pair<std::function<void()>, const char*> aperturas[] = {
         {[] { Teclea(QStringLiteral("5")); }, "5"},
-        {[] { Tecla(Qt::Key_Space); }, "150"},
-        {[] { Tecla(Qt::Key_Backspace); }, "150"},
-        {[&w] { QTest::mouseDClick(w.MSFlexGrid2->viewport(), Qt::LeftButton); }, "150"},
+        {[] { Tecla(Qt::Key_Space); }, "150.00"},
+        {[] { Tecla(Qt::Key_Backspace); }, "150.00"},
+        {[&w] {
+             QTableView& vista = *w.MSFlexGrid2;
+             const QPoint celda = vista.visualRect(vista.model()->index(1, 7)).center();
+             QTest::mouseDClick(vista.viewport(), Qt::LeftButton, {}, celda);
+         },
+         "150.00"},
     };
     for (const auto& [abre, texto] : aperturas) {
         SCOPED_TRACE(texto);

@@ -7,7 +7,6 @@
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ModMediosDePago.h"
 #include "platform/window/FlexGridView.h"
 
 #include <QApplication>
@@ -55,7 +54,6 @@ protected:
         w.pAlicIVA = QStringLiteral("21");
         w.pParcial = w.pNetoGravado = Monto("100");
         w.Cargar();
-        InicializaGridsMP(*w.MSFlexGrid2, w.Ventana());
         w.Ventana().show();
         Activa(w.Ventana());
         w.SSTab1->setCurrentIndex(1);
