@@ -371,7 +371,15 @@ private:
     static void DesplazaSiHaceFalta(window::FlexGrid& grilla);
     // The current cell refuses the editor for its line's kind.
     bool CeldaBloqueada(const window::FlexGrid& grilla) const;
+    // Runs a step that may walk the grid's cursor (the rules, the default
+    // payment) while the editor stays open: no commit on the way, and the
+    // cursor back on its cell afterwards.
+    void ConEdicionRetenida(const std::function<void()>& paso);
+    // Validates the editor's text for the current cell, the edit held open.
+    bool ValidaEditor();
     bool m_edicionValidada = false;   // the advance key validated the editor's text
+    bool m_edicionRetenida = false;   // inside ConEdicionRetenida
+    int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
 
     // ---- acceptance: perceptions, numbering, accept and cancel

@@ -20,6 +20,7 @@
 #include "startup/ModGlobal.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -147,6 +148,8 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
             if (fin)
                 return;
             m_edicionValidada = false;
+            m_filaEditada = MsFlexGrid.Row();
+            m_colEditada = MsFlexGrid.Col();
             if (KeyAscii >= 0 && KeyAscii <= 32) {
                 Edt->setText(MsFlexGrid.Text());
                 Edt->setCursorPosition(Edt->text().size());
@@ -234,17 +237,36 @@ void FrmMvVentasTotales::MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode)
                  });
 }
 
+void FrmMvVentasTotales::ConEdicionRetenida(const std::function<void()>& paso)
+{
+    window::FlexGrid& g = *MSFlexGrid2;
+    const bool antes = m_edicionRetenida;
+    m_edicionRetenida = true;
+    const int fila = g.Row(), col = g.Col();
+    const auto fin = qScopeGuard([&] {
+        if (fila < g.Rows() && col < g.Cols()) {
+            g.setRow(fila);
+            g.setCol(col);
+        }
+        m_edicionRetenida = antes;
+    });
+    paso();
+}
+
+bool FrmMvVentasTotales::ValidaEditor()
+{
+    ConEdicionRetenida([this] { CampoValida(txtEdit2); });
+    return !mCampoInvalido;
+}
+
 void FrmMvVentasTotales::ConfirmaEdicion()
 {
-    if (!txtEdit2 || txtEdit2->isHidden())
+    if (!txtEdit2 || txtEdit2->isHidden() || m_edicionRetenida)
         return;
-    bool valido = m_edicionValidada;
-    if (!valido) {
-        CampoValida(txtEdit2);
-        valido = !mCampoInvalido;
-    }
-    if (valido)
-        MSFlexGrid2->setText(window::BoxText(*txtEdit2));
+    const bool valido = m_edicionValidada || ValidaEditor();
+    window::FlexGrid& g = *MSFlexGrid2;
+    if (valido && m_filaEditada >= 0 && m_filaEditada < g.Rows() && m_colEditada >= 0 && m_colEditada < g.Cols())
+        g.setTextMatrix(m_filaEditada, m_colEditada, window::BoxText(*txtEdit2));
     txtEdit2->hide();
     m_edicionValidada = false;
 }
@@ -283,7 +305,7 @@ void FrmMvVentasTotales::MSFlexGrid2_GotFocus()
     Cargar();
     mControlActivo = txtEdit2;
     TextPropiedades(txtEdit2, MSFlexGrid2->Col());
-    if (txtEdit2->isHidden())
+    if (txtEdit2->isHidden() || m_edicionRetenida)
         return;
     ConfirmaEdicion();
     bool error = false;
@@ -324,14 +346,19 @@ void FrmMvVentasTotales::txtEdit2_KeyDown(int& KeyCode, int /*Shift*/)
     }
     if (!gUtilControles().EsTeclaAvance(KeyCode) && KeyCode != window::vbKeyUp && KeyCode != window::vbKeyDown)
         return;
-    CampoValida(txtEdit2);
+    const bool valido = ValidaEditor();
     const QString campo = clsUtilControles::CampoDe(txtEdit2);
-    if (!mCampoInvalido) {
+    if (valido) {
         m_edicionValidada = true;
         int tecla = KeyCode;
         EditKeyCode(*MSFlexGrid2, txtEdit2, tecla, 0);
         m_edicionValidada = false;
     }
-    if (campo.compare(QStringLiteral("MP_IMPORTE"), Qt::CaseInsensitive) == 0)
+    if (campo.compare(QStringLiteral("MP_IMPORTE"), Qt::CaseInsensitive) != 0)
+        return;
+    // A refused amount keeps its editor open on its cell.
+    if (txtEdit2->isHidden())
         MediosPagoDefault();
+    else
+        ConEdicionRetenida([this] { MediosPagoDefault(); });
 }
