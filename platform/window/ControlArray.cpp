@@ -35,6 +35,7 @@ class LimiteTipeo final : public QValidator {
 public:
     LimiteTipeo(int n, QObject* parent) : QValidator(parent), m_n(n) {}
     State validate(QString& texto, int&) const override { return texto.size() <= m_n ? Acceptable : Invalid; }
+    int limite() const { return m_n; }
 
 private:
     int m_n;
@@ -49,6 +50,8 @@ void LimitTyping(QLineEdit& box, int n)
     box.setProperty("MaxLength", n);
     box.setMaxLength(kSinLimite);
     const QValidator* anterior = box.validator();
+    if (auto* v = dynamic_cast<const LimiteTipeo*>(anterior); v && v->limite() == n)
+        return;
     box.setValidator(n == 0 ? nullptr : new LimiteTipeo(n, &box));
     if (anterior && anterior->parent() == &box && dynamic_cast<const LimiteTipeo*>(anterior))
         delete anterior;
