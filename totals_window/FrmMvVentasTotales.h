@@ -58,6 +58,14 @@ public:
         std::function<std::vector<std::pair<QString, QString>>()> CuentasMedioDePago;
         // The program's one perceptions dialog, created on first use and only hidden.
         std::function<FrmCargaPercepciones&()> Percepciones;
+        // The payment launchers (ModMediosDePago): true when the operator
+        // accepted, the arguments then written back.
+        std::function<bool(QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe,
+                           const QString& Fecha)>
+            PideCotizacion;
+        std::function<bool(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
+                           QString& Cuotas, QString& Autorizacion, QString& Observaciones)>
+            PideDatosTarjetaCredito;
     };
     static Servicios& servicios();
 
@@ -179,10 +187,14 @@ public:
     void CampoValida(QLineEdit* texto);
     // KeyCode and Shift are the Windows key code and shift mask (window::TranslateKey).
     void TxtFields_KeyDown(int index, int& KeyCode, int Shift);
+    // The VAT and IIBB perceptions of the document's perception codes recomputed
+    // from the fields, then the total; only with a general discount or ForzarRecalcular.
     void RecalculaPercepcion(bool ForzarRecalcular);
     bool DatosValidos();
     void Aceptar();
     void CargarValores();
+    // Fills the hidden fields "SUCURSAL", "NUMERO" and "LETRA" with the next voucher
+    // of type "CB" for the customer account in "CABCUENTA".
     void AsignarNumeroComprobante();
     void MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode);
     void EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int Shift);
@@ -190,11 +202,15 @@ public:
     void TextPropiedades(QLineEdit* texto, int Columna);
     void ObtieneTotales(bool& lerror);
     void Tot_Retenciones();
-    void FNTC();
+    // The window's own voucher type, "CB".
+    QString FNTC();
     void BlanqueaFila(window::FlexGrid& MsFlexGrid, int Fila, int Desde);
+    // The accounting equivalent of "FC", "NC", "ND" or "CB" ("EQU_" + type); "" for any other type.
     QString ObtieneEQCpteCont(const QString& TC);
-    void ObtieneTipoRegCont();
-    void NumerarEnBaseA(const QString& TC);
+    // "TIPOREGFACTURACION" as stored (" " when missing).
+    QString ObtieneTipoRegCont();
+    // The type whose numbering TC shares ("NUM_" + type), else TC as given.
+    QString NumerarEnBaseA(const QString& TC);
     void PagoCpteMPVaciaLinea(int Enfila);
     void AgregaCheque(const QString& CodBanco, const QString& NroCheque);
     virtual void CmdConsultar();
@@ -203,7 +219,7 @@ public:
     Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
     void InicializaGrids();
     void Resalta(int lIndex, bool Resaltado);
-    bool EsBiendeUso(const QString& QueCuenta, const QString& CDAcum, const QString& CdEjer);
+    bool EsBiendeUso(const QString& QueCuenta, QString& CDAcum, QString& CdEjer);
     void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
                    Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
     void TxtAux1_KeyPress(int& KeyAscii);
@@ -241,7 +257,9 @@ public:
     QLabel* lbldescServicios = nullptr;
     QLabel* lbldescArticulos = nullptr;
     QLabel* LblOtrosConceptos = nullptr;
-    std::array<QLineEdit*, 38> TxtFields{};
+    // 0 to 37 the totals fields; 38 to 41 the hidden voucher fields "CABCUENTA",
+    // "SUCURSAL", "NUMERO" and "LETRA" that AsignarNumeroComprobante reads and fills.
+    std::array<QLineEdit*, 42> TxtFields{};
     std::array<QLabel*, 22> lblTotales{};
     std::array<QLabel*, 3> lblPorcDto{};
     QGroupBox* Frame1 = nullptr;
@@ -328,7 +346,7 @@ private:
     bool m_cargado = false;
     bool m_cerrando = false;
     bool m_cargando = false;
-    std::array<bool, 38> m_marcaValidacion{};
+    std::array<bool, 42> m_marcaValidacion{};
 
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.
@@ -337,6 +355,9 @@ private:
     void MuestraSaldo(Currency saldo);
 
     // ---- payments tab: row validation, instalments, fixed assets
+    // The rules of the payment-grid columns ("MP_..."), run by CampoValida
+    // for the grid's current row with the box's DataField and trimmed text.
+    void ValidaPago(const QString& campo, const QString& valor);
 
     // ---- payments tab: cell editor, lookups, quick entry
 public:

@@ -169,7 +169,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
             if (!mAceptando && (porc == 0 || mCambioAlicIva)) {
                 CalcularTotales(true, true);
-                if (!pEsProveedores && (pPercepcionIVA > Currency() || pPercepcionIBrutos > Currency()))
+                // A document with a perception code has its perceptions recomputed,
+                // also after a discount brought them to 0.
+                if (!pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty()))
                     RecalculaPercepcion(cambiado);
             }
         } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {
@@ -234,8 +236,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (Es(campo, "SubServicios")) pServiciosSinIVA = v;
             else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;
             else pOtrosSinIVA = v;
+        } else if (campo.startsWith(QStringLiteral("MP_"), Qt::CaseInsensitive)) {
+            ValidaPago(campo, valor);
         }
-        // The payment-grid columns ("MP_...") are validated with the payments tab.
     };
     OnError::Run(QStringLiteral("CampoValida"), rutina, {
         [&] {
