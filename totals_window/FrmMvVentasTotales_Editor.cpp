@@ -89,7 +89,7 @@ bool FrmMvVentasTotales::CeldaBloqueada(const window::FlexGrid& grilla) const
 {
     const int col = grilla.Col();
     const QString codigo = grilla.TextMatrix(grilla.Row(), 0);
-    const bool efectivoOTarjeta = [&] { return EnLista(col, {8, 5, 4, 6, 2}) && LineaEfectivoOTarjeta(codigo); }();
+    const bool efectivoOTarjeta = EnLista(col, {8, 5, 4, 6, 2}) && LineaEfectivoOTarjeta(codigo);
     if (pEsProveedores) {
         return EnLista(col, {1, 3, 15}) || efectivoOTarjeta
                || (EnLista(col, {7, 6, 8}) && LineaChequeCartera(codigo))
