@@ -12,6 +12,7 @@
 #include "database/DB_Dll.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
 #include "platform/window/BoxText.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModRutinas.h"
@@ -199,7 +200,7 @@ void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& Tc
         if (fila) {
             const QVariant permiso = rs->Fields()[QStringLiteral("V_Descuentos")].Value();
             if (permiso.isValid() && !permiso.isNull()) {
-                const bool habilitado = permiso.toDouble() != 0;
+                const bool habilitado = vb::CBool(permiso);
                 w.Cargar();
                 for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
                     if (QLineEdit* caja = w.Campo(QString::fromLatin1(campo))) caja->setEnabled(habilitado);
