@@ -333,4 +333,6 @@ private:
     // ---- payments tab: cell editor, lookups, quick entry
 
     // ---- acceptance: perceptions, numbering, accept and cancel
+    // A taxed net needs a VAT rate, unless the company charges no VAT.
+    bool ValidaAlicuotasIVA();
 };
