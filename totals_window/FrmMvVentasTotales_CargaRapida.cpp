@@ -2,3 +2,4 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 void FrmMvVentasTotales::TxtAux1_KeyPress(int&) {}
+void FrmMvVentasTotales::TxtAux2_KeyPress(int&) {}
