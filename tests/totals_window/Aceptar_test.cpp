@@ -1,0 +1,215 @@
+// The way out of the totals window, shown on the offscreen platform: F2 from
+// either tab, the redirect to the payments tab, the VAT-rate refusal, the
+// validation sweep, the three ways of cancelling and a failure inside the
+// acceptance.
+#include "FixtureTotales.h"
+
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModGlobal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kClaveRecibo = QStringLiteral("morvanuImprimeRecibo_");
+
+class Aceptacion : public FixtureTotales {
+protected:
+    // A sale of 1000 taxed at 21 %, as the engine hands it, loaded and shown.
+    void Muestra(FrmMvVentasTotales& w, const QString& neto = QStringLiteral("1000"),
+                 const QString& tasa = QStringLiteral("21"))
+    {
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = tasa;
+        w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+        w.pParcial = w.pNetoGravado = Currency::fromInvariantString(neto);
+        w.Cargar();
+        w.Ventana().show();
+        Activa(w.Ventana());
+    }
+    static void Tecla(Qt::Key k)
+    {
+        QWidget* destino = QApplication::focusWidget();
+        ASSERT_NE(destino, nullptr);
+        QTest::keyClick(destino, k);
+    }
+    static void PagosConValores(FrmMvVentasTotales& w)
+    {
+        w.mTotalDescuentos = w.mTotalRetGan = w.mTotalRetIB = w.mTotalRetIVA = Monto("5");
+    }
+
+    // The receipt choice goes to the company's configuration table.
+    Sustituto<QString> m_tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};
+};
+
+TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.SSTab1->setCurrentIndex(0);
+    w.ChkImprimeCobranza->setChecked(true);
+    for (int intento = 1; intento <= 3; ++intento) {
+        PagosConValores(w);
+        w.pAcepto = false;
+        Tecla(Qt::Key_F2);
+        SCOPED_TRACE(intento);
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_FALSE(w.mAceptando);
+        EXPECT_FALSE(w.pImprimirRecibo);
+        EXPECT_FALSE(w.pCargoMediosDePago);
+        for (Currency c : {w.mTotalDescuentos, w.mTotalRetGan, w.mTotalRetIB, w.mTotalRetIVA})
+            EXPECT_TRUE(c.isZero());
+        EXPECT_EQ(w.mIntentosAceptar, intento);
+        EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+        EXPECT_EQ(w.Ventana().isVisible(), intento < 3);
+    }
+    // The hand-back and the receipt choice, stored under the program's own key.
+    EXPECT_EQ(w.pParcial, Monto("1000"));
+    EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+    EXPECT_EQ(w.pSubtotal, Monto("1000"));
+    EXPECT_EQ(w.pAlicIVA, QStringLiteral("21.00"));
+    EXPECT_EQ(w.pImporteIVA, Monto("210"));
+    EXPECT_EQ(w.pTotal, Monto("1210"));
+    EXPECT_EQ(w.pDescuento, 0);
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("1"));
+
+    // A new load starts the count again.
+    FrmMvVentasTotales otra;
+    Muestra(otra);
+    EXPECT_EQ(otra.mIntentosAceptar, 0);
+    EXPECT_FALSE(otra.mAceptando);
+    otra.Ventana().hide();
+}
+
+TEST_F(Aceptacion, SinSolapaDeMediosDePagoSeOcultaEnseguida)
+{
+    FrmMvVentasTotales w;
+    w.pNoHabilitarMediosDePago = true;
+    Muestra(w);
+    ASSERT_EQ(w.SSTab1->currentIndex(), 0);
+    PagosConValores(w);
+    w.CmdAceptar->click();
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+    EXPECT_TRUE(w.mTotalRetGan.isZero());
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("0"));
+}
+
+TEST_F(Aceptacion, NetoGravadoSinAlicuotas)
+{
+    struct Caso {
+        qint16 condicion;
+        const char* neto;
+        bool avisa;
+    };
+    const Caso casos[] = {{1, "1000", true}, {1, "-1000", true}, {5, "1000", false}, {7, "1000", false},
+                          {1, "0", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.condicion << " " << c.neto);
+        gCondIvaEmpresa = c.condicion;
+        FrmMvVentasTotales w;
+        w.pNoHabilitarMediosDePago = true;
+        Muestra(w, QString::fromLatin1(c.neto), QStringLiteral("0"));
+        ASSERT_TRUE(gUtil().ValorMoneda(Caja(w, "AlicIva")).isZero());
+        if (c.avisa)
+            m_ui->expectBox(QStringLiteral("Aviso al Usuario"),
+                            QStringLiteral("Datos no válidos, no puede haber neto gravado sin alícuotas de iva"),
+                            ui::vbOK, ui::vbInformation | ui::vbOKOnly);
+        w.CmdAceptar->click();
+        m_ui->verify();
+        EXPECT_EQ(w.pAcepto, !c.avisa);
+        EXPECT_EQ(w.Ventana().isVisible(), c.avisa);
+        EXPECT_EQ(w.mAceptando, c.avisa);
+        w.Ventana().hide();
+    }
+}
+
+TEST_F(Aceptacion, UnCampoRechazadoDejaLaVentanaAbiertaPeroGuardaElRecibo)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.SSTab1->setCurrentIndex(0);
+    w.ChkImprimeCobranza->setChecked(true);
+    w.pImprimirRecibo = false;
+    window::SetBoxText(*w.Campo(QStringLiteral("PorcMDescuento3")), QStringLiteral("x"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("El Campo debe ser numerico"), ui::vbOK);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.pImprimirRecibo);
+    EXPECT_TRUE(w.mAceptando);
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("1"));
+    w.Ventana().hide();
+}
+
+TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
+{
+    const std::function<void(FrmMvVentasTotales&)> formas[] = {
+        [](FrmMvVentasTotales& w) { w.CmdCancelar->click(); },
+        [](FrmMvVentasTotales&) { Tecla(Qt::Key_Escape); },
+        [](FrmMvVentasTotales& w) { w.Ventana().close(); },
+    };
+    for (const auto& cancela : formas) {
+        FrmMvVentasTotales w;
+        Muestra(w);
+        w.SSTab1->setCurrentIndex(0);
+        w.ChkImprimeCobranza->setChecked(true);
+        w.CmdAceptar->click();   // redirected: accepted once, still open
+        ASSERT_TRUE(w.pAcepto);
+        ASSERT_TRUE(w.Ventana().isVisible());
+        w.mAceptando = true;
+        w.pImprimirRecibo = true;
+        w.mUsaMultiplesDescuentos = true;
+        const Currency total = w.pTotal, neto = w.pNetoGravado;
+        cancela(w);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_FALSE(w.pAcepto);
+        EXPECT_FALSE(w.pImprimirRecibo);
+        EXPECT_FALSE(w.mAceptando);
+        EXPECT_FALSE(w.mUsaMultiplesDescuentos);
+        EXPECT_EQ(w.pTotal, total);
+        EXPECT_EQ(w.pNetoGravado, neto);
+        EXPECT_EQ(w.mIntentosAceptar, 1);
+    }
+}
+
+TEST_F(Aceptacion, UnaFallaInesperadaVaALaRutinaDeErroresYLaVentanaQuedaAbierta)
+{
+    FrmMvVentasTotales w;
+    w.pEsProveedores = true;
+    Muestra(w);
+    // The hand-back asks for a field the window no longer has.
+    window::ControlProperties sinCampo;
+    sinCampo.dataField = QStringLiteral("OTRO");
+    sinCampo.locked = true;
+    window::SetControlProperties(*w.Campo(QStringLiteral("ImpDescuento3")), sinCampo);
+    m_ui->expectBox(QStringLiteral(" - CmdAceptar_Click Aviso al operador!!! - 2 "),
+                    QStringLiteral("Ha ocurrido el Siguiente Error (9) ") + VBError::RuntimeText(9), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    w.Ventana().hide();
+}
+
+} // namespace
