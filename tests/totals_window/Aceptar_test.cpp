@@ -88,8 +88,10 @@ TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
     EXPECT_EQ(w.pDescuento, 0);
     EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("1"));
 
-    // A new load starts the count again.
+    // The load starts the count and the acceptance afresh.
     FrmMvVentasTotales otra;
+    otra.mIntentosAceptar = 2;
+    otra.mAceptando = true;
     Muestra(otra);
     EXPECT_EQ(otra.mIntentosAceptar, 0);
     EXPECT_FALSE(otra.mAceptando);
