@@ -336,4 +336,6 @@ private:
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.
     bool ValidaAlicuotasIVA();
+    // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
+    bool CodigoYaCargado() const;
 };

@@ -48,16 +48,19 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         // A code (and an amount) still typed in the quick-entry boxes becomes a
         // payment row before anything is validated, while the field validation
         // still fills the row (description, payment means, currency, card).
-        if (!window::BoxText(*TxtAux1).isEmpty() || !window::BoxText(*TxtAux2).isEmpty()) {
+        if (!window::BoxText(*TxtAux1).isEmpty()) {
             bool lerror = false;
             ObtieneTotales(lerror);
             if (lerror)
                 return;
             if (gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero()) {
                 mAceptando = false;
-                if (!window::BoxText(*TxtAux1).isEmpty()) {
+                int enter = window::vbKeyReturn;
+                // A code already taken into the entry row by its Enter leaves
+                // only the amount pending: taking it again would add a second
+                // row for the same payment.
+                if (!CodigoYaCargado()) {
                     mCampoInvalido = false;
-                    int enter = window::vbKeyReturn;
                     TxtAux1_KeyPress(enter);
                     // A refused code stays in its box with its message: the
                     // operator corrects it before accepting.
@@ -66,7 +69,7 @@ void FrmMvVentasTotales::CmdAceptar_Click()
                 }
                 if (!window::BoxText(*TxtAux2).isEmpty()) {
                     mCampoInvalido = false;
-                    int enter = window::vbKeyReturn;
+                    enter = window::vbKeyReturn;
                     TxtAux2_KeyPress(enter);
                     if (mCampoInvalido)
                         return;
@@ -89,6 +92,18 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         ManejoDeErrores(OnError::Current(QStringLiteral("CmdAceptar_Click")), ui::vbOKOnly | ui::vbCritical,
                         QStringLiteral("CmdAceptar_Click"));
     }
+}
+
+bool FrmMvVentasTotales::CodigoYaCargado() const
+{
+    const window::FlexGridView& grilla = *MSFlexGrid2;
+    const int fila = grilla.Rows() - 1;
+    if (fila < 1)
+        return false;
+    const QString codigo = vb::Trim(gUtil().AjustaTexto(vb::Trim(window::BoxText(*TxtAux1)), 4));
+    return !codigo.isEmpty()
+        && vb::Trim(grilla.TextMatrix(fila, 0)).compare(codigo, Qt::CaseInsensitive) == 0
+        && gUtil().ValorMoneda(grilla.TextMatrix(fila, kColumnaImporte)).isZero();
 }
 
 bool FrmMvVentasTotales::ValidaAlicuotasIVA()
