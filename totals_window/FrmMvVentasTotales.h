@@ -194,7 +194,7 @@ public:
     void PagoCpteMPVaciaLinea(int Enfila);
     void AgregaCheque(const QString& CodBanco, const QString& NroCheque);
     virtual void CmdConsultar();
-    bool CargoMediosDePago();
+    void CargoMediosDePago();
     Currency ImportePorcentajeDto(Currency Importe, double PorcDto) const;
     Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
     void InicializaGrids();

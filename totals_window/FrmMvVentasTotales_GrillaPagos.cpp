@@ -4,7 +4,7 @@
 
 void FrmMvVentasTotales::ObtieneTotales(bool&) {}
 void FrmMvVentasTotales::Tot_Retenciones() {}
-bool FrmMvVentasTotales::CargoMediosDePago() { return false; }
+void FrmMvVentasTotales::CargoMediosDePago() {}
 void FrmMvVentasTotales::PagoCpteMPVaciaLinea(int) {}
 void FrmMvVentasTotales::BlanqueaFila(window::FlexGrid&, int, int) {}
 void FrmMvVentasTotales::InicializaGrids() {}
