@@ -170,7 +170,11 @@ public:
     void MuestraVuelto();
     virtual void MediosPagoDefault();
     void PintarImportes();
-    bool PagoCpteMPDuplicado(const QString& Tco, const QString& Banco, const QString& Cheque, int& Enfila);
+    // Whether a row other than the current one holds the cheque of that bank,
+    // series and number (each compared on its own, trimmed, case ignored);
+    // Enfila receives the first such row. Tco is not compared.
+    bool PagoCpteMPDuplicado(const QString& Tco, const QString& Banco, const QString& Serie, const QString& Numero,
+                             int& Enfila);
     // Validates the box by its DataField; the outcome is mCampoInvalido.
     void CampoValida(QLineEdit* texto);
     // KeyCode and Shift are the Windows key code and shift mask (window::TranslateKey).
@@ -194,7 +198,7 @@ public:
     void PagoCpteMPVaciaLinea(int Enfila);
     void AgregaCheque(const QString& CodBanco, const QString& NroCheque);
     virtual void CmdConsultar();
-    void CargoMediosDePago();
+    bool CargoMediosDePago();
     Currency ImportePorcentajeDto(Currency Importe, double PorcDto) const;
     Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
     void InicializaGrids();
@@ -328,6 +332,10 @@ private:
     std::array<bool, 38> m_marcaValidacion{};
 
     // ---- payments tab: balance, default payment and the grid's totals
+    // Money still owed (positive) or change due (negative), from the boxes.
+    Currency Saldo() const;
+    // The balance in lblVuelto: missing on black, change on red.
+    void MuestraSaldo(Currency saldo);
 
     // ---- payments tab: row validation, instalments, fixed assets
 

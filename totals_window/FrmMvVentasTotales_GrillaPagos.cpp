@@ -2,9 +2,166 @@
 // clearing of its rows.
 #include "totals_window/FrmMvVentasTotales.h"
 
-void FrmMvVentasTotales::ObtieneTotales(bool&) {}
-void FrmMvVentasTotales::Tot_Retenciones() {}
-void FrmMvVentasTotales::CargoMediosDePago() {}
-void FrmMvVentasTotales::PagoCpteMPVaciaLinea(int) {}
-void FrmMvVentasTotales::BlanqueaFila(window::FlexGrid&, int, int) {}
-void FrmMvVentasTotales::InicializaGrids() {}
+#include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "startup/ModFormato.h"
+#include "startup/ModGlobal.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
+
+} // namespace
+
+void FrmMvVentasTotales::InicializaGrids()
+{
+    Cargar();
+    OnError::Ignore({
+        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo()); },
+        [&] { MSFlexGrid2->Refresh(); },
+        [&] { txtEdit2->hide(); },
+        [&] {
+            // The stored value is the box's own number: 0 clear, 1 ticked, 2 grey.
+            const double leido = vb::Val(servicios().Cfg(NombreEjecutable() + QStringLiteral("ImprimeRecibo_")));
+            const double valor = std::nearbyint(leido);   // halves to the even number
+            if (valor == 0)
+                ChkImprimeCobranza->setCheckState(Qt::Unchecked);
+            else if (valor == 1)
+                ChkImprimeCobranza->setCheckState(Qt::Checked);
+            else if (valor == 2)
+                ChkImprimeCobranza->setCheckState(Qt::PartiallyChecked);
+            else
+                throw VBError(380);   // not a value of the box: it stays as it was
+        },
+    });
+}
+
+void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
+{
+    Cargar();
+    const clsUtil& util = gUtil();
+    window::FlexGrid& g = *MSFlexGrid2;
+    Currency cobrado, creditos, recargo;
+
+    // Each statement on its own: a failing one leaves its box as it was.
+    for (int i = 1; i < g.Rows(); ++i)
+        OnError::Ignore({
+            [&] { cobrado += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe)); },
+            [&] {
+                const QString obs = g.TextMatrix(i, ColMP::Observaciones);
+                if (obs.startsWith(QLatin1Char('@')))
+                    recargo += util.ValorMoneda(obs.mid(1));
+            },
+            [&] { g.setTextMatrix(i, ColMP::Importe, Fmt(util.ValorMoneda(g.TextMatrix(i, ColMP::Importe)))); },
+        });
+    OnError::Ignore({
+        [&] { cobrado += util.ValorMoneda(window::BoxText(*TxtTot_Descuentos)); },
+        [&] { window::SetBoxText(*TxtTot_Cobrado, Fmt(cobrado)); },
+        [&] { window::SetBoxText(*TxtTot_Creditos, Fmt(creditos)); },
+        [&] { window::SetBoxText(*TxtImporteRecargo, Fmt(recargo)); },
+        [&] {
+            Currency anticipo = (cobrado + creditos) - (util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo);
+            if (anticipo < Currency())
+                anticipo = Currency();
+            window::SetBoxText(*TxtAnticipo, Fmt(anticipo));
+        },
+        [&] { Tot_Retenciones(); },
+        [&] {
+            // A document in another currency is collected in local money: the
+            // tab shows the converted amount the tab switch computed.
+            const Currency total = pCotizacion > Currency::fromUnits(1)
+                                       ? pTotalCobrarComanda
+                                       : util.ValorMoneda(TextoCaja(QStringLiteral("total")));
+            LBLTOTAL->setText(QStringLiteral("Total :   ") + Fmt(total + recargo));
+        },
+        [&] {
+            // A negative row that cancels the whole debt is taken for a row
+            // entered twice, once with each sign. The change row of the cash
+            // account is not: it is minus the debt when exactly twice the debt
+            // was paid, and with it the payments match the debt.
+            const Currency debitos = util.ValorMoneda(window::BoxText(*TxtTot_Debitos));
+            const QString contado = mMedioDePagoContado.trimmed();
+            const bool saldado = cobrado + creditos == debitos + recargo;
+            const auto esVuelto = [&](int i) {
+                return saldado && !contado.isEmpty()
+                       && g.TextMatrix(i, ColMP::Cuenta).trimmed().compare(contado, Qt::CaseInsensitive) == 0;
+            };
+            for (int i = 1; i < g.Rows(); ++i) {
+                const Currency importe = util.ValorMoneda(g.TextMatrix(i, ColMP::Importe));
+                if (importe < Currency() && -importe == debitos && !esVuelto(i)) {
+                    ui::MsgBox(QStringLiteral("Medios de pago incorrectos, verifique duplicados."),
+                               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso"));
+                    lerror = true;
+                    return;
+                }
+            }
+        },
+    });
+}
+
+void FrmMvVentasTotales::Tot_Retenciones()
+{
+    Cargar();
+    const clsUtil& util = gUtil();
+    const window::FlexGrid& g = *MSFlexGrid2;
+    Currency iva, brutos, ganancias;
+    for (int i = 1; i < g.Rows(); ++i) {
+        const QString codigo = g.TextMatrix(i, ColMP::AuxMedioDePago).trimmed();
+        if (codigo.compare(QStringLiteral("RI"), Qt::CaseInsensitive) == 0)
+            iva += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe));
+        else if (codigo.compare(QStringLiteral("RB"), Qt::CaseInsensitive) == 0)
+            brutos += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe));
+        else if (codigo.compare(QStringLiteral("RG"), Qt::CaseInsensitive) == 0)
+            ganancias += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe));
+    }
+    mTotalRetIVA = iva;
+    mTotalRetIB = brutos;
+    mTotalRetGan = ganancias;
+}
+
+bool FrmMvVentasTotales::CargoMediosDePago()
+{
+    Cargar();
+    bool cargo = false;
+    const window::FlexGrid& g = *MSFlexGrid2;
+    auto rutina = [](const VBError& e, const QString& r) { return gDB().TratamientoErrores(e, 18, r); };
+    OnError::Run(QStringLiteral("CargoMediosDePago"), rutina, {
+        [&] {
+            for (int i = 1; i < g.Rows() && !cargo; ++i)
+                cargo = !g.TextMatrix(i, ColMP::Cuenta).trimmed().isEmpty();
+        },
+    });
+    return cargo;
+}
+
+void FrmMvVentasTotales::PagoCpteMPVaciaLinea(int Enfila)
+{
+    Cargar();
+    window::FlexGrid& g = *MSFlexGrid2;
+    if (g.Rows() <= 2)
+        BlanqueaFila(g, Enfila, 0);
+    else
+        g.RemoveItem(Enfila);
+    bool error = false;
+    ObtieneTotales(error);
+}
+
+void FrmMvVentasTotales::BlanqueaFila(window::FlexGrid& MsFlexGrid, int Fila, int Desde)
+{
+    for (int c = Desde; c < MsFlexGrid.Cols(); ++c)
+        MsFlexGrid.setTextMatrix(Fila, c, QString());
+}

@@ -2,7 +2,213 @@
 // the amounts' colours and the duplicate-cheque test.
 #include "totals_window/FrmMvVentasTotales.h"
 
-void FrmMvVentasTotales::MuestraVuelto() {}
-void FrmMvVentasTotales::MediosPagoDefault() {}
-void FrmMvVentasTotales::PintarImportes() {}
-bool FrmMvVentasTotales::PagoCpteMPDuplicado(const QString&, const QString&, const QString&, int&) { return false; }
+#include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
+#include "payments/ast.h"
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "platform/window/WindowsColours.h"
+#include "startup/ModBusquedas.h"
+#include "startup/ModFormato.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
+
+} // namespace
+
+Currency FrmMvVentasTotales::Saldo() const
+{
+    const clsUtil& util = gUtil();
+    // What is collected already holds the discounts granted (ObtieneTotales
+    // adds them); counting them again would show change that is not due.
+    return (util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + util.ValorMoneda(window::BoxText(*TxtImporteRecargo)))
+           - util.ValorMoneda(window::BoxText(*TxtTot_Cobrado));
+}
+
+void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
+{
+    if (saldo > Currency()) {
+        lblVuelto->setText(QStringLiteral("Faltante: ") + Fmt(saldo));
+        window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
+    } else if (saldo == Currency()) {
+        lblVuelto->setText(QStringLiteral("Su vuelto: 0"));
+        window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
+    } else {
+        lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(-saldo));
+        window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
+    }
+}
+
+void FrmMvVentasTotales::MuestraVuelto()
+{
+    Cargar();
+    bool error = false;
+    ObtieneTotales(error);
+    MuestraSaldo(Saldo());
+}
+
+void FrmMvVentasTotales::MediosPagoDefault()
+{
+    Cargar();
+    if (mAceptando)
+        return;
+    window::FlexGrid& g = *MSFlexGrid2;
+    const QString contado = mMedioDePagoContado.trimmed();
+    Currency saldo;
+    bool elegida = false;   // a row to fill was chosen and is now the current row
+    bool terminar = false;  // the change row was refused as a duplicate
+
+    // The cash account's row of the chart of accounts; false when there is none.
+    const auto cuenta = [&](ADODB::RecordsetPtr& rs) {
+        return BuscaEnTabla(QStringLiteral("ma_cuentas"), contado, QStringLiteral("CodigoOpcional"), &rs, 8, QString(),
+                            true);
+    };
+    const auto texto = [](ADODB::RecordsetPtr& rs, const char* campo) {
+        return gUtil().TextoCampo(rs->Fields()[QString::fromLatin1(campo)]);
+    };
+
+    // Every statement on its own: a failing one is passed over.
+    OnError::Ignore({
+        [&] {
+            bool error = false;
+            ObtieneTotales(error);
+        },
+        [&] { saldo = Saldo(); },
+        [&] {
+            if (pTotalCobrarComanda > Currency() && !YaPaso) {
+                saldo = pTotalCobrarComanda;
+                window::SetBoxText(*TxtTot_Debitos, vb::CStr(pTotalCobrarComanda));
+            }
+        },
+        [&] {
+            if (saldo.isZero() || pEsProveedores || contado.isEmpty())
+                return;
+            if (g.TextMatrix(g.Row(), ColMP::Cuenta).isEmpty()) {
+                elegida = true;
+            } else if (g.Row() + 1 < g.Rows()) {
+                if (g.TextMatrix(g.Row() + 1, ColMP::Cuenta).isEmpty()) {
+                    g.setRow(g.Row() + 1);
+                    elegida = true;
+                }
+            } else if (saldo < Currency()) {
+                g.setRows(g.Rows() + 1);
+                g.setRow(g.Rows() - 1);
+                elegida = true;
+            }
+        },
+    });
+    if (elegida) {
+        // An empty grid: the cash account and the amount are offered in the
+        // quick-entry boxes for the operator to confirm.
+        OnError::Ignore({[&] {
+            if (g.Rows() != 2)
+                return;
+            window::SetBoxText(*TxtAux1, mMedioDePagoContado);
+            ADODB::RecordsetPtr rs;
+            if (cuenta(rs)) {
+                LblDescAux->setText(texto(rs, "Descripcion"));
+                window::SetBoxText(*TxtAux2, vb::CStr(saldo).trimmed());
+            }
+            gDB().CierraRecordset(rs);
+        }});
+        if (saldo < Currency()) {
+            // Change due: written as a negative cash row.
+            const int fila = g.Row();
+            ADODB::RecordsetPtr rs;
+            bool hallada = false;
+            OnError::Ignore({
+                [&] { g.setTextMatrix(fila, ColMP::Cuenta, mMedioDePagoContado); },
+                [&] { hallada = cuenta(rs); },
+            });
+            if (hallada) {
+                OnError::Ignore({
+                    [&] { g.setTextMatrix(fila, ColMP::Descripcion, texto(rs, "Descripcion")); },
+                    [&] {
+                        if (texto(rs, "TipoVista").trimmed().compare(QStringLiteral("BC"), Qt::CaseInsensitive) == 0)
+                            g.setTextMatrix(fila, ColMP::CodBanco,
+                                            ast::ObtenerBancoDeCuenta(texto(rs, "Codigo"), QStringLiteral("NOENVIADA")));
+                    },
+                    [&] { g.setTextMatrix(fila, ColMP::Importe, vb::CStr(saldo)); },
+                    [&] { PintarImportes(); },
+                    [&] {
+                        bool error = false;
+                        ObtieneTotales(error);
+                        if (error) {
+                            mCampoInvalido = true;
+                            terminar = true;
+                        }
+                    },
+                    [&] {
+                        if (!terminar)
+                            g.setCol(ColMP::Cuenta);
+                    },
+                });
+            }
+            OnError::Ignore({[&] { gDB().CierraRecordset(rs); }});
+            if (terminar)
+                return;
+        } else {
+            OnError::Ignore({
+                [&] { PintarImportes(); },
+                [&] {
+                    bool error = false;
+                    ObtieneTotales(error);
+                },
+            });
+        }
+    }
+    OnError::Ignore({[&] { MuestraSaldo(saldo); }});
+}
+
+void FrmMvVentasTotales::PintarImportes()
+{
+    Cargar();
+    window::FlexGrid& g = *MSFlexGrid2;
+    for (int i = 1; i < g.Rows(); ++i) {
+        // An empty amount (the blank entry row) or one that is not a number
+        // has no sign to show.
+        bool numero = false;
+        const Currency importe = Currency::fromString(g.TextMatrix(i, ColMP::Importe), &numero);
+        if (!numero)
+            continue;
+        g.setCol(ColMP::Importe);
+        g.setRow(i);
+        if (importe < Currency()) {
+            g.setCellBackColor(window::vbRed);
+            g.setCellForeColor(window::vbWhite);
+        } else {
+            g.setCellBackColor(window::vbWhite);
+            g.setCellForeColor(window::vbBlack);
+        }
+    }
+}
+
+bool FrmMvVentasTotales::PagoCpteMPDuplicado(const QString& /*Tco*/, const QString& Banco, const QString& Serie,
+                                             const QString& Numero, int& Enfila)
+{
+    Cargar();
+    const window::FlexGrid& g = *MSFlexGrid2;
+    // Each field on its own: joined, bank "1" with series "23" would be
+    // bank "12" with series "3".
+    const auto igual = [](const QString& a, const QString& b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (i == g.Row())
+            continue;
+        if (igual(g.TextMatrix(i, ColMP::CodBanco), Banco) && igual(g.TextMatrix(i, ColMP::Serie), Serie)
+            && igual(g.TextMatrix(i, ColMP::Numero), Numero)) {
+            Enfila = i;
+            return true;
+        }
+    }
+    return false;
+}
