@@ -4,6 +4,8 @@
 // acceptance.
 #include "FixtureTotales.h"
 
+#include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -11,6 +13,7 @@
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
+#include "platform/window/FlexGridView.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModGlobal.h"
 
@@ -55,6 +58,40 @@ protected:
 
     // The receipt choice goes to the company's configuration table.
     Sustituto<QString> m_tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};
+};
+
+// Payment means of the chart of accounts: cash, an income-tax retention, a card.
+class AceptacionConPagos : public Aceptacion {
+protected:
+    void SetUp() override
+    {
+        Aceptacion::SetUp();
+        gDB().EjecutaConsultaSQL(QStringLiteral(
+            "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) VALUES "
+            "('1.1.01', 'Efectivo', 'EF', 'EF'), ('1.1.09', 'Retención Ganancias', 'RG', 'RG'), "
+            "('1.1.06', 'Tarjeta Visa', 'TJ', 'TJ')"));
+    }
+    struct Pago {
+        const char* cuenta;
+        const char* importe;
+        const char* observaciones = "";
+    };
+    // The rows as the quick entry leaves them; the entry row stays empty.
+    static void Pagos(FrmMvVentasTotales& w, std::initializer_list<Pago> pagos)
+    {
+        window::FlexGrid& g = *w.MSFlexGrid2;
+        g.setRows(int(pagos.size()) + 2);
+        int fila = 1;
+        for (const Pago& p : pagos) {
+            const QString cuenta = QString::fromLatin1(p.cuenta);
+            g.setTextMatrix(fila, ColMP::Cuenta, cuenta.rightJustified(4, u' '));
+            g.setTextMatrix(fila, ColMP::Importe, QString::fromLatin1(p.importe));
+            g.setTextMatrix(fila, ColMP::SocioNro, QStringLiteral("1"));
+            g.setTextMatrix(fila, ColMP::Observaciones, QString::fromLatin1(p.observaciones));
+            g.setTextMatrix(fila, ColMP::AuxMedioDePago, cuenta);
+            ++fila;
+        }
+    }
 };
 
 TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
@@ -212,6 +249,57 @@ TEST_F(Aceptacion, UnaFallaInesperadaVaALaRutinaDeErroresYLaVentanaQuedaAbierta)
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_FALSE(w.pAcepto);
     w.Ventana().hide();
+}
+
+TEST_F(AceptacionConPagos, ConPagosDesdeMediosDePagoSeOcultaEnseguida)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.ChkImprimeCobranza->setChecked(true);
+    Pagos(w, {{"EF", "1160"}, {"RG", "50"}});
+    w.SSTab1->setCurrentIndex(1);
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_TRUE(w.pCargoMediosDePago);
+    EXPECT_TRUE(w.pImprimirRecibo);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+}
+
+TEST_F(AceptacionConPagos, DesdeTotalesConPagosPasaAMediosDePagoSinBorrarRetencionesNiRecibo)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.ChkImprimeCobranza->setChecked(true);
+    Pagos(w, {{"EF", "1160"}, {"RG", "50"}});
+    w.SSTab1->setCurrentIndex(0);
+    w.CmdAceptar->click();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.mIntentosAceptar, 1);
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_TRUE(w.pImprimirRecibo);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+    // From the payments tab the second time it hides.
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.mIntentosAceptar, 1);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+}
+
+TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}});
+    w.SSTab1->setCurrentIndex(1);
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+    EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QString());
+    EXPECT_EQ(w.pTotal, Monto("1210"));
+    EXPECT_EQ(w.pNetoGravado, Monto("1000"));
 }
 
 } // namespace
