@@ -24,7 +24,8 @@ CREATE TABLE ta_usuarios (
   UNegocio varchar(4) NULL,
   verproforma bit NULL DEFAULT (0),
   sucot varchar(4) NULL,
-  letot varchar(1) NULL
+  letot varchar(1) NULL,
+  V_Descuentos bit NULL
 )
 
 CREATE TABLE TA_MENU (
@@ -102,6 +103,13 @@ CREATE TABLE MA_CUENTAS (
   EsBiendeUso bit NULL DEFAULT (0),
   Confidencial bit NULL DEFAULT (0),
   TipoVista varchar(2) NULL
+)
+
+-- Additional account data: the VAT condition of a customer account, as a
+-- number (the voucher letter is "A" for 1 and 2, "B" above).
+CREATE TABLE MA_CUENTASADIC (
+  Codigo varchar(20) NOT NULL PRIMARY KEY,
+  IVA int NULL
 )
 
 CREATE TABLE MA_CUENTAS_USUARIOS (

@@ -59,6 +59,9 @@ constexpr DisenoCampo kCampos[] = {
     {20, "ImpMDescuento4", true, 27},     {21, "ImpMDescuento5", true, 28},
 };
 
+// The hidden voucher fields, indexes 38 to 41.
+const char* const kCamposComprobante[4] = {"CABCUENTA", "SUCURSAL", "NUMERO", "LETRA"};
+
 const char* const kTitulosTotales[22] = {
     "Parcial", "Descuento %", "Alicuota IVA Adicional%", "Alicuota IVA %",
     "Alicuota IVA Recargo (R.No Insc.)  % ", "Percepción IVA", "Percepción Ingresos Brutos",
@@ -232,6 +235,18 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         TxtFields[i] = new QLineEdit(FrameTot);
         TxtFields[i]->setAlignment(Qt::AlignRight);
         TxtFields[i]->setText(QStringLiteral("0.00"));
+    }
+    // The voucher fields an outside caller numbers through them: never shown,
+    // never reached by Tab or a click, no caption and no validation.
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* c = new QLineEdit(FrameTot);
+        TxtFields[38 + i] = c;
+        c->setObjectName(QStringLiteral("TxtFields_%1").arg(38 + i));
+        window::ControlProperties prop;
+        prop.dataField = QString::fromLatin1(kCamposComprobante[i]);
+        window::SetControlProperties(*c, prop);
+        c->setFocusPolicy(Qt::NoFocus);
+        c->hide();
     }
     for (const DisenoCampo& d : kCampos) {
         TxtFields[d.indice]->setObjectName(QStringLiteral("TxtFields_%1").arg(d.indice));

@@ -179,10 +179,14 @@ public:
     void CampoValida(QLineEdit* texto);
     // KeyCode and Shift are the Windows key code and shift mask (window::TranslateKey).
     void TxtFields_KeyDown(int index, int& KeyCode, int Shift);
+    // The VAT and IIBB perceptions of the document's perception codes recomputed
+    // from the fields, then the total; only with a general discount or ForzarRecalcular.
     void RecalculaPercepcion(bool ForzarRecalcular);
     bool DatosValidos();
     void Aceptar();
     void CargarValores();
+    // Fills the hidden fields "SUCURSAL", "NUMERO" and "LETRA" with the next voucher
+    // of type "CB" for the customer account in "CABCUENTA".
     void AsignarNumeroComprobante();
     void MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode);
     void EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int Shift);
@@ -190,11 +194,15 @@ public:
     void TextPropiedades(QLineEdit* texto, int Columna);
     void ObtieneTotales(bool& lerror);
     void Tot_Retenciones();
-    void FNTC();
+    // The window's own voucher type, "CB".
+    QString FNTC();
     void BlanqueaFila(window::FlexGrid& MsFlexGrid, int Fila, int Desde);
+    // The accounting equivalent of "FC", "NC", "ND" or "CB" ("EQU_" + type); "" for any other type.
     QString ObtieneEQCpteCont(const QString& TC);
-    void ObtieneTipoRegCont();
-    void NumerarEnBaseA(const QString& TC);
+    // "TIPOREGFACTURACION" as stored (" " when missing).
+    QString ObtieneTipoRegCont();
+    // The type whose numbering TC shares ("NUM_" + type), else TC as given.
+    QString NumerarEnBaseA(const QString& TC);
     void PagoCpteMPVaciaLinea(int Enfila);
     void AgregaCheque(const QString& CodBanco, const QString& NroCheque);
     virtual void CmdConsultar();
@@ -242,7 +250,9 @@ public:
     QLabel* lbldescServicios = nullptr;
     QLabel* lbldescArticulos = nullptr;
     QLabel* LblOtrosConceptos = nullptr;
-    std::array<QLineEdit*, 38> TxtFields{};
+    // 0 to 37 the totals fields; 38 to 41 the hidden voucher fields "CABCUENTA",
+    // "SUCURSAL", "NUMERO" and "LETRA" that AsignarNumeroComprobante reads and fills.
+    std::array<QLineEdit*, 42> TxtFields{};
     std::array<QLabel*, 22> lblTotales{};
     std::array<QLabel*, 3> lblPorcDto{};
     QGroupBox* Frame1 = nullptr;
@@ -329,7 +339,7 @@ private:
     bool m_cargado = false;
     bool m_cerrando = false;
     bool m_cargando = false;
-    std::array<bool, 38> m_marcaValidacion{};
+    std::array<bool, 42> m_marcaValidacion{};
 
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.

@@ -169,7 +169,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
             if (!mAceptando && (porc == 0 || mCambioAlicIva)) {
                 CalcularTotales(true, true);
-                if (!pEsProveedores && (pPercepcionIVA > Currency() || pPercepcionIBrutos > Currency()))
+                // A document with a perception code has its perceptions recomputed,
+                // also after a discount brought them to 0.
+                if (!pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty()))
                     RecalculaPercepcion(cambiado);
             }
         } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {

@@ -90,20 +90,42 @@ TEST_F(Saldo, UnaGrillaVaciaOfreceElEfectivoEnLaCargaRapida)
 
 TEST_F(Saldo, UnPagoDeMasDejaUnaFilaDeVueltoEnRojo)
 {
-    FrmMvVentasTotales w;
-    Prepara(w, "100", {{"150", ""}});
-    w.MediosPagoDefault();
-    window::FlexGrid& g = *w.MSFlexGrid2;
-    ASSERT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.TextMatrix(2, ColMP::Cuenta), QStringLiteral("EF"));
-    EXPECT_EQ(g.TextMatrix(2, ColMP::Descripcion), QStringLiteral("Efectivo"));
-    EXPECT_EQ(g.TextMatrix(2, ColMP::Importe), QStringLiteral("-50.00"));
-    EXPECT_EQ(g.ColoursAt(2, ColMP::Importe), std::make_pair(window::vbRed, window::vbWhite));
-    EXPECT_EQ(g.Row(), 2);
-    EXPECT_EQ(g.Col(), ColMP::Cuenta);
-    EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());   // the grid was not empty
-    EsperaSaldo(w, "Su vuelto: 50.00", window::vbRed);
-    EXPECT_FALSE(w.mCampoInvalido);
+    // The change goes into the current row when empty, else into the next
+    // one when empty, else into a new last row; never over a used row.
+    struct Caso { const char* nombre; const char* segunda; int actual; int filas; int vuelto; };
+    const Caso casos[] = {
+        {"fila nueva", nullptr, 1, 3, 2},
+        {"la siguiente vacía", "", 1, 3, 2},
+        {"la actual vacía", "", 2, 3, 2},
+        {"la siguiente usada", "0", 1, 3, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmMvVentasTotales w;
+        Prepara(w, "100", {{"150", ""}});
+        window::FlexGrid& g = *w.MSFlexGrid2;
+        if (c.segunda) {
+            g.setRows(3);
+            if (*c.segunda)
+                g.setTextMatrix(2, ColMP::Cuenta, QStringLiteral("EF"));
+            g.setRow(c.actual);
+        }
+        w.MediosPagoDefault();
+        ASSERT_EQ(g.Rows(), c.filas);
+        EsperaSaldo(w, "Su vuelto: 50.00", window::vbRed);
+        EXPECT_FALSE(w.mCampoInvalido);
+        EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());   // the grid was not empty
+        if (c.vuelto < 0) {
+            EXPECT_EQ(g.TextMatrix(2, ColMP::Descripcion), QString());
+            continue;
+        }
+        EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Cuenta), QStringLiteral("EF"));
+        EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Descripcion), QStringLiteral("Efectivo"));
+        EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Importe), QStringLiteral("-50.00"));
+        EXPECT_EQ(g.ColoursAt(c.vuelto, ColMP::Importe), std::make_pair(window::vbRed, window::vbWhite));
+        EXPECT_EQ(g.Row(), c.vuelto);
+        EXPECT_EQ(g.Col(), ColMP::Cuenta);
+    }
 }
 
 // Paying exactly twice the debt: the change row is minus the debt, the very
