@@ -101,6 +101,9 @@ CREATE TABLE MA_CUENTAS (
   IdBanco varchar(10) NULL,
   CuentaBanco varchar(30) NULL,
   EsBiendeUso bit NULL DEFAULT (0),
+  BIENES bit NULL DEFAULT (0),
+  Codigo_Deprec_Acumulada varchar(20) NULL,
+  Codigo_Deprec_Ejercicio varchar(20) NULL,
   Confidencial bit NULL DEFAULT (0),
   TipoVista varchar(2) NULL
 )

@@ -4,6 +4,7 @@
 
 #include "database/DB_Dll.h"
 #include "payments/FrmCargaPercepciones.h"
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -115,6 +116,13 @@ FrmMvVentasTotales::Servicios& FrmMvVentasTotales::servicios()
         []() -> FrmCargaPercepciones& {
             static FrmCargaPercepciones* dialogo = new FrmCargaPercepciones();   // lives for the whole run
             return *dialogo;
+        },
+        [](QString& moneda, QString& cotizacion, QString& cantidad, QString& importe, const QString& fecha) {
+            return ::PideCotizacion(moneda, cotizacion, cantidad, importe, fecha);
+        },
+        [](QString& cuenta, QString& descripcion, QString& socio, QString& cupon, QString& cuotas, QString& autorizo,
+           QString& observaciones) {
+            return ::PideDatosTarjetaCredito(cuenta, descripcion, socio, cupon, cuotas, autorizo, observaciones);
         },
     };
     return s;

@@ -58,6 +58,14 @@ public:
         std::function<std::vector<std::pair<QString, QString>>()> CuentasMedioDePago;
         // The program's one perceptions dialog, created on first use and only hidden.
         std::function<FrmCargaPercepciones&()> Percepciones;
+        // The payment launchers (ModMediosDePago): true when the operator
+        // accepted, the arguments then written back.
+        std::function<bool(QString& Moneda, QString& Cotizacion, QString& Cantidad, QString& Importe,
+                           const QString& Fecha)>
+            PideCotizacion;
+        std::function<bool(QString& CodigoCta, QString& DescripcionCta, QString& SocioNro, QString& CuponNro,
+                           QString& Cuotas, QString& Autorizacion, QString& Observaciones)>
+            PideDatosTarjetaCredito;
     };
     static Servicios& servicios();
 
@@ -211,7 +219,7 @@ public:
     Currency ImporteMenosPorcDto(Currency Importe, double PorcDto) const;
     void InicializaGrids();
     void Resalta(int lIndex, bool Resaltado);
-    bool EsBiendeUso(const QString& QueCuenta, const QString& CDAcum, const QString& CdEjer);
+    bool EsBiendeUso(const QString& QueCuenta, QString& CDAcum, QString& CdEjer);
     void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
                    Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
     void TxtAux1_KeyPress(int& KeyAscii);
@@ -348,6 +356,9 @@ private:
     void MuestraSaldo(Currency saldo);
 
     // ---- payments tab: row validation, instalments, fixed assets
+    // The rules of the payment-grid columns ("MP_..."), run by CampoValida
+    // for the grid's current row with the box's DataField and trimmed text.
+    void ValidaPago(const QString& campo, const QString& valor);
 
     // ---- payments tab: cell editor, lookups, quick entry
 

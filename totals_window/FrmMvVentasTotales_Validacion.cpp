@@ -236,8 +236,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (Es(campo, "SubServicios")) pServiciosSinIVA = v;
             else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;
             else pOtrosSinIVA = v;
+        } else if (campo.startsWith(QStringLiteral("MP_"), Qt::CaseInsensitive)) {
+            ValidaPago(campo, valor);
         }
-        // The payment-grid columns ("MP_...") are validated with the payments tab.
     };
     OnError::Run(QStringLiteral("CampoValida"), rutina, {
         [&] {
