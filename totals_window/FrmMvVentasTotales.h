@@ -223,7 +223,6 @@ public:
     void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
                    Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
     void TxtAux1_KeyPress(int& KeyAscii);
-    void TxtAux2_KeyPress(int& KeyAscii);
 
     // ---- event handlers
     void Form_KeyDown(int& KeyCode, int Shift);

@@ -2,4 +2,3 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 void FrmMvVentasTotales::TxtAux1_KeyPress(int&) {}
-void FrmMvVentasTotales::TxtAux2_KeyPress(int&) {}
