@@ -354,14 +354,32 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
     window::PlaceInTwips(*MSFlexGrid2, 120, 1500, 7400, 3600);
     txtEdit2 = new QLineEdit(tab);
+    txtEdit2->setObjectName(QStringLiteral("txtEdit2"));
     txtEdit2->hide();
     window::ControlEvents eventosEditor;
+    eventosEditor.gotFocus = [this] {
+        if (!m_cerrando)
+            txtEdit2_GotFocus();
+    };
     eventosEditor.lostFocus = [this] {
         if (!m_cerrando)
             txtEdit2_LostFocus();
     };
+    eventosEditor.keyDown = [this](int& code, int shift) { txtEdit2_KeyDown(code, shift); };
+    eventosEditor.keyPress = [this](int& c) { txtEdit2_KeyPress(c); };
     window::InstallEvents(*txtEdit2, eventosEditor);
     MSFlexGrid2->EnterCell = [this] { MSFlexGrid2_EnterCell(); };
+    MSFlexGrid2->LeaveCell = [this] {
+        if (!m_cerrando)
+            MSFlexGrid2_LeaveCell();
+    };
+    MSFlexGrid2->GotFocus = [this] {
+        if (!m_cerrando)
+            MSFlexGrid2_GotFocus();
+    };
+    MSFlexGrid2->KeyDown = [this](int& code, int shift) { MSFlexGrid2_KeyDown(code, shift); };
+    MSFlexGrid2->KeyPress = [this](int& c) { MSFlexGrid2_KeyPress(c); };
+    MSFlexGrid2->DblClick = [this] { MSFlexGrid2_DblClick(); };
 
     Label6[0] = Etiqueta(tab, QStringLiteral("CODIGO"), 120, 120, 1200);
     Label6[1] = Etiqueta(tab, QStringLiteral("DETALLE"), 1400, 120, 3600);
@@ -384,8 +402,31 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         if (!m_cerrando)
             TxtAux1_GotFocus();
     };
+    eventosAux1.keyDown = [this](int& code, int shift) { TxtAux1_KeyDown(code, shift); };
     eventosAux1.keyPress = [this](int& c) { TxtAux1_KeyPress(c); };
+    eventosAux1.lostFocus = [this] {
+        if (m_cerrando)
+            return;
+        bool cancel = false;
+        TxtAux1_Validate(cancel);
+        TxtAux1_LostFocus();
+    };
     window::InstallEvents(*TxtAux1, eventosAux1);
+    QObject::connect(TxtAux1, &QLineEdit::textEdited, tab, [this] { m_codigoPendiente = true; });
+    window::ControlEvents eventosAux2;
+    eventosAux2.gotFocus = [this] {
+        if (!m_cerrando)
+            TxtAux2_GotFocus();
+    };
+    eventosAux2.keyPress = [this](int& c) { TxtAux2_KeyPress(c); };
+    eventosAux2.lostFocus = [this] {
+        if (m_cerrando)
+            return;
+        bool cancel = false;
+        TxtAux2_Validate(cancel);
+        TxtAux2_LostFocus();
+    };
+    window::InstallEvents(*TxtAux2, eventosAux2);
 
     for (int i = 0; i < 10; ++i) {
         const int x = 120 + 740 * i;

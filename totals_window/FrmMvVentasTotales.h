@@ -360,6 +360,48 @@ private:
     void ValidaPago(const QString& campo, const QString& valor);
 
     // ---- payments tab: cell editor, lookups, quick entry
+public:
+    // The events of the payment grid, its cell editor and the quick-entry
+    // boxes, as the controls raise them (KeyCode: Windows key code).
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void MSFlexGrid2_KeyDown(int& KeyCode, int Shift);
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_LeaveCell();
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyPress(int& KeyAscii);
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+    void TxtAux1_KeyDown(int& KeyCode, int Shift);
+    void TxtAux1_LostFocus();
+    void TxtAux1_Validate(bool& Cancel);
+    void TxtAux2_GotFocus();
+    void TxtAux2_KeyPress(int& KeyAscii);
+    void TxtAux2_LostFocus();
+    void TxtAux2_Validate(bool& Cancel);
+
+private:
+    // Writes the open editor's text into the grid's current cell and hides
+    // the editor; the text is validated first unless the advance key just
+    // did, and a refused text is not written.
+    void ConfirmaEdicion();
+    // The editor laid over the grid's current cell.
+    void ColocaEditor(window::FlexGrid& grilla, QLineEdit* Edt);
+    // The next payment line (appended when the current one is the last), column 0.
+    static void SiguienteLinea(window::FlexGrid& grilla);
+    // One line down when the current cell's lower edge is below the grid.
+    static void DesplazaSiHaceFalta(window::FlexGrid& grilla);
+    // The current cell refuses the editor for its line's kind.
+    bool CeldaBloqueada(const window::FlexGrid& grilla) const;
+    // Runs a step that may walk the grid's cursor (the rules, the default
+    // payment) while the editor stays open: no commit on the way, and the
+    // cursor back on its cell afterwards.
+    void ConEdicionRetenida(const std::function<void()>& paso);
+    // Validates the editor's text for the current cell, the edit held open.
+    bool ValidaEditor();
+    bool m_edicionValidada = false;   // the advance key validated the editor's text
+    bool m_edicionRetenida = false;   // inside ConEdicionRetenida
+    int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
+    bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
 
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.

@@ -30,6 +30,10 @@ void FrmMvVentasTotales::Form_KeyDown(int& KeyCode, int Shift)
 {
     Cargar();
     const int tecla = KeyCode;
+    // Esc in the open cell editor only discards the edit (the editor's own
+    // key); it does not cancel the window.
+    if (tecla == window::vbKeyEscape && !txtEdit2->isHidden() && txtEdit2->hasFocus())
+        return;
     OnError::Ignore({
         [&] {
             if (tecla == window::vbKeyF5)

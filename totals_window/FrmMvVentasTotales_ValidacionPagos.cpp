@@ -246,6 +246,11 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             QString socio = celda(ColMP::SocioNro);
             QString cupon = celda(ColMP::CuponNro);
             QString autorizo = celda(ColMP::Autorizacion);
+            // The plan of an earlier card row must not carry over to this one
+            // when no plan is chosen here (no surcharge plan, or a cancel).
+            mCuotasTJT = 0;
+            mImporteTJT = Currency();
+            mImporteRecargoTJT = Currency();
             VerCuotas(codigoCuenta, mCuotasTJT, mImporteTJT, mImporteRecargoTJT,
                       util.ValorMoneda(celda(ColMP::Importe)), socio, cupon, autorizo);
             if (mCuotasTJT == 0) mCuotasTJT = 1;

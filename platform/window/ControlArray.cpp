@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QValidator>
 #include <QVariant>
 
 namespace window {
@@ -28,7 +29,33 @@ void CutToMaxLength(QPlainTextEdit* p)
     p->setTextCursor(c);
 }
 
+// Refuses an edit that leaves more than n characters; a text set by code is
+// never judged, so it stays whole.
+class LimiteTipeo final : public QValidator {
+public:
+    LimiteTipeo(int n, QObject* parent) : QValidator(parent), m_n(n) {}
+    State validate(QString& texto, int&) const override { return texto.size() <= m_n ? Acceptable : Invalid; }
+    int limite() const { return m_n; }
+
+private:
+    int m_n;
+};
+
 } // namespace
+
+void LimitTyping(QLineEdit& box, int n)
+{
+    if (n < 0)
+        n = 0;
+    box.setProperty("MaxLength", n);
+    box.setMaxLength(kSinLimite);
+    const QValidator* anterior = box.validator();
+    if (auto* v = dynamic_cast<const LimiteTipeo*>(anterior); v && v->limite() == n)
+        return;
+    box.setValidator(n == 0 ? nullptr : new LimiteTipeo(n, &box));
+    if (anterior && anterior->parent() == &box && dynamic_cast<const LimiteTipeo*>(anterior))
+        delete anterior;
+}
 
 void SetControlProperties(QWidget& control, const ControlProperties& p)
 {
@@ -59,6 +86,10 @@ void SetMaxLength(QWidget& control, int n)
         n = 0;
     control.setProperty("MaxLength", n);
     if (auto* l = qobject_cast<QLineEdit*>(&control)) {
+        if (auto* v = dynamic_cast<const LimiteTipeo*>(l->validator())) {
+            l->setValidator(nullptr);
+            delete v;
+        }
         l->setMaxLength(n == 0 ? kSinLimite : n);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(&control)) {
         if (!p->property("MaxLengthWatched").toBool()) {

@@ -12,6 +12,7 @@
 //   window::SetMaxLength(*TxtFields[4], 200);
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace window {
@@ -31,6 +32,10 @@ int MaxLength(const QWidget& control);
 // A one-line box keeps at most n characters; a multi-line box cuts what is
 // typed or pasted beyond n. 0 lifts the limit.
 void SetMaxLength(QWidget& control, int n);
+// The limit as the runtime's one-line box has it: what the operator types or
+// pastes stops at n characters, while a text written by code is kept whole
+// (SetMaxLength cuts it). MaxLength reads n back; 0 lifts the limit.
+void LimitTyping(QLineEdit& box, int n);
 bool Locked(const QWidget& control);
 void SetLocked(QWidget& control, bool locked);
 

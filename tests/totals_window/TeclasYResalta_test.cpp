@@ -2,6 +2,7 @@
 // captions, the take-over of typed nets and the perceptions by province.
 #include "FixtureTotales.h"
 
+#include "database/DB_Dll.h"
 #include "payments/FrmCargaPercepciones.h"
 #include "platform/runtime/ui.h"
 #include "platform/window/BoxText.h"
@@ -182,6 +183,9 @@ TEST_F(Teclas, FocoAlActivarYDePercepcionAlTotal)
 TEST_F(Teclas, AccesoRapidoPasaSuCodigoALaCargaRapida)
 {
     m_cfg = {{"MpMasUtilizados3", "CH"}};
+    // The slot's code is committed at once: it is a payment-means account.
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) "
+                                         "VALUES ('1.1.03', 'Cheques', 'CH', 'CH')"));
     VentanaContada w;
     Muestra(w);
     QTest::mouseClick(w.LblCod[3], Qt::LeftButton);

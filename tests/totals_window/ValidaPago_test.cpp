@@ -345,6 +345,34 @@ TEST_F(ValidaPago, CuentaDeTarjetaConRecargo)
     EXPECT_EQ(w.mImporteRecargoTJT, Monto("10"));
 }
 
+// A second card row without a surcharge plan gets none of the first row's
+// plan: no "@", no instalments, the amount owed.
+TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
+{
+    VentanaContada w;
+    Prepara(w);
+    w.pTotal = Monto("1000");
+    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("200"));
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
+        f.CmdAceptar->click();
+    });
+    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("@10"));
+
+    window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("150.00"));
+    window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
+    window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0.00"));
+    Valida(w, "MP_CUENTA", QStringLiteral("TD"), {}, 2);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 13), QStringLiteral("1"));
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 11), QString());
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 7), QStringLiteral("110"));
+    EXPECT_EQ(w.mImporteRecargoTJT, Currency());
+}
+
 // An amount on a card row: the card-data dialog when the account asks for
 // card data and no plan was chosen; "1" for the missing data otherwise;
 // nothing while accepting; a cancel leaves the row as it was.

@@ -184,3 +184,20 @@ TEST(Twips, AnchoEnCaracteresX)
 }
 
 } // namespace
+
+// The runtime's one-line limit: typing and pasting stop at n characters; a
+// text written by code is kept whole.
+TEST(ControlArray, LimiteDeTipeoComoElDelRuntime)
+{
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    window::LimitTyping(*caja, 4);
+    EXPECT_EQ(window::MaxLength(*caja), 4);
+    QTest::keyClicks(caja, QStringLiteral("ABCDEF"));
+    EXPECT_EQ(caja->text(), QStringLiteral("ABCD"));
+    window::SetBoxText(*caja, QStringLiteral("CODIGOLARGO"));
+    EXPECT_EQ(caja->text(), QStringLiteral("CODIGOLARGO"));
+    window::SetMaxLength(*caja, 2);
+    EXPECT_EQ(caja->text(), QStringLiteral("CO"));
+    EXPECT_EQ(caja->validator(), nullptr);
+}

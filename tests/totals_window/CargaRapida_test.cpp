@@ -1,0 +1,128 @@
+// The quick-entry boxes of the payments tab: a code and Enter start a row at
+// the end of the grid, an amount and Enter complete it.
+#include "FixtureMediosDePago.h"
+
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/WindowsColours.h"
+
+#include <QLabel>
+
+namespace {
+
+using CargaRapida = FixtureMediosDePago;
+
+// The focus on the code box, emptied.
+void EnCodigo(FrmMvVentasTotales& w)
+{
+    w.TxtAux1->setFocus();
+    window::SetBoxText(*w.TxtAux1, QString());
+}
+
+TEST_F(CargaRapida, CodigoEImporteCompletanLaFilaYDejanLasCajasListas)
+{
+    VentanaContada w;
+    Muestra(w);
+    EnCodigo(w);
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  CJ"));   // fitted to the stored width
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    EXPECT_EQ(w.LblDescAux->text(), Celda(w, 1, 1));
+    window::SetBoxText(*w.TxtAux2, QString());
+    Teclea(QStringLiteral("100"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("100"));
+    EXPECT_EQ(w.MSFlexGrid2->Rows(), 3);
+    EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+    EXPECT_EQ(w.TxtAux1->text(), QString());
+    EXPECT_EQ(w.TxtAux2->text(), QString());
+    EXPECT_EQ(w.mControlActivo, w.TxtAux1);
+    w.Ventana().hide();
+}
+
+TEST_F(CargaRapida, DosCodigosSeguidosNoSePisan)
+{
+    VentanaContada w;
+    Muestra(w);
+    for (const char* codigo : {"CJ", "VI"}) {
+        EnCodigo(w);
+        Teclea(QString::fromLatin1(codigo));
+        Tecla(Qt::Key_Return);
+    }
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  CJ"));
+    EXPECT_EQ(Celda(w, 2, 0), QStringLiteral("  VI"));
+    w.Ventana().hide();
+}
+
+// Enter does nothing on an empty code or one over ten characters (no row,
+// no validation: the strict message service would fail on a message); a
+// code of ten characters is taken. A code written by the program is kept
+// whole, whatever the column's typing limit.
+TEST_F(CargaRapida, CodigoVacioDiezYOnceCaracteres)
+{
+    VentanaContada w;
+    Muestra(w);
+    for (const char* codigo : {"", "   ", "CAJA0000012"}) {
+        SCOPED_TRACE(codigo);
+        EnCodigo(w);
+        window::SetBoxText(*w.TxtAux1, QString::fromLatin1(codigo));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(w.TxtAux1->text(), QString::fromLatin1(codigo));
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+        EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);
+        EXPECT_EQ(Celda(w, 1, 0), QString());
+    }
+    // Over ten characters the box is white on white from the next key on;
+    // leaving it gives the black text back.
+    EXPECT_EQ(window::BoxBackColour(*w.TxtAux1), 0xFFFFFF);
+    EXPECT_EQ(w.TxtAux1->palette().color(QPalette::Text), window::WindowsColour(0xFFFFFF));
+    w.MSFlexGrid2->setFocus();
+    EXPECT_EQ(w.TxtAux1->palette().color(QPalette::Text), window::WindowsColour(0));
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("CAJA0000012"));
+
+    EnCodigo(w);
+    window::SetBoxText(*w.TxtAux1, QStringLiteral("CAJA000001"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Celda(w, 1, 0), gUtil().AjustaTexto(QStringLiteral("CAJA000001"), 4));
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    w.Ventana().hide();
+}
+
+TEST_F(CargaRapida, SinCodigoElImporteDevuelveElFoco)
+{
+    VentanaContada w;
+    Muestra(w);
+    EnCodigo(w);
+    w.TxtAux2->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+    w.Ventana().hide();
+}
+
+// Leaving the code box with a typed code commits it as Enter would.
+TEST_F(CargaRapida, SalirConUnCodigoTipeadoLoConfirma)
+{
+    VentanaContada w;
+    Muestra(w);
+    EnCodigo(w);
+    Teclea(QStringLiteral("CJ"));
+    w.MSFlexGrid2->setFocus();
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  CJ"));
+    w.Ventana().hide();
+}
+
+TEST_F(CargaRapida, UnAccesoRapidoCargaSuCodigo)
+{
+    m_cfg = {{"MpMasUtilizados2", "VI"}};
+    VentanaContada w;
+    Muestra(w);
+    QTest::mouseClick(w.ImgMP[2], Qt::LeftButton);
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  VI"));
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    w.Ventana().hide();
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The payment rules as the cell editor and the quick entry meet them: a
+// refused value is never written, whichever way the edit is committed, and a
+// card whose instalments carry a surcharge completes its row by itself.
+#include "FixtureMediosDePago.h"
+
+#include "payments/FrmCuotas.h"
+#include "platform/runtime/ui.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+using EditorValidacion = FixtureMediosDePago;
+
+const QString kAviso = QStringLiteral("Aviso al operador!!");
+
+void ClickEn(FrmMvVentasTotales& w, int fila, int col)
+{
+    QTableView& vista = *w.MSFlexGrid2;
+    QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, vista.visualRect(vista.model()->index(fila, col)).center());
+}
+
+TEST_F(EditorValidacion, UnValorRechazadoNoSeEscribeNiConEnterNiAlSalirDeLaCelda)
+{
+    VentanaContada w;
+    Muestra(w);
+    Linea(w, 1, QStringLiteral("CT"), QStringLiteral("100.00"));
+    w.MSFlexGrid2->setTextMatrix(1, 2, QStringLiteral("0011"));
+    w.MSFlexGrid2->setTextMatrix(1, 8, QStringLiteral("48"));
+
+    // Enter: refused once, the editor stays on the cell with the text.
+    EnCelda(w, 1, 8);
+    Teclea(QStringLiteral("50"));
+    m_ui->expectBox(kAviso, QStringLiteral("Campo Clearing: Valor incorrecto"), ui::vbOK, ui::vbOKOnly | ui::vbCritical);
+    Tecla(Qt::Key_Return);
+    m_ui->verify();
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.MSFlexGrid2->Col(), 8);
+    EXPECT_EQ(Celda(w, 1, 8), QStringLiteral("48"));
+
+    // Another cell clicked: judged again, not written, the editor closed.
+    m_ui->expectBox(kAviso, QStringLiteral("Campo Clearing: Valor incorrecto"), ui::vbOK, ui::vbOKOnly | ui::vbCritical);
+    ClickEn(w, 1, 7);
+    m_ui->verify();
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(Celda(w, 1, 8), QStringLiteral("48"));
+
+    // A good value committed by the click is written, judged once.
+    EnCelda(w, 1, 8);
+    Teclea(QStringLiteral("72"));
+    ClickEn(w, 1, 7);
+    EXPECT_TRUE(w.txtEdit2->isHidden());
+    EXPECT_EQ(Celda(w, 1, 8), QStringLiteral("72"));
+    w.Ventana().hide();
+}
+
+TEST_F(EditorValidacion, UnImporteRechazadoIgualOfreceElPagoPorDefecto)
+{
+    VentanaContada w;
+    Muestra(w);
+    Linea(w, 1, QStringLiteral("CJ"), QStringLiteral("100.00"));
+    const int antes = w.mediosDefault;
+    EnCelda(w, 1, 7);
+    Teclea(QStringLiteral("1x"));
+    m_ui->expectBox(kAviso, QStringLiteral("Campo Importe: Se requiere un valor numerico"), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    Tecla(Qt::Key_Return);
+    m_ui->verify();
+    EXPECT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.mediosDefault, antes + 1);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("100.00"));
+    w.Ventana().hide();
+}
+
+TEST_F(EditorValidacion, UnCodigoRechazadoEnLaCargaRapidaNoQuedaEnLaGrilla)
+{
+    VentanaContada w;
+    Muestra(w);
+    w.TxtAux1->setFocus();
+    Teclea(QStringLiteral("ZZ"));
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith(QStringLiteral("Tipo de Movimiento Incorrecto!!!")));
+    EXPECT_EQ(Celda(w, 1, 0), QString());
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("ZZ"));
+    w.Ventana().hide();
+}
+
+// A card whose plan carries a surcharge: the instalments dialog gives the
+// amount, and the row is completed without an Enter in the amount box.
+TEST_F(EditorValidacion, TarjetaConRecargoCompletaLaFilaSola)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                         "Moneda, NoPideDatosTarjeta) VALUES ('1.1.06', 'Naranja', 'NA', 'TJ', '1', 0)"));
+    VentanaContada w;
+    Muestra(w);
+    w.TxtAux1->setFocus();
+    m_ui->onModal([](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        f.CmdAceptar->click();
+    });
+    Teclea(QStringLiteral("NA"));
+    Tecla(Qt::Key_Return);
+    m_ui->verify();
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  NA"));
+    EXPECT_TRUE(Celda(w, 1, 13).startsWith(u'@'));
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));   // 121 and 5 % for 3 instalments
+    EXPECT_EQ(w.MSFlexGrid2->Rows(), 3);
+    EXPECT_EQ(w.TxtAux1->text(), QString());
+    EXPECT_EQ(w.TxtAux2->text(), QString());
+    w.Ventana().hide();
+}
+
+} // namespace
