@@ -187,6 +187,10 @@ bool FrmMvVentasTotales::DatosValidos()
         if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty())
             continue;
         for (int columna : kColumnasEditables) {
+            // The rule of a column may walk the grid (the amounts' colours):
+            // each cell is validated on its own row.
+            if (grilla.Row() != fila)
+                grilla.setRow(fila);
             TextPropiedades(txtEdit2, columna);
             const QString celda = grilla.TextMatrix(fila, columna);
             window::SetBoxText(*txtEdit2,

@@ -302,4 +302,81 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
     EXPECT_EQ(w.pNetoGravado, Monto("1000"));
 }
 
+TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)
+{
+    struct Caso {
+        int columna;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {ColMP::CodBanco, "ZZ", "Codigo de Banco Inexistente!!1"},
+        {ColMP::Numero, "12A", "Numero Comprobante: Se requiere un valor numerico"},
+        {ColMP::Vencimiento, "31/02/2026", "Campo Vencimiento: Se requiere una Fecha"},
+        {ColMP::Clearing, "30", "Campo Clearing: Valor incorrecto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        FrmMvVentasTotales w;
+        Muestra(w);
+        Pagos(w, {{"EF", "1000"}, {"EF", "210"}});
+        w.MSFlexGrid2->setTextMatrix(2, c.columna, QString::fromLatin1(c.texto));
+        w.SSTab1->setCurrentIndex(1);
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromLatin1(c.mensaje), ui::vbOK);
+        w.CmdAceptar->click();
+        m_ui->verify();
+        EXPECT_FALSE(w.pAcepto);
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+        w.Ventana().hide();
+    }
+}
+
+TEST_F(AceptacionConPagos, UnPagoPendienteEnF2SeCargaConSuCuentaAntesDeAceptar)
+{
+    // The load offers the cash account and the balance in the quick-entry boxes.
+    m_cfg.insert(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"));
+    for (bool codigoConEnter : {false, true}) {
+        SCOPED_TRACE(codigoConEnter);
+        FrmMvVentasTotales w;
+        Muestra(w);
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        ASSERT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
+        ASSERT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("1210"));
+        if (codigoConEnter) {
+            w.TxtAux1->setFocus();
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(vb::Trim(w.MSFlexGrid2->TextMatrix(1, ColMP::Cuenta)), QStringLiteral("EF"));
+        }
+        Tecla(Qt::Key_F2);
+        const window::FlexGrid& g = *w.MSFlexGrid2;
+        EXPECT_EQ(g.Rows(), 3);   // the payment and a fresh entry row
+        EXPECT_EQ(vb::Trim(g.TextMatrix(1, ColMP::Cuenta)), QStringLiteral("EF"));
+        EXPECT_EQ(g.TextMatrix(1, ColMP::Descripcion), QStringLiteral("Efectivo"));
+        EXPECT_EQ(g.TextMatrix(1, ColMP::AuxMedioDePago), QStringLiteral("EF"));
+        EXPECT_EQ(gUtil().ValorMoneda(g.TextMatrix(1, ColMP::Importe)), Monto("1210"));
+        EXPECT_TRUE(vb::Trim(g.TextMatrix(2, ColMP::Cuenta)).isEmpty());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_TRUE(w.pCargoMediosDePago);
+        EXPECT_FALSE(w.Ventana().isVisible());
+    }
+}
+
+TEST_F(AceptacionConPagos, UnCodigoPendienteRechazadoDejaLaVentanaAbierta)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    window::SetBoxText(*w.TxtAux1, QStringLiteral("ZZ"));
+    window::SetBoxText(*w.TxtAux2, QStringLiteral("1210"));
+    auto avisos = ScriptedUi::recording(ui::vbOK);
+    w.CmdAceptar->click();
+    ASSERT_EQ(avisos.boxes().size(), 1u);
+    EXPECT_TRUE(avisos.boxes()[0].text.startsWith(QStringLiteral("Tipo de Movimiento Incorrecto!!!")));
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("ZZ"));
+    EXPECT_FALSE(w.CargoMediosDePago());
+    w.Ventana().hide();
+}
+
 } // namespace
