@@ -134,22 +134,9 @@ void FrmMvVentasTotales::Aceptar()
     mAceptando = false;
     pCargoMediosDePago = CargoMediosDePago();
 
-    // A card surcharge becomes money owed by the document.
-    const Currency recargo = gUtil().ValorMoneda(window::BoxText(*TxtImporteRecargo));
-    if (pCargoMediosDePago && recargo > Currency()) {
-        Currency importe = recargo;
-        FrmMvVentas::Instancia().AgregoRegargo(importe);
-        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
-        window::SetBoxText(*TxtImporteRecargo, QString());
-        if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
-            CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
-            pNetoGravado = vb::CCur(TextoCaja(QStringLiteral("NETOGRAVADO")));
-        }
-    }
-
     // Accepted from the totals tab, or with no payment entered: the operator
     // is sent to the payments tab, twice at most.
-    const bool conPagos = CargoMediosDePago();
+    const bool conPagos = pCargoMediosDePago;
     if (SSTab1->currentIndex() == 0 || !conPagos) {
         if (!conPagos) {
             pImprimirRecibo = false;
@@ -165,6 +152,22 @@ void FrmMvVentasTotales::Aceptar()
                 return;
         }
     }
+
+    // A card surcharge becomes money owed by the document, once: only the
+    // acceptance that closes the window adds it, since one sent back to the
+    // payments tab would leave it owed twice there (and again at the next F2).
+    const Currency recargo = gUtil().ValorMoneda(window::BoxText(*TxtImporteRecargo));
+    if (pCargoMediosDePago && recargo > Currency()) {
+        Currency importe = recargo;
+        FrmMvVentas::Instancia().AgregoRegargo(importe);
+        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
+        window::SetBoxText(*TxtImporteRecargo, QString());
+        if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
+            CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
+            pNetoGravado = vb::CCur(TextoCaja(QStringLiteral("NETOGRAVADO")));
+        }
+    }
+
     dialogo()->hide();
 }
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -300,6 +301,22 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
     EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QString());
     EXPECT_EQ(w.pTotal, Monto("1210"));
     EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+}
+
+TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionVuelvaAMediosDePago)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}});
+    w.SSTab1->setCurrentIndex(0);
+    QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);   // the button takes the focus
+    ASSERT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1210.00"));
+    EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QStringLiteral("121.00"));
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
 }
 
 TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)
