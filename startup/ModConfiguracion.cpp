@@ -176,32 +176,6 @@ const QStringList& ProgramasDeVentas()
     return lista;
 }
 
-namespace {
-
-// A users-table flag as the runtime converts a field to Boolean.
-bool flagDeCampo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        throw VBError(94);
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString t = vb::Trim(v.toString());
-        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-            return false;
-        if (!vb::IsNumeric(t))
-            throw VBError(13);
-        return vb::Val(t) != 0;
-    }
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
-    return v.toDouble() != 0;
-}
-
-} // namespace
-
 void CargaConfiguracion(const QString& RutaPrograma)
 {
     using namespace ConversionCfg;
@@ -243,7 +217,7 @@ void CargaConfiguracion(const QString& RutaPrograma)
         },
         [&] {
             if (!rs->Eof() && gUsaFacturaProforma)
-                gUsaFacturaProforma = flagDeCampo(rs->Fields()["verproforma"].Value());
+                gUsaFacturaProforma = vb::CBool(rs->Fields()["verproforma"].Value());
         },
         [&] { if (rs) gDB().CierraRecordset(rs); },
     });

@@ -23,25 +23,10 @@ Currency Redondeado(const Currency& importe)
     return gUtil().ValorMoneda(FmtMoneda(vb::CStr(importe), DecimalesConfigurados, false));
 }
 
-// A column read as a Boolean: a number is true when not 0; a null has no
-// truth value (error 94, as the runtime's conversion).
+// A column read as a Boolean as the runtime converts it (a null is error 94).
 bool Booleano(const ADODB::Field& campo)
 {
-    if (campo.IsNull())
-        throw VBError(94);
-    const QVariant v = campo.Value();
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString t = vb::Trim(v.toString());
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (!vb::IsNumeric(t))
-        throw VBError(13);
-    return vb::Val(t) != 0;
+    return vb::CBool(campo.IsNull() ? QVariant() : campo.Value());
 }
 } // namespace
 

@@ -460,6 +460,27 @@ QString CStr(double x)
 }
 
 QString CStr(Currency x) { return x.toString(); }
+
+bool CBool(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        throw VBError(94);
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = Trim(v.toString());
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+            || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (!IsNumeric(t))
+            typeMismatch();
+        return Val(t) != 0;
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    return v.toDouble() != 0;
+}
 QString CStr(qint64 x) { return QString::number(x); }
 
 QString Str(double x)

@@ -65,6 +65,10 @@ double Fix(double x);
 QString CStr(double x);
 QString CStr(Currency x);
 QString CStr(qint64 x);
+// The runtime's Boolean conversion of a field value: a number is true when
+// not 0; "True"/"Verdadero" and "False"/"Falso" (any case) as words; a null
+// has no truth value (error 94) and other text is a type mismatch (error 13).
+bool CBool(const QVariant& v);
 // The runtime's Str: leading blank for non-negative numbers, "." decimal point.
 QString Str(double x);
 
