@@ -2,16 +2,15 @@
 // whose load completes the program's start-up.
 #include "fiscal/Form1.h"
 #include "fiscal/ModInicioVentana.h"
+#include "platform/window/Aplicacion.h"
 #include "startup/ModLineaComandos.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
     // The password of the command line is kept for the start-up and wiped
     // from the process list before anything else runs.
     BorraClaveDeArgumentos(argc, argv);
-    QApplication app(argc, argv);
+    window::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morvanu"));
     QApplication::setQuitOnLastWindowClosed(false);
     int salida = 0;

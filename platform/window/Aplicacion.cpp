@@ -1,0 +1,35 @@
+#include "platform/window/Aplicacion.h"
+
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/ui.h"
+
+#include <exception>
+
+namespace window {
+
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Aplicacion::notify(QObject* receiver, QEvent* event)
+{
+    return Protegido([&] { return QApplication::notify(receiver, event); });
+}
+
+bool Aplicacion::Protegido(const std::function<bool()>& entrega)
+{
+    QString texto;
+    try {
+        return entrega();
+    } catch (const VBError& e) {
+        texto = QStringLiteral("Error %1: %2").arg(e.Number).arg(e.Description);
+    } catch (const std::exception& e) {
+        texto = QString::fromLocal8Bit(e.what());
+    }
+    try {
+        ui::MsgBox(texto, ui::vbOKOnly | ui::vbCritical, QCoreApplication::applicationName());
+    } catch (...) {
+        // Nothing more can be told to the operator; the event is still over.
+    }
+    return true;
+}
+
+} // namespace window
