@@ -152,6 +152,8 @@ protected:
         window::FormDialog::showEvent(e);
         m_w.Form_Activate();
     }
+    // Closing from the title bar is a cancel, as "[ESC] Cancelar".
+    void QueryUnload() override { m_w.CmdCancelar_Click(); }
 
 private:
     FrmMvVentasTotales& m_w;

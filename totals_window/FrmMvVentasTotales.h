@@ -404,4 +404,8 @@ private:
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
 
     // ---- acceptance: perceptions, numbering, accept and cancel
+    // A taxed net needs a VAT rate, unless the company charges no VAT.
+    bool ValidaAlicuotasIVA();
+    // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
+    bool CodigoYaCargado() const;
 };

@@ -1,23 +1,245 @@
-// The acceptance and the cancel of the window.
+// The acceptance and the cancel of the window: F2 (or "[F2]  Aceptar")
+// validates every totals field and payment row, hands the totals back in the
+// public properties and hides the window, or sends the operator to the
+// payments tab first; Esc, "[ESC] Cancelar" or the title bar's close hide it
+// with nothing accepted.
 #include "totals_window/FrmMvVentasTotales.h"
 
-#include <QDialog>
+#include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/ModErrores.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/suite/clsUtilControles.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "platform/window/KeyCodes.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModGlobal.h"
+#include "totals_window/FrmMvVentas.h"
 
-bool FrmMvVentasTotales::DatosValidos() { return true; }
-void FrmMvVentasTotales::Aceptar() {}
-void FrmMvVentasTotales::CargarValores() {}
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+// The payment-grid columns an operator can edit, validated in this order for
+// every filled row: account, bank, series, number, due date, amount, clearing.
+constexpr int kColumnasEditables[] = {0, 2, 4, 5, 6, 7, 8};
+constexpr int kColumnaImporte = 7;
+
+} // namespace
+
 void FrmMvVentasTotales::CmdAceptar_Click()
 {
-    // The validation and the hand-back arrive with the acceptance.
-    mAceptando = true;
+    Cargar();
+    // Whatever fails inside is shown through the program's error routine and
+    // the window stays open with everything entered.
+    try {
+        if (!pEsProveedores) {
+            CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
+            if (mIndiceFoco == gUtilControles().IndiceCampo(TxtFields, QStringLiteral("ImpDescuento")))
+                CampoValida(&Caja(QStringLiteral("ImpDescuento")));
+        }
+
+        // A code (and an amount) still typed in the quick-entry boxes becomes a
+        // payment row before anything is validated, while the field validation
+        // still fills the row (description, payment means, currency, card).
+        if (!window::BoxText(*TxtAux1).isEmpty()) {
+            bool lerror = false;
+            ObtieneTotales(lerror);
+            if (lerror)
+                return;
+            if (gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero()) {
+                mAceptando = false;
+                int enter = window::vbKeyReturn;
+                // A code already taken into the entry row by its Enter leaves
+                // only the amount pending: taking it again would add a second
+                // row for the same payment.
+                if (!CodigoYaCargado()) {
+                    mCampoInvalido = false;
+                    TxtAux1_KeyPress(enter);
+                    // A refused code stays in its box with its message: the
+                    // operator corrects it before accepting.
+                    if (mCampoInvalido)
+                        return;
+                }
+                if (!window::BoxText(*TxtAux2).isEmpty()) {
+                    mCampoInvalido = false;
+                    enter = window::vbKeyReturn;
+                    TxtAux2_KeyPress(enter);
+                    if (mCampoInvalido)
+                        return;
+                }
+            }
+        }
+
+        mAceptando = true;
+        if (!ValidaAlicuotasIVA()) {
+            ui::MsgBox(QStringLiteral("Datos no válidos, no puede haber neto gravado sin alícuotas de iva"),
+                       ui::vbInformation | ui::vbOKOnly, QStringLiteral("Aviso al Usuario"));
+            return;
+        }
+        bool lerror = false;
+        ObtieneTotales(lerror);
+        if (lerror)
+            return;
+        Aceptar();
+    } catch (...) {
+        ManejoDeErrores(OnError::Current(QStringLiteral("CmdAceptar_Click")), ui::vbOKOnly | ui::vbCritical,
+                        QStringLiteral("CmdAceptar_Click"));
+    }
+}
+
+bool FrmMvVentasTotales::CodigoYaCargado() const
+{
+    const window::FlexGridView& grilla = *MSFlexGrid2;
+    const int fila = grilla.Rows() - 1;
+    if (fila < 1)
+        return false;
+    const QString codigo = vb::Trim(gUtil().AjustaTexto(vb::Trim(window::BoxText(*TxtAux1)), 4));
+    return !codigo.isEmpty()
+        && vb::Trim(grilla.TextMatrix(fila, 0)).compare(codigo, Qt::CaseInsensitive) == 0
+        && gUtil().ValorMoneda(grilla.TextMatrix(fila, kColumnaImporte)).isZero();
+}
+
+bool FrmMvVentasTotales::ValidaAlicuotasIVA()
+{
+    const Currency tasas = ValorCaja(QStringLiteral("AlicIva")) + ValorCaja(QStringLiteral("AlicIVARec"))
+                         + ValorCaja(QStringLiteral("AlicIVA2")) + ValorCaja(QStringLiteral("AlicIVA3"));
+    const Currency neto = ValorCaja(QStringLiteral("NetoGravado"));
+    return !tasas.isZero() || neto.isZero() || gCondIvaEmpresa == 5 || gCondIvaEmpresa == 7;
+}
+
+void FrmMvVentasTotales::Aceptar()
+{
+    Cargar();
+    bool sinExaminar = false;
+    ObtieneTotales(sinExaminar);
+
+    // The receipt choice is kept even when the acceptance is then refused.
+    const int imprime = ChkImprimeCobranza->isChecked() ? 1 : 0;
+    GrabaCfg(NombreEjecutable() + QStringLiteral("ImprimeRecibo_"), imprime, QString(), false,
+             QStringLiteral("DATOS"), true);
+
+    if (!DatosValidos())
+        return;
+
+    CargarValores();
+    pImprimirRecibo = imprime == 1;
+    pAcepto = true;
+    mAceptando = false;
+    pCargoMediosDePago = CargoMediosDePago();
+
+    // Accepted from the totals tab, or with no payment entered: the operator
+    // is sent to the payments tab, twice at most.
+    const bool conPagos = pCargoMediosDePago;
+    if (SSTab1->currentIndex() == 0 || !conPagos) {
+        if (!conPagos) {
+            pImprimirRecibo = false;
+            mTotalDescuentos = Currency();
+            mTotalRetGan = Currency();
+            mTotalRetIB = Currency();
+            mTotalRetIVA = Currency();
+        }
+        if (SSTab1->isTabEnabled(1)) {
+            SSTab1->setCurrentIndex(1);
+            ++mIntentosAceptar;
+            if (mIntentosAceptar < 3)
+                return;
+        }
+    }
+
+    // A card surcharge becomes money owed by the document, once: only the
+    // acceptance that closes the window adds it, since one sent back to the
+    // payments tab would leave it owed twice there (and again at the next F2).
+    const Currency recargo = gUtil().ValorMoneda(window::BoxText(*TxtImporteRecargo));
+    if (pCargoMediosDePago && recargo > Currency()) {
+        Currency importe = recargo;
+        FrmMvVentas::Instancia().AgregoRegargo(importe);
+        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
+        window::SetBoxText(*TxtImporteRecargo, QString());
+        if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
+            CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
+            pNetoGravado = vb::CCur(TextoCaja(QStringLiteral("NETOGRAVADO")));
+        }
+    }
+
+    dialogo()->hide();
+}
+
+bool FrmMvVentasTotales::DatosValidos()
+{
+    Cargar();
+    mCampoInvalido = false;
+    for (QLineEdit* campo : TxtFields) {
+        CampoValida(campo);
+        if (mCampoInvalido)
+            return false;
+    }
+
+    // Each filled payment row, cell by cell through the grid's editor; the
+    // validation of a column works on the grid's current row.
+    window::FlexGridView& grilla = *MSFlexGrid2;
+    for (int fila = 1; fila < grilla.Rows(); ++fila) {
+        grilla.setRow(fila);
+        grilla.setCol(0);
+        if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty())
+            continue;
+        for (int columna : kColumnasEditables) {
+            // The rule of a column may walk the grid (the amounts' colours):
+            // each cell is validated on its own row.
+            if (grilla.Row() != fila)
+                grilla.setRow(fila);
+            TextPropiedades(txtEdit2, columna);
+            const QString celda = grilla.TextMatrix(fila, columna);
+            window::SetBoxText(*txtEdit2,
+                               columna == kColumnaImporte ? vb::CStr(gUtil().ValorMoneda(celda)) : celda);
+            CampoValida(txtEdit2);
+            if (mCampoInvalido)
+                return false;
+        }
+    }
+    return !mCampoInvalido;
+}
+
+void FrmMvVentasTotales::CargarValores()
+{
+    Cargar();
+    const auto porcentaje = [this](const char* campo) { return vb::CDbl(TextoCaja(QString::fromLatin1(campo))); };
+    pParcial = ValorCaja(QStringLiteral("Parcial"));
+    pDescuento = porcentaje("PorcentDescuento");
+    pDescuento1 = porcentaje("PorcentDescuento1");
+    pDescuento2 = porcentaje("PorcentDescuento2");
+    pDescuento3 = porcentaje("PorcentDescuento3");
+    pImporteDescuento = ValorCaja(QStringLiteral("ImpDescuento"));
+    pImporteDescuento1 = ValorCaja(QStringLiteral("ImpDescuento1"));
+    pImporteDescuento2 = ValorCaja(QStringLiteral("ImpDescuento2"));
+    pImporteDescuento3 = ValorCaja(QStringLiteral("ImpDescuento3"));
+    pSubtotal = ValorCaja(QStringLiteral("SubTOTAL"));
+    pAlicIVA = TextoCaja(QStringLiteral("AlicIva"));
+    pAlicIVARec = TextoCaja(QStringLiteral("AlicIvaRec"));
+    pImporteIVA = ValorCaja(QStringLiteral("ImporteIVA"));
+    pImporteIVARec = ValorCaja(QStringLiteral("ImpIVARec"));
+    pPercepcionIVA = ValorCaja(QStringLiteral("PercepIVA"));
+    pPercepcionIBrutos = ValorCaja(QStringLiteral("PercepIB"));
+    pImpuestoInterno = ValorCaja(QStringLiteral("ImpuestoInt"));
+    pNetoGravado = ValorCaja(QStringLiteral("NetoGravado"));
+    pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
+    pTotal = ValorCaja(QStringLiteral("Total"));
 }
 
 void FrmMvVentasTotales::CmdCancelar_Click()
 {
     Cargar();
-    // The full cancel (multiple-discounts flag, receipt) arrives with the acceptance.
-    pImprimirRecibo = false;
-    pAcepto = false;
-    mAceptando = false;
-    dialogo()->hide();
+    OnError::Ignore({
+        [&] { mAceptando = false; },
+        [&] { pImprimirRecibo = false; },
+        [&] { pAcepto = false; },
+        [&] { mUsaMultiplesDescuentos = false; },
+        [&] { dialogo()->hide(); },
+    });
 }

@@ -8,6 +8,7 @@
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/WindowsColours.h"
+#include "startup/ModGlobal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,7 +50,9 @@ protected:
 
 TEST_F(Teclas, F2F5YEscLleganASusManejadores)
 {
+    Sustituto<QString> tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};   // the receipt choice
     VentanaContada w;
+    w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
     Muestra(w);
     w.SSTab1->setCurrentIndex(0);
     ASSERT_EQ(QApplication::focusWidget(), w.TxtFields[1]);
@@ -57,7 +60,9 @@ TEST_F(Teclas, F2F5YEscLleganASusManejadores)
     Tecla(Qt::Key_F5);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(w.aceptar, 1);
-    EXPECT_TRUE(w.mAceptando);
+    // Accepted from the totals tab: handed back and sent to the payments tab.
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
     EXPECT_EQ(w.consultas, 1);
     EXPECT_EQ(w.cancelar, 1);
     w.Ventana().hide();

@@ -1,0 +1,399 @@
+// The way out of the totals window, shown on the offscreen platform: F2 from
+// either tab, the redirect to the payments tab, the VAT-rate refusal, the
+// validation sweep, the three ways of cancelling and a failure inside the
+// acceptance.
+#include "FixtureTotales.h"
+
+#include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
+#include "platform/window/FlexGridView.h"
+#include "startup/ModConfiguracion.h"
+#include "startup/ModGlobal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kClaveRecibo = QStringLiteral("morvanuImprimeRecibo_");
+
+class Aceptacion : public FixtureTotales {
+protected:
+    // A sale of 1000 taxed at 21 %, as the engine hands it, loaded and shown.
+    void Muestra(FrmMvVentasTotales& w, const QString& neto = QStringLiteral("1000"),
+                 const QString& tasa = QStringLiteral("21"))
+    {
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = tasa;
+        w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+        w.pParcial = w.pNetoGravado = Currency::fromInvariantString(neto);
+        w.Cargar();
+        w.Ventana().show();
+        Activa(w.Ventana());
+    }
+    static void Tecla(Qt::Key k)
+    {
+        QWidget* destino = QApplication::focusWidget();
+        ASSERT_NE(destino, nullptr);
+        QTest::keyClick(destino, k);
+    }
+    static void PagosConValores(FrmMvVentasTotales& w)
+    {
+        w.mTotalDescuentos = w.mTotalRetGan = w.mTotalRetIB = w.mTotalRetIVA = Monto("5");
+    }
+
+    // The receipt choice goes to the company's configuration table.
+    Sustituto<QString> m_tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};
+};
+
+// Payment means of the chart of accounts: cash, an income-tax retention, a card.
+class AceptacionConPagos : public Aceptacion {
+protected:
+    void SetUp() override
+    {
+        Aceptacion::SetUp();
+        gDB().EjecutaConsultaSQL(QStringLiteral(
+            "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) VALUES "
+            "('1.1.01', 'Efectivo', 'EF', 'EF'), ('1.1.09', 'Retención Ganancias', 'RG', 'RG'), "
+            "('1.1.06', 'Tarjeta Visa', 'TJ', 'TJ')"));
+    }
+    struct Pago {
+        const char* cuenta;
+        const char* importe;
+        const char* observaciones = "";
+    };
+    // The rows as the quick entry leaves them; the entry row stays empty.
+    static void Pagos(FrmMvVentasTotales& w, std::initializer_list<Pago> pagos)
+    {
+        window::FlexGrid& g = *w.MSFlexGrid2;
+        g.setRows(int(pagos.size()) + 2);
+        int fila = 1;
+        for (const Pago& p : pagos) {
+            const QString cuenta = QString::fromLatin1(p.cuenta);
+            g.setTextMatrix(fila, ColMP::Cuenta, cuenta.rightJustified(4, u' '));
+            g.setTextMatrix(fila, ColMP::Importe, QString::fromLatin1(p.importe));
+            g.setTextMatrix(fila, ColMP::SocioNro, QStringLiteral("1"));
+            g.setTextMatrix(fila, ColMP::Observaciones, QString::fromLatin1(p.observaciones));
+            g.setTextMatrix(fila, ColMP::AuxMedioDePago, cuenta);
+            ++fila;
+        }
+    }
+};
+
+TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.SSTab1->setCurrentIndex(0);
+    w.ChkImprimeCobranza->setChecked(true);
+    for (int intento = 1; intento <= 3; ++intento) {
+        PagosConValores(w);
+        w.pAcepto = false;
+        Tecla(Qt::Key_F2);
+        SCOPED_TRACE(intento);
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_FALSE(w.mAceptando);
+        EXPECT_FALSE(w.pImprimirRecibo);
+        EXPECT_FALSE(w.pCargoMediosDePago);
+        for (Currency c : {w.mTotalDescuentos, w.mTotalRetGan, w.mTotalRetIB, w.mTotalRetIVA})
+            EXPECT_TRUE(c.isZero());
+        EXPECT_EQ(w.mIntentosAceptar, intento);
+        EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+        EXPECT_EQ(w.Ventana().isVisible(), intento < 3);
+    }
+    // The hand-back and the receipt choice, stored under the program's own key.
+    EXPECT_EQ(w.pParcial, Monto("1000"));
+    EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+    EXPECT_EQ(w.pSubtotal, Monto("1000"));
+    EXPECT_EQ(w.pAlicIVA, QStringLiteral("21.00"));
+    EXPECT_EQ(w.pImporteIVA, Monto("210"));
+    EXPECT_EQ(w.pTotal, Monto("1210"));
+    EXPECT_EQ(w.pDescuento, 0);
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("1"));
+
+    // The load starts the count and the acceptance afresh.
+    FrmMvVentasTotales otra;
+    otra.mIntentosAceptar = 2;
+    otra.mAceptando = true;
+    Muestra(otra);
+    EXPECT_EQ(otra.mIntentosAceptar, 0);
+    EXPECT_FALSE(otra.mAceptando);
+    otra.Ventana().hide();
+}
+
+TEST_F(Aceptacion, SinSolapaDeMediosDePagoSeOcultaEnseguida)
+{
+    FrmMvVentasTotales w;
+    w.pNoHabilitarMediosDePago = true;
+    Muestra(w);
+    ASSERT_EQ(w.SSTab1->currentIndex(), 0);
+    PagosConValores(w);
+    w.CmdAceptar->click();
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+    EXPECT_TRUE(w.mTotalRetGan.isZero());
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("0"));
+}
+
+TEST_F(Aceptacion, NetoGravadoSinAlicuotas)
+{
+    struct Caso {
+        qint16 condicion;
+        const char* neto;
+        bool avisa;
+    };
+    const Caso casos[] = {{1, "1000", true}, {1, "-1000", true}, {5, "1000", false}, {7, "1000", false},
+                          {1, "0", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.condicion << " " << c.neto);
+        gCondIvaEmpresa = c.condicion;
+        FrmMvVentasTotales w;
+        w.pNoHabilitarMediosDePago = true;
+        Muestra(w, QString::fromLatin1(c.neto), QStringLiteral("0"));
+        ASSERT_TRUE(gUtil().ValorMoneda(Caja(w, "AlicIva")).isZero());
+        if (c.avisa)
+            m_ui->expectBox(QStringLiteral("Aviso al Usuario"),
+                            QStringLiteral("Datos no válidos, no puede haber neto gravado sin alícuotas de iva"),
+                            ui::vbOK, ui::vbInformation | ui::vbOKOnly);
+        w.CmdAceptar->click();
+        m_ui->verify();
+        EXPECT_EQ(w.pAcepto, !c.avisa);
+        EXPECT_EQ(w.Ventana().isVisible(), c.avisa);
+        EXPECT_EQ(w.mAceptando, c.avisa);
+        w.Ventana().hide();
+    }
+}
+
+TEST_F(Aceptacion, UnCampoRechazadoDejaLaVentanaAbiertaPeroGuardaElRecibo)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.SSTab1->setCurrentIndex(0);
+    w.ChkImprimeCobranza->setChecked(true);
+    w.pImprimirRecibo = false;
+    window::SetBoxText(*w.Campo(QStringLiteral("PorcMDescuento3")), QStringLiteral("x"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("El Campo debe ser numerico"), ui::vbOK);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.pImprimirRecibo);
+    EXPECT_TRUE(w.mAceptando);
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+    EXPECT_EQ(vb::Trim(Cfg(kClaveRecibo)), QStringLiteral("1"));
+    w.Ventana().hide();
+}
+
+TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
+{
+    const std::function<void(FrmMvVentasTotales&)> formas[] = {
+        [](FrmMvVentasTotales& w) { w.CmdCancelar->click(); },
+        [](FrmMvVentasTotales&) { Tecla(Qt::Key_Escape); },
+        [](FrmMvVentasTotales& w) { w.Ventana().close(); },
+    };
+    for (const auto& cancela : formas) {
+        FrmMvVentasTotales w;
+        Muestra(w);
+        w.SSTab1->setCurrentIndex(0);
+        w.ChkImprimeCobranza->setChecked(true);
+        w.CmdAceptar->click();   // redirected: accepted once, still open
+        ASSERT_TRUE(w.pAcepto);
+        ASSERT_TRUE(w.Ventana().isVisible());
+        w.mAceptando = true;
+        w.pImprimirRecibo = true;
+        w.mUsaMultiplesDescuentos = true;
+        const Currency total = w.pTotal, neto = w.pNetoGravado;
+        cancela(w);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_FALSE(w.pAcepto);
+        EXPECT_FALSE(w.pImprimirRecibo);
+        EXPECT_FALSE(w.mAceptando);
+        EXPECT_FALSE(w.mUsaMultiplesDescuentos);
+        EXPECT_EQ(w.pTotal, total);
+        EXPECT_EQ(w.pNetoGravado, neto);
+        EXPECT_EQ(w.mIntentosAceptar, 1);
+    }
+}
+
+TEST_F(Aceptacion, UnaFallaInesperadaVaALaRutinaDeErroresYLaVentanaQuedaAbierta)
+{
+    FrmMvVentasTotales w;
+    w.pEsProveedores = true;
+    Muestra(w);
+    // The hand-back asks for a field the window no longer has.
+    window::ControlProperties sinCampo;
+    sinCampo.dataField = QStringLiteral("OTRO");
+    sinCampo.locked = true;
+    window::SetControlProperties(*w.Campo(QStringLiteral("ImpDescuento3")), sinCampo);
+    m_ui->expectBox(QStringLiteral(" - CmdAceptar_Click Aviso al operador!!! - 2 "),
+                    QStringLiteral("Ha ocurrido el Siguiente Error (9) ") + VBError::RuntimeText(9), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    w.Ventana().hide();
+}
+
+TEST_F(AceptacionConPagos, ConPagosDesdeMediosDePagoSeOcultaEnseguida)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.ChkImprimeCobranza->setChecked(true);
+    Pagos(w, {{"EF", "1160"}, {"RG", "50"}});
+    w.SSTab1->setCurrentIndex(1);
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_TRUE(w.pCargoMediosDePago);
+    EXPECT_TRUE(w.pImprimirRecibo);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+    EXPECT_EQ(w.mIntentosAceptar, 0);
+}
+
+TEST_F(AceptacionConPagos, DesdeTotalesConPagosPasaAMediosDePagoSinBorrarRetencionesNiRecibo)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    w.ChkImprimeCobranza->setChecked(true);
+    Pagos(w, {{"EF", "1160"}, {"RG", "50"}});
+    w.SSTab1->setCurrentIndex(0);
+    w.CmdAceptar->click();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w.mIntentosAceptar, 1);
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_TRUE(w.pImprimirRecibo);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+    // From the payments tab the second time it hides.
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.mIntentosAceptar, 1);
+    EXPECT_EQ(w.mTotalRetGan, Monto("50"));
+}
+
+TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}});
+    w.SSTab1->setCurrentIndex(1);
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+    EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QString());
+    EXPECT_EQ(w.pTotal, Monto("1210"));
+    EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+}
+
+TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionVuelvaAMediosDePago)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}});
+    w.SSTab1->setCurrentIndex(0);
+    QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);   // the button takes the focus
+    ASSERT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1210.00"));
+    EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QStringLiteral("121.00"));
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+}
+
+TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)
+{
+    struct Caso {
+        int columna;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {ColMP::CodBanco, "ZZ", "Codigo de Banco Inexistente!!1"},
+        {ColMP::Numero, "12A", "Numero Comprobante: Se requiere un valor numerico"},
+        {ColMP::Vencimiento, "31/02/2026", "Campo Vencimiento: Se requiere una Fecha"},
+        {ColMP::Clearing, "30", "Campo Clearing: Valor incorrecto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        FrmMvVentasTotales w;
+        Muestra(w);
+        Pagos(w, {{"EF", "1000"}, {"EF", "210"}});
+        w.MSFlexGrid2->setTextMatrix(2, c.columna, QString::fromLatin1(c.texto));
+        w.SSTab1->setCurrentIndex(1);
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromLatin1(c.mensaje), ui::vbOK);
+        w.CmdAceptar->click();
+        m_ui->verify();
+        EXPECT_FALSE(w.pAcepto);
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+        w.Ventana().hide();
+    }
+}
+
+TEST_F(AceptacionConPagos, UnPagoPendienteEnF2SeCargaConSuCuentaAntesDeAceptar)
+{
+    // The load offers the cash account and the balance in the quick-entry boxes.
+    m_cfg.insert(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"));
+    for (bool codigoConEnter : {false, true}) {
+        SCOPED_TRACE(codigoConEnter);
+        FrmMvVentasTotales w;
+        Muestra(w);
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        ASSERT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
+        ASSERT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("1210"));
+        if (codigoConEnter) {
+            w.TxtAux1->setFocus();
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(vb::Trim(w.MSFlexGrid2->TextMatrix(1, ColMP::Cuenta)), QStringLiteral("EF"));
+        }
+        Tecla(Qt::Key_F2);
+        const window::FlexGrid& g = *w.MSFlexGrid2;
+        EXPECT_EQ(g.Rows(), 3);   // the payment and a fresh entry row
+        EXPECT_EQ(vb::Trim(g.TextMatrix(1, ColMP::Cuenta)), QStringLiteral("EF"));
+        EXPECT_EQ(g.TextMatrix(1, ColMP::Descripcion), QStringLiteral("Efectivo"));
+        EXPECT_EQ(g.TextMatrix(1, ColMP::AuxMedioDePago), QStringLiteral("EF"));
+        EXPECT_EQ(gUtil().ValorMoneda(g.TextMatrix(1, ColMP::Importe)), Monto("1210"));
+        EXPECT_TRUE(vb::Trim(g.TextMatrix(2, ColMP::Cuenta)).isEmpty());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_TRUE(w.pCargoMediosDePago);
+        EXPECT_FALSE(w.Ventana().isVisible());
+    }
+}
+
+TEST_F(AceptacionConPagos, UnCodigoPendienteRechazadoDejaLaVentanaAbierta)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    window::SetBoxText(*w.TxtAux1, QStringLiteral("ZZ"));
+    window::SetBoxText(*w.TxtAux2, QStringLiteral("1210"));
+    auto avisos = ScriptedUi::recording(ui::vbOK);
+    w.CmdAceptar->click();
+    ASSERT_EQ(avisos.boxes().size(), 1u);
+    EXPECT_TRUE(avisos.boxes()[0].text.startsWith(QStringLiteral("Tipo de Movimiento Incorrecto!!!")));
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("ZZ"));
+    EXPECT_FALSE(w.CargoMediosDePago());
+    w.Ventana().hide();
+}
+
+} // namespace
