@@ -12,6 +12,8 @@
 #include "platform/window/BoxText.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
+#include "totals/clsTotalesComun.h"
+#include "platform/window/FlexGridView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -407,6 +409,73 @@ TEST_F(Entrega, OtraVentanaModalAbierta)
     EXPECT_EQ(t.mSubtotal, C("5"));
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// A cash payment typed in the quick-entry boxes, then F2: accepted with its
+// payment; the window stays, hidden, with the payment grid for the caller,
+// until the next document, which gets a new window.
+TEST_F(Entrega, PagoEnEfectivoYF2)
+{
+    clsTotales t;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        w.TxtAux1->setFocus();
+        QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+        QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        QTest::keyClicks(w.TxtAux2, QStringLiteral("735"));
+        QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+        Tecla(d, Qt::Key_F2);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("735"));
+    EXPECT_EQ(t.mTotalDebitos, C("735"));
+    EXPECT_EQ(t.mTotalCobrado, C("735"));
+    EXPECT_EQ(t.mPercepcionIVA, C("18"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("12"));
+    EXPECT_TRUE(t.mTienePagos);
+    FrmMvVentasTotales& w = t.FrmMvVTotales();
+    ASSERT_TRUE(w.Cargado());
+    EXPECT_FALSE(w.Ventana().isVisible());
+    const window::FlexGrid& pagos = *w.MSFlexGrid2;
+    EXPECT_EQ(pagos.TextMatrix(1, 0).trimmed(), QStringLiteral("EF"));
+    EXPECT_EQ(totales::VM(pagos.TextMatrix(1, 7)), C("735"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+
+    ui.onModal([&](QDialog& d) {
+        const FrmMvVentasTotales& nueva = t.FrmMvVTotales();
+        EXPECT_TRUE(vb::Trim(nueva.MSFlexGrid2->TextMatrix(1, 0)).isEmpty());
+        d.hide();
+    });
+    Totaliza(t);
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+}
+
+// Payments disabled and none entered: F2 on the totals tab accepts at once;
+// no payments, no receipt, and the window goes.
+TEST_F(Entrega, SinFilasDePago)
+{
+    clsTotales t;
+    t.mNoMostrarMediosDePago = true;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        Tecla(d, Qt::Key_F2);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("735"));
+    EXPECT_EQ(t.mNetoGravado, C("600"));
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.mImprimirRecibo);
+    EXPECT_EQ(t.mTotalCobrado, Currency());
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
 } // namespace
