@@ -478,4 +478,55 @@ TEST_F(Entrega, SinFilasDePago)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
+// The cash payment the window offers in the quick-entry boxes, still
+// pending at F2, becomes the document's payment.
+TEST_F(Entrega, UnPagoPendienteAlF2)
+{
+    Configura(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"));
+    clsTotales t;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        const FrmMvVentasTotales& w = t.FrmMvVTotales();
+        EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
+        EXPECT_EQ(totales::VM(window::BoxText(*w.TxtAux2)), C("735"));
+        Tecla(d, Qt::Key_F2);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotalCobrado, C("735"));
+    EXPECT_TRUE(t.mTienePagos);
+    EXPECT_TRUE(t.FrmMvVTotales().Cargado());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// F2 from the totals tab without payments sends the operator to the payments
+// tab twice; the third F2 accepts, with no payments and no receipt.
+TEST_F(Entrega, AceptarDesdeTotalesSeRedirigeDosVeces)
+{
+    clsTotales t;
+    int redirigida = 0;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        w.SSTab1->setCurrentIndex(0);
+        for (int i = 0; i < 3 && d.isVisible(); ++i) {
+            Tecla(d, Qt::Key_F2);
+            if (d.isVisible()) {
+                ++redirigida;
+                EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+            }
+        }
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    EXPECT_EQ(redirigida, 2);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("735"));
+    EXPECT_FALSE(t.mTienePagos);
+    EXPECT_FALSE(t.mImprimirRecibo);
+    EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 } // namespace
