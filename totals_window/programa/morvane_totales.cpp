@@ -7,19 +7,18 @@
 //
 // Exit status: 0 after totalling, 1 when the sale is not in the database (and
 // the connection object's own status when the database cannot be opened).
+#include "platform/window/Aplicacion.h"
 #include "startup/ModInicio.h"
 #include "startup/ModLineaComandos.h"
 #include "totals/clsTotales.h"
 #include "totals_window/programa/CargaVenta.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     BorraClaveDeArgumentos(argc, argv);
-    QApplication app(argc, argv);
+    window::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morvane-totales"));
     QString cadena;
     ConectarBase(false, QString(), cadena, 3);   // returns only with the database open
