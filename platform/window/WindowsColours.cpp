@@ -83,6 +83,11 @@ void PaintBox(QWidget& box, qint64 back, qint64 text)
     p.setColor(QPalette::Button, fondo);
     p.setColor(QPalette::Text, letra);
     p.setColor(QPalette::ButtonText, letra);
+    // A label or a frame paints with the window roles, not the box ones.
+    if (box.backgroundRole() == QPalette::Window)
+        p.setColor(QPalette::Window, fondo);
+    if (box.foregroundRole() == QPalette::WindowText)
+        p.setColor(QPalette::WindowText, letra);
     box.setPalette(p);
     box.setAutoFillBackground(true);
     box.setProperty("BackColor", back);

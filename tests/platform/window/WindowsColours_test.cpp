@@ -3,6 +3,7 @@
 #include "platform/window/WindowsColours.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <gtest/gtest.h>
@@ -64,6 +65,20 @@ TEST(WindowsColours, FocusColoursAreTheCallers)
     EXPECT_EQ(caja.palette().color(QPalette::Base), QColor(255, 255, 0));
     window::PaintFocus(caja, false, 0x00FFFF, 0x8000000F);
     EXPECT_EQ(caja.palette().color(QPalette::Base), QGuiApplication::palette().color(QPalette::Button));
+}
+
+// A box and a label both show the colours they are painted with (a label
+// paints with the window roles).
+TEST(WindowsColours, PaintBoxColoursBoxesAndLabels)
+{
+    QLineEdit caja;
+    QLabel etiqueta;
+    for (QWidget* w : {static_cast<QWidget*>(&caja), static_cast<QWidget*>(&etiqueta)}) {
+        window::PaintBox(*w, window::vbRed, window::vbWhite);
+        EXPECT_EQ(w->palette().color(w->backgroundRole()), QColor(255, 0, 0)) << w->metaObject()->className();
+        EXPECT_EQ(w->palette().color(w->foregroundRole()), QColor(255, 255, 255)) << w->metaObject()->className();
+        EXPECT_TRUE(w->autoFillBackground());
+    }
 }
 
 } // namespace
