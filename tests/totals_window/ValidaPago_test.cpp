@@ -111,6 +111,22 @@ protected:
         EXPECT_EQ(w.mCampoInvalido, !mensaje.isEmpty());
     }
 
+    // Row 1 paid with the credit card "TC" in 3 instalments (a 10 surcharge
+    // on 200), chosen in the real instalments dialog.
+    void TarjetaEnTresCuotas(FrmMvVentasTotales& w)
+    {
+    w.pTotal = Monto("1000");
+    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("200"));
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
+        f.CmdAceptar->click();
+    });
+    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    }
+
     static QString Fecha(int dia) { return vb::CStr(QDateTime(QDate(2026, 12, dia), QTime(0, 0))); }
 
     static const QString& Listado()
@@ -328,16 +344,7 @@ TEST_F(ValidaPago, CuentaDeTarjetaConRecargo)
 {
     VentanaContada w;
     Prepara(w);
-    w.pTotal = Monto("1000");
-    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("200"));
-    m_ui->onModal([&](QDialog& d) {
-        auto& f = static_cast<FrmCuotas&>(d);
-        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
-        f.CampoValida(f.TxtFields[0]);
-        window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
-        f.CmdAceptar->click();
-    });
-    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    TarjetaEnTresCuotas(w);
     const Celdas esperadas = {{7, "210"}, {9, "4510"}, {10, "1"}, {11, "3"}, {12, "1"}, {13, "@10"}};
     for (const auto& [col, texto] : esperadas)
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
@@ -351,16 +358,7 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
 {
     VentanaContada w;
     Prepara(w);
-    w.pTotal = Monto("1000");
-    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("200"));
-    m_ui->onModal([&](QDialog& d) {
-        auto& f = static_cast<FrmCuotas&>(d);
-        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
-        f.CampoValida(f.TxtFields[0]);
-        window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
-        f.CmdAceptar->click();
-    });
-    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    TarjetaEnTresCuotas(w);
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("@10"));
 
     window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("150.00"));
