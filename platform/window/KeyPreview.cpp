@@ -23,8 +23,13 @@ KeyPreview::~KeyPreview()
 
 bool KeyPreview::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyRelease)
-        m_lastEvent = nullptr;   // the key is over: a new one may come at the same address
+    // The key is over when it is released in this window: a new one may then
+    // come at the same address. Keys pressed and released in another window
+    // meanwhile (a lookup the key opened) do not end it.
+    if (e->type() == QEvent::KeyRelease && o->isWidgetType()
+        && static_cast<QWidget*>(o)->window() == m_window
+        && static_cast<const QKeyEvent*>(e)->key() == m_lastKey)
+        m_lastEvent = nullptr;
     if (e->type() != QEvent::KeyPress || !m_window || !m_keyDown || !o->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(o);
@@ -32,11 +37,15 @@ bool KeyPreview::eventFilter(QObject* o, QEvent* e)
         return false;
     // A key the focused control leaves unhandled travels up to its parents:
     // the window previews it once, when it first arrives.
-    if (e == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
+    const auto* tecla = static_cast<const QKeyEvent*>(e);
+    if (e == m_lastEvent && tecla->key() == m_lastKey && tecla->timestamp() == m_lastTimestamp && m_lastReceiver
+        && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
         return false;
     m_lastEvent = e;
     m_lastReceiver = receiver;
     const auto& k = static_cast<const QKeyEvent&>(*e);
+    m_lastKey = k.key();
+    m_lastTimestamp = k.timestamp();
     if (MovesFocus(k))
         return false;
     const Key key = TranslateKey(k);

@@ -32,6 +32,8 @@ private:
     Handler m_keyDown;
     const QEvent* m_lastEvent = nullptr;   // the key being previewed, while it travels up to the window
     QPointer<QWidget> m_lastReceiver;
+    int m_lastKey = 0;
+    quint64 m_lastTimestamp = 0;
 };
 
 } // namespace window

@@ -134,6 +134,33 @@ TEST(KeyPreview, LaVentanaVeLaTeclaPrimero)
     EXPECT_EQ(caja->text(), QStringLiteral("a"));
 }
 
+// A key whose handler opens another window (a lookup on F5) in which the
+// operator presses and releases other keys is still previewed only once on
+// its way up to the window.
+TEST(KeyPreview, UnaTeclaQueAbreOtraVentanaSeVeUnaSolaVez)
+{
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    QWidget consulta;
+    auto* busqueda = new QLineEdit(&consulta);
+    int vistas = 0;
+    window::KeyPreview preview(ventana, [&](int& code, int) {
+        if (code != window::vbKeyF5)
+            return;
+        ++vistas;
+        // The operator picks a row in the other window with Enter.
+        QTest::keyClick(busqueda, Qt::Key_Return);
+    });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_F5);
+    EXPECT_EQ(vistas, 1);
+    QTest::keyClick(caja, Qt::Key_F5);
+    EXPECT_EQ(vistas, 2);
+}
+
 class Dialogo : public window::FormDialog {
 public:
     explicit Dialogo(bool conCancelar)
