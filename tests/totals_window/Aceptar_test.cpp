@@ -303,6 +303,23 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
     EXPECT_EQ(w.pNetoGravado, Monto("1000"));
 }
 
+// With a general discount the acceptance recomputes the totals after adding
+// the surcharge; the amount owed handed back still holds the surcharge.
+TEST_F(AceptacionConPagos, UnRecargoDeTarjetaConDescuentoGeneralSigueEnLaDeuda)
+{
+    FrmMvVentasTotales w;
+    w.pDescuento = 10;
+    Muestra(w);
+    ASSERT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1089.00"));
+    Pagos(w, {{"TJ", "1197.90", "@108.90"}});
+    w.SSTab1->setCurrentIndex(1);
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.pAcepto, true);
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Debitos)), Monto("1197.90"));
+    EXPECT_EQ(w.pNetoGravado, Monto("900"));
+}
+
 TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionVuelvaAMediosDePago)
 {
     FrmMvVentasTotales w;
