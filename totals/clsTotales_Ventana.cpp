@@ -228,9 +228,13 @@ void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& Tc
     Paso([&] {
         w.pTotalCobrarComanda = mTotalCobrarComanda;
         w.pTotal = mTotalCobrarComanda;
-        w.YaPaso = true;
         w.TcCtrol = TcCtrol;
         w.PEnControladorFiscal = PEnControladorFiscal;
+        // The window loads now, with every property set, so that its load
+        // (which clears the flag) comes before it: the amount to collect is
+        // the debt once, at the load, and later offers start from the balance.
+        w.Cargar();
+        w.YaPaso = true;
     });
 }
 

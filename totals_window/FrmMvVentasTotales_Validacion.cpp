@@ -171,8 +171,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 CalcularTotales(true, true);
                 // A document with a perception code has its perceptions recomputed,
                 // also after a discount brought them to 0.
-                if (!pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty()))
+                if (!pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty())) {
                     RecalculaPercepcion(cambiado);
+                    // The debt of the payments tab follows the total rebuilt
+                    // with the new perceptions, not the one computed before them.
+                    window::SetBoxText(*TxtTot_Debitos, Formateado(vb::CStr(pTotal)));
+                }
             }
         } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;

@@ -9,16 +9,19 @@
 // total 735.
 #include "BaseTotales.h"
 #include "database/DB_Dll.h"
+#include "payments/FrmCuotas.h"
 #include "platform/window/BoxText.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 #include "totals/clsTotalesComun.h"
+#include "startup/ModGlobal.h"
 #include "platform/window/FlexGridView.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -526,6 +529,101 @@ TEST_F(Entrega, AceptarDesdeTotalesSeRedirigeDosVeces)
     EXPECT_FALSE(t.mTienePagos);
     EXPECT_FALSE(t.mImprimirRecibo);
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A card whose account has instalment plans with a surcharge: the
+// instalments dialog offers the whole debt, perceptions apart (no surcharge
+// on them); 3 instalments take the 5 % plan, 5 % of 705 = 35.25. The row
+// carries the surcharge and the amount charged to the card, and F2 accepts
+// with the surcharge owed by the document on top of its total.
+TEST_F(Entrega, TarjetaConPlanDeRecargo)
+{
+    clsTotales t;
+    bool cuotas = false;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+        ui.onModal([&](QDialog& dialogo) {
+            cuotas = true;
+            auto& f = static_cast<FrmCuotas&>(dialogo);
+            EXPECT_EQ(f.pTotalTjt, C("735"));
+            EXPECT_EQ(f.pTotalPer, C("30"));
+            window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+            f.CampoValida(f.TxtFields[0]);
+            window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
+            f.CmdAceptar->click();
+        });
+        w.TxtAux1->setFocus();
+        QTest::keyClicks(w.TxtAux1, QStringLiteral("TC"));
+        QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+        Tecla(d, Qt::Key_F2);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    EXPECT_TRUE(cuotas);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("735"));
+    EXPECT_EQ(t.mTotalDebitos, C("770.25"));
+    EXPECT_EQ(t.mTotalCobrado, C("770.25"));
+    EXPECT_EQ(t.mTotalAnticipo, Currency());
+    EXPECT_EQ(t.mPercepcionIVA, C("18"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("12"));
+    EXPECT_TRUE(t.mTienePagos);
+    const window::FlexGrid& pagos = *t.FrmMvVTotales().MSFlexGrid2;
+    EXPECT_EQ(pagos.TextMatrix(1, 0).trimmed(), QStringLiteral("TC"));
+    EXPECT_EQ(totales::VM(pagos.TextMatrix(1, 7)), C("770.25"));
+    EXPECT_EQ(pagos.TextMatrix(1, 9), QStringLiteral("4510"));
+    EXPECT_EQ(pagos.TextMatrix(1, 11), QStringLiteral("3"));
+    EXPECT_EQ(pagos.TextMatrix(1, 13), QStringLiteral("@35.25"));
+    EXPECT_TRUE(vb::Trim(pagos.TextMatrix(2, 0)).isEmpty());
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A 10 % discount typed on the totals tab: the net goes from 600 to 540 and
+// the perceptions are recomputed on it (VAT 3 % = 16.20, IIBB 2 % = 10.80),
+// VAT 75.60 + 18.90: total 661.50, which the operator pays in cash before F2.
+TEST_F(Entrega, UnDescuentoRecalculaLasPercepciones)
+{
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
+    clsTotales t;
+    ui.onModal([&](QDialog& d) {
+        Activa(d);
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit* porcentaje = w.Campo(QStringLiteral("PorcentDescuento"));
+        ASSERT_NE(porcentaje, nullptr);
+        porcentaje->setFocus();
+        porcentaje->selectAll();
+        QTest::keyClicks(porcentaje, QStringLiteral("10"));
+        QTest::keyClick(porcentaje, Qt::Key_Return);
+        EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("PercepIVA")))), C("16.2"));
+        EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("PercepIB")))), C("10.8"));
+        EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total")))), C("661.5"));
+        EXPECT_EQ(totales::VM(window::BoxText(*w.TxtTot_Debitos)), C("661.5"));
+
+        w.SSTab1->setCurrentIndex(1);
+        w.TxtAux1->setFocus();
+        QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+        QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+        window::SetBoxText(*w.TxtAux2, QString());
+        QTest::keyClicks(w.TxtAux2, QStringLiteral("661.50"));
+        QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+        Tecla(d, Qt::Key_F2);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Totaliza(t);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento, 10);
+    EXPECT_EQ(t.mImporteDescuento, C("60"));
+    EXPECT_EQ(t.mNetoGravado, C("540"));
+    EXPECT_EQ(t.mPercepcionIVA, C("16.2"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("10.8"));
+    EXPECT_EQ(t.mTotal, C("661.5"));
+    EXPECT_EQ(t.mTotalDebitos, C("661.5"));
+    EXPECT_EQ(t.mTotalCobrado, C("661.5"));
+    EXPECT_TRUE(t.mTienePagos);
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
