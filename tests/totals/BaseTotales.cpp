@@ -20,7 +20,14 @@ void BaseTotales::SetUp()
     observador = std::make_unique<Sustituto<ADODB::Connection::Observer>>(
         base.gCnn()->StatementObserver(), [this](const QString& s) { sentencias << s; });
     // The shared sales window's grid starts empty in every test.
-    window::HeadlessFlexGrid& otros = FrmMvVentas::Instancia().MSFlexGrid3;
+    // The sales window lives for the whole run: its grids go back to empty.
+    FrmMvVentas& ventas = FrmMvVentas::Instancia();
+    for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
+        g->setRows(1);
+        g->setCols(2);
+        g->Clear();
+    }
+    window::HeadlessFlexGrid& otros = ventas.MSFlexGrid3;
     otros.setCols(2);
     otros.setRows(2);
     otros.Clear();
@@ -32,7 +39,14 @@ void BaseTotales::TearDown()
     DB_Dll& base = gDB();
     if (base.gCnn()->State() != ADODB::adStateClosed) base.gCnn()->Close();
     base.gOpenFlag = false;
-    window::HeadlessFlexGrid& otros = FrmMvVentas::Instancia().MSFlexGrid3;
+    // The sales window lives for the whole run: its grids go back to empty.
+    FrmMvVentas& ventas = FrmMvVentas::Instancia();
+    for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
+        g->setRows(1);
+        g->setCols(2);
+        g->Clear();
+    }
+    window::HeadlessFlexGrid& otros = ventas.MSFlexGrid3;
     otros.setCols(2);
     otros.setRows(2);
     otros.Clear();

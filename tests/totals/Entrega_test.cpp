@@ -40,16 +40,6 @@ protected:
               {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}}, {{0, "B"}, {7, "1"}, {17, "200"}, {33, "10.5"}}});
         Llena(v.MSFlexGrid3, ColsOtros, {{{0, "F"}, {1, "100"}}});
     }
-    void TearDown() override
-    {
-        FrmMvVentas& v = FrmMvVentas::Instancia();
-        for (window::HeadlessFlexGrid* g : {&v.MSFlexGrid1, &v.MSFlexGrid2}) {
-            g->setRows(1);
-            g->setCols(2);
-            g->Clear();
-        }
-        BaseTotales::TearDown();
-    }
 
     // The caller's steps: the silent total as the amount to collect, then
     // Totalizar on the sales window's grids.

@@ -11,19 +11,7 @@ namespace {
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
 
-class VentaDeMuestra : public BaseTotales {
-protected:
-    void TearDown() override
-    {
-        FrmMvVentas& v = FrmMvVentas::Instancia();
-        for (window::HeadlessFlexGrid* g : {&v.MSFlexGrid1, &v.MSFlexGrid2}) {
-            g->setRows(1);
-            g->setCols(2);
-            g->Clear();
-        }
-        BaseTotales::TearDown();
-    }
-};
+using VentaDeMuestra = BaseTotales;
 
 TEST_F(VentaDeMuestra, SeCargaYSeTotaliza)
 {
