@@ -6,6 +6,26 @@
 #include "platform/runtime/regional.h"
 #include "totals_window/FrmMvVentas.h"
 
+namespace {
+
+// The sales window lives for the whole run: every test starts and ends with
+// its grids empty.
+void VaciaVentas()
+{
+    FrmMvVentas& ventas = FrmMvVentas::Instancia();
+    for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
+        g->setRows(1);
+        g->setCols(2);
+        g->Clear();
+    }
+    window::HeadlessFlexGrid& otros = ventas.MSFlexGrid3;
+    otros.setCols(2);
+    otros.setRows(2);
+    otros.Clear();
+}
+
+} // namespace
+
 void BaseTotales::SetUp()
 {
     ASSERT_TRUE(entorno.Valido());
@@ -19,18 +39,7 @@ void BaseTotales::SetUp()
     DB_Dll& base = gDB();
     observador = std::make_unique<Sustituto<ADODB::Connection::Observer>>(
         base.gCnn()->StatementObserver(), [this](const QString& s) { sentencias << s; });
-    // The shared sales window's grid starts empty in every test.
-    // The sales window lives for the whole run: its grids go back to empty.
-    FrmMvVentas& ventas = FrmMvVentas::Instancia();
-    for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
-        g->setRows(1);
-        g->setCols(2);
-        g->Clear();
-    }
-    window::HeadlessFlexGrid& otros = ventas.MSFlexGrid3;
-    otros.setCols(2);
-    otros.setRows(2);
-    otros.Clear();
+    VaciaVentas();
 }
 
 void BaseTotales::TearDown()
@@ -39,17 +48,7 @@ void BaseTotales::TearDown()
     DB_Dll& base = gDB();
     if (base.gCnn()->State() != ADODB::adStateClosed) base.gCnn()->Close();
     base.gOpenFlag = false;
-    // The sales window lives for the whole run: its grids go back to empty.
-    FrmMvVentas& ventas = FrmMvVentas::Instancia();
-    for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
-        g->setRows(1);
-        g->setCols(2);
-        g->Clear();
-    }
-    window::HeadlessFlexGrid& otros = ventas.MSFlexGrid3;
-    otros.setCols(2);
-    otros.setRows(2);
-    otros.Clear();
+    VaciaVentas();
 }
 
 void BaseTotales::Ejecuta(const QString& sql) { gDB().gCnn()->Execute(sql); }
