@@ -221,6 +221,25 @@ private:
     clsUtil& util();
 };
 
+// Closes a read-only recordset when the scope ends, however it ends; a
+// failure to close it is not reported (closing what was only read changes
+// nothing).
+//
+//   ADODB::RecordsetPtr rs;
+//   const RecordsetCerradoAlSalir cierra{db, rs};
+//   db.AbrirRecordset(sql, rs);
+struct RecordsetCerradoAlSalir {
+    DB_Dll& db;
+    ADODB::RecordsetPtr& rs;
+    ~RecordsetCerradoAlSalir()
+    {
+        try {
+            if (rs) db.CierraRecordset(rs);
+        } catch (...) {
+        }
+    }
+};
+
 // The three connection objects of the run, each created on first use and
 // kept to the end: the main connection, the statistics connection and the
 // lookup window's alternative connection.

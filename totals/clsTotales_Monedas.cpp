@@ -41,17 +41,7 @@ Currency clsTotales::ImporteMoneda(Currency Importe, bool& lHayError, const QStr
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = ")
                           + db.SQLValue(cuando, QStringLiteral("'")) + QStringLiteral(" "),
                       rs);
-    const struct Cierra {
-        DB_Dll& db;
-        ADODB::RecordsetPtr& rs;
-        ~Cierra()
-        {
-            try {
-                if (rs) db.CierraRecordset(rs);
-            } catch (...) {   // closing a read-only recordset changes nothing worth reporting
-            }
-        }
-    } cierra{db, rs};
+    const RecordsetCerradoAlSalir cierra{db, rs};
 
     if (rs && !rs->Eof()) {
         // A rate stored as 0 or left empty is no rate: converting at parity

@@ -95,17 +95,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
     bool paquete = false;
     qint32 tamano = 0;             // the pack size when paquete
     ADODB::RecordsetPtr rs;
-    const struct Cierra {
-        DB_Dll& db;
-        ADODB::RecordsetPtr& rs;
-        ~Cierra()
-        {
-            try {
-                if (rs) db.CierraRecordset(rs);
-            } catch (...) {   // closing a read-only recordset changes nothing worth reporting
-            }
-        }
-    } cierra{db, rs};
+    const RecordsetCerradoAlSalir cierra{db, rs};
 
     const bool deLista = !IdLista.isEmpty();
     QString codigo, condicion, columna, monedaLista;
