@@ -13,37 +13,13 @@
 //       qint16 clase = 1;
 //       Currency p = t.ImporteLista("1", clase, "OF1");
 //   }
-#include "EntornoDePrueba.h"
+#include "BaseEmpresa.h"
 #include "ScriptedUi.h"
-#include "platform/ado/ado.h"
-#include "platform/runtime/Sustituto.h"
-#include "platform/runtime/regional.h"
-#include "startup/ModGlobal.h"
 
-#include <QString>
-#include <QStringList>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-class BasePrecios : public ::testing::Test {
+class BasePrecios : public BaseEmpresa {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // Sets (or adds) a configuration key; Quita removes it.
-    void Configura(const QString& clave, const QString& valor);
-    void Quita(const QString& clave);
-    void Ejecuta(const QString& sql);
-    // The statements sent that mention `texto` (ignoring case).
-    QStringList Sentencias(const QString& texto) const;
-
-    EntornoDePrueba entorno;
-    RegionalGuard regional{QStringLiteral("C")};
-    Sustituto<QString> nombre{NombreEjecutableFijado(), QStringLiteral("morvanu")};
-    Sustituto<QString> decimales{gCantidadDecimales, QStringLiteral("2")};
     Sustituto<bool> multimoneda{gUsaMultilesMonedas, false};
     ScriptedUi ui = ScriptedUi::recording(ui::vbOK);
-    QStringList sentencias;
-    std::unique_ptr<Sustituto<ADODB::Connection::Observer>> observador;
 };

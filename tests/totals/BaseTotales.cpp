@@ -1,9 +1,5 @@
 #include "BaseTotales.h"
 
-#include "EmpresaDePrueba.h"
-#include "database/DB_Dll.h"
-#include "platform/ado/DatabaseFiles.h"
-#include "platform/runtime/regional.h"
 #include "totals_window/FrmMvVentas.h"
 
 namespace {
@@ -28,42 +24,16 @@ void VaciaVentas()
 
 void BaseTotales::SetUp()
 {
-    ASSERT_TRUE(entorno.Valido());
     const QString db = QStringLiteral(MORVANE_DB_DIR);
-    QString error;
-    ASSERT_TRUE(AbreEmpresaDePrueba(QStringLiteral("SRVTOT"),
-                                    {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql"),
-                                     QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/totales_fixture.sql")},
-                                    &error))
-        << error.toStdString();
-    DB_Dll& base = gDB();
-    observador = std::make_unique<Sustituto<ADODB::Connection::Observer>>(
-        base.gCnn()->StatementObserver(), [this](const QString& s) { sentencias << s; });
+    Abre(QStringLiteral("SRVTOT"), {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql"),
+                                    QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/totales_fixture.sql")});
     VaciaVentas();
 }
 
 void BaseTotales::TearDown()
 {
-    observador.reset();
-    DB_Dll& base = gDB();
-    if (base.gCnn()->State() != ADODB::adStateClosed) base.gCnn()->Close();
-    base.gOpenFlag = false;
+    BaseEmpresa::TearDown();
     VaciaVentas();
-}
-
-void BaseTotales::Ejecuta(const QString& sql) { gDB().gCnn()->Execute(sql); }
-
-void BaseTotales::Configura(const QString& clave, const QString& valor)
-{
-    Quita(clave);
-    DB_Dll& db = gDB();
-    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES (%1, %2, 'DATOS')")
-                .arg(db.SQLValue(clave, QStringLiteral("'")), db.SQLValue(valor, QStringLiteral("'"))));
-}
-
-void BaseTotales::Quita(const QString& clave)
-{
-    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = ") + gDB().SQLValue(clave, QStringLiteral("'")));
 }
 
 void BaseTotales::Programa(const QString& nombre) { FijaNombreEjecutable(nombre); }

@@ -5,35 +5,22 @@
 // VAT book row, supplier discounts), the shared connection opened on it, two
 // configured decimals, a neutral executable name and a recording message
 // service. The grids are built from row literals.
-#include "EntornoDePrueba.h"
+#include "BaseEmpresa.h"
 #include "ScriptedUi.h"
-#include "platform/runtime/Sustituto.h"
-#include "platform/ado/ado.h"
-#include "platform/runtime/regional.h"
 #include "platform/window/FlexGrid.h"
-#include "startup/ModGlobal.h"
-
-#include <QString>
-#include <QStringList>
-#include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <utility>
 #include <vector>
 
 // One line: (column, text) pairs; the other cells stay empty.
 using Celdas = std::vector<std::pair<int, const char*>>;
 
-class BaseTotales : public ::testing::Test {
+class BaseTotales : public BaseEmpresa {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Sets (or adds) a configuration key.
-    void Configura(const QString& clave, const QString& valor);
-    void Quita(const QString& clave);
-    void Ejecuta(const QString& sql);
     // The program's name as the engine reads it.
     void Programa(const QString& nombre);
 
@@ -44,15 +31,9 @@ protected:
     static constexpr int ColsArticulos = 97;
     static constexpr int ColsOtros = 7;
 
-    EntornoDePrueba entorno;
-    RegionalGuard regional{QStringLiteral("C")};
-    Sustituto<QString> nombre{NombreEjecutableFijado(), QStringLiteral("morvanu")};
-    Sustituto<QString> decimales{gCantidadDecimales, QStringLiteral("2")};
     Sustituto<bool> maderera{gMaderera, false};
     Sustituto<QString> unidadM3{gUnidadMedidaM3, QString()};
     Sustituto<QString> unidadBL{gUnidadMedidaBL, QString()};
     Sustituto<QString> unidadKG{gUnidadMedidaKG, QString()};
     ScriptedUi ui = ScriptedUi::recording(2);   // a dialog's "Cancelar" leaves
-    QStringList sentencias;                      // statements sent, in order
-    std::unique_ptr<Sustituto<ADODB::Connection::Observer>> observador;
 };
