@@ -38,13 +38,8 @@ protected:
     void Muestra(FrmMvVentasTotales& w, const QString& neto = QStringLiteral("1000"),
                  const QString& tasa = QStringLiteral("21"))
     {
-        w.pCondicionIVA = QStringLiteral("1");
-        w.pAlicIVA = tasa;
         w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
-        w.pParcial = w.pNetoGravado = Currency::fromInvariantString(neto);
-        w.Cargar();
-        w.Ventana().show();
-        Activa(w.Ventana());
+        MuestraDocumento(w, neto, tasa);
     }
     static void Tecla(Qt::Key k)
     {

@@ -50,12 +50,7 @@ protected:
     // first payment line, column 0.
     static void Muestra(FrmMvVentasTotales& w)
     {
-        w.pCondicionIVA = QStringLiteral("1");
-        w.pAlicIVA = QStringLiteral("21");
-        w.pParcial = w.pNetoGravado = Monto("100");
-        w.Cargar();
-        w.Ventana().show();
-        Activa(w.Ventana());
+        MuestraDocumento(w);
         w.SSTab1->setCurrentIndex(1);
         w.MSFlexGrid2->setRow(1);
         w.MSFlexGrid2->setCol(0);

@@ -64,3 +64,13 @@ void FixtureTotales::LineaOtros(const QString& concepto, const QString& neto, co
     g.setTextMatrix(fila, 1, neto);
     g.setTextMatrix(fila, 2, conIva);
 }
+
+void FixtureTotales::MuestraDocumento(FrmMvVentasTotales& w, const QString& neto, const QString& tasa)
+{
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = tasa;
+    w.pParcial = w.pNetoGravado = Currency::fromInvariantString(neto);
+    w.Cargar();
+    w.Ventana().show();
+    Activa(w.Ventana());
+}

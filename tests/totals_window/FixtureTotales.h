@@ -32,6 +32,10 @@ protected:
     static Currency Monto(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
     // A line of the sales window's other-concepts grid.
     static void LineaOtros(const QString& concepto, const QString& neto, const QString& conIva);
+    // The window with a document of `neto` taxed at `tasa` %, as the engine
+    // hands it (condition 1), loaded, shown without blocking and active.
+    static void MuestraDocumento(FrmMvVentasTotales& w, const QString& neto = QStringLiteral("100"),
+                                 const QString& tasa = QStringLiteral("21"));
 
     QMap<QString, QString> m_cfg;
     QMap<QString, QString> m_cuentas;                       // codigoopcional -> DESCRIPCION

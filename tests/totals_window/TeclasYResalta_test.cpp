@@ -27,15 +27,7 @@ namespace {
 class Teclas : public FixtureTotales {
 protected:
     // The window loaded, shown without blocking and active.
-    void Muestra(VentanaContada& w)
-    {
-        w.pCondicionIVA = QStringLiteral("1");
-        w.pAlicIVA = QStringLiteral("21");
-        w.pParcial = w.pNetoGravado = Monto("100");
-        w.Cargar();
-        w.Ventana().show();
-        Activa(w.Ventana());
-    }
+    void Muestra(VentanaContada& w) { MuestraDocumento(w); }
     static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QWidget* destino = QApplication::focusWidget();
