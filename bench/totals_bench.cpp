@@ -6,8 +6,8 @@
 //   BM_LazoPlano             the loop.
 // Both run in one program on one database (embedded engine); min, median and
 // max are reported over the repetitions.
+#include "EmpresaDePrueba.h"
 #include "database/DB_Dll.h"
-#include "platform/ado/DatabaseFiles.h"
 #include "platform/runtime/regional.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -33,21 +33,14 @@ bool PrepararBase()
     gCarpeta = std::make_unique<QTemporaryDir>();
     qputenv("MORVANE_DATA", gCarpeta->path().toUtf8());
     qputenv("MORVANE_HOME", gCarpeta->path().toUtf8());
-    const QString ruta = DatabaseFiles::DatabasePath(QStringLiteral("BENCH"), QStringLiteral("EMPRESA"));
     QString error;
-    if (!DatabaseFiles::CreateDatabaseFromScripts(
-            ruta, {QStringLiteral(MORVANE_DB_DIR "/schema.sql"), QStringLiteral(MORVANE_DB_DIR "/sample.sql")}, &error)) {
+    if (!AbreEmpresaDePrueba(QStringLiteral("BENCH"),
+                             {QStringLiteral(MORVANE_DB_DIR "/schema.sql"), QStringLiteral(MORVANE_DB_DIR "/sample.sql")},
+                             &error, QStringLiteral("sa"))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
     DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("BENCH");
-    db.gDBName = QStringLiteral("EMPRESA");
-    db.gUsuario = QStringLiteral("sa");
-    db.gEsAdmin = true;
-    db.gConnString = QStringLiteral("Provider=SQLOLEDB;Server=BENCH;Database=EMPRESA;UId=sa;Pwd=;");
-    db.gCnn()->Open(db.gConnString);
-    db.gOpenFlag = true;
     for (const char* sql : {
              "DELETE FROM TA_PERCEPCION",
              "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVA', '21', 'VENTAS')",
