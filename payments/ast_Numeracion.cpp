@@ -77,6 +77,11 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
         return paso([&] { db.AbrirRecordset(QString(sql), rs); })
                && paso([&] { hay = !rs->Bof() && !rs->Fields()["Ultimo"].IsNull(); });
     };
+    // The same two steps for a statement whose rows are only counted: `hay`,
+    // it gave at least one.
+    const auto hayFilas = [&](const QString& sql, bool& hay) {
+        return paso([&] { db.AbrirRecordset(QString(sql), rs); }) && paso([&] { hay = !rs->Bof(); });
+    };
 
     if (!SinAlias && !paso([&] { TipoComprobante = ObtenerTCNumeracion(TipoComprobante); }))
         return;
@@ -100,13 +105,9 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
         // its branch and letter (an equal number moves too).
         const QString tabla = viajes ? QStringLiteral("MV_VIAJES") : QStringLiteral("V_MV_STOCK");
         bool guardado = false;
-        if (!paso([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = ")
-                                      + Literal(tc) + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(id),
-                                  rs);
-            }))
-            return;
-        if (!paso([&] { guardado = !rs->Bof(); }))
+        if (!hayFilas(QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = ") + Literal(tc)
+                          + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(id),
+                      guardado))
             return;
         if (guardado) {
             bool hayUltimo = false;
@@ -178,13 +179,9 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
 
     if (tc.compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0) {
         bool guardado = false;
-        if (!paso([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = ") + Literal(tc)
-                                      + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(id),
-                                  rs);
-            }))
-            return;
-        if (!paso([&] { guardado = !rs->Bof(); }))
+        if (!hayFilas(QStringLiteral("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = ") + Literal(tc)
+                          + QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(id),
+                      guardado))
             return;
         if (guardado) {
             bool hayUltimo = false;
