@@ -17,6 +17,7 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModConfiguracion.h"
+#include "startup/ModFormato.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -508,6 +509,11 @@ void FrmMvVentasTotales::EscribeCaja(const QString& dataField, const QString& te
 Currency FrmMvVentasTotales::ValorCaja(const QString& dataField) const
 {
     return gUtil().ValorMoneda(TextoCaja(dataField));
+}
+
+QString FrmMvVentasTotales::Fmt(Currency importe)
+{
+    return FmtMoneda(vb::CStr(importe), DecimalesConfigurados, false);
 }
 
 bool FrmMvVentasTotales::ConfigSI(const QString& clave) const

@@ -339,6 +339,9 @@ private:
     QString TextoCaja(const QString& dataField) const;
     void EscribeCaja(const QString& dataField, const QString& texto);
     Currency ValorCaja(const QString& dataField) const;
+    // An amount as the window writes it: the configured decimals, no
+    // thousands separator.
+    static QString Fmt(Currency importe);
     void Rechaza(const QString& mensaje);
     bool ConfigSI(const QString& clave) const;
 

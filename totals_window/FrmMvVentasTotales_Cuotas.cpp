@@ -9,19 +9,12 @@
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ModalWindow.h"
-#include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
 #include <QLineEdit>
 
 namespace {
 const QString kComilla = QStringLiteral("'");
-
-// An amount rounded to the configured decimals.
-Currency Redondeado(const Currency& importe)
-{
-    return gUtil().ValorMoneda(FmtMoneda(vb::CStr(importe), DecimalesConfigurados, false));
-}
 
 // A column read as a Boolean as the runtime converts it (a null is error 94).
 bool Booleano(const ADODB::Field& campo)
@@ -69,6 +62,8 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
     Cargar();
     const clsUtil& util = gUtil();
     DB_Dll& db = gDB();
+    // An amount rounded to the configured decimals.
+    const auto Redondeado = [&util](Currency importe) { return util.ValorMoneda(Fmt(importe)); };
     ADODB::RecordsetPtr rs;
     bool conRecargo = false;
     Currency adeudado;

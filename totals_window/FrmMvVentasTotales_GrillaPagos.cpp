@@ -11,7 +11,6 @@
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/FlexGridView.h"
-#include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
 #include <QCheckBox>
@@ -23,7 +22,6 @@
 
 namespace {
 
-QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
 
 } // namespace
 

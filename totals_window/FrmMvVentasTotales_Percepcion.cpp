@@ -12,7 +12,6 @@
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
-#include "startup/ModFormato.h"
 
 #include <QVariant>
 
@@ -97,7 +96,7 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
         // The minimum keeps its sign here: a negative one never clears the perception.
         if (Absoluto(neto) <= minimo)
             valor = Currency();
-        pPercepcionIBrutos = vb::CCur(FmtMoneda(vb::CStr(valor), DecimalesConfigurados, false));
+        pPercepcionIBrutos = vb::CCur(Fmt(valor));
         EscribeCaja(QStringLiteral("PercepIB"), vb::CStr(pPercepcionIBrutos));
     }
 
@@ -105,5 +104,5 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
     for (const char* campo : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3",
                               "ImpuestoInt", "ITC", "PercepIVA", "PercepIB"})
         pTotal += ValorCaja(QString::fromLatin1(campo));
-    EscribeCaja(QStringLiteral("Total"), FmtMoneda(vb::CStr(pTotal), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
 }

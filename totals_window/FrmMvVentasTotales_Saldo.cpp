@@ -13,14 +13,12 @@
 #include "platform/window/FlexGridView.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModBusquedas.h"
-#include "startup/ModFormato.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
 
 } // namespace
 

@@ -96,7 +96,7 @@ void FrmMvVentasTotales::TxtFields_KeyDown(int index, int& KeyCode, int /*Shift*
             neto -= ValorCaja(QString::fromLatin1(n));
         if (neto < Currency())
             neto = Currency();
-        EscribeCaja(QStringLiteral("NetoGravado"), FmtMoneda(vb::CStr(neto), DecimalesConfigurados, false));
+        EscribeCaja(QStringLiteral("NetoGravado"), Fmt(neto));
     }
 }
 
@@ -156,7 +156,7 @@ void FrmMvVentasTotales::SSTab1_Click(int /*PreviousTab*/)
                 if (pCotizacion > Currency::fromUnits(1)) {
                     pTotalCobrarComanda = pTotal * pCotizacion;
                     LBLTOTAL->setText(QStringLiteral("Total :   ")
-                                      + FmtMoneda(vb::CStr(pTotalCobrarComanda), DecimalesConfigurados, false));
+                                      + Fmt(pTotalCobrarComanda));
                 }
                 TxtAux1->setFocus();
                 MuestraVuelto();
@@ -197,6 +197,6 @@ void FrmMvVentasTotales::CmdCargaPercepciones_Click()
     if (!dialogo.pAcepto)
         return;
     QLineEdit& caja = Caja(QStringLiteral("PercepIb"));
-    window::SetBoxText(caja, FmtMoneda(vb::CStr(dialogo.pTotalPercepciones), DecimalesConfigurados, false));
+    window::SetBoxText(caja, Fmt(dialogo.pTotalPercepciones));
     CampoValida(&caja);
 }

@@ -21,7 +21,6 @@ namespace {
 // The part p % of x, rounded to four decimals.
 Currency Parte(Currency x, double p) { return Currency::fromDouble(x.toDouble() * p / 100.0); }
 
-QString Fmt(Currency x) { return FmtMoneda(vb::CStr(x), DecimalesConfigurados, false); }
 
 // An advance applied to a net: it absorbs the whole net when it covers it,
 // otherwise the net loses the advance and the advance is used up.

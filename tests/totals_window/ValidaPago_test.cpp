@@ -406,7 +406,9 @@ TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
         window::SetBoxText(*w.txtEdit2, QStringLiteral("100"));
         w.CampoValida(w.txtEdit2);
         EXPECT_EQ(m_tarjetas, c.dialogos);
-        if (c.dialogos) EXPECT_EQ(m_pedido, QStringLiteral("1.1.06|Tarjeta de crédito"));
+        if (c.dialogos) {
+            EXPECT_EQ(m_pedido, QStringLiteral("1.1.06|Tarjeta de crédito"));
+        }
         EXPECT_EQ(w.mCampoInvalido, !c.acepta);
         for (const auto& [col, texto] : c.despues)
             EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
