@@ -5,7 +5,7 @@
 #include "BaseTotales.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
-#include "totals_window/programa/CargaVenta.h"
+#include "totals_program/CargaVenta.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "startup/ModInicio.h"
 #include "startup/ModLineaComandos.h"
 #include "totals/clsTotales.h"
-#include "totals_window/programa/CargaVenta.h"
+#include "totals_program/CargaVenta.h"
 
 #include <cstdio>
 
