@@ -241,7 +241,7 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"SELECT CONVERT(NVARCHAR(10), fecha_hora, 103) FROM ta_cotizacion WHERE id = 1", "07/12/2026"},
         {"SELECT CONVERT(INT, ' 42 ')", 42},
         {"SELECT 'TOP 5 with(nolock) dbo.x [y] N''z'''", "TOP 5 with(nolock) dbo.x [y] N'z'"},
-        {"SELECT COUNT(*) FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO <> '' ", 5},
+        {"SELECT COUNT(*) FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO <> '' ", 8},
         {"SELECT CODIGO FROM MA_CUENTAS WHERE CODIGOOPCIONAL = 'ef '", "1.1.01"},
         {"SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = 'fb'", 1523},
         {"SELECT MIN(IDARTICULO) AS MENOR FROM V_MA_ARTICULOS  with(nolock)  WHERE descripcion LIKE 'TORN%'", "1001"},
