@@ -3,7 +3,6 @@
 #include "platform/runtime/regional.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 
@@ -148,10 +147,9 @@ Currency Currency::fromDouble(double value)
     // Rounded on the value's decimal form with 15 significant digits (what the
     // runtime shows of a double), so 0.00015 is a tie like the operator reads it
     // and goes to the even neighbour, instead of the binary 0.000149999...
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
+    // Written with a point whatever the process's locale.
     i128 raw = 0;
-    if (!parseNumber(QString::fromLatin1(buf), u'.', u',', false, raw)) overflow();
+    if (!parseNumber(QString::number(value, 'e', 14), u'.', u',', false, raw)) overflow();
     return fromRaw(checked(raw));
 }
 

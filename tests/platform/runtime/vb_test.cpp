@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -196,6 +198,9 @@ TEST(Currency, FromDoubleIsTheRoundingOfTheDecimalForm)
     const auto siguiente = [&] { semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL; return semilla >> 11; };
     const double tasas[] = {21, 10.5, 27, 2.5, 3, 0.5, 1.0 / 3, 100.0 / 60};
     int comparados = 0;
+    // The C library's own decimal form is the reference: written with a point.
+    const std::string localeAntes = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
     for (int i = 0; i < 200000; ++i) {
         const double importe = double(qint64(siguiente() % 200000000) - 100000000) / 10000.0;
         const double x = (i % 3 == 0) ? importe * tasas[i % 8] / 100
@@ -203,9 +208,11 @@ TEST(Currency, FromDoubleIsTheRoundingOfTheDecimalForm)
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.14e", x);
         const Currency esperado = std::fabs(x) < 1e-8 ? Currency() : Currency::fromInvariantString(QString::fromLatin1(buf));
-        ASSERT_EQ(Currency::fromDouble(x).raw(), esperado.raw()) << buf;
+        EXPECT_EQ(Currency::fromDouble(x).raw(), esperado.raw()) << buf;
+        if (Currency::fromDouble(x).raw() != esperado.raw()) break;
         ++comparados;
     }
+    std::setlocale(LC_NUMERIC, localeAntes.c_str());
     for (double empate : {0.00005, 0.00015, 0.00025, 1.00005, 2.50005, -7.12345, 123456.78905, 0.03125 / 2})
         EXPECT_EQ(Currency::fromDouble(empate).raw(),
                   Currency::fromInvariantString(QString::number(empate, 'e', 14)).raw()) << empate;
@@ -290,6 +297,21 @@ TEST(Vb, CStrOfNumbersFollowsTheRegionalDecimalSeparator)
     }
     EXPECT_EQ(vb::Str(5), QStringLiteral(" 5"));
     EXPECT_EQ(vb::Str(-5.5), QStringLiteral("-5.5"));
+}
+
+// A program started in an Argentine session has the C library's numbers in
+// that locale too (Qt sets it at start): the runtime's own number forms do
+// not depend on it.
+TEST(Vb, NumbersDoNotDependOnTheCLibraryLocale)
+{
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "es_AR.UTF-8")) GTEST_SKIP() << "es_AR.UTF-8 is not installed (scripts/deps)";
+    struct Case { double x; const char* c; };
+    const Case cases[] = {{21, "21"}, {10.5, "10.5"}, {1234.5678, "1234.5678"}, {1e16, "1E+16"}, {-2.5e-20, "-2.5E-20"}};
+    for (const Case& k : cases) under("C", [&] { EXPECT_EQ(vb::CStr(k.x), QString::fromLatin1(k.c)); });
+    EXPECT_EQ(Currency::fromDouble(10.5).raw(), 105000);
+    EXPECT_EQ(Currency::fromDouble(0.00015).raw(), 2);
+    std::setlocale(LC_NUMERIC, antes.c_str());
 }
 
 TEST(Vb, FormatOfNumbers)
