@@ -308,9 +308,9 @@ TEST_F(PagosDeMuestra, DescuentoHastaElMaximoDelCajero)
             Tecla(Qt::Key_Return);
         }
         w.SSTab1->setCurrentIndex(1);
-        const QString resto = window::BoxText(*w.TxtTot_Debitos);
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("83529.23"));
         Codigo(w, "EF");
-        Monto(w, resto.toLatin1().constData());
+        Monto(w, "83529.23");
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
@@ -345,20 +345,32 @@ TEST_F(PagosDeMuestra, CompraConPercepcionesYCheques)
         EXPECT_EQ(Texto(w, 1, 0), QStringLiteral("CH"));
         EXPECT_EQ(Texto(w, 1, 5), QStringLiteral("40012345"));
 
-        const QString resto = QString::number((gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Debitos)) - C("50000")).toDouble(), 'f', 2);
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("95880.00"));   // 1500 of perceptions
         Codigo(w, "BS");
-        Monto(w, resto.toLatin1().constData());
+        Monto(w, "45880");
         const int fila = w.MSFlexGrid2->Rows() - 2;
         EXPECT_EQ(Texto(w, fila, 2), QStringLiteral("330"));
         Celda(w, fila, 4, QStringLiteral("A"));
-        Celda(w, fila, 5, QStringLiteral("101"));
+        // Past the chequebook's last number, then inside it.
+        Celda(w, fila, 5, QStringLiteral("501"));
+        EXPECT_EQ(Texto(w, fila, 5), QString());
+        Activa();
+        ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);   // the number stays to be corrected
+        for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Backspace);
+        Teclea(QStringLiteral("101"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Texto(w, fila, 5), QStringLiteral("101"));
         Celda(w, fila, 6, QStringLiteral("12/30/2026"));
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
     EXPECT_TRUE(t.mEsProveedores);
+    EXPECT_EQ(t.mPercepcionIBrutos, C("1500"));
     EXPECT_EQ(Pagos(), "CH  50000.00; BS Nuevo Banco de Santa Fe cta. cte. 45880.00");
-    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    ASSERT_EQ(ui.boxes().size(), 2u) << Avisos();
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith(QStringLiteral("Rangos Habilitados: "))) << Avisos();
+    EXPECT_TRUE(ui.boxes()[0].text.endsWith(QStringLiteral("Serie: A Desde: 1 Hasta: 500"))) << Avisos();
+    EXPECT_EQ(ui.boxes()[1].text, QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
 }
 
 } // namespace
