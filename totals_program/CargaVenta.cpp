@@ -142,8 +142,8 @@ void CargaVenta::Totaliza(clsTotales& t, const Venta& venta, bool muestra)
     bool totalManual = false;
     t.Totalizar(&ventas.MSFlexGrid1, &ventas.MSFlexGrid2, &ventas.MSFlexGrid3, venta.condicionIVA, venta.letra,
                 false, false, false, muestra,
-                venta.proveedor.isEmpty() ? QStringLiteral("NOENVIADO") : venta.proveedor, QString(), false, venta.idPercepcionIB,
-                venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
+                venta.proveedor.isEmpty() ? QStringLiteral("NOENVIADO") : venta.proveedor, QString(), false,
+                venta.idPercepcionIB, venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
 }
 
 QStringList CargaVenta::Resumen(clsTotales& t)
