@@ -22,11 +22,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -185,6 +187,15 @@ void FrmMvVentasTotales::crearControles()
     window::PlaceInTwips(*ventana, 0, 0, 11400, 7900);
     ventana->setFixedSize(ventana->size());
 
+    auto* marco = new QFrame(ventana);
+    window::PlaceInTwips(*marco, 60, 7000, 11280, 840);
+    // The accept button is created first: it leads the window's Tab order.
+    CmdAceptar = new QPushButton(QStringLiteral("[F2]  Aceptar"), marco);
+    window::PlaceInTwips(*CmdAceptar, 6600, 120, 2100, 600);
+    CmdConsulta = new QPushButton(QStringLiteral("[F5] Consultar"), marco);
+    window::PlaceInTwips(*CmdConsulta, 4200, 120, 2100, 600);
+    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), marco);
+    window::PlaceInTwips(*CmdCancelar, 9000, 120, 2100, 600);
     SSTab1 = new QTabWidget(ventana);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     window::PlaceInTwips(*SSTab1, 60, 60, 11280, 6900);
@@ -195,14 +206,6 @@ void FrmMvVentasTotales::crearControles()
     crearTabTotales(tab0);
     crearTabMediosDePago(tab1);
 
-    auto* marco = new QFrame(ventana);
-    window::PlaceInTwips(*marco, 60, 7000, 11280, 840);
-    CmdConsulta = new QPushButton(QStringLiteral("[F5] Consultar"), marco);
-    window::PlaceInTwips(*CmdConsulta, 4200, 120, 2100, 600);
-    CmdAceptar = new QPushButton(QStringLiteral("[F2]  Aceptar"), marco);
-    window::PlaceInTwips(*CmdAceptar, 6600, 120, 2100, 600);
-    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), marco);
-    window::PlaceInTwips(*CmdCancelar, 9000, 120, 2100, 600);
     for (auto* b : {CmdConsulta, CmdAceptar, CmdCancelar}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -216,17 +219,24 @@ void FrmMvVentasTotales::crearControles()
         SSTab1_Click(previo);
     });
 
-    // Tab order: the accept button first, then the totals fields as designed.
+    // Tab order: the accept button first, then the totals fields as designed
+    // (the perceptions button after the perceptions it details), the
+    // payments tab's boxes, the other two buttons and the tab bar.
     std::vector<DisenoCampo> orden(std::begin(kCampos), std::end(kCampos));
     std::sort(orden.begin(), orden.end(), [](const DisenoCampo& a, const DisenoCampo& b) { return a.orden < b.orden; });
-    QWidget* previo = CmdAceptar;
+    std::vector<QWidget*> cadena{CmdAceptar};
     for (const DisenoCampo& d : orden) {
-        QWidget::setTabOrder(previo, TxtFields[d.indice]);
-        previo = TxtFields[d.indice];
+        cadena.push_back(TxtFields[d.indice]);
+        if (d.indice == 8)
+            cadena.push_back(CmdCargaPercepciones);
     }
-    QWidget::setTabOrder(previo, CmdCargaPercepciones);
-    QWidget::setTabOrder(CmdCargaPercepciones, CmdCancelar);
-    QWidget::setTabOrder(CmdCancelar, CmdConsulta);
+    for (QWidget* c : std::initializer_list<QWidget*>{TxtAux1, TxtAux2, MSFlexGrid2, TxtTot_Debitos, TxtTot_Cobrado,
+                                                      TxtTot_Creditos, TxtTot_Descuentos, TxtAnticipo,
+                                                      TxtImporteRecargo, ChkImprimeCobranza, CmdCancelar, CmdConsulta,
+                                                      SSTab1->tabBar()})
+        cadena.push_back(c);
+    for (std::size_t i = 1; i < cadena.size(); ++i)
+        QWidget::setTabOrder(cadena[i - 1], cadena[i]);
 }
 
 void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
@@ -238,7 +248,11 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     ChkNoPasarACosto = new QCheckBox(QStringLiteral("** sin uso aqui ** No trasladar el Dto Total a Costos"), tab);
     ChkNoPasarACosto->setToolTip(QStringLiteral("No trasladar el descuento total a los costos"));
     // Out of sight whatever its visibility: the program never uses it here.
+    // Hidden on a sales document; a purchase shows it out of sight, and Tab
+    // never stops on it.
     window::PlaceInTwips(*ChkNoPasarACosto, -20000, -20000, 4500, 285);
+    ChkNoPasarACosto->setFocusPolicy(Qt::NoFocus);
+    ChkNoPasarACosto->hide();
 
     for (int i = 0; i < 38; ++i) {
         TxtFields[i] = new QLineEdit(FrameTot);
@@ -428,6 +442,7 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         TxtAux2_LostFocus();
     };
     window::InstallEvents(*TxtAux2, eventosAux2);
+    TxtAux2->installEventFilter(m_ventana.get());   // after the events: sees the focus reason first
 
     for (int i = 0; i < 10; ++i) {
         const int x = 120 + 740 * i;
@@ -448,9 +463,12 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
                              "Importe Descuentos Otorgados", "Anticipo a Generar", "Importe Recargo "};
     QLineEdit** cajas[] = {&TxtTot_Debitos, &TxtTot_Cobrado, &TxtTot_Creditos, &TxtTot_Descuentos, &TxtAnticipo,
                            &TxtImporteRecargo};
+    const char* nombres[] = {"TxtTot_Debitos", "TxtTot_Cobrado", "TxtTot_Creditos", "TxtTot_Descuentos", "TxtAnticipo",
+                             "TxtImporteRecargo"};
     for (int k = 0; k < 6; ++k) {
         Etiqueta(FrmTotales, QString::fromUtf8(titulos[k]), 60, 300 + 440 * k, 2000);
         *cajas[k] = CajaMonto(FrmTotales, 2050, 300 + 440 * k, 1250);
+        (*cajas[k])->setObjectName(QString::fromLatin1(nombres[k]));
         window::SetMaxLength(**cajas[k], 10);
         window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);
     }
@@ -458,6 +476,7 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   0.00"), 7700, 4600, 3400);
     lblVuelto = Etiqueta(tab, QString(), 7700, 5000, 3400, 400);
     ChkImprimeCobranza = new QCheckBox(QStringLiteral("&Imprimir Recibo"), tab);
+    ChkImprimeCobranza->setObjectName(QStringLiteral("ChkImprimeCobranza"));
     window::PlaceInTwips(*ChkImprimeCobranza, 7700, 5500, 3400, 285);
 
     Frame2 = new QGroupBox(QStringLiteral("FRAME OCULTO"), tab);
@@ -473,6 +492,8 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
 
 bool FrmMvVentasTotales::FiltraEvento(QObject* obj, QEvent* e)
 {
+    if (obj == TxtAux2 && e->type() == QEvent::FocusIn)
+        m_razonFocoImporte = static_cast<QFocusEvent*>(e)->reason();
     if (e->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 10; ++i) {
             if (obj == ImgMP[i]) { ImgMP_Click(i); return true; }

@@ -405,6 +405,7 @@ private:
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
+    int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.
