@@ -331,6 +331,14 @@ private:
     void crearControles();
     void crearTabTotales(QWidget* tab);
     void crearTabMediosDePago(QWidget* tab);
+    // The payment grid's layout is chosen by its designed width (twips);
+    // the grid itself is then as wide as its fitted columns.
+    static constexpr int kAnchoGrillaDisenado = 7400;
+    // Widens the shown columns of a payment grid laid out by the set-up so
+    // that each holds its heading whole and the amount column every amount.
+    void AjustaColumnasPagos(window::FlexGrid& grilla) const;
+    int m_anchoTotales = 0;         // twips the totals frame needs
+    int m_anchoMediosDePago = 0;    // twips from the payments tab's left edge to its rightmost control
     void Form_Load();
     void PreparaCargaRapida();
     void RecalculoTotalManual();

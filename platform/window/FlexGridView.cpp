@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace window {
 
@@ -70,6 +71,21 @@ FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent), m_model(new Fl
 }
 
 FlexGridView::~FlexGridView() = default;
+
+int FlexGridView::ColumnWidthFor(const QString& text) const
+{
+    // The style's text margin on each side, the grid line and one pixel to spare.
+    const int margen = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return PixelsToTwips(fontMetrics().horizontalAdvance(text) + 2 * margen + 2);
+}
+
+QRect FlexGridView::CurrentCellRect(const QWidget& parent) const
+{
+    if (Rows() == 0 || Cols() == 0) return {};
+    const QRect celda = visualRect(m_model->index(Row(), Col()));
+    if (!celda.isValid()) return {};
+    return {viewport()->mapTo(&parent, celda.topLeft()), celda.size()};
+}
 
 void FlexGridView::shapeChanged()
 {

@@ -43,6 +43,12 @@ public:
     using FlexGrid::RowHeight;
     using FlexGrid::setRowHeight;
     FlexGridModel& gridModel() { return *m_model; }
+    // The width in twips a column needs to show `text` whole in a cell of
+    // this view: the text by the view's font plus the cell's margins.
+    int ColumnWidthFor(const QString& text) const;
+    // Where the current cell is drawn, in the coordinates of `parent` (an
+    // ancestor of the view); an empty rectangle when it is not shown.
+    QRect CurrentCellRect(const QWidget& parent) const;
 
 protected:
     void shapeChanged() override;
