@@ -353,27 +353,35 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
                          std::max(2200, window::PixelsToTwips(CmdCargaPercepciones->sizeHint().width())), 315);
     QObject::connect(CmdCargaPercepciones, &QPushButton::clicked, FrameTot, [this] { CmdCargaPercepciones_Click(); });
 
-    // The multiple discounts, right of the subtotals.
+    // The multiple discounts, right of the subtotals, their captions measured.
+    int anchoPorc = 700, anchoSub = 700;
+    for (int k = 0; k < 5; ++k) {
+        anchoPorc = std::max(anchoPorc, window::TextWidthTwips(*lblTotales[11 + k], lblTotales[11 + k]->text()) + kHolgura);
+        anchoSub = std::max(anchoSub, window::TextWidthTwips(*lblTotales[16 + k], lblTotales[16 + k]->text()) + kHolgura);
+    }
+    const int xCaja1 = 60 + anchoPorc, xSub = xCaja1 + 740, xCaja2 = xSub + anchoSub;
+    const int anchoTitulo3 = std::max(1900, window::TextWidthTwips(*FrameTot, QStringLiteral("DESCUENTO OBTENIDO")) + kHolgura);
+    const int anchoDescuentos = std::max({3200, xCaja2 + 1000 + 60, 60 + anchoTitulo3 + 1150 + 60});
     const int xDescuentos = std::max(7800, xAlLado + 1300 + 150);
     Frame1 = new QGroupBox(FrameTot);
-    window::PlaceInTwips(*Frame1, xDescuentos, 120, 3200, 3000);
-    m_anchoTotales = xDescuentos + 3200 + 100;
-    Label1 = Etiqueta(FrameTot, QStringLiteral("Descuentos Múltiples"), xDescuentos, 0, 3200);
+    window::PlaceInTwips(*Frame1, xDescuentos, 120, anchoDescuentos, 3000);
+    m_anchoTotales = xDescuentos + anchoDescuentos + 100;
+    Label1 = Etiqueta(FrameTot, QStringLiteral("Descuentos Múltiples"), xDescuentos, 0, anchoDescuentos);
     for (int k = 0; k < 5; ++k) {
         const int fy = 240 + 360 * k;
         lblTotales[11 + k]->setParent(Frame1);
-        window::PlaceInTwips(*lblTotales[11 + k], 60, fy, 700, 285);
+        window::PlaceInTwips(*lblTotales[11 + k], 60, fy, anchoPorc, 285);
         TxtFields[22 + k]->setParent(Frame1);
-        window::PlaceInTwips(*TxtFields[22 + k], 760, fy, 700, 315);
+        window::PlaceInTwips(*TxtFields[22 + k], xCaja1, fy, 700, 315);
         lblTotales[16 + k]->setParent(Frame1);
-        window::PlaceInTwips(*lblTotales[16 + k], 1500, fy, 700, 285);
+        window::PlaceInTwips(*lblTotales[16 + k], xSub, fy, anchoSub, 285);
         TxtFields[17 + k]->setParent(Frame1);
-        window::PlaceInTwips(*TxtFields[17 + k], 2150, fy, 1000, 315);
+        window::PlaceInTwips(*TxtFields[17 + k], xCaja2, fy, 1000, 315);
     }
-    Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, 1900);
-    lblTotalDescontado = Etiqueta(Frame1, QString(), 2000, 2140, 1150);
+    Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, anchoTitulo3);
+    lblTotalDescontado = Etiqueta(Frame1, QString(), anchoDescuentos - 60 - 1150, 2140, 1150);
     lblTotalDescontado->setAlignment(Qt::AlignRight);
-    lblLineaDtos = Etiqueta(Frame1, QString(), 60, 2500, 3100);
+    lblLineaDtos = Etiqueta(Frame1, QString(), 60, 2500, anchoDescuentos - 120);
 
     window::InstallArrayEvents(TxtFields, [this](int i) {
         window::ControlEvents e;
