@@ -4,6 +4,7 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -62,6 +63,7 @@ FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent), m_model(new Fl
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
+    showFocus(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_following) return;
         const int arriba = rowAt(0);
@@ -157,8 +159,27 @@ void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void FlexGridView::focusInEvent(QFocusEvent* e)
 {
+    showFocus(true);
     QTableView::focusInEvent(e);
     operatorFocus();
+}
+
+void FlexGridView::focusOutEvent(QFocusEvent* e)
+{
+    showFocus(false);
+    QTableView::focusOutEvent(e);
+}
+
+void FlexGridView::showFocus(bool focused)
+{
+    const QPalette base = QApplication::palette(this);
+    QPalette p = palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Highlight, focused ? base.color(grupo, QPalette::Highlight) : base.color(grupo, QPalette::Midlight));
+        p.setColor(grupo, QPalette::HighlightedText,
+                   focused ? base.color(grupo, QPalette::HighlightedText) : base.color(grupo, QPalette::Text));
+    }
+    setPalette(p);
 }
 
 } // namespace window

@@ -60,10 +60,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void followCurrent();
+    // The current cell in the selection colour only while the grid has the
+    // focus, in a light grey otherwise: a Tab stop on the grid shows.
+    void showFocus(bool focused);
     void applySizes();
     FlexGridModel* m_model = nullptr;
     bool m_following = false;   // the view is being moved to the grid's cell
