@@ -5,7 +5,6 @@
 #include "database/DB_Dll.h"
 #include "payments/FrmCargaPercepciones.h"
 #include "payments/ModMediosDePago.h"
-#include "platform/window/FlexGrid.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -13,6 +12,7 @@
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
+#include "platform/window/FlexGrid.h"
 #include "platform/window/FlexGridView.h"
 #include "platform/window/FormDialog.h"
 #include "platform/window/Twips.h"
@@ -24,12 +24,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QFontMetrics>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -259,9 +259,8 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
 
     ChkNoPasarACosto = new QCheckBox(QStringLiteral("** sin uso aqui ** No trasladar el Dto Total a Costos"), tab);
     ChkNoPasarACosto->setToolTip(QStringLiteral("No trasladar el descuento total a los costos"));
-    // Out of sight whatever its visibility: the program never uses it here.
-    // Hidden on a sales document; a purchase shows it out of sight, and Tab
-    // never stops on it.
+    // The program never uses it here: hidden on a sales document, shown out
+    // of sight on a purchase (the load shows it), never a Tab stop.
     window::PlaceInTwips(*ChkNoPasarACosto, -20000, -20000, 4500, 285);
     ChkNoPasarACosto->setFocusPolicy(Qt::NoFocus);
     ChkNoPasarACosto->hide();
