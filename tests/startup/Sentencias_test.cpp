@@ -78,7 +78,14 @@ TEST(ArmaSentencia, ListaNoIniciada)
         QVector<TCampoValor> campos;
         QStringList lista{QString()};
         QString condicion = QStringLiteral("ID = 1");
-        EXPECT_THROW(ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false), VBError);
+        try {
+            ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false);
+            ADD_FAILURE() << "no error";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 9);
+            EXPECT_EQ(e.Description, QStringLiteral("El subíndice está fuera del intervalo"));
+            EXPECT_EQ(e.Source, QStringLiteral("ArmaSentencia"));
+        }
         EXPECT_EQ(lista, QStringList{QString()});
         EXPECT_EQ(condicion, QStringLiteral("ID = 1"));
     }

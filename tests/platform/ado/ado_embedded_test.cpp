@@ -194,8 +194,8 @@ TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
     EXPECT_NE(ErrNumber([&] { cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'x'"); }), 0);
     ASSERT_GE(cn->Errors().Count(), 1);
     const Error& e = cn->Errors().Item(0);
-    EXPECT_FALSE(e.Description.contains(QStringLiteral("read-only"))) << e.Description.toStdString();
-    EXPECT_TRUE(e.Description.contains(QStringLiteral("deleted or moved"))) << e.Description.toStdString();
+    EXPECT_FALSE(e.Description.contains(QStringLiteral("solo lectura"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("se eliminó o se movió"))) << e.Description.toStdString();
     EXPECT_TRUE(e.Description.contains(dataPath("SRV1", "EMPRESA"))) << e.Description.toStdString();
     // The file is this engine's link to its database: the link is gone.
     EXPECT_TRUE(e.SQLState.startsWith(QStringLiteral("08"))) << e.SQLState.toStdString();
