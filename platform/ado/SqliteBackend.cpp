@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteBackend.h"
 
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/RelojServidor.h"
 #include "platform/ado/SelectListNames.h"
 
 #include <QDir>
@@ -132,7 +133,7 @@ void FnLen(sqlite3_context* c, int, sqlite3_value** argv)
 
 void FnGetDate(sqlite3_context* c, int, sqlite3_value**)
 {
-    ResultText(c, detail::DateTimeToText(QDateTime::currentDateTime()));
+    ResultText(c, detail::DateTimeToText(AhoraServidor()));
 }
 
 void FnCharIndex(sqlite3_context* c, int argc, sqlite3_value** argv)

@@ -3,7 +3,9 @@
 #include "ado_fixture.h"
 #include "platform/ado/TsqlRewriter.h"
 
+#include "platform/ado/RelojServidor.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -274,6 +276,24 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
     EXPECT_EQ(One(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
     const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(AdoEmbedded, ServerNowIsTheServerClock)
+{
+    ConnectionPtr cn = OpenSample();
+    const QDateTime instante(QDate(2026, 7, 15), QTime(10, 20, 30, 456));
+    Sustituto servidor(RelojServidor(), vb::RelojFijo(instante));
+    // The workstation's clock is another one.
+    Sustituto estacion(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2030, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(One(cn, "select  getDate() as fecha").toDateTime(), instante);
+    struct Caso { const char* sql; int esperado; };
+    const Caso casos[] = {
+        {"SELECT CASE WHEN GETDATE() BETWEEN '2026-07-01' AND '2026-07-31' THEN 1 ELSE 0 END", 1},
+        {"SELECT CASE WHEN GETDATE() >= '2026-07-15 10:20:31' THEN 1 ELSE 0 END", 0},
+        {"SELECT DATEDIFF(day, '2026-07-01', GETDATE())", 14},
+        {"SELECT YEAR(GETDATE()) * 100 + MONTH(GETDATE())", 202607},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(One(cn, c.sql).toInt(), c.esperado) << c.sql;
 }
 
 TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
