@@ -113,11 +113,9 @@ int main(int argc, char** argv)
     }
     if (!cl.isSet(modelo)) return LineaIncorrecta(QStringLiteral("indique --modelo"));
     const QString nombreModelo = vb::Trim(cl.value(modelo));
-    if (!nombresDeModelos().contains(nombreModelo)) {
-        std::fprintf(stderr, "morvane-impresora: modelo desconocido \"%s\"; los modelos son:\n  %s\n",
-                     qPrintable(nombreModelo), qPrintable(nombresDeModelos().join(QStringLiteral("\n  "))));
-        return 2;
-    }
+    if (!nombresDeModelos().contains(nombreModelo))
+        return LineaIncorrecta(QStringLiteral("modelo desconocido \"%1\"; los modelos son:\n  %2")
+                                   .arg(nombreModelo, nombresDeModelos().join(QStringLiteral("\n  "))));
     const QString nombrePuerto = vb::Trim(cl.value(puerto)).toUpper();
     static const QRegularExpression com(QStringLiteral("^COM([1-9]|[1-4][0-9]|50)$"));
     if (!com.match(nombrePuerto).hasMatch())
