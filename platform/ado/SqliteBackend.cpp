@@ -550,7 +550,7 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
     } else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
         set(E_FAIL, 823, "08S01", QStringLiteral("Error de E/S en el archivo de la base de datos: %1").arg(message));
     } else {
-        set(E_FAIL, 0, "HY000", message);
+        set(E_FAIL, 0, "HY000", QStringLiteral("Error del motor de la base de datos: %1").arg(message));
     }
     return e;
 }

@@ -189,6 +189,35 @@ TEST(AdoCollation, ComparesLikeTheServer)
 }
 
 // Each statement as the program writes it, and what the engine answers.
+// The engine's failures reach the operator as the server tells them, in
+// Spanish; one the server has no words for keeps the engine's own after a
+// Spanish lead.
+TEST(AdoEngineErrors, InTheServersSpanishWords)
+{
+    const struct {
+        int codigo;
+        const char* mensaje;
+        long nativo;
+        const char* texto;
+    } casos[] = {
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: t.c", 515,
+         "No se puede insertar el valor NULL en la columna 'c', tabla 't'; la columna no admite valores NULL. "
+         "Error de INSERT."},
+        {SQLITE_ERROR, "no such table: main.x", 208, "El nombre de objeto 'x' no es válido."},
+        {SQLITE_ERROR, "no such column: y", 207, "El nombre de columna 'y' no es válido."},
+        {SQLITE_ERROR, "near \"FROM\": syntax error", 102, "Sintaxis incorrecta cerca de 'FROM'."},
+        {SQLITE_BUSY, "database is locked", 1222, "Se superó el tiempo de espera de la solicitud de bloqueo."},
+        {SQLITE_READONLY, "attempt to write a readonly database", 3906,
+         "No se pudo actualizar la base de datos porque es de solo lectura."},
+        {SQLITE_MISMATCH, "datatype mismatch", 0, "Error del motor de la base de datos: datatype mismatch"},
+    };
+    for (const auto& c : casos) {
+        const Error e = SqliteBackend::MapError(c.codigo, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(e.NativeError, c.nativo) << c.mensaje;
+        EXPECT_EQ(e.Description, QString::fromUtf8(c.texto)) << c.mensaje;
+    }
+}
+
 TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
 {
     ConnectionPtr cn = OpenSample();
