@@ -31,7 +31,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
             QString s = sql;
             db.AbrirRecordset(s, rs);
             if (!rs)
-                throw VBError(3704, QStringLiteral("Operation is not allowed when the object is closed."), rutina);
+                throw VBError(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."), rutina);
             if (rs->Bof() && rs->Eof()) {
                 resultado = QStringLiteral(" ");
                 ValorAux.clear();
