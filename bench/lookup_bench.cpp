@@ -9,7 +9,11 @@
 //                            text changes, the first matching row is
 //                            selected, scrolled into view and repainted), on
 //                            100,000 and on 1,000,000 rows;
-//   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan);
+//   BM_BusquedaTeclaOtraColumna/<rows>  the same in the bar code box, a
+//                            column the list is not ordered by (the search
+//                            walks the rows), for the last row in the list;
+//   BM_BusquedaTeclaSinCoincidencia/<rows>  the bar code box again with texts
+//                            no row begins with (every row compared);
 //   BM_PrimeraTeclaSinOrden  the first keystroke after the list sorted the
 //                            rows itself (the column's texts are made then).
 #include "database/DB_Dll.h"
@@ -194,10 +198,12 @@ void BM_ConsultaContraBare(benchmark::State& state)
 }
 BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-// Keystrokes in the description box of the list ordered by description,
-// alternating two texts; the found row is selected, scrolled into view and
-// repainted within the timed step.
-void Teclas(benchmark::State& state, const QString& a, const QString& b)
+// Keystrokes in the search box of column `columna` of the list ordered by
+// description, alternating two texts; the found row is selected, scrolled
+// into view and repainted within the timed step.  `hallada(texto)`: whether
+// a row begins with the text.
+template <class Hallada>
+void Teclas(benchmark::State& state, int columna, const QString& a, const QString& b, Hallada hallada)
 {
     EnBase base(int(state.range(0)));
     Lib_FrmCons3 w;
@@ -211,7 +217,7 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
         state.SkipWithError("rows missing");
         return;
     }
-    QComboBox* caja = w.CmbSearch[1];
+    QComboBox* caja = w.CmbSearch[columna];
     caja->setEditText(a);     // the first keystroke on a column prepares its texts
     ContadorPintadas pintadas;
     w.ListView1->viewport()->installEventFilter(&pintadas);
@@ -226,25 +232,51 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
     // The last text typed must have found its row (or none, when none begins so).
     const QString ultimo = alterna ? a : b;
     const int fila = w.FilaSeleccionada();
-    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, 1).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
-    if (hay != !ultimo.startsWith(u'z'))
+    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, columna).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
+    if (hay != hallada(ultimo))
         state.SkipWithError("the keystroke did not find its row");
     w.hide();
 }
 
-// Typing and rubbing out the last digit of a row near the end of the list.
+// Typing and rubbing out the last digit of a row near the end of the list,
+// in the description box: the list is in that column's order, so the search
+// bisects.
 void BM_BusquedaTecla(benchmark::State& state)
 {
+    const auto siempre = [](const QString&) { return true; };
     if (state.range(0) == kFilas)
-        Teclas(state, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"));
+        Teclas(state, 1, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"), siempre);
     else
-        Teclas(state, QStringLiteral("articulo 099999"), QStringLiteral("articulo 0999990"));
+        Teclas(state, 1, QStringLiteral("articulo 099999"), QStringLiteral("articulo 0999990"), siempre);
 }
 BENCHMARK(BM_BusquedaTecla)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
+// The bar code of the last row in the list's order (the row with the highest
+// description number), by the way Llenar numbers them.
+QString BarraDeLaUltima(int filas)
+{
+    qint64 n = 0;
+    while ((n * 7919) % filas != filas - 1)
+        ++n;
+    return QStringLiteral("779%1").arg(n, 10, 10, QLatin1Char('0'));
+}
+
+// The bar code box, a column the list is not ordered by: the search walks
+// the rows in the list's order.  The whole code of the last row, then the
+// same with one digit more, which no code begins with: both walk every row.
+void BM_BusquedaTeclaOtraColumna(benchmark::State& state)
+{
+    const QString barra = BarraDeLaUltima(int(state.range(0)));
+    const QString mas = barra + QLatin1Char('0');
+    Teclas(state, 2, barra, mas, [&](const QString& t) { return t == barra; });
+}
+BENCHMARK(BM_BusquedaTeclaOtraColumna)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
+
+// No row begins with either text: in the bar code box the search compares
+// every row (all begin with "77", none with "7780").
 void BM_BusquedaTeclaSinCoincidencia(benchmark::State& state)
 {
-    Teclas(state, QStringLiteral("zz"), QStringLiteral("zzz"));
+    Teclas(state, 2, QStringLiteral("7780"), QStringLiteral("77801"), [](const QString&) { return false; });
 }
 BENCHMARK(BM_BusquedaTeclaSinCoincidencia)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
