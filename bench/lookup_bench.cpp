@@ -1,7 +1,6 @@
-// The list lookup on a 100,000-row article table of the company schema (and
-// a 1,000,000-row one for the keystroke)
-// (embedded engine, offscreen platform):
-//   BM_ConsultaContraBare    ConsultaSearch until the list window has painted
+// The list lookup on article tables of the company schema of 10,000,
+// 100,000 and 1,000,000 rows (embedded engine, offscreen platform):
+//   BM_ConsultaContraBare/<order>/<rows>  ConsultaSearch until the list window has painted
 //                            its first rows (and is closed again), timed back
 //                            to back with the statement through the data
 //                            objects alone ("proporcion": list / bare);
@@ -44,6 +43,7 @@ namespace {
 
 constexpr int kFilas = 100000;
 constexpr int kFilasMillon = 1000000;
+constexpr int kFilasDiezMil = 10000;
 const QString kSentencia = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, CODIGOBARRA FROM VT_MA_ARTICULOS ORDER BY DESCRIPCION");
 
 std::unique_ptr<QTemporaryDir> gCarpeta;
@@ -94,7 +94,8 @@ bool PrepararBase()
     gCarpeta = std::make_unique<QTemporaryDir>();
     qputenv("MORVANE_DATA", gCarpeta->path().toUtf8());
     qputenv("MORVANE_HOME", gCarpeta->path().toUtf8());
-    if (!Llenar(QStringLiteral("EMPRESA"), kFilas) || !Llenar(QStringLiteral("EMPRESA1M"), kFilasMillon))
+    if (!Llenar(QStringLiteral("EMPRESA"), kFilas) || !Llenar(QStringLiteral("EMPRESA1M"), kFilasMillon)
+        || !Llenar(QStringLiteral("EMPRESA10K"), kFilasDiezMil))
         return false;
     DB_Dll& db = gDB();
     db.gServidor = QStringLiteral("BENCH");
@@ -113,8 +114,10 @@ class EnBase {
 public:
     explicit EnBase(int filas)
     {
-        if (filas != kFilas)
+        if (filas == kFilasMillon)
             gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA1M"));
+        else if (filas == kFilasDiezMil)
+            gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA10K"));
     }
     ~EnBase() { gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA")); }
 };
@@ -137,6 +140,7 @@ public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
     int pintadas = 0;
+    int filas = kFilas;   // the rows the list must hold
     int showModal(QDialog& d) override
     {
         d.show();
@@ -149,7 +153,7 @@ public:
             w->ListView1->viewport()->repaint();
             w->ListView1->viewport()->removeEventFilter(&contador);
             pintadas += contador.n;
-            if (w->Modelo()->Filas() != kFilas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
+            if (w->Modelo()->Filas() != filas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
             w->SeleccionarFila(0);
             w->CmdAceptar_Click();
         }
@@ -175,11 +179,15 @@ void AbrirBare(const QString& sql)
     rs->Close();
 }
 
-// ConsultaSearch until the first rows are on screen, timed back to back with
-// the bare query; argument 0: the statement orders the rows, 1: the list does.
+// ConsultaSearch until the first rows are on screen, paired with the bare
+// query; first argument 0: the statement orders the rows, 1: the list does;
+// second: the rows of the table.  By the wall clock: the window waits on the
+// disk as well (its widths file).
 void BM_ConsultaContraBare(benchmark::State& state)
 {
+    EnBase enBase(int(state.range(1)));
     UiBench u;
+    u.filas = int(state.range(1));
     Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
     Lib_ClsCons3& c = gConsultas();
     const QString& sql = kSentencias[state.range(0)];
@@ -196,7 +204,8 @@ void BM_ConsultaContraBare(benchmark::State& state)
     p.cerrar(state);
     state.counters["pintadas"] = benchmark::Counter(double(u.pintadas), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ConsultaContraBare)
+    ->Args({0, kFilasDiezMil})->Args({1, kFilasDiezMil})->Args({0, kFilas})->Args({1, kFilas})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // Keystrokes in the search box of column `columna` of the list ordered by
 // description, alternating two texts; the found row is selected, scrolled
@@ -311,7 +320,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!PrepararBase())
         return 1;
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ConsultaContraBare", "<= 1.1"}});
+    InformeProporciones informe(std::map<std::string, std::string>{
+        {"BM_ConsultaContraBare", "<= 1.1"},
+        {"BM_ConsultaContraBare/0/10000", "<= 1.3"},
+        {"BM_ConsultaContraBare/1/10000", "<= 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();
