@@ -143,14 +143,16 @@ public:
     int filas = kFilas;   // the rows the list must hold
     int showModal(QDialog& d) override
     {
-        d.show();
-        if (auto* w = dynamic_cast<Lib_FrmCons3*>(&d)) {
-            // A window paints once it is exposed.
-            for (int i = 0; i < 1000 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            ContadorPintadas contador;
+        auto* w = dynamic_cast<Lib_FrmCons3*>(&d);
+        // The list's first paint is the one its exposure brings: counted, not
+        // forced (a forced repaint would paint the rows a second time).
+        ContadorPintadas contador;
+        if (w)
             w->ListView1->viewport()->installEventFilter(&contador);
-            w->ListView1->viewport()->repaint();
+        d.show();
+        if (w) {
+            for (int i = 0; i < 1000 && contador.n == 0; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             w->ListView1->viewport()->removeEventFilter(&contador);
             pintadas += contador.n;
             if (w->Modelo()->Filas() != filas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
@@ -181,8 +183,8 @@ void AbrirBare(const QString& sql)
 
 // ConsultaSearch until the first rows are on screen, paired with the bare
 // query; first argument 0: the statement orders the rows, 1: the list does;
-// second: the rows of the table.  By the wall clock: the window waits on the
-// disk as well (its widths file).
+// second: the rows of the table.  By the wall clock: the painting hands
+// some of its fills to Qt's thread pool.
 void BM_ConsultaContraBare(benchmark::State& state)
 {
     EnBase enBase(int(state.range(1)));
