@@ -9,8 +9,9 @@
 
 namespace {
 
-QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux)
+QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux, bool* leida = nullptr)
 {
+    if (leida) *leida = false;
     if (vb::Trim(gTablaConfiguracion).isEmpty())
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     QString resultado;
@@ -29,8 +30,6 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         [&] {
             QString s = sql;
             db.AbrirRecordset(s, rs);
-            if (!rs)
-                throw VBError(3704, QStringLiteral("Operation is not allowed when the object is closed."), rutina);
             if (rs->Bof() && rs->Eof()) {
                 resultado = QStringLiteral(" ");
                 ValorAux.clear();
@@ -49,6 +48,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         OnError::Ignore({[&] { if (rs) db.CierraRecordset(rs); }});
         return {};
     }
+    if (leida) *leida = true;
     return resultado;
 }
 
@@ -61,10 +61,9 @@ void grabaClave(DB_Dll& db, const QString& rutina, const QString& Clave, const Q
         [&] {
             QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
                 + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
+            // A failed opening is told by AbrirRecordset; the next step's
+            // read of the closed recordset then leaves without a second box.
             db.AbrirRecordset(sql, rs, db.gCnn(), ADODB::adOpenDynamic, ADODB::adLockOptimistic);
-            if (!rs || rs->State() != ADODB::adStateOpen)
-                throw VBError(3704, QStringLiteral("No se pudo leer la tabla de configuración ") + gTablaConfiguracion,
-                              rutina);
         },
         [&] {
             if (rs->Bof() && rs->Eof())
@@ -104,6 +103,22 @@ QString Cfg(const QString& Clave)
 {
     QString aux;
     return Cfg(Clave, aux);
+}
+
+QString CfgExigida(const QString& Clave)
+{
+    if (!gDB().gOpenFlag)
+        return {};
+    QString aux;
+    bool leida = false;
+    const QString valor = leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &leida);
+    if (!leida) {
+        VBError e(3704, QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
+                  QStringLiteral("Cfg"));
+        e.Consequence = true;
+        throw e;
+    }
+    return valor;
 }
 
 QString CfgZJ(const QString& Clave, QString& ValorAux)

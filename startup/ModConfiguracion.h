@@ -13,6 +13,12 @@
 // "Reintentar" reads again, "Ignorar" goes on, any other answer gives "".
 QString Cfg(const QString& Clave, QString& ValorAux);
 QString Cfg(const QString& Clave);
+// Cfg for a caller that must not go on with a value that was never read
+// (a bank title, the chart of accounts' digits): when the read fails, after
+// its one box, it raises VBError 3704 marked as that failure's consequence
+// (VBError::Consequence), which no error form tells again.  Without an open
+// connection it gives "", as Cfg.
+QString CfgExigida(const QString& Clave);
 // The same on the statistics connection (gDBEstadisticas).
 QString CfgZJ(const QString& Clave, QString& ValorAux);
 QString CfgZJ(const QString& Clave);

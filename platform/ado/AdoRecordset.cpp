@@ -27,6 +27,16 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
     Raise(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+// The recordset is closed because its opening failed: that failure went to
+// its own handler already, so this one is only its consequence.
+[[noreturn]] void RaiseClosedAfterFailedOpen()
+{
+    VBError e(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+              kRecordsetSource);
+    e.Consequence = true;
+    throw e;
+}
+
 [[noreturn]] void RaiseNoCurrent()
 {
     Raise(adErrNoCurrentRecord,
@@ -612,7 +622,9 @@ RecordsetPtr Recordset::Create()
 
 void Recordset::checkOpen_() const
 {
-    if (!m_d) RaiseClosed();
+    if (m_d) return;
+    if (m_openFailed) RaiseClosedAfterFailedOpen();
+    RaiseClosed();
 }
 
 long Recordset::State() const { return m_d ? adStateOpen : adStateClosed; }
@@ -636,11 +648,18 @@ void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnectio
     if (m_d)
         Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
     ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
-    CheckConnectionOpen(cn);
     QString sql = Source;
     if (Options != adCmdUnspecified && (Options & (adCmdTable | adCmdTableDirect)))
         sql = QStringLiteral("SELECT * FROM ") + Source;
-    RecordsetPtr r = cn->Execute(sql, nullptr, adCmdText);
+    RecordsetPtr r;
+    m_openFailed = false;
+    try {
+        CheckConnectionOpen(cn);
+        r = cn->Execute(sql, nullptr, adCmdText);
+    } catch (...) {
+        m_openFailed = true;
+        throw;
+    }
     std::unique_ptr<RecordsetData> d = r->m_d ? std::move(r->m_d) : std::make_unique<RecordsetData>();
     if (r->State() == adStateClosed && d->columns.empty()) {
         // A statement without rows opens no recordset, as ADO: the object
