@@ -426,19 +426,22 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
 {
     const QString nul = QStringLiteral("E") + QChar(0) + QStringLiteral("F");
     // bloqueo: the statement that times out (none: the NUL is refused).
-    struct Caso { const char* campo; QString texto; const char* bloqueo; };
+    struct Caso { const char* campo; QString texto; const char* bloqueo; const char* cuenta = "CH"; bool proveedores = false; };
     const Caso casos[] = {
         {"MP_CUENTA", nul, ""},
         {"MP_BANCO", nul, ""},
         {"MP_CUENTA", QStringLiteral("EF"), "FROM ma_cuentas"},
         {"MP_BANCO", QStringLiteral("011"), "FROM V_TA_BANCOS"},
+        // A supplier's own bank account: the bank title cannot be read.
+        {"MP_BANCO", QStringLiteral("330"), "'TituloBancos'", "BS", true},
     };
     for (const Caso& c : casos) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
             SCOPED_TRACE(testing::Message() << c.campo << " " << c.bloqueo << ", respuesta " << respuesta);
             VentanaContada w;
+            w.pEsProveedores = c.proveedores;
             Prepara(w);
-            w.MSFlexGrid2->setTextMatrix(1, 0, QStringLiteral("CH"));
+            w.MSFlexGrid2->setTextMatrix(1, 0, QString::fromLatin1(c.cuenta));
             w.MSFlexGrid2->setTextMatrix(1, 3, QStringLiteral("antes"));
             w.MSFlexGrid2->setRow(1);
             clsUtilControles::AsignaCampo(w.txtEdit2, QString::fromLatin1(c.campo));
@@ -450,8 +453,8 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
             if (falla) EXPECT_TRUE(falla->fallo());
             EXPECT_TRUE(w.mCampoInvalido);
             EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
-            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), "CH");
-            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 3), "antes");
+            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), c.cuenta);
+            if (!c.proveedores) EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 3), "antes");
         }
     }
 }
