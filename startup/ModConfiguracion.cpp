@@ -30,6 +30,8 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         [&] {
             QString s = sql;
             db.AbrirRecordset(s, rs);
+            if (!rs)
+                throw VBError(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."), rutina);
             if (rs->Bof() && rs->Eof()) {
                 resultado = QStringLiteral(" ");
                 ValorAux.clear();
@@ -37,6 +39,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
                 resultado = gUtil().TextoCampo(rs->Fields()["Valor"]);
                 ValorAux = gUtil().TextoCampo(rs->Fields()["ValorAux"]);
             }
+            if (leida) *leida = true;
         },
         [&] { db.CierraRecordset(rs); },
         [&] {
@@ -48,7 +51,6 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         OnError::Ignore({[&] { if (rs) db.CierraRecordset(rs); }});
         return {};
     }
-    if (leida) *leida = true;
     return resultado;
 }
 
@@ -105,13 +107,21 @@ QString Cfg(const QString& Clave)
     return Cfg(Clave, aux);
 }
 
-QString CfgExigida(const QString& Clave)
+QString CfgLeida(const QString& Clave, bool& Leida)
 {
+    // Without a connection there is nothing to read, as Cfg has it; a link
+    // lost on the way is a failed read.
+    Leida = true;
     if (!gDB().gOpenFlag)
         return {};
     QString aux;
-    bool leida = false;
-    const QString valor = leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &leida);
+    return leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &Leida);
+}
+
+QString CfgExigida(const QString& Clave)
+{
+    bool leida = true;
+    const QString valor = CfgLeida(Clave, leida);
     if (!leida) {
         VBError e(3704, QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
                   QStringLiteral("Cfg"));
@@ -170,14 +180,22 @@ qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble
 
 // ---- the start-up load ---------------------------------------------------------
 
-qint16 CondicionIvaEmpresa()
+qint16 CondicionIvaEmpresa(bool* Leida)
 {
     // A key that does not hold a number counts as missing.
     qint16 condicion = 0;
+    bool leida = true;
+    const auto lee = [&](const char* clave) {
+        bool ok = false;
+        const QString valor = CfgLeida(QString::fromLatin1(clave), ok);
+        leida = leida && ok;
+        return ConversionCfg::Entero(valor);
+    };
     OnError::Ignore({
-        [&] { condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVAEMPRESA"))); },
-        [&] { if (condicion == 0) condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVA"))); },
+        [&] { condicion = lee("CONDIVAEMPRESA"); },
+        [&] { if (condicion == 0) condicion = lee("CONDIVA"); },
     });
+    if (Leida) *Leida = leida;
     return condicion == 0 ? qint16(1) : condicion;
 }
 
