@@ -22,17 +22,18 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
     throw VBError(number, text, source);
 }
 
+const QString kObjectClosed = QStringLiteral("No se permite realizar la operación si el objeto está cerrado.");
+
 [[noreturn]] void RaiseClosed()
 {
-    Raise(adErrObjectClosed, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
+    Raise(adErrObjectClosed, kObjectClosed);
 }
 
 // The recordset is closed because its opening failed: that failure went to
 // its own handler already, so this one is only its consequence.
 [[noreturn]] void RaiseClosedAfterFailedOpen()
 {
-    VBError e(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
-              kRecordsetSource);
+    VBError e(adErrObjectClosed, kObjectClosed, kRecordsetSource);
     e.Consequence = true;
     throw e;
 }

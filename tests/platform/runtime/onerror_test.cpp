@@ -90,7 +90,7 @@ TEST(OnError, AConsequenceLeavesWithoutAsking)
 {
     int asked = 0;
     QStringList ran;
-    VBError consecuencia(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    VBError consecuencia(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
     consecuencia.Consequence = true;
     const bool completed = OnError::Run(QStringLiteral("Cfg"), [&](const VBError&, const QString&) {
         ++asked;

@@ -27,7 +27,7 @@ TEST(Aplicacion, UnErrorQueEscapaDeUnEventoSeMuestraYElEventoTermina)
     ui.verify();
 
     // The consequence of a failure already told is not told again.
-    VBError consecuencia(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    VBError consecuencia(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
     consecuencia.Consequence = true;
     EXPECT_TRUE(window::Aplicacion::Protegido([&]() -> bool { throw consecuencia; }));
     ui.verify();
