@@ -689,6 +689,7 @@ void SqliteBackend::SetCommandTimeout(long seconds)
 
 void SqliteBackend::Close()
 {
+    forgetCompiled();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -707,37 +708,49 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     other->m_db = nullptr;
     m_path = other->m_path;
     m_database = name;
+    m_translated.clear();   // the rewrite names this database
 }
 
 // ---------------------------------------------------------------- reading
 
-std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcOut)
+void SqliteBackend::Describe(sqlite3_stmt* st, Shape& shape)
 {
-    auto d = std::make_unique<RecordsetData>();
     const int n = sqlite3_column_count(st);
-    d->columns.resize(std::size_t(n));
-    std::vector<char> pending(std::size_t(n), 0);
+    shape.info.assign(std::size_t(n), {});
+    shape.storage.assign(std::size_t(n), Storage::Variant);
+    shape.pending.assign(std::size_t(n), 0);
     // A column named by the query keeps the query's spelling, as on the server.
     const std::vector<QString> spelling = detail::SelectListNames(QString::fromUtf8(sqlite3_sql(st)), n);
     for (int c = 0; c < n; ++c) {
-        Column& col = d->columns[std::size_t(c)];
-        col.info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        detail::ColumnInfo& info = shape.info[std::size_t(c)];
+        info.name = QString::fromUtf8(sqlite3_column_name(st, c));
         if (const QString& s = spelling[std::size_t(c)];
-            !s.isEmpty() && s != col.info.name && s.compare(col.info.name, Qt::CaseInsensitive) == 0)
-            col.info.name = s;
+            !s.isEmpty() && s != info.name && s.compare(info.name, Qt::CaseInsensitive) == 0)
+            info.name = s;
         const char* decl = sqlite3_column_decltype(st, c);
         const DeclType t = FromDecl(decl);
-        col.info.type = t.type;
-        col.info.definedSize = t.size;
-        col.info.precision = t.precision;
-        col.info.scale = t.scale;
-        col.storage = t.storage;
-        if (!decl || !*decl) pending[std::size_t(c)] = 1;
-        if (const char* tn = sqlite3_column_table_name(st, c)) col.info.baseTable = QString::fromUtf8(tn);
-        if (const char* cn = sqlite3_column_origin_name(st, c)) col.info.baseColumn = QString::fromUtf8(cn);
+        info.type = t.type;
+        info.definedSize = t.size;
+        info.precision = t.precision;
+        info.scale = t.scale;
+        shape.storage[std::size_t(c)] = t.storage;
+        if (!decl || !*decl) shape.pending[std::size_t(c)] = 1;
+        if (const char* tn = sqlite3_column_table_name(st, c)) info.baseTable = QString::fromUtf8(tn);
+        if (const char* cn = sqlite3_column_origin_name(st, c)) info.baseColumn = QString::fromUtf8(cn);
     }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+}
+
+std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut)
+{
+    auto d = std::make_unique<RecordsetData>();
+    const int n = int(shape.info.size());
+    d->columns.resize(std::size_t(n));
+    for (int c = 0; c < n; ++c) {
+        d->columns[std::size_t(c)].info = shape.info[std::size_t(c)];
+        d->columns[std::size_t(c)].storage = shape.storage[std::size_t(c)];
+    }
+    std::vector<char> pending = shape.pending;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int c = 0; c < n; ++c) {
             Column& col = d->columns[std::size_t(c)];
             // One look-up of the field, then its type, text and length from
@@ -806,12 +819,59 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
     return d;
 }
 
+bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& errors)
+{
+    const auto it = m_compiled.find(sql);
+    if (it == m_compiled.end()) return false;
+    Compiled& c = it.value();
+    c.used = ++m_uses;
+    int rc = sqlite3_step(c.st);
+    // A schema change since the last run recompiled it: its columns may differ.
+    if (const int n = sqlite3_stmt_status(c.st, SQLITE_STMTSTATUS_REPREPARE, 0); n != c.reprepares) {
+        Describe(c.st, c.shape);
+        c.reprepares = n;
+    }
+    std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc);
+    if (rc != SQLITE_DONE) {
+        Error e = lastError();
+        sqlite3_reset(c.st);
+        RaiseProviderError(errors, std::move(e));
+    }
+    // Reset at once: a statement left open would keep the read going and
+    // hold the database's read lock.
+    sqlite3_reset(c.st);
+    result.rows = std::move(rows);
+    return true;
+}
+
+void SqliteBackend::keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& shape)
+{
+    if (m_compiled.size() >= kMaxCompiled) {
+        auto oldest = m_compiled.begin();
+        for (auto it = m_compiled.begin(); it != m_compiled.end(); ++it)
+            if (it->used < oldest->used) oldest = it;
+        sqlite3_finalize(oldest->st);
+        m_compiled.erase(oldest);
+    }
+    sqlite3_reset(st);
+    m_compiled.insert(sql, Compiled{st, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), std::move(shape),
+                                    ++m_uses});
+}
+
+void SqliteBackend::forgetCompiled()
+{
+    for (const Compiled& c : std::as_const(m_compiled)) sqlite3_finalize(c.st);
+    m_compiled.clear();
+}
+
 long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
 {
+    if (runCompiled(sql, result, errors)) return -1;
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     long affected = -1;
+    bool first = true;   // no statement of the text has run yet
     while (p < end) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -823,8 +883,20 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
         if (!st) continue;   // blanks or a comment
         int rc;
         if (sqlite3_column_count(st) > 0) {
-            std::unique_ptr<RecordsetData> rows = ReadAll(st, &rc);
-            if (rc == SQLITE_DONE) result.rows = std::move(rows);
+            Shape shape;
+            Describe(st, shape);
+            std::unique_ptr<RecordsetData> rows = ReadRows(st, shape, sqlite3_step(st), &rc);
+            if (rc == SQLITE_DONE) {
+                result.rows = std::move(rows);
+                // A query that is the whole text is kept for the next call.
+                const bool whole = first && std::all_of(p, end, [](char ch) {
+                    return ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == ';';
+                });
+                if (whole && sqlite3_stmt_readonly(st)) {
+                    keepCompiled(sql, st, std::move(shape));
+                    break;
+                }
+            }
         } else {
             rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) rc = sqlite3_step(st);
@@ -842,6 +914,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
             RaiseProviderError(errors, std::move(e));
         }
         sqlite3_finalize(st);
+        first = false;
     }
     return affected;
 }
@@ -850,8 +923,14 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
-    RunStatements(Translate(sql, RewriteOptions(m_database), errors), result, errors,
-                  [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
+    std::shared_ptr<const std::vector<TsqlRewriter::Statement>> list = m_translated.value(sql);
+    if (!list) {
+        list = std::make_shared<const std::vector<TsqlRewriter::Statement>>(
+            Translate(sql, RewriteOptions(m_database), errors));
+        if (m_translated.size() >= kMaxTranslated) m_translated.clear();
+        m_translated.insert(sql, list);
+    }
+    RunStatements(*list, result, errors, [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
     return result;
 }
 
