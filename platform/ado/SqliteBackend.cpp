@@ -563,6 +563,22 @@ Error SqliteBackend::lastError() const
 
 void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
+// The write-ahead log would take a write to a database file deleted or moved
+// while in use, and the change would go with the log: such a write fails
+// before it starts.
+bool SqliteBackend::Moved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+void SqliteBackend::RaiseMoved(Errors& errors) const
+{
+    Error e = MapError(SQLITE_READONLY_DBMOVED, QStringLiteral("attempt to write a readonly database"), m_path);
+    if (m_jet) e.Source = kJetSource;
+    RaiseProviderError(errors, std::move(e));
+}
+
 void SqliteBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_db)
@@ -650,11 +666,16 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     sqlite3_extended_result_codes(be->m_db, 1);
     sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
     RegisterTsql(be->m_db);
+    // Write-ahead log, each commit synced once to it before it returns: as
+    // durable as the rollback journal, which costs four syncs per commit.
+    // The mode stays in the file; a file another program holds locked (or
+    // read-only) keeps its journal until a later opening.
+    sqlite3_exec(be->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // Check that this is a database before reporting success; then the
     // server's catalogue views that schema tests of the program read.
     char* msg = nullptr;
     if (sqlite3_exec(be->m_db,
-                     "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;"
+                     "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"
                      "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
                      " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
                      " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
@@ -898,6 +919,10 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                 }
             }
         } else {
+            if (!sqlite3_stmt_readonly(st) && Moved()) {
+                sqlite3_finalize(st);
+                RaiseMoved(errors);
+            }
             rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) rc = sqlite3_step(st);
             if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
@@ -944,6 +969,10 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         fail(errors);
     }
     for (qsizetype i = 0; i < params.size(); ++i) BindValue(st, int(i + 1), params[i]);
+    if (Moved()) {
+        sqlite3_finalize(st);
+        RaiseMoved(errors);
+    }
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(errors);

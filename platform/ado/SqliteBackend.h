@@ -80,6 +80,8 @@ private:
 
     SqliteBackend() = default;
     void checkLink(Errors& errors) const;
+    bool Moved() const;
+    [[noreturn]] void RaiseMoved(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
     // The last failure of the handle, described.
     Error lastError() const;
