@@ -671,31 +671,44 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     // The mode stays in the file; a file another program holds locked (or
     // read-only) keeps its journal until a later opening.
     sqlite3_exec(be->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    // Check that this is a database before reporting success; then the
-    // server's catalogue views that schema tests of the program read.
+    // Check that this is a database before reporting success.
     char* msg = nullptr;
-    if (sqlite3_exec(be->m_db,
-                     "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;"
-                     "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
-                     " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
-                     " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
-                     " ELSE 'K' END AS type FROM main.sqlite_master;"
-                     "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
-                     " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
-                     " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
-                     " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
-                     "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
-                     " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
-                     " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
-                     " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
-                     " FROM main.sqlite_master m, pragma_table_info(m.name) p"
-                     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+    if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;",
                      nullptr, nullptr, &msg)
         != SQLITE_OK) {
         sqlite3_free(msg);
         be->fail(errors);
     }
     return be;
+}
+
+// The server's catalogue views that schema tests of the program read, made
+// the first time a statement names one: most sessions never do, and making
+// them costs a good part of an opening.
+bool SqliteBackend::MakeCatalogueViews(const QString& sql)
+{
+    if (m_catalogue) return false;
+    if (!sql.contains(QLatin1String("sysobjects"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive))
+        return false;
+    m_catalogue = true;
+    return sqlite3_exec(m_db,
+                        "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
+                        " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
+                        " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
+                        " ELSE 'K' END AS type FROM main.sqlite_master;"
+                        "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
+                        " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
+                        " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
+                        " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
+                        "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
+                        " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
+                        " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
+                        " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
+                        " FROM main.sqlite_master m, pragma_table_info(m.name) p"
+                        " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+                        nullptr, nullptr, nullptr)
+           == SQLITE_OK;
 }
 
 SqliteBackend::~SqliteBackend() { Close(); }
@@ -729,6 +742,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     other->m_db = nullptr;
     m_path = other->m_path;
     m_database = name;
+    m_catalogue = false;   // temporary views go with the handle
     m_translated.clear();   // the rewrite names this database
 }
 
@@ -888,6 +902,7 @@ void SqliteBackend::forgetCompiled()
 long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
 {
     if (runCompiled(sql, result, errors)) return -1;
+    MakeCatalogueViews(sql);
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();

@@ -81,6 +81,7 @@ private:
     SqliteBackend() = default;
     void checkLink(Errors& errors) const;
     bool Moved() const;
+    bool MakeCatalogueViews(const QString& sql);
     [[noreturn]] void RaiseMoved(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
     // The last failure of the handle, described.
@@ -94,6 +95,7 @@ private:
     bool m_jet = false;
     long m_timeout = 15;
     bool m_lost = false;
+    bool m_catalogue = false;    // the catalogue views are made
     QHash<QString, Compiled> m_compiled;
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
