@@ -222,7 +222,7 @@ void BM_ObjetosContraQSqlQuery(benchmark::State& state)
     const int distintos = int(state.range(0));
     ADODB::ConnectionPtr cn = OpenObjects(distintos);
     QtSql qt(distintos);
-    Pareja p;
+    Pareja p(Reloj::CpuDelHilo);   // both halves run on this thread only
     for (auto _ : state) {
         qint64 a = 0, b = 0;
         p.medir(state, [&] { a = ReadObjects(*cn); }, [&] { b = qt.Read(); });
@@ -240,7 +240,7 @@ void BM_ObjetosContraBare(benchmark::State& state)
     const int distintos = int(state.range(0));
     ADODB::ConnectionPtr cn = OpenObjects(distintos);
     Bare bare(distintos);
-    Pareja p;
+    Pareja p(Reloj::CpuDelHilo);   // both halves run on this thread only
     for (auto _ : state) {
         qint64 a = 0, b = 0;
         p.medir(state, [&] { a = ReadObjects(*cn); }, [&] { b = bare.Read(); });

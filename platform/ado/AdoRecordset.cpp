@@ -420,13 +420,14 @@ QVariant Column::value(std::size_t row) const
         return QVariant(reals[row]);
     case Storage::Text: {
         if (interned) return QVariant(dict[ids[row]]);
-        const std::uint32_t b = row ? ends[row - 1] : 0;
-        const std::string_view bytes(text.data() + b, std::size_t(ends[row] - b));
-        if (!hasLastText || bytes != lastUtf8) {
+        const std::uint32_t b = row ? ends[row - 1] : 0, e = ends[row];
+        const std::string_view bytes(text.data() + b, std::size_t(e - b));
+        if (!hasLastText || bytes != std::string_view(text.data() + lastBegin, std::size_t(lastEnd - lastBegin))) {
             lastText = TextFromUtf8(bytes.data(), qsizetype(bytes.size()));
-            lastUtf8.assign(bytes);
             hasLastText = true;
         }
+        lastBegin = b;
+        lastEnd = e;
         return QVariant(lastText);
     }
     case Storage::Money:
