@@ -224,6 +224,8 @@ bool Contiene(const QString& sql, const QString& buscado)
 
 QString Reemplaza(const QString& sql, const QString& buscar, const QString& con)
 {
+    // Absent from the whole text, it is absent outside the literals too.
+    if (buscar.isEmpty() || !sql.contains(buscar, Qt::CaseInsensitive)) return sql;
     const Enmascarado e = Enmascara(sql);
     QString t = e.texto;
     ReemplazaCI(t, buscar, con);

@@ -52,8 +52,18 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
         return Importe;
     int n = Decimales;
     if (Decimales == DecimalesConfigurados) {
-        const double v = vb::Val(gCantidadDecimales);
-        n = (std::isfinite(v) && std::fabs(v) < 1000) ? int(vb::Round(v, 0)) : 0;
+        // Read once per text of the setting: the totals call this several
+        // times per document, and reading the number costs more than the rest.
+        thread_local QString leido;
+        thread_local int decimales = 0;
+        thread_local bool hay = false;
+        if (!hay || gCantidadDecimales != leido) {
+            const double v = vb::Val(gCantidadDecimales);
+            decimales = (std::isfinite(v) && std::fabs(v) < 1000) ? int(vb::Round(v, 0)) : 0;
+            leido = gCantidadDecimales;
+            hay = true;
+        }
+        n = decimales;
     }
     if (n == 0)
         n = DigitosMoneda();
