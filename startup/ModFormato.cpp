@@ -44,12 +44,9 @@ QString Escribe(Currency valor, int n, bool separaMiles)
     return r;
 }
 
-} // namespace
-
-QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
+// The decimals a code of FmtMoneda stands for (not DecimalesSinCambio).
+int DecimalesDelCodigo(int Decimales)
 {
-    if (Decimales == DecimalesSinCambio)
-        return Importe;
     int n = Decimales;
     if (Decimales == DecimalesConfigurados) {
         // Read once per text of the setting: the totals call this several
@@ -71,10 +68,28 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
         n = 0;
     if (n < 0)
         throw VBError(5, VBError::RuntimeText(5), QStringLiteral("FmtMoneda"));
+    return n;
+}
+
+} // namespace
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
+{
+    if (Decimales == DecimalesSinCambio)
+        return Importe;
+    const int n = DecimalesDelCodigo(Decimales);
     Currency valor = gUtil().ValorMoneda(Importe);
     if (n < 4)
         valor = valor.rounded(n);
     return Escribe(valor, n, SeparaMiles);
+}
+
+Currency RedondeaMoneda(Currency Importe, int Decimales)
+{
+    if (Decimales == DecimalesSinCambio)
+        return Importe;
+    const int n = DecimalesDelCodigo(Decimales);
+    return n < 4 ? Importe.rounded(n) : Importe;
 }
 
 namespace {
