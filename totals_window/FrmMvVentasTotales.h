@@ -221,7 +221,7 @@ public:
     void Resalta(int lIndex, bool Resaltado);
     bool EsBiendeUso(const QString& QueCuenta, QString& CDAcum, QString& CdEjer);
     void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
-                   Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
+                   Currency& SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
     void TxtAux1_KeyPress(int& KeyAscii);
 
     // ---- event handlers

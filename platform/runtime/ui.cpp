@@ -155,7 +155,7 @@ int ShowModal(QDialog& dialog)
     return service().showModal(dialog);
 }
 
-VBError ModalWindowUpError() { return VBError(402, QStringLiteral("Code must close topmost modal form first")); }
+VBError ModalWindowUpError() { return VBError(402); }
 
 void DoEvents() { service().processEvents(); }
 

@@ -189,6 +189,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
     QDialog deArriba(&arriba);
     QDialog sinDueno;
     long error = 0;
+    QString descripcion;
     int resultadoDeArriba = -1;
     int resultadoSinDueno = -1;
     QTimer::singleShot(0, &arriba, [&] {
@@ -197,6 +198,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
             ui::ShowModal(dePrincipal);
         } catch (const VBError& e) {
             error = e.Number;
+            descripcion = e.Description;
         }
         QTimer::singleShot(0, &deArriba, [&] { deArriba.done(3); });
         resultadoDeArriba = ui::ShowModal(deArriba);
@@ -206,6 +208,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
     });
     EXPECT_EQ(ui::ShowModal(arriba), 5);
     EXPECT_EQ(error, 402);
+    EXPECT_EQ(descripcion, QStringLiteral("El código debe cerrar primero el formulario modal superior"));
     EXPECT_FALSE(dePrincipal.isVisible());
     EXPECT_EQ(resultadoDeArriba, 3);
     EXPECT_EQ(resultadoSinDueno, 4);
