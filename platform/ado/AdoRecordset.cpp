@@ -272,6 +272,17 @@ void Column::reserve(std::size_t n)
     }
 }
 
+void Column::shrink()
+{
+    nulls.shrink_to_fit();
+    ints.shrink_to_fit();
+    reals.shrink_to_fit();
+    ids.shrink_to_fit();
+    ends.shrink_to_fit();
+    text.shrink_to_fit();
+    variants.shrink_to_fit();
+}
+
 void Column::fillNulls(std::size_t n)
 {
     nulls.assign(n, 1);

@@ -64,6 +64,7 @@ struct Column {
     mutable bool hasLastText = false;
 
     void reserve(std::size_t rows);
+    void shrink();   // gives back room reserved beyond the rows held
     std::size_t size() const { return nulls.size(); }
 
     // The appends run once per field of every row read: the common case

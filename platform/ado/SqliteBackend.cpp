@@ -755,6 +755,8 @@ void SqliteBackend::Describe(sqlite3_stmt* st, Shape& shape)
     shape.info.assign(std::size_t(n), {});
     shape.storage.assign(std::size_t(n), Storage::Variant);
     shape.pending.assign(std::size_t(n), 0);
+    shape.rows = 0;
+    shape.textBytes.assign(std::size_t(n), 0);
     // A column named by the query keeps the query's spelling, as on the server.
     const std::vector<QString> spelling = detail::SelectListNames(QString::fromUtf8(sqlite3_sql(st)), n);
     for (int c = 0; c < n; ++c) {
@@ -782,8 +784,13 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
     const int n = int(shape.info.size());
     d->columns.resize(std::size_t(n));
     for (int c = 0; c < n; ++c) {
-        d->columns[std::size_t(c)].info = shape.info[std::size_t(c)];
-        d->columns[std::size_t(c)].storage = shape.storage[std::size_t(c)];
+        Column& col = d->columns[std::size_t(c)];
+        col.info = shape.info[std::size_t(c)];
+        col.storage = shape.storage[std::size_t(c)];
+        if (shape.rows > 0 && !shape.pending[std::size_t(c)]) {
+            col.reserve(shape.rows);
+            col.text.reserve(shape.textBytes[std::size_t(c)]);
+        }
     }
     std::vector<char> pending = shape.pending;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
@@ -851,8 +858,18 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
     }
     for (int c = 0; c < n; ++c)
         if (pending[std::size_t(c)]) d->columns[std::size_t(c)].info.definedSize = 4000;
+    // Far fewer rows than last time: the room kept for them goes back.
+    if (shape.rows > 1024 && d->rows < shape.rows / 2)
+        for (Column& col : d->columns) col.shrink();
     *rcOut = rc;
     return d;
+}
+
+void SqliteBackend::Remember(Shape& shape, const RecordsetData& d)
+{
+    shape.rows = d.rows;
+    for (std::size_t c = 0; c < d.columns.size() && c < shape.textBytes.size(); ++c)
+        shape.textBytes[c] = d.columns[c].text.size();
 }
 
 bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& errors)
@@ -873,6 +890,7 @@ bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& erro
         sqlite3_reset(c.st);
         RaiseProviderError(errors, std::move(e));
     }
+    Remember(c.shape, *rows);
     // Reset at once: a statement left open would keep the read going and
     // hold the database's read lock.
     sqlite3_reset(c.st);
@@ -924,6 +942,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
             Describe(st, shape);
             std::unique_ptr<RecordsetData> rows = ReadRows(st, shape, sqlite3_step(st), &rc);
             if (rc == SQLITE_DONE) {
+                Remember(shape, *rows);
                 result.rows = std::move(rows);
                 // A query that is the whole text is kept for the next call.
                 const bool whole = first && std::all_of(p, end, [](char ch) {

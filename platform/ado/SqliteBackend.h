@@ -58,7 +58,13 @@ private:
         std::vector<detail::ColumnInfo> info;
         std::vector<detail::Storage> storage;
         std::vector<char> pending;   // no declared type: the first value decides
+        // The size of its last result (rows, and the text bytes of each
+        // column kept as text), so that the next one is stored at once
+        // where it fits instead of growing by copies.
+        std::size_t rows = 0;
+        std::vector<std::size_t> textBytes;
     };
+    static void Remember(Shape& shape, const detail::RecordsetData& d);
     // A query kept compiled between calls: the program runs the same few
     // reads (settings, rates, perceptions) on every document, and compiling
     // one costs more than running it.

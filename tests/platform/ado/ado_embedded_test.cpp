@@ -291,6 +291,32 @@ TEST_F(AdoEmbedded, AQueryRunAgainSeesSchemaChangesAndLeavesNoReadOpen)
     RecordsetPtr rs = cn->Execute("SELECT * FROM T");
     ASSERT_EQ(rs->Fields().Count(), 2);
     EXPECT_EQ(rs->Fields()["b"].Value().toInt(), 7);
+
+    // Many rows, then few, then many again: each read holds its own rows,
+    // and few rows after many keep no room for the many.
+    cn->Execute("CREATE TABLE N (n int, texto varchar(40))");
+    const auto llena = [&](int desde, int hasta) {
+        const QByteArray sql = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM s "
+                                              "WHERE i < %2) INSERT INTO N SELECT i, 'texto ' || i FROM s")
+                                   .arg(desde).arg(hasta).toUtf8();
+        ASSERT_EQ(sqlite3_exec(otro.db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    llena(1, 5000);
+    const QString leer = QStringLiteral("SELECT n, texto FROM N WHERE n > 0 ORDER BY n");
+    RecordsetPtr muchas = cn->Execute(leer);
+    EXPECT_EQ(muchas->RecordCount(), 5000);
+    const std::size_t bytesMuchas = muchas->MemoryBytes();
+    cn->Execute("DELETE FROM N WHERE n > 3");
+    RecordsetPtr pocas = cn->Execute(leer);
+    EXPECT_EQ(pocas->RecordCount(), 3);
+    EXPECT_LT(pocas->MemoryBytes() * 20, bytesMuchas);
+    pocas->MoveLast();
+    EXPECT_EQ(pocas->Fields()["texto"].Value().toString(), "texto 3");
+    llena(4, 6000);
+    muchas = cn->Execute(leer);
+    EXPECT_EQ(muchas->RecordCount(), 6000);
+    muchas->MoveLast();
+    EXPECT_EQ(muchas->Fields()["texto"].Value().toString(), "texto 6000");
 }
 
 // Killed while it writes, a program loses no committed row and leaves the
