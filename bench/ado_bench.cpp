@@ -9,7 +9,9 @@
 //                              loop on the SQLite C API making the same values;
 //   BM_DataObjects, BM_BareSqlite, ...  the halves alone, and opening and
 //                              reading apart.
-// "proporcion" is data objects time / baseline time.
+// "proporcion" is data objects time / baseline time; both halves of a pair
+// run on this thread alone and are timed by its CPU clock, taking turns to go
+// first.
 #include "bench/InformeProporciones.h"
 #include "platform/ado/AdoRecordsetData.h"
 #include "platform/ado/DatabaseFiles.h"
