@@ -194,7 +194,10 @@ public:
     void Aceptar();
     void CargarValores();
     // Fills the hidden fields "SUCURSAL", "NUMERO" and "LETRA" with the next voucher
-    // of type "CB" for the customer account in "CABCUENTA".
+    // of type "CB" for the customer account in "CABCUENTA".  When no voucher book
+    // gave a number (the books could not be read) branch and number stay empty,
+    // and the acceptance reads the books again and refuses while they still
+    // give none.
     void AsignarNumeroComprobante();
     void MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode);
     void EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int Shift);
@@ -297,6 +300,8 @@ public:
     bool mCampoInvalido = false;
     bool mAceptando = false;
     int mIntentosAceptar = 0;
+    // AsignarNumeroComprobante ran and no voucher book gave the number.
+    bool mNumeroSinTalonario = false;
     int mIndiceFoco = -1;
     QWidget* mControlActivo = nullptr;
     bool mCambioAlicIva = false;
@@ -331,6 +336,14 @@ private:
     void crearControles();
     void crearTabTotales(QWidget* tab);
     void crearTabMediosDePago(QWidget* tab);
+    // The payment grid's layout is chosen by its designed width (twips);
+    // the grid itself is then as wide as its fitted columns.
+    static constexpr int kAnchoGrillaDisenado = 7400;
+    // Widens the shown columns of a payment grid laid out by the set-up so
+    // that each holds its heading whole and the amount column every amount.
+    void AjustaColumnasPagos(window::FlexGrid& grilla) const;
+    int m_anchoTotales = 0;         // twips the totals frame needs
+    int m_anchoMediosDePago = 0;    // twips from the payments tab's left edge to its rightmost control
     void Form_Load();
     void PreparaCargaRapida();
     void RecalculoTotalManual();
@@ -405,6 +418,7 @@ private:
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
+    int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.

@@ -252,6 +252,15 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                                  + ValorCaja(QStringLiteral("ImpuestoInt"))
                              != ValorCaja(QStringLiteral("SubTotal"));
         },
-        reglas,
+        [&] {
+            try {
+                reglas();
+            } catch (const VBError& e) {
+                // A check that could not run, its read failed and told, does
+                // not pass the value.
+                if (e.Consequence) mCampoInvalido = true;
+                throw;
+            }
+        },
     });
 }
