@@ -110,9 +110,18 @@ QString NumeroSql(double x)
 
 QString LiteralTexto(const QString& s)
 {
-    QString r = s;
-    r.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
+    // Written once into room for the quotes and every doubled quote: every
+    // read of the program builds its statement through here.
+    const qsizetype comillas = s.count(QLatin1Char('\''));
+    QString r(s.size() + comillas + 2, Qt::Uninitialized);
+    QChar* out = r.data();
+    *out++ = QLatin1Char('\'');
+    for (const QChar c : s) {
+        *out++ = c;
+        if (c == QLatin1Char('\'')) *out++ = c;
+    }
+    *out = QLatin1Char('\'');
+    return r;
 }
 
 QString LiteralFecha(const QDateTime& dt)

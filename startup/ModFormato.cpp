@@ -78,10 +78,16 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
     if (Decimales == DecimalesSinCambio)
         return Importe;
     const int n = DecimalesDelCodigo(Decimales);
-    Currency valor = gUtil().ValorMoneda(Importe);
-    if (n < 4)
-        valor = valor.rounded(n);
-    return Escribe(valor, n, SeparaMiles);
+    const Currency valor = gUtil().ValorMoneda(Importe);
+    return Escribe(n < 4 ? valor.rounded(n) : valor, n, SeparaMiles);
+}
+
+QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles)
+{
+    if (Decimales == DecimalesSinCambio)
+        return vb::CStr(Importe);
+    const int n = DecimalesDelCodigo(Decimales);
+    return Escribe(n < 4 ? Importe.rounded(n) : Importe, n, SeparaMiles);
 }
 
 Currency RedondeaMoneda(Currency Importe, int Decimales)

@@ -13,11 +13,14 @@ constexpr int DecimalesNinguno = -2;      // no decimals
 // without thousands separators ("-1.234,50" under es_AR). A code below -3
 // raises VBError 5.
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles);
+// The same for an amount already read: what FmtMoneda writes for a text that
+// reads as Importe (DecimalesSinCambio writes it as CStr does).
+class Currency;
+QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles);
 
 // The amount FmtMoneda writes for Importe with the decimals the code asks
 // for, as an amount: what reading back FmtMoneda(CStr(Importe), Decimales,
 // false) gives, without writing and reading the text.
-class Currency;
 Currency RedondeaMoneda(Currency Importe, int Decimales);
 
 // Minutes of an hour text ("1:30" gives 90, "25:10" 1510, "2" 120). With

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace totales {
 
 inline Currency Cur(double x) { return Currency::fromDouble(x); }
@@ -59,6 +61,18 @@ inline QString Texto(Currency c) { return vb::CStr(c); }
 inline QString Texto(double x) { return vb::CStr(x); }
 inline QString Fmt(Currency c, int decimales) { return FmtMoneda(Texto(c), decimales, false); }
 inline Currency Redondea(Currency c, int decimales) { return RedondeaMoneda(c, decimales); }
+// A VAT rate slot as the document shows it: FmtMoneda of its CStr. A rate of
+// at most four decimals that the slot holds exactly (21, 10.5, 27, 2.5) is
+// written straight from its amount: its CStr is exact, so reading it back
+// gives that amount, and the text is the same without the round trip.
+inline QString TextoAlicuota(float alicuota)
+{
+    const double tasa = alicuota;
+    const double diezmilesimos = tasa * 10000;   // exact: a float's 24 bits times 14
+    if (std::fabs(tasa) < 1e9 && diezmilesimos == std::trunc(diezmilesimos))
+        return FmtMoneda(Currency::fromRaw(qint64(diezmilesimos)), DecimalesConfigurados, false);
+    return FmtMoneda(Texto(tasa), DecimalesConfigurados, false);
+}
 inline bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The text without the blanks around it (blanks only, as Trim), without a copy.

@@ -488,7 +488,7 @@ void clsTotales::ResultadoSilencioso()
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
-    mAlicIVA = FmtMoneda(Texto(double(s.alicuota[0])), -1, false);
+    mAlicIVA = TextoAlicuota(s.alicuota[0]);
     mTotalDebitos = mTotal;
 }
 

@@ -138,9 +138,9 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
             w.pAlicIVA2 = mAlicIVA2;
             w.pAlicIVA3 = mAlicIVA3;
         } else {
-            w.pAlicIVA = FmtMoneda(Texto(double(s.alicuota[0])), -1, false);
-            w.pAlicIVA2 = FmtMoneda(Texto(double(s.alicuota[1])), -1, false);
-            w.pAlicIVA3 = FmtMoneda(Texto(double(s.alicuota[2])), -1, false);
+            w.pAlicIVA = TextoAlicuota(s.alicuota[0]);
+            w.pAlicIVA2 = TextoAlicuota(s.alicuota[1]);
+            w.pAlicIVA3 = TextoAlicuota(s.alicuota[2]);
         }
         w.pImporteIVA = Redondea(s.ivaAlicuota[0], hd);
         w.pImporteIVARec = Redondea(s.ivaRec, hd);

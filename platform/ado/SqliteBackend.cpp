@@ -782,17 +782,32 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
 {
     auto d = std::make_unique<RecordsetData>();
     const int n = int(shape.info.size());
+    // A statement whose last result had one row at most (a setting, a rate,
+    // a perception) keeps its texts as they come: the table of distinct
+    // values pays off over many rows, and costs more than the row itself.
+    const bool pocas = shape.remembered && shape.rows <= 1;
     d->columns.resize(std::size_t(n));
     for (int c = 0; c < n; ++c) {
         Column& col = d->columns[std::size_t(c)];
         col.info = shape.info[std::size_t(c)];
         col.storage = shape.storage[std::size_t(c)];
+        if (pocas) col.interned = false;
         if (shape.rows > 0 && !shape.pending[std::size_t(c)]) {
             col.reserve(shape.rows);
             col.text.reserve(shape.textBytes[std::size_t(c)]);
         }
     }
-    std::vector<char> pending = shape.pending;
+    // Which columns still wait for their first value to decide their kind;
+    // on the stack for the usual few columns.
+    std::vector<char> muchas;
+    char pocasColumnas[32];
+    char* pending = pocasColumnas;
+    if (n > int(sizeof pocasColumnas)) {
+        muchas = shape.pending;
+        pending = muchas.data();
+    } else {
+        std::copy(shape.pending.begin(), shape.pending.end(), pocasColumnas);
+    }
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int c = 0; c < n; ++c) {
             Column& col = d->columns[std::size_t(c)];
@@ -868,6 +883,7 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
 void SqliteBackend::Remember(Shape& shape, const RecordsetData& d)
 {
     shape.rows = d.rows;
+    shape.remembered = true;
     for (std::size_t c = 0; c < d.columns.size() && c < shape.textBytes.size(); ++c)
         shape.textBytes[c] = d.columns[c].text.size();
 }

@@ -63,6 +63,7 @@ private:
         // where it fits instead of growing by copies.
         std::size_t rows = 0;
         std::vector<std::size_t> textBytes;
+        bool remembered = false;     // rows and textBytes are a past result's
     };
     static void Remember(Shape& shape, const detail::RecordsetData& d);
     // A query kept compiled between calls: the program runs the same few

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, FmtMonedaTest, ::testing::Values(
     });
 
 // Rounding an amount as FmtMoneda writes it, without the text, gives what
-// reading its text back gives, under both regional forms and every code.
+// reading its text back gives, and writing the amount gives its text's
+// writing, under both regional forms and every code.
 TEST(RedondeaMoneda, GivesWhatFmtMonedasTextReadsBackAs)
 {
     const char* const importes[] = {"0", "1234.5", "-1234.5", "0.125", "0.135", "2.5", "-2.5", "1.0049",
@@ -102,6 +103,19 @@ TEST(RedondeaMoneda, GivesWhatFmtMonedasTextReadsBackAs)
                         EXPECT_EQ(resultado([&] { return RedondeaMoneda(c, codigo); }),
                                   resultado([&] { return gUtil().ValorMoneda(FmtMoneda(vb::CStr(c), codigo, false)); }))
                             << locale << " " << digitos << " [" << configurados << "] " << texto << " code " << codigo;
+                        // Writing the amount gives the text written for its CStr.
+                        const auto texto_ = [](auto&& f) {
+                            try {
+                                return f();
+                            } catch (const VBError& e) {
+                                return QStringLiteral("error %1").arg(e.Number);
+                            }
+                        };
+                        for (bool miles : {false, true})
+                            EXPECT_EQ(texto_([&] { return FmtMoneda(c, codigo, miles); }),
+                                      texto_([&] { return FmtMoneda(vb::CStr(c), codigo, miles); }))
+                                << locale << " " << digitos << " [" << configurados << "] " << texto << " code "
+                                << codigo << " miles " << miles;
                     }
             }
     gCantidadDecimales.clear();

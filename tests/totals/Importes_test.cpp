@@ -1,7 +1,10 @@
 // Amount and VAT arithmetic: exact money, halves to even, overflow as error 6.
 #include "BaseTotales.h"
 #include "platform/runtime/VBError.h"
+#include "platform/runtime/regional.h"
+#include "startup/ModGlobal.h"
 #include "totals/clsTotales.h"
+#include "totals/clsTotalesComun.h"
 
 #include <limits>
 
@@ -42,6 +45,24 @@ TEST_F(Importes, ConversionesEntreNetoYConIvaYDescuentos)
         }
         EXPECT_EQ(r, C(c.esperado)) << c.op << " " << c.importe << " " << c.tasa;
     }
+}
+
+// A rate slot's text written from its amount is the text of its CStr, for
+// the rates that take the short way and for those that do not.
+TEST(TextoAlicuota, EsElTextoDeSuCStr)
+{
+    const float tasas[] = {0, 21, 10.5f, 27, 2.5f, 5, 0.25f, 0.0625f, 100, -21, 123456.75f, 999999, 3e8f,
+                           2e9f, 10.55f, 3.3333f, 0.1f, 1e-7f, 1.00001f};
+    const QString antes = gCantidadDecimales;
+    for (const char* locale : {"es_AR", "C"})
+        for (const char* configurados : {"2", "0", "4", "1"}) {
+            RegionalGuard regional(QString::fromLatin1(locale));
+            gCantidadDecimales = QString::fromLatin1(configurados);
+            for (float a : tasas)
+                EXPECT_EQ(totales::TextoAlicuota(a), FmtMoneda(vb::CStr(double(a)), DecimalesConfigurados, false))
+                    << locale << " [" << configurados << "] " << a;
+        }
+    gCantidadDecimales = antes;
 }
 
 TEST_F(Importes, ElIvaQuedaEnDobleYLosErroresLleganAlLlamador)

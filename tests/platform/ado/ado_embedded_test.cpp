@@ -319,6 +319,48 @@ TEST_F(AdoEmbedded, AQueryRunAgainSeesSchemaChangesAndLeavesNoReadOpen)
     EXPECT_EQ(muchas->Fields()["texto"].Value().toString(), "texto 6000");
 }
 
+// A query kept compiled stores the texts of a one-row result as they come
+// and those of a larger one through its table of distinct values: whichever
+// way the last result went, every value reads back as written.
+TEST_F(AdoEmbedded, AQueryRunAgainReadsTheSameTextsWhateverItsLastSize)
+{
+    ConnectionPtr cn = OpenCommon(Engine::Embedded);
+    cn->Execute("CREATE TABLE X (n int, texto varchar(40))");
+    const QList<QVariant> textos = {QStringLiteral("uno"), QString(), QVariant(), QStringLiteral("\uFEFFmarca"),
+                                    QStringLiteral("año"), QStringLiteral("uno"), QStringLiteral("uno"),
+                                    QStringLiteral("O'Brien"), QVariant(), QStringLiteral("dos")};
+    const auto inserta = [&](int i) {
+        const QVariant& t = textos[i];
+        cn->Execute(QStringLiteral("INSERT INTO X (n, texto) VALUES (%1, %2)")
+                        .arg(i)
+                        .arg(t.isNull() ? QStringLiteral("NULL")
+                                        : QLatin1Char('\'') + t.toString().replace(u'\'', QStringLiteral("''"))
+                                              + QLatin1Char('\'')));
+    };
+    const QString leer = QStringLiteral("SELECT texto FROM X ORDER BY n");
+    const auto comprueba = [&](int filas, const char* vez) {
+        RecordsetPtr rs = cn->Execute(leer);
+        ASSERT_EQ(rs->RecordCount(), filas) << vez;
+        for (int i = 0; i < filas; ++i, rs->MoveNext()) {
+            const QVariant v = rs->Fields()["texto"].Value();
+            EXPECT_EQ(v.isNull(), textos[i].isNull()) << vez << " " << i;
+            EXPECT_EQ(v.toString(), textos[i].toString()) << vez << " " << i;
+            EXPECT_EQ(rs->Fields()["texto"].Value().toString(), textos[i].toString()) << vez << " again " << i;
+        }
+    };
+    inserta(0);
+    comprueba(1, "first");
+    comprueba(1, "one row after one");
+    for (int i = 1; i < textos.size(); ++i) inserta(i);
+    comprueba(int(textos.size()), "many after one");
+    comprueba(int(textos.size()), "many after many");
+    cn->Execute("DELETE FROM X WHERE n <> 3");
+    RecordsetPtr una = cn->Execute(leer);
+    una = cn->Execute(leer);
+    ASSERT_EQ(una->RecordCount(), 1);
+    EXPECT_EQ(una->Fields()["texto"].Value().toString(), textos[3].toString());
+}
+
 // Killed while it writes, a program loses no committed row and leaves the
 // file sound.
 TEST_F(AdoEmbedded, AWriterKilledMidWayLeavesEveryCommittedRow)
