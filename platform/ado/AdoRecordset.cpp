@@ -283,6 +283,24 @@ void Column::reserve(std::size_t n)
     }
 }
 
+void Column::clearKeepingRoom()
+{
+    // Everything else (kind, interning, the distinct values, the text last
+    // read back) starts as a new column's.
+    Column nueva;
+    const auto vacia = [](auto& desde, auto& hacia) {
+        desde.clear();
+        hacia = std::move(desde);
+    };
+    vacia(nulls, nueva.nulls);
+    vacia(ints, nueva.ints);
+    vacia(reals, nueva.reals);
+    vacia(ids, nueva.ids);
+    vacia(ends, nueva.ends);
+    vacia(text, nueva.text);
+    *this = std::move(nueva);
+}
+
 void Column::shrink()
 {
     nulls.shrink_to_fit();
@@ -688,6 +706,12 @@ void Recordset::Close()
 {
     checkOpen_();
     if (m_d->editMode != adEditNone) RaiseIllegal();
+    if (const auto repuesto = m_d->repuesto.lock();
+        repuesto && !repuesto->data && m_d->rows <= RecordsetData::kFilasDeRepuesto
+        && m_d->bytes() <= RecordsetData::kBytesDeRepuesto) {
+        repuesto->data = std::move(m_d);
+        return;
+    }
     m_d.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,10 +122,24 @@ struct Column {
     // Interned text to the plain buffer.
     void unintern();
 
+    // Back to a column with no rows and no kind, keeping the room of its
+    // row vectors for the next result that fills it.
+    void clearKeepingRoom();
+
     QVariant value(std::size_t row) const;
     void setValue(std::size_t row, const QVariant& v);
     void appendValue(const QVariant& v);
     std::size_t bytes() const;
+};
+
+struct RecordsetData;
+
+// Where a small result's storage goes back when its recordset closes, so
+// that the next run of the same statement fills it again instead of
+// allocating it anew: the program reads its settings, rates and
+// perceptions, one row each, on every document.
+struct ResultadoDeRepuesto {
+    std::unique_ptr<RecordsetData> data;
 };
 
 // Result of one statement.
@@ -139,6 +154,12 @@ struct RecordsetData {
     long editMode = adEditNone;
     std::vector<QVariant> pending;      // new values during AddNew/edit
     std::vector<bool> pendingSet;
+
+    // Where it goes back on closing (empty: it is freed).
+    std::weak_ptr<ResultadoDeRepuesto> repuesto;
+    // Results this small go back; larger ones are freed, not kept.
+    static constexpr std::size_t kFilasDeRepuesto = 16;
+    static constexpr std::size_t kBytesDeRepuesto = 16384;
 
     void finishRow() { ++rows; }
     bool hasCurrent() const { return position >= 0 && std::size_t(position) < rows; }

@@ -778,9 +778,21 @@ void SqliteBackend::Describe(sqlite3_stmt* st, Shape& shape)
     }
 }
 
-std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut)
+std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
+                                                       detail::ResultadoDeRepuesto* repuesto)
 {
-    auto d = std::make_unique<RecordsetData>();
+    std::unique_ptr<RecordsetData> d;
+    if (repuesto && repuesto->data) {
+        // The last result of this statement, back from its recordset: a new
+        // one in every respect but the room of its columns.
+        d = std::move(repuesto->data);
+        RecordsetData nuevo;
+        nuevo.columns = std::move(d->columns);
+        for (Column& col : nuevo.columns) col.clearKeepingRoom();
+        *d = std::move(nuevo);
+    } else {
+        d = std::make_unique<RecordsetData>();
+    }
     const int n = int(shape.info.size());
     // A statement whose last result had one row at most (a setting, a rate,
     // a perception) keeps its texts as they come: the table of distinct
@@ -900,7 +912,9 @@ bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& erro
         Describe(c.st, c.shape);
         c.reprepares = n;
     }
-    std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc);
+    if (!c.repuesto) c.repuesto = std::make_shared<detail::ResultadoDeRepuesto>();
+    std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc, c.repuesto.get());
+    rows->repuesto = c.repuesto;
     if (rc != SQLITE_DONE) {
         Error e = lastError();
         sqlite3_reset(c.st);

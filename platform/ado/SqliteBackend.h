@@ -74,13 +74,16 @@ private:
         int reprepares = 0;          // the engine recompiles it when the schema changes
         Shape shape;
         std::uint64_t used = 0;
+        // Its last small result, back from its recordset, to fill again.
+        std::shared_ptr<detail::ResultadoDeRepuesto> repuesto;
     };
     static constexpr int kMaxCompiled = 64;
     static constexpr int kMaxTranslated = 256;
 
     static void Describe(sqlite3_stmt* st, Shape& shape);
     // Reads every row of a statement whose first step gave `rc` into column storage.
-    static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut);
+    static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
+                                                           detail::ResultadoDeRepuesto* repuesto = nullptr);
     bool runCompiled(const QString& sql, Result& result, Errors& errors);
     void keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& shape);
     void forgetCompiled();

@@ -320,24 +320,27 @@ TEST_F(AdoEmbedded, AQueryRunAgainSeesSchemaChangesAndLeavesNoReadOpen)
 }
 
 // A query kept compiled stores the texts of a one-row result as they come
-// and those of a larger one through its table of distinct values: whichever
-// way the last result went, every value reads back as written.
+// and those of a larger one through its table of distinct values, and fills
+// a small result's storage again once its recordset closes: whichever way
+// the last result went, every value reads back as written.
 TEST_F(AdoEmbedded, AQueryRunAgainReadsTheSameTextsWhateverItsLastSize)
 {
     ConnectionPtr cn = OpenCommon(Engine::Embedded);
-    cn->Execute("CREATE TABLE X (n int, texto varchar(40))");
+    cn->Execute("CREATE TABLE X (n int, texto varchar(40), importe money)");
     const QList<QVariant> textos = {QStringLiteral("uno"), QString(), QVariant(), QStringLiteral("\uFEFFmarca"),
                                     QStringLiteral("año"), QStringLiteral("uno"), QStringLiteral("uno"),
                                     QStringLiteral("O'Brien"), QVariant(), QStringLiteral("dos")};
+    double mas = 0;   // added to every amount
     const auto inserta = [&](int i) {
         const QVariant& t = textos[i];
-        cn->Execute(QStringLiteral("INSERT INTO X (n, texto) VALUES (%1, %2)")
+        cn->Execute(QStringLiteral("INSERT INTO X (n, texto, importe) VALUES (%1, %2, %3)")
                         .arg(i)
                         .arg(t.isNull() ? QStringLiteral("NULL")
                                         : QLatin1Char('\'') + t.toString().replace(u'\'', QStringLiteral("''"))
-                                              + QLatin1Char('\'')));
+                                              + QLatin1Char('\''))
+                        .arg(i % 3 == 1 ? QStringLiteral("NULL") : QString::number(i * 1.25 + mas)));
     };
-    const QString leer = QStringLiteral("SELECT texto FROM X ORDER BY n");
+    const QString leer = QStringLiteral("SELECT texto, importe FROM X ORDER BY n");
     const auto comprueba = [&](int filas, const char* vez) {
         RecordsetPtr rs = cn->Execute(leer);
         ASSERT_EQ(rs->RecordCount(), filas) << vez;
@@ -346,11 +349,20 @@ TEST_F(AdoEmbedded, AQueryRunAgainReadsTheSameTextsWhateverItsLastSize)
             EXPECT_EQ(v.isNull(), textos[i].isNull()) << vez << " " << i;
             EXPECT_EQ(v.toString(), textos[i].toString()) << vez << " " << i;
             EXPECT_EQ(rs->Fields()["texto"].Value().toString(), textos[i].toString()) << vez << " again " << i;
+            const QVariant importe = rs->Fields()["importe"].Value();
+            if (i % 3 == 1)
+                EXPECT_TRUE(importe.isNull()) << vez << " " << i;
+            else
+                EXPECT_EQ(importe.toString(), QString::number(i * 1.25 + mas)) << vez << " " << i;
         }
+        rs->Close();
     };
     inserta(0);
     comprueba(1, "first");
     comprueba(1, "one row after one");
+    cn->Execute("UPDATE X SET importe = importe + 6");
+    mas = 6;
+    comprueba(1, "one changed row after one");
     for (int i = 1; i < textos.size(); ++i) inserta(i);
     comprueba(int(textos.size()), "many after one");
     comprueba(int(textos.size()), "many after many");
