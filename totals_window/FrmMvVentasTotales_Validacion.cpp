@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador!!");
 QString Formateado(const QString& t) { return FmtMoneda(t, DecimalesConfigurados, false); }
@@ -244,12 +246,29 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             ValidaPago(campo, valor);
         }
     };
+    // A rule that ends in an error (an amount beyond the Currency range, a
+    // failed read) has not accepted the value: whatever the answer to the
+    // error box, the value counts as refused and is not written.
+    bool fallo = false;
+    const auto juzgado = [&](const std::function<void()>& paso) {
+        return [&, paso] {
+            fallo = false;
+            try {
+                paso();
+            } catch (...) {
+                fallo = true;
+                throw;
+            }
+        };
+    };
     OnError::Run(QStringLiteral("CampoValida"), rutina, {
-        [&] {
+        juzgado([&] {
             netosCambiaron = ValorCaja(QStringLiteral("NetoGravado")) + ValorCaja(QStringLiteral("NetoNoGravado"))
                                  + ValorCaja(QStringLiteral("ImpuestoInt"))
                              != ValorCaja(QStringLiteral("SubTotal"));
-        },
-        reglas,
+        }),
+        juzgado(reglas),
     });
+    if (fallo)
+        mCampoInvalido = true;
 }

@@ -152,8 +152,10 @@ QString parseRegional(const QString& text)
 
     bool neg = false;
     if (s.startsWith(u'(') && s.endsWith(u')')) { neg = true; s = s.mid(1, s.size() - 2); }
+    // One currency symbol, before or after a leading sign ("$-5", "-$5").
+    bool currency = false;
     auto stripCurrency = [&] {
-        if (s.startsWith(u'$')) s.remove(0, 1);
+        if (!currency && s.startsWith(u'$')) { s.remove(0, 1); currency = true; }
         while (!s.isEmpty() && isBlankOrTab(s[0])) s.remove(0, 1);
     };
     stripCurrency();

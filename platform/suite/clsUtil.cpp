@@ -42,6 +42,7 @@ QString LeeImporte(const QString& texto)
     if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
         negativo = negativo != (texto[i] == QLatin1Char('-'));
         ++i;
+        saltaBlancos();
     }
 
     // The run of digits and separators.
@@ -121,8 +122,9 @@ QString LeeImporte(const QString& texto)
 // reads it, and so do the readers.
 bool EsOctalOHexa(const QString& texto)
 {
-    const QString t = vb::Trim(texto);
-    return t.startsWith(QLatin1Char('&')) && vb::IsNumeric(t);
+    qsizetype i = 0;
+    while (i < texto.size() && esBlanco(texto[i])) ++i;
+    return i < texto.size() && texto[i] == QLatin1Char('&') && vb::IsNumeric(texto);
 }
 
 // Digits before the point of a text LeeImporte gave, leading zeros left out,
@@ -156,7 +158,7 @@ QString clsUtil::CortaTexto(const QString& texto, int longitud) const
 Currency clsUtil::ValorMoneda(const QString& texto) const
 {
     if (EsOctalOHexa(texto))
-        return vb::CCur(vb::Trim(texto));
+        return vb::CCur(texto);
     const QString numero = LeeImporte(texto);
     if (numero.isEmpty())
         return {};
@@ -168,7 +170,7 @@ Currency clsUtil::ValorMoneda(const QString& texto) const
 double clsUtil::ValorDoble(const QString& texto) const
 {
     if (EsOctalOHexa(texto))
-        return vb::CDbl(vb::Trim(texto));
+        return vb::CDbl(texto);
     const QString numero = LeeImporte(texto);
     if (numero.isEmpty())
         return 0.0;

@@ -97,6 +97,8 @@ TEST(Vb, IsNumericFollowsTheRegionalSeparators)
         // The exponent is one sign at most and digits, nothing else.
         {"1e+5", true, true}, {"1E-5", true, true}, {"1d2", true, true}, {"1e++5", false, false},
         {"1e+-5", false, false}, {"1e 5", false, false}, {"1e", false, false}, {"1e401", false, false},
+        // One currency symbol, before or after the sign.
+        {"$-5", true, true}, {"-$5", true, true}, {"$$2", false, false}, {"$-$2", false, false},
     };
     for (const Case& c : cases) {
         under("es_AR", [&] { EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.s)), c.esAR) << c.s; });
