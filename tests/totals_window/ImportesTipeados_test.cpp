@@ -28,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -231,5 +232,84 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
                     << r.mostrado.toStdString();
             }
         }
+    }
+}
+
+// The payment totals never leave a row out: an amount that cannot be read or
+// added is reported once, with its row, the error is flagged, the totals keep
+// their last whole value and the acceptance refuses the grid.
+TEST_F(ImportesTipeados, LosTotalesDeLosPagosNoDejanFilasAfuera)
+{
+    struct Caso {
+        std::vector<const char*> importes;
+        const char* cobrado;   // nullptr: reported, not totalled
+        int fila;              // the row reported
+    };
+    const Caso casos[] = {
+        {{"100", "21"}, "121.00", 0},
+        {{"500000000000000", "500000000000000"}, nullptr, 2},
+        {{"99999999999999999999"}, nullptr, 1},
+        {{"10", "1e20"}, nullptr, 2},
+        {{"922337203685477.5807"}, "922337203685477.58", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.importes.size() << " filas, la ultima " << c.importes.back());
+        VentanaContada w;
+        Muestra(w);
+        window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("7.00"));
+        for (size_t i = 0; i < c.importes.size(); ++i)
+            Linea(w, int(i) + 1, QStringLiteral("CJ"), QString::fromLatin1(c.importes[i]));
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        bool lerror = false;
+        w.ObtieneTotales(lerror);
+        if (c.cobrado) {
+            EXPECT_FALSE(lerror);
+            EXPECT_TRUE(ui.boxLines().isEmpty()) << ui.boxLines().join(u'\n').toStdString();
+            EXPECT_EQ(w.TxtTot_Cobrado->text(), QString::fromLatin1(c.cobrado));
+        } else {
+            EXPECT_TRUE(lerror);
+            EXPECT_EQ(ui.boxLines(), QStringList{QStringLiteral("Aviso | Medios de pago: importe fuera de rango en la "
+                                                                "fila %1, verifique el importe.")
+                                                     .arg(c.fila)});
+            EXPECT_EQ(w.TxtTot_Cobrado->text(), QStringLiteral("7.00"));
+            // F2 on such a grid: the same single message, nothing accepted.
+            auto otra = ScriptedUi::recording(ui::vbOK);
+            w.CmdAceptar_Click();
+            EXPECT_EQ(otra.boxLines().size(), 1) << otra.boxLines().join(u'\n').toStdString();
+            EXPECT_FALSE(w.pAcepto);
+            EXPECT_TRUE(w.Ventana().isVisible());
+        }
+        w.Ventana().hide();
+    }
+}
+
+// Boxes the program fills are never cut: a document of 123,456,789.12 paid
+// exactly shows it whole, with no advance to generate, and a payment of
+// 12,345,678,901 is totalled whole.
+TEST_F(ImportesTipeados, LasCajasDeTotalesMuestranElImporteEntero)
+{
+    struct Caso {
+        const char* pago;
+        const char* cobrado;
+        const char* anticipo;
+    };
+    const Caso casos[] = {
+        {"123456789.12", "123456789.12", "0.00"},
+        {"12345678901", "12345678901.00", "12222222111.88"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pago);
+        VentanaContada w;
+        MuestraDocumento(w, QStringLiteral("123456789.12"), QStringLiteral("0"));
+        w.SSTab1->setCurrentIndex(1);
+        EXPECT_EQ(w.TxtTot_Debitos->text(), QStringLiteral("123456789.12"));
+        EnCelda(w, 1, 0);
+        Teclea(QStringLiteral("CJ"));
+        Tecla(Qt::Key_Return);
+        Teclea(QString::fromLatin1(c.pago));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(w.TxtTot_Cobrado->text(), QString::fromLatin1(c.cobrado));
+        EXPECT_EQ(w.TxtAnticipo->text(), QString::fromLatin1(c.anticipo));
+        w.Ventana().hide();
     }
 }
