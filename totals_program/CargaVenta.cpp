@@ -1,5 +1,5 @@
 // Loading a stored sale into the sales window's grids and totalling it.
-#include "totals_window/programa/CargaVenta.h"
+#include "totals_program/CargaVenta.h"
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/vb.h"
