@@ -202,10 +202,20 @@ QString Enmascarado::Restaura(const QString& t) const
     if (!enmascarado) return t;
     QString r;
     r.reserve(t.size() + 16 * literales.size());
+    bool trasLiteral = false;
     for (QChar c : t) {
         const QString l = LiteralDe(c);
-        if (!l.isNull()) r += l;
-        else r += c;
+        if (!l.isNull()) {
+            // Masking never puts two placeholders side by side (two quotes in
+            // a row are one literal), so a pair here is the work of a rewrite
+            // that removed what stood between them: written together they
+            // would read back as one literal with a quote inside.
+            if (trasLiteral) r += QLatin1Char(' ');
+            r += l;
+        } else {
+            r += c;
+        }
+        trasLiteral = !l.isNull();
     }
     return r;
 }

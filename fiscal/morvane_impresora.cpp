@@ -8,7 +8,9 @@
 // Without --reemplazar a record already there is left as it is; with it,
 // this workstation's model, address and port are replaced (the other
 // workstations' records stay).  Exit 0 when the workstation has the asked-for
-// record afterwards, 1 when the file cannot be written, 2 for a bad command line.
+// record afterwards, 1 when the file cannot be written, 2 for a bad command
+// line (with the usage text), 3 when a different record was already there and
+// was kept because --reemplazar was not given.
 #include "fiscal/ModeloFiscal.h"
 #include "platform/runtime/RecordFile.h"
 #include "platform/suite/VelmPrint2.h"
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -32,14 +35,56 @@ QStringList nombresDeModelos()
     return nombres;
 }
 
+const char* const kUso =
+    "Uso: morvane-impresora --modelo MODELO [--ip DIRECCION | --puerto COMn] [--reemplazar]\n"
+    "     morvane-impresora --modelos\n"
+    "\n"
+    "  --modelo MODELO   modelo de la impresora (--modelos los lista)\n"
+    "  --ip DIRECCION    direcci\u00f3n IPv4 (192.168.0.50) o nombre de la impresora\n"
+    "                    (nueva generaci\u00f3n); vac\u00eda, 127.0.0.1\n"
+    "  --puerto COMn     puerto serie COM1 a COM50 (generaci\u00f3n anterior); COM1 si falta\n"
+    "  --reemplazar      reemplaza el modelo, la direcci\u00f3n y el puerto de esta estaci\u00f3n\n"
+    "  --modelos         lista los modelos conocidos\n"
+    "  -h, --ayuda       muestra esta ayuda\n";
+
+int LineaIncorrecta(const QString& motivo)
+{
+    std::fprintf(stderr, "morvane-impresora: %s\n\n%s", qPrintable(motivo), kUso);
+    return 2;
+}
+
+// Four dotted numbers 0-255, or a host name (letters, digits and hyphens in
+// labels of up to 63, not starting or ending with a hyphen, whose last label
+// is not all digits, so that "999.1.1.1" is neither).
+bool DireccionValida(const QString& d)
+{
+    if (d.isEmpty()) return true;
+    const QStringList partes = d.split(QLatin1Char('.'));
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,3}$"));
+    bool todasNumeros = true;
+    for (const QString& p : partes) todasNumeros = todasNumeros && numero.match(p).hasMatch();
+    if (todasNumeros) {
+        if (partes.size() != 4) return false;
+        for (const QString& p : partes)
+            if (p.toInt() > 255) return false;
+        return true;
+    }
+    if (d.size() > 253) return false;
+    static const QRegularExpression etiqueta(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    static const QRegularExpression soloDigitos(QStringLiteral("^[0-9]+$"));
+    for (const QString& p : partes)
+        if (!etiqueta.match(p).hasMatch()) return false;
+    return !soloDigitos.match(partes.last()).hasMatch();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser cl;
-    cl.setApplicationDescription(QStringLiteral("Registro de impresora fiscal de esta estaci\u00f3n"));
-    cl.addHelpOption();
+    QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("ayuda"), QStringLiteral("help")},
+                             QStringLiteral("Muestra esta ayuda."));
     QCommandLineOption modelo(QStringLiteral("modelo"), QStringLiteral("Modelo de la impresora (--modelos los lista)."),
                               QStringLiteral("m"));
     QCommandLineOption ip(QStringLiteral("ip"), QStringLiteral("Direcci\u00f3n IP o nombre (nueva generaci\u00f3n)."),
@@ -49,39 +94,51 @@ int main(int argc, char** argv)
     QCommandLineOption reemplazar(QStringLiteral("reemplazar"),
                                   QStringLiteral("Reemplaza el modelo, la direcci\u00f3n y el puerto de esta estaci\u00f3n."));
     QCommandLineOption modelos(QStringLiteral("modelos"), QStringLiteral("Lista los modelos conocidos."));
-    cl.addOptions({modelo, ip, puerto, reemplazar, modelos});
-    cl.process(app);
+    cl.addOptions({modelo, ip, puerto, reemplazar, modelos, ayuda});
+    if (!cl.parse(app.arguments())) {
+        const QStringList desconocidas = cl.unknownOptionNames();
+        return LineaIncorrecta(desconocidas.isEmpty()
+                                   ? QStringLiteral("falta el valor de una opci\u00f3n")
+                                   : QStringLiteral("opci\u00f3n desconocida: %1").arg(desconocidas.first()));
+    }
+    if (cl.isSet(ayuda)) {
+        std::printf("%s", kUso);
+        return 0;
+    }
+    if (!cl.positionalArguments().isEmpty())
+        return LineaIncorrecta(QStringLiteral("argumento de m\u00e1s: %1").arg(cl.positionalArguments().first()));
     if (cl.isSet(modelos)) {
         for (const QString& m : nombresDeModelos()) std::printf("%s\n", qPrintable(m));
         return 0;
     }
-    if (!cl.isSet(modelo)) {
-        std::fprintf(stderr, "morvane-impresora: indique --modelo\n");
-        return 2;
-    }
+    if (!cl.isSet(modelo)) return LineaIncorrecta(QStringLiteral("indique --modelo"));
     const QString nombreModelo = vb::Trim(cl.value(modelo));
-    if (!nombresDeModelos().contains(nombreModelo)) {
-        std::fprintf(stderr, "morvane-impresora: modelo desconocido \"%s\"; los modelos son:\n  %s\n",
-                     qPrintable(nombreModelo), qPrintable(nombresDeModelos().join(QStringLiteral("\n  "))));
-        return 2;
-    }
+    if (!nombresDeModelos().contains(nombreModelo))
+        return LineaIncorrecta(QStringLiteral("modelo desconocido \"%1\"; los modelos son:\n  %2")
+                                   .arg(nombreModelo, nombresDeModelos().join(QStringLiteral("\n  "))));
     const QString nombrePuerto = vb::Trim(cl.value(puerto)).toUpper();
     static const QRegularExpression com(QStringLiteral("^COM([1-9]|[1-4][0-9]|50)$"));
-    if (!com.match(nombrePuerto).hasMatch()) {
-        std::fprintf(stderr, "morvane-impresora: el puerto debe ser COM1 a COM50: %s\n", qPrintable(nombrePuerto));
-        return 2;
-    }
+    if (!com.match(nombrePuerto).hasMatch())
+        return LineaIncorrecta(QStringLiteral("el puerto debe ser COM1 a COM50: %1").arg(nombrePuerto));
     const QString direccion = vb::Trim(cl.value(ip));
-    if (direccion.size() > 150 || direccion.contains(QLatin1Char(' '))) {
-        std::fprintf(stderr, "morvane-impresora: direcci\u00f3n no v\u00e1lida: %s\n", qPrintable(direccion));
-        return 2;
-    }
+    if (direccion.size() > 150 || !DireccionValida(direccion))
+        return LineaIncorrecta(
+            QStringLiteral("la direcci\u00f3n no es una direcci\u00f3n IPv4 ni un nombre de equipo: %1").arg(direccion));
 
     const bool tiene = LeePrinterFiscal();
     if (tiene && !cl.isSet(reemplazar)) {
-        std::printf("La estaci\u00f3n ya tiene su registro de impresora (%s); use --reemplazar para cambiarlo.\n",
-                    qPrintable(LimpiaCadena(gRegPrinterFiscal.Modelo)));
-        return 0;
+        const bool igual = LimpiaCadena(gRegPrinterFiscal.Modelo) == nombreModelo &&
+                           LimpiaCadena(gRegPrinterFiscal.DireccionIP) == direccion &&
+                           LimpiaCadena(gRegPrinterFiscal.Puerto).toUpper() == nombrePuerto;
+        if (igual) {
+            std::printf("La estaci\u00f3n ya tiene ese registro de impresora.\n");
+            return 0;
+        }
+        std::fprintf(stderr,
+                     "morvane-impresora: la estaci\u00f3n ya tiene su registro de impresora (%s); no se cambi\u00f3 "
+                     "nada: use --reemplazar para cambiarlo.\n",
+                     qPrintable(LimpiaCadena(gRegPrinterFiscal.Modelo)));
+        return 3;
     }
     QDir().mkpath(paths::ProgramFolder());
     const QString ruta = paths::MapPath(gUtil().NormalizaRuta(paths::ProgramFolder()) + QLatin1String(ArchivoImpresoras));

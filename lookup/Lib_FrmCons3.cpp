@@ -31,8 +31,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 using namespace window;
 
@@ -373,10 +377,40 @@ void Lib_FrmCons3::CalcularAncho()
     const int anchoLista = total + TwipsToPixels(360);
     const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
     const int anchoPantalla = pantalla ? pantalla->availableGeometry().width() : 1024;
-    if (anchoLista + TwipsToPixels(360) >= anchoPantalla)
+    if (anchoLista + TwipsToPixels(360) >= anchoPantalla) {
         resize(anchoPantalla - TwipsToPixels(480), height());
-    else
+        // Wider than the screen: the widest columns narrow to one common
+        // width, the narrow ones (codes, amounts) kept whole, so that every
+        // column, with its search box above it, stays in view.
+        const int bordes = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
+        const int disponible = width() - bordes - 2 * ListView1->frameWidth()
+                               - ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
+        const int n = m_modelo->Columnas();
+        if (n > 0 && disponible >= n) {
+            std::vector<int> anchos;
+            for (int i = 0; i < n; ++i)
+                anchos.push_back(h->sectionSize(i));
+            std::vector<int> ordenados = anchos;
+            std::sort(ordenados.begin(), ordenados.end());
+            // The largest width C with sum(min(ancho, C)) <= disponible.
+            int tope = disponible / n, resto = disponible;
+            for (int k = 0; k < n; ++k) {
+                const int c = resto / (n - k);
+                if (ordenados[std::size_t(k)] > c) {
+                    tope = c;
+                    break;
+                }
+                resto -= ordenados[std::size_t(k)];
+                tope = ordenados[std::size_t(k)];
+            }
+            for (int i = 0; i < n; ++i)
+                if (anchos[std::size_t(i)] > tope)
+                    h->resizeSection(i, std::max(1, tope));
+        }
+        alinearCajas();
+    } else {
         resize(std::max(anchoLista + TwipsToPixels(280), minimumSizeHint().width()), height());
+    }
 }
 
 void Lib_FrmCons3::LeerAnchos()
@@ -798,6 +832,15 @@ void Lib_FrmCons3::showEvent(QShowEvent* e)
     if (!CmbSearch.isEmpty())
         CmbSearch[0]->setFocus();
     QDialog::showEvent(e);
+    // Wholly on the screen it opens on, whoever placed it.
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect zona = pantalla->availableGeometry();
+        const QRect marco = frameGeometry();
+        const int x = std::max(zona.left(), std::min(marco.left(), zona.right() + 1 - marco.width()));
+        const int y = std::max(zona.top(), std::min(marco.top(), zona.bottom() + 1 - marco.height()));
+        if (x != marco.left() || y != marco.top())
+            move(x, y);
+    }
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* e)

@@ -22,6 +22,22 @@ namespace {
 constexpr int kLargoSocioPista = 200;   // a whole track fits while it is read
 constexpr int kLargoSocio = 10;         // a card number is kept to this many characters
 
+bool EsPista(const QString& s)
+{
+    return s.left(2).compare(QLatin1String("%b"), Qt::CaseInsensitive) == 0;
+}
+
+// A card number longer than one kept: its digits, at most kLargoSocio of them.
+QString AcortaSocio(QString s)
+{
+    if (s.size() > kLargoSocio) {
+        s = gUtil().AcortaNumero(s);
+        if (s.size() > kLargoSocio)
+            s = s.left(kLargoSocio);
+    }
+    return s;
+}
+
 } // namespace
 
 FrmDatosTarjeta::FrmDatosTarjeta(QWidget* parent) : window::FormDialog(parent)
@@ -132,6 +148,15 @@ void FrmDatosTarjeta::AsignarDatos()
 
 void FrmDatosTarjeta::TomarDatos()
 {
+    // Whatever ends the dialog, a swiped track leaves it split and the number
+    // shortened, as the advance key does; one that cannot be split is cut to
+    // a number too, so that the raw track never reaches the caller.
+    QWidget* socio = Campo(QStringLiteral("SOCIO"));
+    if (EsPista(vb::Trim(window::BoxText(*socio))))
+        LeePista();
+    const QString numero = vb::Trim(window::BoxText(*socio));
+    if (numero.size() > kLargoSocio)
+        window::SetBoxText(*socio, AcortaSocio(numero));
     SocioNro = vb::Trim(window::BoxText(*Campo(QStringLiteral("SOCIO"))));
     CuponNro = vb::Trim(window::BoxText(*Campo(QStringLiteral("CUPONNRO"))));
     Cuotas = vb::Trim(window::BoxText(*Campo(QStringLiteral("CUOTAS"))));
@@ -184,13 +209,7 @@ void FrmDatosTarjeta::LeePista()
     const int p = int(s.indexOf(QLatin1Char('&')));   // the card number's length; -1 without "&"
     if (p <= 1)
         return;   // not a track that can be read: the text stays for the operator
-    QString numero = s.left(p);
-    if (numero.size() > kLargoSocio) {
-        numero = gUtil().AcortaNumero(numero);
-        if (numero.size() > kLargoSocio)
-            numero = numero.left(kLargoSocio);
-    }
-    window::SetBoxText(*socio, numero);
+    window::SetBoxText(*socio, AcortaSocio(s.left(p)));
     s = s.mid(p + 1);
     const int fin = int(s.indexOf(QLatin1Char('&')));
     // Without a closing "&" the rest of the track is the holder's name.
@@ -211,17 +230,13 @@ void FrmDatosTarjeta::TxtFields_KeyDown(int Index, int& KeyCode)
     }
     KeyCode = 0;
     if (campo.compare(QLatin1String("SOCIO"), Qt::CaseInsensitive) == 0) {
-        QString s = vb::Trim(window::BoxText(*caja));
-        if (s.left(2).compare(QLatin1String("%b"), Qt::CaseInsensitive) == 0) {
+        const QString s = vb::Trim(window::BoxText(*caja));
+        if (EsPista(s)) {
             LeePista();
             return;
         }
-        if (s.size() > kLargoSocio) {
-            s = gUtil().AcortaNumero(s);
-            if (s.size() > kLargoSocio)
-                s = s.left(kLargoSocio);
-            window::SetBoxText(*caja, s);
-        }
+        if (s.size() > kLargoSocio)
+            window::SetBoxText(*caja, AcortaSocio(s));
     }
     CampoValida(caja);
     m_porValidar[Index] = false;

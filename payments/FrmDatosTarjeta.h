@@ -2,7 +2,9 @@
 // The card data dialog "Datos Tarjeta de Crédito": card (member) number,
 // coupon, instalments, authorisation and remarks of a credit-card payment.
 // A card reader that types the card's track into the card-number box is
-// split into the card number and the holder's name (into the remarks).
+// split into the card number and the holder's name (into the remarks), on
+// the advance key and at the latest when the data are taken: the whole track
+// never leaves the dialog.
 // PideDatosTarjetaCredito (ModMediosDePago) sets the seven properties, shows
 // it and reads them back.
 //

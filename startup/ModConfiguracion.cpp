@@ -9,8 +9,9 @@
 
 namespace {
 
-QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux)
+QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux, bool* leida = nullptr)
 {
+    if (leida) *leida = false;
     if (vb::Trim(gTablaConfiguracion).isEmpty())
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     QString resultado;
@@ -30,7 +31,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
             QString s = sql;
             db.AbrirRecordset(s, rs);
             if (!rs)
-                throw VBError(3704, QStringLiteral("Operation is not allowed when the object is closed."), rutina);
+                throw VBError(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."), rutina);
             if (rs->Bof() && rs->Eof()) {
                 resultado = QStringLiteral(" ");
                 ValorAux.clear();
@@ -38,6 +39,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
                 resultado = gUtil().TextoCampo(rs->Fields()["Valor"]);
                 ValorAux = gUtil().TextoCampo(rs->Fields()["ValorAux"]);
             }
+            if (leida) *leida = true;
         },
         [&] { db.CierraRecordset(rs); },
         [&] {
@@ -106,6 +108,17 @@ QString Cfg(const QString& Clave)
     return Cfg(Clave, aux);
 }
 
+QString CfgLeida(const QString& Clave, bool& Leida)
+{
+    // Without a connection there is nothing to read, as Cfg has it; a link
+    // lost on the way is a failed read.
+    Leida = true;
+    if (!gDB().gOpenFlag)
+        return {};
+    QString aux;
+    return leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &Leida);
+}
+
 QString CfgZJ(const QString& Clave, QString& ValorAux)
 {
     return leeClave(gDBEstadisticas(), QStringLiteral("CfgZJ"), Clave, ValorAux);
@@ -155,14 +168,22 @@ qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble
 
 // ---- the start-up load ---------------------------------------------------------
 
-qint16 CondicionIvaEmpresa()
+qint16 CondicionIvaEmpresa(bool* Leida)
 {
     // A key that does not hold a number counts as missing.
     qint16 condicion = 0;
+    bool leida = true;
+    const auto lee = [&](const char* clave) {
+        bool ok = false;
+        const QString valor = CfgLeida(QString::fromLatin1(clave), ok);
+        leida = leida && ok;
+        return ConversionCfg::Entero(valor);
+    };
     OnError::Ignore({
-        [&] { condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVAEMPRESA"))); },
-        [&] { if (condicion == 0) condicion = ConversionCfg::Entero(Cfg(QStringLiteral("CONDIVA"))); },
+        [&] { condicion = lee("CONDIVAEMPRESA"); },
+        [&] { if (condicion == 0) condicion = lee("CONDIVA"); },
     });
+    if (Leida) *Leida = leida;
     return condicion == 0 ? qint16(1) : condicion;
 }
 

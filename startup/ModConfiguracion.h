@@ -13,6 +13,11 @@
 // "Reintentar" reads again, "Ignorar" goes on, any other answer gives "".
 QString Cfg(const QString& Clave, QString& ValorAux);
 QString Cfg(const QString& Clave);
+// As Cfg, telling in Leida whether the key was read: false when the read
+// failed (its error routine was told), so that a caller that cannot go on
+// with a blank tells a failure from an empty key. Without an open connection
+// the value is "" and Leida true, as for Cfg.
+QString CfgLeida(const QString& Clave, bool& Leida);
 // The same on the statistics connection (gDBEstadisticas).
 QString CfgZJ(const QString& Clave, QString& ValorAux);
 QString CfgZJ(const QString& Clave);
@@ -35,7 +40,8 @@ void CargaConfiguracion(const QString& RutaPrograma);
 // The company's VAT condition: the number of "CONDIVAEMPRESA", else of
 // "CONDIVA", else 1 (5 and 7: the company charges no VAT). Read at start-up
 // into gCondIvaEmpresa and again wherever the VAT rates are reloaded.
-qint16 CondicionIvaEmpresa();
+// Leida, when given, tells whether the keys could be read (see CfgLeida).
+qint16 CondicionIvaEmpresa(bool* Leida = nullptr);
 
 // The executable names of the suite's sales programs (this program is not one).
 const QStringList& ProgramasDeVentas();

@@ -58,7 +58,7 @@ void ArmaSentencia(QVector<TCampoValor>& Campos, QStringList& Sentencias, const 
     // A field list never started has no column at all: the statement would
     // only fail later, inside the caller's transaction.
     if (Campos.isEmpty())
-        throw VBError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ArmaSentencia"));
+        throw VBError(9, VBError::RuntimeText(9), QStringLiteral("ArmaSentencia"));
     QString sentencia;
     if (!Actualiza) {
         QString columnas;

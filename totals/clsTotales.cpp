@@ -12,7 +12,14 @@ namespace {
 
 bool FlagSI(const char* clave) { return ConversionCfg::FlagSI(Cfg(QString::fromLatin1(clave))); }
 
-double Tasa(const char* clave) { return VM(Cfg(QString::fromLatin1(clave))).toDouble(); }
+// A rate from the configuration; `leida` turns false when it could not be read.
+double Tasa(const char* clave, bool& leida)
+{
+    bool ok = true;
+    const double tasa = VM(CfgLeida(QString::fromLatin1(clave), ok)).toDouble();
+    leida = ok;
+    return tasa;
+}
 
 } // namespace
 
@@ -49,22 +56,27 @@ FrmMvVentasTotales& clsTotales::FrmMvVTotales()
 
 void clsTotales::CargaAlicuotasIVA()
 {
-    gAlicIVA = Tasa("PIVA");
-    gAlicIvaRec = Tasa("PIVARec");
+    // Whether the rates that stand were read: a read that failed leaves a
+    // blank, which would total the document at 0 %.
+    bool iva = true, recargo = true, condicionLeida = true;
+    gAlicIVA = Tasa("PIVA", iva);
+    gAlicIvaRec = Tasa("PIVARec", recargo);
     // A company in condition 5 or 7 sells without VAT but still buys with the
     // configured rates.
-    const qint16 condicion = CondicionIvaEmpresa();
+    const qint16 condicion = CondicionIvaEmpresa(&condicionLeida);
     if (condicion != 5 && condicion != 7) {
-        gAlicIVA = Tasa("PIVA");
-        gAlicIvaRec = Tasa("PIVAREC");
-        return;
+        gAlicIVA = Tasa("PIVA", iva);
+        gAlicIvaRec = Tasa("PIVAREC", recargo);
+    } else {
+        gAlicIVA = 0;
+        gAlicIvaRec = 0;
+        iva = recargo = true;
+        if (Igual(NombreEjecutable(), QStringLiteral("Brisca")) || mEsProveedores) {
+            gAlicIVA = Tasa("PIVA", iva);
+            gAlicIvaRec = Tasa("PIVAREC", recargo);
+        }
     }
-    gAlicIVA = 0;
-    gAlicIvaRec = 0;
-    if (Igual(NombreEjecutable(), QStringLiteral("Brisca")) || mEsProveedores) {
-        gAlicIVA = Tasa("PIVA");
-        gAlicIvaRec = Tasa("PIVAREC");
-    }
+    m_alicuotasLeidas = iva && recargo && condicionLeida;
 }
 
 void clsTotales::Inicializa()

@@ -260,6 +260,7 @@ private:
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
+    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto);
     void AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
     void ResultadoSilencioso();
@@ -276,6 +277,10 @@ private:
                               bool Totalmanual, bool libroIVA);
     void PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& TcCtrol);
     void LeeVentana(FrmMvVentasTotales& w);
+
+    // Whether the last load of the VAT rates read them all (Totalizar does
+    // not total a document on a rate that could not be read).
+    bool m_alicuotasLeidas = true;
 
     // Configuration read once.
     int mClasePrecioOferta = 0;

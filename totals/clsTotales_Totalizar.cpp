@@ -42,16 +42,35 @@ namespace {
 
 using Salir = SalirDeTotalizar;
 
+// A read the document's amounts depend on (a VAT rate, a perception, the
+// surcharge account, the purchase VAT book) did not complete: nothing is
+// totalled, whatever the answer to its error was, since going on without it
+// would hand over another total.
+struct LecturaFallida {};
+
 // The lines are summed through a closure that holds only a reference, which
 // a std::function keeps without allocating.
 void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
 
+// One step that reads: when it did not complete (the operator went on past
+// its error) the document is not totalled.
+void Lectura(const OnError::Step& paso)
+{
+    bool hecha = false;
+    PasoTotalizar([&] {
+        paso();
+        hecha = true;
+    });
+    if (!hecha) throw LecturaFallida{};
+}
+
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
-// The surcharge account of card payments.
-QString CuentaRecargo()
+// The surcharge account of card payments; `leida` turns false when the key
+// could not be read.
+QString CuentaRecargo(bool& leida)
 {
-    const QString cuenta = vb::Trim(Cfg(QStringLiteral("CtaRecargo")));
+    const QString cuenta = vb::Trim(CfgLeida(QStringLiteral("CtaRecargo"), leida));
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
 }
 
@@ -84,6 +103,10 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     Aceptar = false;
     m_s = Sumas{};
     try {
+        // Rates whose last read failed are read again; still unread, the
+        // document is not totalled.
+        if (!m_alicuotasLeidas) Paso([&] { CargaAlicuotasIVA(); });
+        if (!m_alicuotasLeidas) throw LecturaFallida{};
         Paso([&] {
             mTotalM3 = mTotalBL = mTotalKG = Currency();
             mPorcentajeRetGan = mPorcentajeRetIB = mPorcentajeRetIVA = Currency();
@@ -120,6 +143,11 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
                         Totalmanual != nullptr && *Totalmanual, TcCtrol, TotalizaTarjeta, libroIVA);
     } catch (const Salir&) {
         return;
+    } catch (const LecturaFallida&) {
+        Aceptar = false;
+        ui::MsgBox(QStringLiteral("No se pudieron leer de la base de datos la alícuota de IVA, las percepciones o la "
+                                  "configuración del comprobante. No se totaliza: vuelva a intentarlo."),
+                   ui::vbExclamation, QStringLiteral("Aviso"));
     }
 }
 
@@ -171,11 +199,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                 m_s.ivaServicios += iva;
                 m_s.ivaRec += recargo;
             }
-            if (tasaLinea != 0) {
-                if (!exento) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
-            } else if (iva > Currency() && !exento) {
-                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
-            }
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -231,11 +255,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.netoGravado += valor;
                 m_s.netoGravadoInsumos += valor;
             }
-            if (!iva.isZero() && tasaLinea != 0) {
-                if (!exento) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
-            } else if (iva > Currency() && !exento) {
-                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
-            }
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -255,7 +275,9 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
     // Read once for the whole grid (when it has lines): the account cannot
     // change while the grid is summed.
     QString cuenta;
-    if (g.Rows() > 1) Paso([&] { cuenta = CuentaRecargo(); });
+    bool cuentaLeida = true;
+    if (g.Rows() > 1) Paso([&] { cuenta = CuentaRecargo(cuentaLeida); });
+    if (!cuentaLeida) throw LecturaFallida{};
     for (int r = 1; r < g.Rows(); ++r) {
         const auto recargo = [&] {
             // A surcharge line is deducted from the perception base even
@@ -297,14 +319,21 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!iva.isZero() && tasaLinea != 0) {
-                if (!ExIvaOtros) AcumulaPorAlicuota(float(tasaLinea), iva, neto);
-            } else if (!iva.isZero() && !ExIvaOtros) {
-                AcumulaPorAlicuota(float(gAlicIVA), iva, neto);
-            }
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
+}
+
+void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto)
+{
+    // Every taxed line goes to the slot of its rate (its own, else the
+    // default one), whatever the sign of its VAT: a return's is below 0 and
+    // a tiny line's rounds to 0, and the slots must still add up to the
+    // document's taxed net and VAT. A line of nothing takes no slot.
+    const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
+    if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
+    AcumulaPorAlicuota(float(tasa), iva, neto);
 }
 
 void clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
@@ -369,8 +398,8 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         bool fila = false;
         double p = 0;
         Currency minimo;
-        Paso([&] { abre(IdPercIVA, rs); fila = !rs->Eof(); });
-        Paso([&] {
+        Lectura([&] { abre(IdPercIVA, rs); fila = !rs->Eof(); });
+        Lectura([&] {
             if (!fila) return;
             p = Doble(rs, "Percepcion");
             if (p > 0) {
@@ -404,8 +433,8 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         Currency tasa;
         // Its own minimum: a VAT perception's minimum says nothing about this one.
         Currency minimo;
-        Paso([&] { abre(IDPercIB, rs); fila = !rs->Eof(); });
-        Paso([&] {
+        Lectura([&] { abre(IDPercIB, rs); fila = !rs->Eof(); });
+        Lectura([&] {
             if (!fila) return;
             tasa = Cur(Doble(rs, "Percepcion"));
             if (tasa > Currency()) {
@@ -413,6 +442,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
+        bool puntoVentaLeido = true;
         Paso([&] {
             if (Abs(s.netoGravado) <= minimo) {
                 s.percepcionIB = Currency();
@@ -422,7 +452,9 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             mPorcentajeRetIB = tasa;
             if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias)) return;
             const double t = tasa.toDouble() / 100;
-            const QString puntoVenta = vb::Format(Cfg(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
+            const QString puntoVenta =
+                vb::Format(CfgLeida(QStringLiteral("PuntoVentaRentas"), puntoVentaLeido), QStringLiteral("0000"));
+            if (!puntoVentaLeido) return;
             if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000"))) {
                 const Currency neto = Cur((mTotal - impuestos).toDouble() / (t + 1 + gAlicIVA / 100));
                 s.articulosSinIVA = s.netoGravado = s.parcial = neto;
@@ -438,6 +470,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
             }
         });
+        if (!puntoVentaLeido) throw LecturaFallida{};
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
@@ -464,7 +497,7 @@ void clsTotales::RecargaLibroIVA(bool* Totalmanual)
     DB_Dll& db = gDB();
     const QString q = QStringLiteral("'");
     ADODB::RecordsetPtr rs;
-    Paso([&] {
+    Lectura([&] {
         db.AbrirRecordset(QStringLiteral("select top 1 * from libroivacompras where cuenta = ") + db.SQLValue(mProveedor, q)
                               + QStringLiteral(" and tc = ") + db.SQLValue(mTc, q)
                               + QStringLiteral(" and sucursal = ") + db.SQLValue(mSucursal, q)
@@ -472,7 +505,7 @@ void clsTotales::RecargaLibroIVA(bool* Totalmanual)
                               + QStringLiteral(" and letra = ") + db.SQLValue(mLetra, q),
                           rs);
     });
-    Paso([&] {
+    Lectura([&] {
         if (!rs || rs->Bof()) return;
         if (Totalmanual != nullptr) *Totalmanual = Doble(rs, "LIVA_TOTAL") != 0;
         m_s.netoGravado = Moneda(rs, "liva_impnetograv");
@@ -517,7 +550,8 @@ bool clsTotales::LeeDescuentosProveedor(const QString& Proveedor, const QString&
 void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
 {
     QString cuenta = QStringLiteral("43101");
-    OnError::Ignore({[&] { cuenta = CuentaRecargo(); }});
+    bool leida = true;
+    OnError::Ignore({[&] { cuenta = CuentaRecargo(leida); }});
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {

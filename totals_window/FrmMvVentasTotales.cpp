@@ -12,6 +12,7 @@
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
+#include "platform/window/FlexGrid.h"
 #include "platform/window/FlexGridView.h"
 #include "platform/window/FormDialog.h"
 #include "platform/window/Twips.h"
@@ -22,11 +23,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -35,6 +40,7 @@ namespace {
 
 constexpr qint64 kAmarilloClaro = 0xC0FFFF;
 constexpr qint64 kBlanco = 0xFFFFFF;
+constexpr int kHolgura = 60;   // twips a measured caption keeps to spare
 
 struct DisenoCampo {
     int indice;
@@ -185,6 +191,15 @@ void FrmMvVentasTotales::crearControles()
     window::PlaceInTwips(*ventana, 0, 0, 11400, 7900);
     ventana->setFixedSize(ventana->size());
 
+    auto* marco = new QFrame(ventana);
+    window::PlaceInTwips(*marco, 60, 7000, 11280, 840);
+    // The accept button is created first: it leads the window's Tab order.
+    CmdAceptar = new QPushButton(QStringLiteral("[F2]  Aceptar"), marco);
+    window::PlaceInTwips(*CmdAceptar, 6600, 120, 2100, 600);
+    CmdConsulta = new QPushButton(QStringLiteral("[F5] Consultar"), marco);
+    window::PlaceInTwips(*CmdConsulta, 4200, 120, 2100, 600);
+    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), marco);
+    window::PlaceInTwips(*CmdCancelar, 9000, 120, 2100, 600);
     SSTab1 = new QTabWidget(ventana);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     window::PlaceInTwips(*SSTab1, 60, 60, 11280, 6900);
@@ -194,15 +209,15 @@ void FrmMvVentasTotales::crearControles()
     SSTab1->addTab(tab1, QStringLiteral("Carga de &Medios de pago"));
     crearTabTotales(tab0);
     crearTabMediosDePago(tab1);
+    // A font wider than designed widens the window by what its texts need.
+    const int extra = std::max({0, m_anchoTotales - 11100, m_anchoMediosDePago - 11100});
+    ventana->setFixedSize(window::TwipsToPixels(11400 + extra), window::TwipsToPixels(7900));
+    window::PlaceInTwips(*SSTab1, 60, 60, 11280 + extra, 6900);
+    window::PlaceInTwips(*FrameTot, 60, 60, 11100 + extra, 6300);
+    window::PlaceInTwips(*marco, 60, 7000, 11280 + extra, 840);
+    for (QPushButton* b : {CmdConsulta, CmdAceptar, CmdCancelar})
+        b->move(b->x() + window::TwipsToPixels(extra), b->y());
 
-    auto* marco = new QFrame(ventana);
-    window::PlaceInTwips(*marco, 60, 7000, 11280, 840);
-    CmdConsulta = new QPushButton(QStringLiteral("[F5] Consultar"), marco);
-    window::PlaceInTwips(*CmdConsulta, 4200, 120, 2100, 600);
-    CmdAceptar = new QPushButton(QStringLiteral("[F2]  Aceptar"), marco);
-    window::PlaceInTwips(*CmdAceptar, 6600, 120, 2100, 600);
-    CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), marco);
-    window::PlaceInTwips(*CmdCancelar, 9000, 120, 2100, 600);
     for (auto* b : {CmdConsulta, CmdAceptar, CmdCancelar}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -216,17 +231,24 @@ void FrmMvVentasTotales::crearControles()
         SSTab1_Click(previo);
     });
 
-    // Tab order: the accept button first, then the totals fields as designed.
+    // Tab order: the accept button first, then the totals fields as designed
+    // (the perceptions button after the perceptions it details), the
+    // payments tab's boxes, the other two buttons and the tab bar.
     std::vector<DisenoCampo> orden(std::begin(kCampos), std::end(kCampos));
     std::sort(orden.begin(), orden.end(), [](const DisenoCampo& a, const DisenoCampo& b) { return a.orden < b.orden; });
-    QWidget* previo = CmdAceptar;
+    std::vector<QWidget*> cadena{CmdAceptar};
     for (const DisenoCampo& d : orden) {
-        QWidget::setTabOrder(previo, TxtFields[d.indice]);
-        previo = TxtFields[d.indice];
+        cadena.push_back(TxtFields[d.indice]);
+        if (d.indice == 8)
+            cadena.push_back(CmdCargaPercepciones);
     }
-    QWidget::setTabOrder(previo, CmdCargaPercepciones);
-    QWidget::setTabOrder(CmdCargaPercepciones, CmdCancelar);
-    QWidget::setTabOrder(CmdCancelar, CmdConsulta);
+    for (QWidget* c : std::initializer_list<QWidget*>{TxtAux1, TxtAux2, MSFlexGrid2, TxtTot_Debitos, TxtTot_Cobrado,
+                                                      TxtTot_Creditos, TxtTot_Descuentos, TxtAnticipo,
+                                                      TxtImporteRecargo, ChkImprimeCobranza, CmdCancelar, CmdConsulta,
+                                                      SSTab1->tabBar()})
+        cadena.push_back(c);
+    for (std::size_t i = 1; i < cadena.size(); ++i)
+        QWidget::setTabOrder(cadena[i - 1], cadena[i]);
 }
 
 void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
@@ -237,8 +259,11 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
 
     ChkNoPasarACosto = new QCheckBox(QStringLiteral("** sin uso aqui ** No trasladar el Dto Total a Costos"), tab);
     ChkNoPasarACosto->setToolTip(QStringLiteral("No trasladar el descuento total a los costos"));
-    // Out of sight whatever its visibility: the program never uses it here.
+    // The program never uses it here: hidden on a sales document, shown out
+    // of sight on a purchase (the load shows it), never a Tab stop.
     window::PlaceInTwips(*ChkNoPasarACosto, -20000, -20000, 4500, 285);
+    ChkNoPasarACosto->setFocusPolicy(Qt::NoFocus);
+    ChkNoPasarACosto->hide();
 
     for (int i = 0; i < 38; ++i) {
         TxtFields[i] = new QLineEdit(FrameTot);
@@ -281,16 +306,31 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     clsUtilControles::AsignaCampo(lblTotales[21], QStringLiteral("AlicIva2"));
     clsUtilControles::AsignaCampo(lblTotales[2], QStringLiteral("AlicIva3"));
 
+    // The captions' column is as wide as its widest caption in bold (the
+    // emphasis), the section captions included; the columns of boxes stand
+    // right of it, where designed unless a caption needs the room.
+    int anchoTitulos = 3300;
+    auto mide = [&anchoTitulos](const QLabel& l, const QString& texto) {
+        QFont negrita = l.font();
+        negrita.setBold(true);
+        anchoTitulos = std::max(anchoTitulos, window::TextWidthTwips(negrita, texto) + kHolgura);
+    };
+    for (QLabel* l : lblTotales)
+        mide(*l, l->text());
+    const int xTasa = std::max(3550, 120 + anchoTitulos + 130);
+    const int xImporte = std::max(4950, xTasa + 800 + 100);
+    const int xAlLado = xImporte + 1400;
+
     // Per-section rows: caption, "% Dto", percentage, amount, subtotal.
-    lbldescServicios = Etiqueta(FrameTot, QStringLiteral("Servicios"), 120, 240, 1800);
-    lbldescArticulos = Etiqueta(FrameTot, QStringLiteral("Artículos"), 120, 600, 1800);
-    LblOtrosConceptos = Etiqueta(FrameTot, QStringLiteral("Otros Conceptos"), 120, 960, 1800);
+    lbldescServicios = Etiqueta(FrameTot, QStringLiteral("Servicios"), 120, 240, xTasa - 1550 - 200);
+    lbldescArticulos = Etiqueta(FrameTot, QStringLiteral("Artículos"), 120, 600, xTasa - 1550 - 200);
+    LblOtrosConceptos = Etiqueta(FrameTot, QStringLiteral("Otros Conceptos"), 120, 960, xTasa - 1550 - 200);
     for (int k = 0; k < 3; ++k) {
         const int y = 240 + 360 * k;
-        lblPorcDto[k] = Etiqueta(FrameTot, QStringLiteral("% Dto"), 2000, y, 600);
-        window::PlaceInTwips(*TxtFields[29 + k], 2650, y, 800, 315);
-        window::PlaceInTwips(*TxtFields[32 + k], 3550, y, 1300, 315);
-        window::PlaceInTwips(*TxtFields[14 + k], 4950, y, 1300, 315);
+        lblPorcDto[k] = Etiqueta(FrameTot, QStringLiteral("% Dto"), xTasa - 1550, y, 600);
+        window::PlaceInTwips(*TxtFields[29 + k], xTasa - 900, y, 800, 315);
+        window::PlaceInTwips(*TxtFields[32 + k], xTasa, y, 1300, 315);
+        window::PlaceInTwips(*TxtFields[14 + k], xImporte, y, 1300, 315);
     }
     // The totals rows: caption, then the rate or percentage, then the amount.
     struct Fila { int etiqueta; int tasa; int importe; };
@@ -298,37 +338,49 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
                           {21, 27, 28}, {2, 35, 36}, {7, -1, 9}, {5, -1, 7}, {6, -1, 8}, {10, -1, 12}};
     int y = 1440;
     for (const Fila& f : filas) {
-        window::PlaceInTwips(*lblTotales[f.etiqueta], 120, y, 3300, 285);
+        window::PlaceInTwips(*lblTotales[f.etiqueta], 120, y, anchoTitulos, 285);
         if (f.tasa >= 0)
-            window::PlaceInTwips(*TxtFields[f.tasa], 3550, y, 800, 315);
-        window::PlaceInTwips(*TxtFields[f.importe], 4950, y, 1300, 315);
+            window::PlaceInTwips(*TxtFields[f.tasa], xTasa, y, 800, 315);
+        window::PlaceInTwips(*TxtFields[f.importe], xImporte, y, 1300, 315);
         y += 360;
     }
-    window::PlaceInTwips(*TxtFields[13], 6350, 1800, 1300, 315);   // subtotal after discounts, beside the discount
-    window::PlaceInTwips(*TxtFields[37], 6350, 1440 + 8 * 360, 1300, 315);   // ITC beside the internal taxes
+    window::PlaceInTwips(*TxtFields[13], xAlLado, 1800, 1300, 315);   // subtotal after discounts, beside the discount
+    window::PlaceInTwips(*TxtFields[37], xAlLado, 1440 + 8 * 360, 1300, 315);   // ITC beside the internal taxes
     CmdCargaPercepciones = new QPushButton(QStringLiteral("<<< Detalle por  provincias"), FrameTot);
     CmdCargaPercepciones->setToolTip(QStringLiteral("Carga de Percepciones"));
-    window::PlaceInTwips(*CmdCargaPercepciones, 6350, 1440 + 10 * 360, 2200, 315);
+    window::PlaceInTwips(*CmdCargaPercepciones, xAlLado, 1440 + 10 * 360,
+                         std::max(2200, window::PixelsToTwips(CmdCargaPercepciones->sizeHint().width())), 315);
     QObject::connect(CmdCargaPercepciones, &QPushButton::clicked, FrameTot, [this] { CmdCargaPercepciones_Click(); });
 
+    // The multiple discounts, right of the subtotals, their captions measured.
+    int anchoPorc = 700, anchoSub = 700;
+    for (int k = 0; k < 5; ++k) {
+        anchoPorc = std::max(anchoPorc, window::TextWidthTwips(*lblTotales[11 + k], lblTotales[11 + k]->text()) + kHolgura);
+        anchoSub = std::max(anchoSub, window::TextWidthTwips(*lblTotales[16 + k], lblTotales[16 + k]->text()) + kHolgura);
+    }
+    const int xCaja1 = 60 + anchoPorc, xSub = xCaja1 + 740, xCaja2 = xSub + anchoSub;
+    const int anchoTitulo3 = std::max(1900, window::TextWidthTwips(*FrameTot, QStringLiteral("DESCUENTO OBTENIDO")) + kHolgura);
+    const int anchoDescuentos = std::max({3200, xCaja2 + 1000 + 60, 60 + anchoTitulo3 + 1150 + 60});
+    const int xDescuentos = std::max(7800, xAlLado + 1300 + 150);
     Frame1 = new QGroupBox(FrameTot);
-    window::PlaceInTwips(*Frame1, 7800, 120, 3200, 3000);
-    Label1 = Etiqueta(FrameTot, QStringLiteral("Descuentos Múltiples"), 7800, 0, 3200);
+    window::PlaceInTwips(*Frame1, xDescuentos, 120, anchoDescuentos, 3000);
+    m_anchoTotales = xDescuentos + anchoDescuentos + 100;
+    Label1 = Etiqueta(FrameTot, QStringLiteral("Descuentos Múltiples"), xDescuentos, 0, anchoDescuentos);
     for (int k = 0; k < 5; ++k) {
         const int fy = 240 + 360 * k;
         lblTotales[11 + k]->setParent(Frame1);
-        window::PlaceInTwips(*lblTotales[11 + k], 60, fy, 700, 285);
+        window::PlaceInTwips(*lblTotales[11 + k], 60, fy, anchoPorc, 285);
         TxtFields[22 + k]->setParent(Frame1);
-        window::PlaceInTwips(*TxtFields[22 + k], 760, fy, 700, 315);
+        window::PlaceInTwips(*TxtFields[22 + k], xCaja1, fy, 700, 315);
         lblTotales[16 + k]->setParent(Frame1);
-        window::PlaceInTwips(*lblTotales[16 + k], 1500, fy, 700, 285);
+        window::PlaceInTwips(*lblTotales[16 + k], xSub, fy, anchoSub, 285);
         TxtFields[17 + k]->setParent(Frame1);
-        window::PlaceInTwips(*TxtFields[17 + k], 2150, fy, 1000, 315);
+        window::PlaceInTwips(*TxtFields[17 + k], xCaja2, fy, 1000, 315);
     }
-    Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, 1900);
-    lblTotalDescontado = Etiqueta(Frame1, QString(), 2000, 2140, 1150);
+    Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, anchoTitulo3);
+    lblTotalDescontado = Etiqueta(Frame1, QString(), anchoDescuentos - 60 - 1150, 2140, 1150);
     lblTotalDescontado->setAlignment(Qt::AlignRight);
-    lblLineaDtos = Etiqueta(Frame1, QString(), 60, 2500, 3100);
+    lblLineaDtos = Etiqueta(Frame1, QString(), 60, 2500, anchoDescuentos - 120);
 
     window::InstallArrayEvents(TxtFields, [this](int i) {
         window::ControlEvents e;
@@ -353,7 +405,6 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
 {
     MSFlexGrid2 = new window::FlexGridView(tab);
     MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-    window::PlaceInTwips(*MSFlexGrid2, 120, 1500, 7400, 3600);
     txtEdit2 = new QLineEdit(tab);
     txtEdit2->setObjectName(QStringLiteral("txtEdit2"));
     txtEdit2->hide();
@@ -428,37 +479,89 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         TxtAux2_LostFocus();
     };
     window::InstallEvents(*TxtAux2, eventosAux2);
+    TxtAux2->installEventFilter(m_ventana.get());   // after the events: sees the focus reason first
 
-    for (int i = 0; i < 10; ++i) {
-        const int x = 120 + 740 * i;
-        ImgMP[i] = new QLabel(tab);
-        ImgMP[i]->setFrameShape(QFrame::Panel);
-        window::PlaceInTwips(*ImgMP[i], x, 840, 700, 300);
-        LblCod[i] = new QLabel(QStringLiteral("1"), tab);
-        window::PlaceInTwips(*LblCod[i], x, 840, 700, 285);
-        LblMPDesc[i] = new QLabel(QStringLiteral("..."), tab);
-        window::PlaceInTwips(*LblMPDesc[i], x, 1150, 700, 285);
-        for (QLabel* l : {ImgMP[i], LblCod[i], LblMPDesc[i]})
-            l->installEventFilter(m_ventana.get());
-    }
+    // The grid is as wide as its columns once they hold their headings and
+    // amounts whole (the same fitting the set-up applies): nothing scrolls
+    // sideways, so the code column never leaves the view.
+    window::HeadlessFlexGrid muestra;
+    InicializaGridsMP(muestra, *m_ventana, kAnchoGrillaDisenado);
+    AjustaColumnasPagos(muestra);
+    int anchoColumnas = 0;
+    for (int c = 0; c < muestra.Cols(); ++c)
+        anchoColumnas += muestra.ColWidth(c);
+    const int bordes = 2 * MSFlexGrid2->frameWidth()
+                       + MSFlexGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid2);
+    const int anchoGrilla = std::max(kAnchoGrillaDisenado, anchoColumnas + window::PixelsToTwips(bordes));
 
+    // The TOTALES frame: its captions whole on one line, the boxes right of them.
     FrmTotales = new QGroupBox(QStringLiteral("TOTALES"), tab);
-    window::PlaceInTwips(*FrmTotales, 7700, 1500, 3400, 3000);
     const char* titulos[] = {"Comprobantes", "Total Medios de Pago", "Anticipos/N.Creditos Aplicados",
                              "Importe Descuentos Otorgados", "Anticipo a Generar", "Importe Recargo "};
     QLineEdit** cajas[] = {&TxtTot_Debitos, &TxtTot_Cobrado, &TxtTot_Creditos, &TxtTot_Descuentos, &TxtAnticipo,
                            &TxtImporteRecargo};
+    const char* nombres[] = {"TxtTot_Debitos", "TxtTot_Cobrado", "TxtTot_Creditos", "TxtTot_Descuentos", "TxtAnticipo",
+                             "TxtImporteRecargo"};
+    // The captions take two lines where one would make the frame too wide:
+    // the narrowest column (from the designed one) in which each fits in two.
+    const QFontMetrics fm(FrmTotales->font());
+    const int dosLineas = 2 * fm.lineSpacing();
+    int anchoTitulos = 2000;
+    auto caben = [&](int ancho) {
+        for (const char* t : titulos)
+            if (fm.boundingRect(QRect(0, 0, window::TwipsToPixels(ancho), 1000), Qt::TextWordWrap, QString::fromUtf8(t))
+                    .height() > dosLineas)
+                return false;
+        return true;
+    };
+    while (!caben(anchoTitulos))
+        anchoTitulos += 60;
+    const int paso = std::max(440, window::PixelsToTwips(dosLineas) + 60);
+    const int xTotales = 120 + anchoGrilla + 180;
+    const int anchoTotales = 60 + anchoTitulos + 60 + 1250 + 100;
+    const int altoTotales = 300 + 6 * paso;
     for (int k = 0; k < 6; ++k) {
-        Etiqueta(FrmTotales, QString::fromUtf8(titulos[k]), 60, 300 + 440 * k, 2000);
-        *cajas[k] = CajaMonto(FrmTotales, 2050, 300 + 440 * k, 1250);
+        QLabel* titulo = Etiqueta(FrmTotales, QString::fromUtf8(titulos[k]), 60, 240 + paso * k, anchoTitulos,
+                                  window::PixelsToTwips(dosLineas + 2));
+        titulo->setWordWrap(true);
+        titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        *cajas[k] = CajaMonto(FrmTotales, 60 + anchoTitulos + 60, 240 + paso * k + (paso - 315) / 2 - 30, 1250);
+        (*cajas[k])->setObjectName(QString::fromLatin1(nombres[k]));
         window::SetMaxLength(**cajas[k], 10);
         window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);
     }
-    Label2 = Etiqueta(tab, QStringLiteral("Medios de Pago"), 120, 5200, 7400);
-    LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   0.00"), 7700, 4600, 3400);
-    lblVuelto = Etiqueta(tab, QString(), 7700, 5000, 3400, 400);
+    const int derecha = xTotales + anchoTotales;
+
+    // The ten quick-pick slots share the whole width; a description takes
+    // two lines where one is not enough.
+    const int alturaDescripcion = window::PixelsToTwips(2 * QFontMetrics(tab->font()).lineSpacing() + 2);
+    const int pasoAccesos = (derecha - 120) / 10;
+    for (int i = 0; i < 10; ++i) {
+        const int x = 120 + pasoAccesos * i;
+        ImgMP[i] = new QLabel(tab);
+        ImgMP[i]->setFrameShape(QFrame::Panel);
+        window::PlaceInTwips(*ImgMP[i], x, 840, pasoAccesos - 40, 300);
+        LblCod[i] = new QLabel(QStringLiteral("1"), tab);
+        window::PlaceInTwips(*LblCod[i], x, 840, pasoAccesos - 40, 285);
+        LblMPDesc[i] = new QLabel(QStringLiteral("..."), tab);
+        LblMPDesc[i]->setWordWrap(true);
+        LblMPDesc[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        window::PlaceInTwips(*LblMPDesc[i], x, 1150, pasoAccesos - 40, alturaDescripcion);
+        for (QLabel* l : {ImgMP[i], LblCod[i], LblMPDesc[i]})
+            l->installEventFilter(m_ventana.get());
+    }
+
+    const int arriba = std::max(1500, 1150 + alturaDescripcion + 60);
+    window::PlaceInTwips(*MSFlexGrid2, 120, arriba, anchoGrilla, 5100 - arriba);
+    window::PlaceInTwips(*FrmTotales, xTotales, arriba, anchoTotales, altoTotales);
+    const int debajo = arriba + altoTotales;
+    Label2 = Etiqueta(tab, QStringLiteral("Medios de Pago"), 120, 5200, anchoGrilla);
+    LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   0.00"), xTotales, debajo + 100, anchoTotales);
+    lblVuelto = Etiqueta(tab, QString(), xTotales, debajo + 500, anchoTotales, 400);
     ChkImprimeCobranza = new QCheckBox(QStringLiteral("&Imprimir Recibo"), tab);
-    window::PlaceInTwips(*ChkImprimeCobranza, 7700, 5500, 3400, 285);
+    ChkImprimeCobranza->setObjectName(QStringLiteral("ChkImprimeCobranza"));
+    window::PlaceInTwips(*ChkImprimeCobranza, xTotales, debajo + 1000, anchoTotales, 285);
+    m_anchoMediosDePago = derecha;
 
     Frame2 = new QGroupBox(QStringLiteral("FRAME OCULTO"), tab);
     window::PlaceInTwips(*Frame2, 120, 5600, 7000, 1000);
@@ -473,6 +576,8 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
 
 bool FrmMvVentasTotales::FiltraEvento(QObject* obj, QEvent* e)
 {
+    if (obj == TxtAux2 && e->type() == QEvent::FocusIn)
+        m_razonFocoImporte = static_cast<QFocusEvent*>(e)->reason();
     if (e->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 10; ++i) {
             if (obj == ImgMP[i]) { ImgMP_Click(i); return true; }

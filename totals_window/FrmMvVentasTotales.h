@@ -221,7 +221,7 @@ public:
     void Resalta(int lIndex, bool Resaltado);
     bool EsBiendeUso(const QString& QueCuenta, QString& CDAcum, QString& CdEjer);
     void VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT, Currency& ImporteRecargoTJT,
-                   Currency SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
+                   Currency& SaldoPagar, QString& lSocio, QString& lCupon, QString& lAutorizo);
     void TxtAux1_KeyPress(int& KeyAscii);
 
     // ---- event handlers
@@ -331,6 +331,14 @@ private:
     void crearControles();
     void crearTabTotales(QWidget* tab);
     void crearTabMediosDePago(QWidget* tab);
+    // The payment grid's layout is chosen by its designed width (twips);
+    // the grid itself is then as wide as its fitted columns.
+    static constexpr int kAnchoGrillaDisenado = 7400;
+    // Widens the shown columns of a payment grid laid out by the set-up so
+    // that each holds its heading whole and the amount column every amount.
+    void AjustaColumnasPagos(window::FlexGrid& grilla) const;
+    int m_anchoTotales = 0;         // twips the totals frame needs
+    int m_anchoMediosDePago = 0;    // twips from the payments tab's left edge to its rightmost control
     void Form_Load();
     void PreparaCargaRapida();
     void RecalculoTotalManual();
@@ -405,6 +413,7 @@ private:
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
+    int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.

@@ -137,9 +137,16 @@ void FrmMvVentasTotales::Form_Load()
             CalcularTotales(true, true);
         },
         [&] {
-            lbldescServicios->setText(NombrePropio(servicios().Cfg(QStringLiteral("SolapaServicios")).trimmed()));
-            lbldescArticulos->setText(NombrePropio(servicios().Cfg(QStringLiteral("SolapaArticulos")).trimmed()));
-            LblOtrosConceptos->setText(NombrePropio(servicios().Cfg(QStringLiteral("SolapaOConceptos")).trimmed()));
+            // A section the configuration names not keeps its own caption:
+            // its subtotal box is shown all the same.
+            const std::pair<QLabel*, const char*> secciones[] = {{lbldescServicios, "SolapaServicios"},
+                                                                 {lbldescArticulos, "SolapaArticulos"},
+                                                                 {LblOtrosConceptos, "SolapaOConceptos"}};
+            for (const auto& [etiqueta, clave] : secciones) {
+                const QString nombre = servicios().Cfg(QString::fromLatin1(clave)).trimmed();
+                if (!nombre.isEmpty())
+                    etiqueta->setText(NombrePropio(nombre));
+            }
         },
         // the starting tab
         [&] {

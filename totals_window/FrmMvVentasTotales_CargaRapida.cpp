@@ -94,7 +94,17 @@ void FrmMvVentasTotales::TxtAux2_GotFocus()
             TxtAux1->setPalette(p);
         },
         [&] {
-            if (vb::Trim(window::BoxText(*TxtAux1)).isEmpty())
+            if (!vb::Trim(window::BoxText(*TxtAux1)).isEmpty())
+                return;
+            // No amount without a code: back to the code box; but Tab from
+            // it goes on past the amount, or Tab could never leave the code.
+            QWidget* siguiente = TxtAux2->nextInFocusChain();
+            while (siguiente != TxtAux2
+                   && !(siguiente->isVisible() && siguiente->isEnabled() && (siguiente->focusPolicy() & Qt::TabFocus)))
+                siguiente = siguiente->nextInFocusChain();
+            if (m_razonFocoImporte == Qt::TabFocusReason && siguiente != TxtAux2)
+                siguiente->setFocus(Qt::TabFocusReason);
+            else
                 TxtAux1->setFocus();
         },
     });

@@ -56,7 +56,7 @@ bool FrmMvVentasTotales::EsBiendeUso(const QString& QueCuenta, QString& CDAcum, 
 }
 
 void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency& ImporteTJT,
-                                   Currency& ImporteRecargoTJT, Currency SaldoPagar, QString& lSocio, QString& lCupon,
+                                   Currency& ImporteRecargoTJT, Currency& SaldoPagar, QString& lSocio, QString& lCupon,
                                    QString& lAutorizo)
 {
     Cargar();

@@ -118,7 +118,13 @@ void FrmMvVentasTotales::DesplazaSiHaceFalta(window::FlexGrid& grilla)
 
 void FrmMvVentasTotales::ColocaEditor(window::FlexGrid& grilla, QLineEdit* Edt)
 {
-    if (QWidget* control = Control(grilla))
+    // Over the cell where the view draws it: the view's frame, its scrolling
+    // and its grid lines move the cell away from the sum of the widths.
+    auto* vista = dynamic_cast<window::FlexGridView*>(&grilla);
+    const QRect celda = vista && Edt->parentWidget() ? vista->CurrentCellRect(*Edt->parentWidget()) : QRect();
+    if (celda.isValid())
+        Edt->setGeometry(celda);
+    else if (QWidget* control = Control(grilla))
         window::PlaceInTwips(*Edt, window::PixelsToTwips(control->x()) + grilla.CellLeft(),
                              window::PixelsToTwips(control->y()) + grilla.CellTop(), grilla.CellWidth(),
                              grilla.CellHeight());
@@ -158,7 +164,15 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
                 Edt->setCursorPosition(1);
             }
         },
-        [&] { if (!fin) DesplazaSiHaceFalta(MsFlexGrid); },
+        [&] {
+            if (fin)
+                return;
+            // A scrolled grid takes the editor along with its cell.
+            const int arriba = MsFlexGrid.TopRow();
+            DesplazaSiHaceFalta(MsFlexGrid);
+            if (MsFlexGrid.TopRow() != arriba)
+                ColocaEditor(MsFlexGrid, Edt);
+        },
         [&] { if (!fin) Edt->setFocus(); },
     });
 }

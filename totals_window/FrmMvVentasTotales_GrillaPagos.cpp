@@ -22,14 +22,29 @@
 
 namespace {
 
+// The widest amount the amount column must show whole.
+const QString kImporteMasAncho = QStringLiteral("999999999.99");
 
 } // namespace
+
+void FrmMvVentasTotales::AjustaColumnasPagos(window::FlexGrid& grilla) const
+{
+    for (int c = 0; c < grilla.Cols(); ++c) {
+        if (grilla.ColWidth(c) == 0)
+            continue;   // a hidden column stays hidden
+        int ancho = std::max(grilla.ColWidth(c), MSFlexGrid2->ColumnWidthFor(grilla.TextMatrix(0, c)));
+        if (c == 7)
+            ancho = std::max(ancho, MSFlexGrid2->ColumnWidthFor(kImporteMasAncho));
+        grilla.setColWidth(c, ancho);
+    }
+}
 
 void FrmMvVentasTotales::InicializaGrids()
 {
     Cargar();
     OnError::Ignore({
-        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo()); },
+        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), kAnchoGrillaDisenado); },
+        [&] { AjustaColumnasPagos(*MSFlexGrid2); },
         [&] { MSFlexGrid2->Refresh(); },
         [&] { txtEdit2->hide(); },
         [&] {

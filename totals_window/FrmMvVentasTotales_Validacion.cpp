@@ -128,8 +128,10 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2)) return;
             const Currency v = util.ValorMoneda(valor);
             const bool iva = Es(campo, "PercepIVA");
-            if (iva) { pPercepcionIVA = v; mTotalRetIVA = v; }
-            else { pPercepcionIBrutos = v; mTotalRetIB = v; }
+            // A perception is charged on the document; the retentions are
+            // payments, summed from the payment grid (Tot_Retenciones) alone.
+            if (iva) pPercepcionIVA = v;
+            else pPercepcionIBrutos = v;
             if (pEsProveedores && cambio(iva ? mUltimoPercepIVA : mUltimoPercepIB))
                 recalcula(false, false);
         } else if (Es(campo, "TOTAL")) {

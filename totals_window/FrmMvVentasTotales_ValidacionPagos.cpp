@@ -252,8 +252,10 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             mCuotasTJT = 0;
             mImporteTJT = Currency();
             mImporteRecargoTJT = Currency();
-            VerCuotas(codigoCuenta, mCuotasTJT, mImporteTJT, mImporteRecargoTJT,
-                      util.ValorMoneda(celda(ColMP::Importe)), socio, cupon, autorizo);
+            // A copy of the row's amount: the cap to the document total is
+            // the dialog's, the cell keeps what was typed.
+            Currency saldoPagar = util.ValorMoneda(celda(ColMP::Importe));
+            VerCuotas(codigoCuenta, mCuotasTJT, mImporteTJT, mImporteRecargoTJT, saldoPagar, socio, cupon, autorizo);
             if (mCuotasTJT == 0) mCuotasTJT = 1;
             for (QString* t : {&socio, &cupon, &autorizo})
                 if (vb::Trim(*t).isEmpty()) *t = QStringLiteral("1");

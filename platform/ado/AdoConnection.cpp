@@ -10,7 +10,7 @@ const QString kSource = QStringLiteral("ADODB.Connection");
 
 [[noreturn]] void RaiseOpen()
 {
-    throw VBError(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."),
+    throw VBError(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."),
                   kSource);
 }
 } // namespace
@@ -67,14 +67,14 @@ void Backend::AddSchemaRow(detail::RecordsetData& d, const QVariantList& values)
 void Backend::RaiseLinkLost(Errors& errors)
 {
     RaiseProviderError(errors, {E_FAIL,
-                                QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. "
+                                QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]Error general de red. "
                                                "Check your network documentation."),
                                 QStringLiteral("08S01"), 11, kSqlServerSource});
 }
 
 void Backend::RaiseSchemaNotSupported(long schema, Errors& errors)
 {
-    RaiseProviderError(errors, {E_FAIL, QStringLiteral("The schema %1 is not supported by this provider.").arg(schema),
+    RaiseProviderError(errors, {E_FAIL, QStringLiteral("El proveedor no admite el esquema %1.").arg(schema),
                                 QStringLiteral("HY000"), 0, kSqlServerSource});
 }
 
@@ -82,10 +82,10 @@ void Backend::RaiseNoTransaction(bool commit, Errors& errors)
 {
     if (commit)
         RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                    QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."),
                                     QStringLiteral("25000"), 3902, kSqlServerSource});
     RaiseProviderError(errors, {E_FAIL,
-                                QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                                QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."),
                                 QStringLiteral("25000"), 3903, kSqlServerSource});
 }
 
@@ -95,7 +95,7 @@ std::vector<TsqlRewriter::Statement> Backend::Translate(const QString& sql, cons
     try {
         return TsqlRewriter::Translate(sql, options);
     } catch (const TsqlRewriter::SyntaxError& e) {
-        RaiseProviderError(errors, {DB_E_ERRORSINCOMMAND, QStringLiteral("Incorrect syntax near '%1'.").arg(e.near),
+        RaiseProviderError(errors, {DB_E_ERRORSINCOMMAND, QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(e.near),
                                     QStringLiteral("42000"), 102, kSqlServerSource});
     }
 }
@@ -167,8 +167,8 @@ void Connection::beginCall_()
     m_errors.Clear();
     if (!m_backend)
         raise_(adErrInvalidConnection,
-               QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                              "closed or invalid in this context."));
+               QStringLiteral("No se puede usar la conexión para realizar esta operación. Está cerrada "
+                              "o no es válida en este contexto."));
     m_backend->SetCommandTimeout(m_commandTimeout);
 }
 
@@ -181,7 +181,7 @@ void Connection::Open(const QString& ConnectionString, const QString& UserID, co
     if (m_fault == Fault::ServerDown)
         RaiseProviderError(m_errors, {E_FAIL,
                                       QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server "
-                                                     "does not exist or access denied."),
+                                                     "no existe o se ha denegado el acceso."),
                                       QStringLiteral("08001"), 17,
                                       QStringLiteral("Microsoft OLE DB Provider for SQL Server")});
     OpenedBackend opened = OpenBackend(cs, UserID, Password, m_connectionTimeout, m_errors);
@@ -194,7 +194,7 @@ void Connection::Open(const QString& ConnectionString, const QString& UserID, co
 void Connection::Close()
 {
     if (!m_backend)
-        raise_(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        raise_(adErrObjectClosed, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
     m_errors.Clear();
     try {
         if (m_backend->InTransaction() && !m_backend->Lost()) m_backend->RollbackTrans(m_errors);
@@ -223,8 +223,8 @@ RecordsetPtr Connection::Execute(const QString& CommandText, long* RecordsAffect
     // as what it is, before anything is sent.
     if (CommandText.contains(QChar(0)))
         RaiseProviderError(m_errors, {DB_E_ERRORSINCOMMAND,
-                                      QStringLiteral("The statement holds a NUL character (code 0), which a value "
-                                                     "cannot hold; it was not run."),
+                                      QStringLiteral("La instrucción contiene un carácter NUL (código 0), que un valor "
+                                                     "no puede contener; no se ejecutó."),
                                       QStringLiteral("22018"), 0, kSqlServerSource});
     Backend::Result r = m_backend->Execute(CommandText, m_errors);
     if (RecordsAffected) *RecordsAffected = r.affected;

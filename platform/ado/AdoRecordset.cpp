@@ -24,27 +24,27 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
 
 [[noreturn]] void RaiseClosed()
 {
-    Raise(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    Raise(adErrObjectClosed, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
 }
 
 [[noreturn]] void RaiseNoCurrent()
 {
     Raise(adErrNoCurrentRecord,
-          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                         "Requested operation requires a current record."));
+          QStringLiteral("El valor de BOF o EOF es True, o el registro actual se eliminó; "
+                         "la operación solicitada requiere un registro actual."));
 }
 
 [[noreturn]] void RaiseIllegal()
 {
-    Raise(adErrIllegalOperation, QStringLiteral("Operation is not allowed in this context."));
+    Raise(adErrIllegalOperation, QStringLiteral("No se permite realizar la operación en este contexto."));
 }
 
 // An index or name that is not in a collection (source: the collection).
 [[noreturn]] void RaiseItemNotFound(const QString& source)
 {
     Raise(adErrItemNotFound,
-          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                         "name or ordinal."),
+          QStringLiteral("No se encontró el elemento en la colección que corresponde al nombre "
+                         "o al ordinal solicitado."),
           source);
 }
 
@@ -53,8 +53,8 @@ void CheckConnectionOpen(const ConnectionPtr& cn)
 {
     if (!cn || cn->State() != adStateOpen)
         Raise(adErrInvalidConnection,
-              QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                             "closed or invalid in this context."));
+              QStringLiteral("No se puede usar la conexión para realizar esta operación. Está cerrada "
+                             "o no es válida en este contexto."));
 }
 } // namespace
 
@@ -532,8 +532,8 @@ void Field::setValue(const QVariant& v)
     Col(m_d, m_index);
     if (m_d->readOnly)
         throw VBError(3251,
-                      QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
-                                     "provider, or of the selected locktype."),
+                      QStringLiteral("El Recordset actual no admite actualizaciones. Puede ser una limitación del "
+                                     "proveedor o del tipo de bloqueo seleccionado."),
                       kFieldsSource);
     if (m_d->editMode == adEditNone) {
         if (!m_d->hasCurrent()) RaiseNoCurrent();
@@ -634,7 +634,7 @@ void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnectio
                      long LockType, long Options)
 {
     if (m_d)
-        Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+        Raise(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."));
     ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
     CheckConnectionOpen(cn);
     QString sql = Source;
@@ -761,13 +761,13 @@ long Recordset::EditMode() const
 
 void Recordset::setCursorType(long v)
 {
-    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."));
     m_cursorType = v;
 }
 
 void Recordset::setLockType(long v)
 {
-    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."));
     m_lockType = v;
 }
 
@@ -775,7 +775,7 @@ QString Recordset::Source() const { return m_d ? m_d->source : QString(); }
 
 void Recordset::setActiveConnection(const ConnectionPtr& c)
 {
-    if (m_d) Raise(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    if (m_d) Raise(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."));
     m_connection = c;
 }
 
@@ -787,8 +787,8 @@ namespace {
 [[noreturn]] void RaiseNotUpdatable()
 {
     throw VBError(3251,
-                  QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
-                                 "provider, or of the selected locktype."),
+                  QStringLiteral("El Recordset actual no admite actualizaciones. Puede ser una limitación del "
+                                 "proveedor o del tipo de bloqueo seleccionado."),
                   kRecordsetSource);
 }
 

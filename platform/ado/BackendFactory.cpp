@@ -14,7 +14,7 @@ namespace {
 [[noreturn]] void ProviderMissing(const QString& provider, const QString& hint)
 {
     throw VBError(adErrProviderNotFound,
-                  QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)%2")
+                  QStringLiteral("No se puede encontrar el proveedor. Es posible que no esté instalado correctamente. (%1)%2")
                       .arg(provider, hint.isEmpty() ? QString() : QStringLiteral(" ") + hint),
                   QStringLiteral("ADODB.Connection"));
 }
@@ -45,8 +45,8 @@ OpenedBackend OpenBackend(const QString& connectionString, const QString& userId
         }
         if (server.isEmpty() || !DatabaseFiles::IsSafeName(server))
             RaiseProviderError(errors, {E_FAIL,
-                                        QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not "
-                                                       "exist or access denied."),
+                                        QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server no "
+                                                       "existe o se ha denegado el acceso."),
                                         QStringLiteral("08001"), 17, kSqlServerSource});
         const QString path = DatabaseFiles::DatabasePath(server, database);
         out.backend = SqliteBackend::Open(path, database, server, false, timeoutSeconds, errors);
@@ -55,8 +55,8 @@ OpenedBackend OpenBackend(const QString& connectionString, const QString& userId
     if (p.startsWith(QLatin1String("ORAOLEDB")) || p.startsWith(QLatin1String("MSDAORA"))) {
         const QString driver = qEnvironmentVariable("MORVANE_ORACLE_DRIVER");
         if (driver.isEmpty())
-            ProviderMissing(provider, QStringLiteral("Oracle is reached through ODBC: set MORVANE_ORACLE_DRIVER to the "
-                                                     "name or path of the Oracle ODBC driver."));
+            ProviderMissing(provider, QStringLiteral("Oracle se usa por ODBC: indique en MORVANE_ORACLE_DRIVER el "
+                                                     "nombre o la ruta del controlador ODBC de Oracle."));
         const QString source = cs.ValueOf({"Data Source", "DBQ"});
         out.backend = OdbcBackend::Open(OracleOdbcConnectionString(driver, source, user, pwd), source,
                                         timeoutSeconds, errors);

@@ -50,26 +50,26 @@ bool CreateDatabaseFromScripts(const QString& path, const QStringList& scriptFil
         return false;
     };
     const QFileInfo info(path);
-    if (info.exists()) return fail(QStringLiteral("The database file already exists: %1").arg(path));
+    if (info.exists()) return fail(QStringLiteral("El archivo de la base de datos ya existe: %1").arg(path));
     // Folders and file owner-only: the engine does not authenticate logins,
     // so the file system is what keeps other users out.
     QDir dir;
     const QString folder = info.absolutePath();
-    if (!dir.mkpath(folder)) return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!dir.mkpath(folder)) return fail(QStringLiteral("No se puede crear la carpeta %1").arg(folder));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString temp = path + QLatin1String(".new");
     QFile::remove(temp);
     {
         QFile f(temp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(QStringLiteral("Cannot create %1").arg(temp));
+            return fail(QStringLiteral("No se puede crear %1").arg(temp));
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         QFile::remove(temp);
-        return fail(QStringLiteral("Cannot open %1").arg(temp));
+        return fail(QStringLiteral("No se puede abrir %1").arg(temp));
     }
     sqlite3_close(db);
     QString why;
@@ -81,7 +81,7 @@ bool CreateDatabaseFromScripts(const QString& path, const QStringList& scriptFil
                 ADODB::SqliteBackend::Open(temp, dbName, info.dir().dirName(), false, 15, errors);
             for (const QString& file : scriptFiles) {
                 QFile f(file);
-                if (!f.open(QIODevice::ReadOnly)) { why = QStringLiteral("Cannot read %1").arg(file); break; }
+                if (!f.open(QIODevice::ReadOnly)) { why = QStringLiteral("No se puede leer %1").arg(file); break; }
                 const QString text = QString::fromUtf8(f.readAll());
                 be->BeginTrans(errors);
                 be->Execute(text, errors);
@@ -98,7 +98,7 @@ bool CreateDatabaseFromScripts(const QString& path, const QStringList& scriptFil
     }
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);
-        return fail(QStringLiteral("Cannot move %1 into place").arg(temp));
+        return fail(QStringLiteral("No se puede poner %1 en su lugar").arg(temp));
     }
     return true;
 }

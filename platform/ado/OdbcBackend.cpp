@@ -183,7 +183,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
         entries.push_back(std::move(e));
     }
     if (entries.empty())
-        entries.push_back({E_FAIL, QStringLiteral("The ODBC driver reported a failure without a description."),
+        entries.push_back({E_FAIL, QStringLiteral("El controlador ODBC informó una falla sin descripción."),
                            QStringLiteral("HY000"), 0, kSqlServerSource});
     // Warnings (class 01) follow the errors that caused the failure.
     std::stable_partition(entries.begin(), entries.end(),
@@ -451,8 +451,8 @@ void OdbcBackend::UseDatabase(const QString& name, Errors& errors)
     if (name.compare(m_database, Qt::CaseInsensitive) == 0) return;
     if (m_sqlite)
         RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                                   "failed.").arg(name),
+                                    QStringLiteral("No se puede abrir la base de datos \"%1\" solicitada por el inicio "
+                                                   "de sesión. Error de inicio de sesión.").arg(name),
                                     QStringLiteral("42000"), 4060, kSqlServerSource});
     QString quoted = name;
     quoted.replace(QLatin1Char(']'), QLatin1String("]]"));

@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteBackend.h"
 
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/RelojServidor.h"
 #include "platform/ado/SelectListNames.h"
 
 #include <QDir>
@@ -132,7 +133,7 @@ void FnLen(sqlite3_context* c, int, sqlite3_value** argv)
 
 void FnGetDate(sqlite3_context* c, int, sqlite3_value**)
 {
-    ResultText(c, detail::DateTimeToText(QDateTime::currentDateTime()));
+    ResultText(c, detail::DateTimeToText(AhoraServidor()));
 }
 
 void FnCharIndex(sqlite3_context* c, int argc, sqlite3_value** argv)
@@ -188,7 +189,7 @@ void FnDatePart(sqlite3_context* c, int argc, sqlite3_value** argv, const QStrin
     if (AnyNull(argc, argv)) return sqlite3_result_null(c);
     QDateTime d;
     if (!ArgDate(argv[dateArg], &d))
-        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
     const QString p = part.toLower();
     long long v = 0;
     if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = d.date().year();
@@ -199,7 +200,7 @@ void FnDatePart(sqlite3_context* c, int argc, sqlite3_value** argv, const QStrin
     else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = d.time().second();
     else if (p == QLatin1String("weekday") || p == QLatin1String("dw")) v = d.date().dayOfWeek() % 7 + 1;
     else if (p == QLatin1String("dayofyear") || p == QLatin1String("dy")) v = d.date().dayOfYear();
-    else return sqlite3_result_error(c, "Invalid parameter 1 specified for datepart.", -1);
+    else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para datepart.", -1);
     sqlite3_result_int64(c, v);
 }
 
@@ -217,7 +218,7 @@ void FnDateAdd(sqlite3_context* c, int argc, sqlite3_value** argv)
     if (AnyNull(argc, argv)) return sqlite3_result_null(c);
     QDateTime d;
     if (!ArgDate(argv[2], &d))
-        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
     const QString p = ArgText(argv[0]).toLower();
     const qint64 n = sqlite3_value_int64(argv[1]);
     if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) d = d.addYears(int(n));
@@ -226,7 +227,7 @@ void FnDateAdd(sqlite3_context* c, int argc, sqlite3_value** argv)
     else if (p == QLatin1String("hour") || p == QLatin1String("hh")) d = d.addSecs(n * 3600);
     else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) d = d.addSecs(n * 60);
     else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) d = d.addSecs(n);
-    else return sqlite3_result_error(c, "Invalid parameter 1 specified for dateadd.", -1);
+    else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para dateadd.", -1);
     ResultText(c, detail::DateTimeToText(d));
 }
 
@@ -235,7 +236,7 @@ void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
     if (AnyNull(argc, argv)) return sqlite3_result_null(c);
     QDateTime a, b;
     if (!ArgDate(argv[1], &a) || !ArgDate(argv[2], &b))
-        return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
     const QString p = ArgText(argv[0]).toLower();
     long long v = 0;
     if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = b.date().year() - a.date().year();
@@ -247,7 +248,7 @@ void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
         if (p == QLatin1String("hour") || p == QLatin1String("hh")) v = secs / 3600;
         else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) v = secs / 60;
         else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = secs;
-        else return sqlite3_result_error(c, "Invalid parameter 1 specified for datediff.", -1);
+        else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para datediff.", -1);
     }
     sqlite3_result_int64(c, v);
 }
@@ -313,7 +314,7 @@ void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
         while (t.endsWith(QLatin1Char(' '))) t.chop(1);
         const qlonglong n = t.isEmpty() ? 0 : t.toLongLong(&ok);
         if (!ok && !t.isEmpty()) {
-            const QByteArray m = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.")
+            const QByteArray m = QStringLiteral("Error de conversión al convertir el valor varchar '%1' al tipo de datos int.")
                                      .arg(s).toUtf8();
             return sqlite3_result_error(c, m.constData(), int(m.size()));
         }
@@ -322,7 +323,7 @@ void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
     if (type.contains(QLatin1String("DATE"))) {
         QDateTime d;
         if (!ArgDate(v, &d))
-            return sqlite3_result_error(c, "Conversion failed when converting date and/or time from character string.", -1);
+            return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
         return ResultText(c, detail::DateTimeToText(d));
     }
     // decimal, numeric, money, float, real
@@ -330,7 +331,7 @@ void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
     bool ok = false;
     const double d = ArgText(v).trimmed().toDouble(&ok);
     if (!ok) {
-        const QByteArray m = QStringLiteral("Error converting data type varchar to numeric.").toUtf8();
+        const QByteArray m = QStringLiteral("Error al convertir el tipo de datos varchar a numeric.").toUtf8();
         return sqlite3_result_error(c, m.constData(), int(m.size()));
     }
     sqlite3_result_double(c, d);
@@ -490,20 +491,20 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
             const QString cols = after("constraint failed:");
             const QString table = cols.section(QLatin1Char('.'), 0, 0);
             set(DB_E_INTEGRITYVIOLATION, 2627, "23000",
-                QStringLiteral("Violation of PRIMARY KEY constraint 'PK_%1'. Cannot insert duplicate key in object 'dbo.%1'.")
+                QStringLiteral("Infracción de la restricción PRIMARY KEY 'PK_%1'. No se puede insertar una clave duplicada en el objeto 'dbo.%1'.")
                     .arg(table));
         } else if (code == SQLITE_CONSTRAINT_NOTNULL || message.contains(QLatin1String("NOT NULL constraint failed"))) {
             const QString cols = after("constraint failed:");
             set(DB_E_INTEGRITYVIOLATION, 515, "23000",
-                QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column does not allow nulls. "
-                               "INSERT fails.")
+                QStringLiteral("No se puede insertar el valor NULL en la columna '%1', tabla '%2'; la columna no "
+                               "admite valores NULL. Error de INSERT.")
                     .arg(cols.section(QLatin1Char('.'), 1), cols.section(QLatin1Char('.'), 0, 0)));
         } else if (message.contains(QLatin1String("CHECK constraint failed: len_"))) {
-            set(DB_E_DATAOVERFLOW, 8152, "22001", QStringLiteral("String or binary data would be truncated."));
+            set(DB_E_DATAOVERFLOW, 8152, "22001", QStringLiteral("Los datos de cadena o binarios se truncarían."));
         } else {
             const QString name = after("constraint failed:");
             set(DB_E_INTEGRITYVIOLATION, 547, "23000",
-                QStringLiteral("The statement conflicted with the %1 constraint \"%2\".")
+                QStringLiteral("La instrucción entró en conflicto con la restricción %1 \"%2\".")
                     .arg(code == SQLITE_CONSTRAINT_FOREIGNKEY ? QStringLiteral("FOREIGN KEY")
                                                               : QStringLiteral("CHECK"),
                          name.isEmpty() ? message : name));
@@ -511,45 +512,45 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
     } else if (message.startsWith(QLatin1String("no such table:"))) {
         QString name = after("no such table:");
         if (name.startsWith(QLatin1String("main."))) name = name.mid(5);
-        set(DB_E_NOTABLE, 208, "42S02", QStringLiteral("Invalid object name '%1'.").arg(name));
+        set(DB_E_NOTABLE, 208, "42S02", QStringLiteral("El nombre de objeto '%1' no es válido.").arg(name));
     } else if (message.startsWith(QLatin1String("no such column:"))) {
-        set(DB_E_ERRORSINCOMMAND, 207, "42S22", QStringLiteral("Invalid column name '%1'.").arg(after("no such column:")));
+        set(DB_E_ERRORSINCOMMAND, 207, "42S22", QStringLiteral("El nombre de columna '%1' no es válido.").arg(after("no such column:")));
     } else if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
         const auto m = nearRx.match(message);
         set(DB_E_ERRORSINCOMMAND, 102, "42000",
-            QStringLiteral("Incorrect syntax near '%1'.").arg(m.hasMatch() ? m.captured(1) : QString()));
+            QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(m.hasMatch() ? m.captured(1) : QString()));
     } else if (message.contains(QLatin1String("already exists"))) {
         QString name = message.section(QLatin1Char(' '), 1, 1);
         set(DB_E_ERRORSINCOMMAND, 2714, "42S01",
-            QStringLiteral("There is already an object named '%1' in the database.").arg(name));
+            QStringLiteral("Ya hay un objeto con el nombre '%1' en la base de datos.").arg(name));
     } else if (message.startsWith(QLatin1String("duplicate column name:"))) {
         set(DB_E_ERRORSINCOMMAND, 2705, "42S21",
-            QStringLiteral("Column names in each table must be unique. Column name '%1' is specified more than once.")
+            QStringLiteral("Los nombres de columna de cada tabla deben ser únicos. El nombre de columna '%1' se especificó más de una vez.")
                 .arg(after("duplicate column name:")));
     } else if (message.startsWith(QLatin1String("no such function:"))) {
         set(DB_E_ERRORSINCOMMAND, 195, "42000",
-            QStringLiteral("'%1' is not a recognized built-in function name.").arg(after("no such function:")));
-    } else if (message.startsWith(QLatin1String("Conversion failed")) || message.startsWith(QLatin1String("Error converting"))) {
+            QStringLiteral("'%1' no es un nombre de función integrada reconocido.").arg(after("no such function:")));
+    } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
         set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
-    } else if (message.startsWith(QLatin1String("Invalid parameter"))) {
+    } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
         set(DB_E_ERRORSINCOMMAND, 155, "42000", message);
     } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        set(E_FAIL, 1222, "HYT00", QStringLiteral("Lock request time out period exceeded."));
+        set(E_FAIL, 1222, "HYT00", QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo."));
     } else if (code == SQLITE_READONLY_DBMOVED) {
         // The engine calls it read-only; the cause is the file's absence.
         set(E_FAIL, 823, "08S01",
-            QStringLiteral("The database file %1was deleted or moved while in use: the change was not saved.")
+            QStringLiteral("El archivo de la base de datos %1se eliminó o se movió mientras estaba en uso: el cambio no se guardó.")
                 .arg(path.isEmpty() ? QString() : QStringLiteral("'%1' ").arg(path)));
     } else if (primary == SQLITE_READONLY) {
-        set(E_FAIL, 3906, "42000", QStringLiteral("Failed to update database because the database is read-only."));
+        set(E_FAIL, 3906, "42000", QStringLiteral("No se pudo actualizar la base de datos porque es de solo lectura."));
     } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-        set(E_FAIL, 824, "HY000", QStringLiteral("The database file is damaged or is not a database: %1").arg(message));
+        set(E_FAIL, 824, "HY000", QStringLiteral("El archivo de la base de datos está dañado o no es una base de datos: %1").arg(message));
     } else if (primary == SQLITE_FULL) {
-        set(E_FAIL, 1105, "HY000", QStringLiteral("Could not allocate space in the database file: %1").arg(message));
+        set(E_FAIL, 1105, "HY000", QStringLiteral("No se pudo asignar espacio en el archivo de la base de datos: %1").arg(message));
     } else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
-        set(E_FAIL, 823, "08S01", QStringLiteral("I/O error on the database file: %1").arg(message));
+        set(E_FAIL, 823, "08S01", QStringLiteral("Error de E/S en el archivo de la base de datos: %1").arg(message));
     } else {
-        set(E_FAIL, 0, "HY000", message);
+        set(E_FAIL, 0, "HY000", QStringLiteral("Error del motor de la base de datos: %1").arg(message));
     }
     return e;
 }
@@ -616,12 +617,12 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
 {
     auto missing = [&]() {
         if (jet)
-            RaiseProviderError(errors, {E_FAIL, QStringLiteral("Could not find file '%1'.").arg(path),
+            RaiseProviderError(errors, {E_FAIL, QStringLiteral("No se pudo encontrar el archivo '%1'.").arg(path),
                                         QStringLiteral("3024"), -1605, kJetSource});
         // The server's own words, then where this engine looked for the database.
         RaiseProviderError(errors, {E_FAIL,
-                                    QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                                   "failed.").arg(databaseName)
+                                    QStringLiteral("No se puede abrir la base de datos \"%1\" solicitada por el inicio "
+                                                   "de sesión. Error de inicio de sesión.").arg(databaseName)
                                         + (path.isEmpty() ? QString()
                                                           : QStringLiteral(" No existe el archivo de la base de datos: ")
                                                                 + QDir::toNativeSeparators(path)),
@@ -698,7 +699,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     checkLink(errors);
     if (name.compare(m_database, Qt::CaseInsensitive) == 0 || m_jet) return;
     if (InTransaction())
-        RaiseProviderError(errors, {E_FAIL, QStringLiteral("USE statement is not allowed within a transaction."),
+        RaiseProviderError(errors, {E_FAIL, QStringLiteral("No se permite la instrucción USE dentro de una transacción."),
                                     QStringLiteral("25000"), 574, kSqlServerSource});
     std::unique_ptr<SqliteBackend> other =
         Open(DatabaseFiles::DatabasePath(m_server, name), name, m_server, false, m_timeout, errors);

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: morvane-mkdb <database file> <script.sql>...\n");
+        std::fprintf(stderr, "uso: morvane-mkdb <archivo de la base> <script.sql>...\n");
         return 2;
     }
     QString error;

@@ -3,7 +3,6 @@
 #include "platform/runtime/regional.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 
@@ -140,28 +139,20 @@ Currency Currency::fromUnits(qint64 units)
 
 Currency Currency::fromDouble(double value)
 {
+    // The value times 10,000 in double precision, then the nearest whole
+    // number, a half going to the even one: the product is what the runtime
+    // rounds, not a decimal form of the value, so a product that lands just
+    // above or below a half in binary goes up or down with it.
     if (!std::isfinite(value)) overflow();
-    if (std::fabs(value) * double(Scale) >= 9.2233720368547758e18) overflow();
-    if (std::fabs(value) < 1e-8) return Currency();
-    // Away from a tie the decimal form below and the nearest ten-thousandth of
-    // the double agree: the 15-digit form is within 5e-15 of the value
-    // (relative), far inside the margin kept here, so the nearest whole number
-    // of ten-thousandths is the answer without formatting the value.
     const double x = value * double(Scale);
-    if (std::fabs(x) < 4.0e15) {
-        const double abajo = std::floor(x);
-        const double fraccion = x - abajo;
-        if (std::fabs(fraccion - 0.5) > std::fabs(x) * 1e-13 + 1e-6)
-            return fromRaw(qint64(fraccion < 0.5 ? abajo : abajo + 1));
-    }
-    // Rounded on the value's decimal form with 15 significant digits (what the
-    // runtime shows of a double), so 0.00015 is a tie like the operator reads it
-    // and goes to the even neighbour, instead of the binary 0.000149999...
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    i128 raw = 0;
-    if (!parseNumber(QString::fromLatin1(buf), u'.', u',', false, raw)) overflow();
-    return fromRaw(checked(raw));
+    constexpr double kLimite = 9223372036854775808.0;   // 2^63
+    if (!(x < kLimite && x >= -kLimite)) overflow();
+    const double abajo = std::floor(x);
+    const double fraccion = x - abajo;   // exact: both are within 2^63 and x - floor(x) < 1
+    double r = abajo;
+    if (fraccion > 0.5 || (fraccion == 0.5 && std::fmod(abajo, 2.0) != 0)) r = abajo + 1;
+    if (r >= kLimite) overflow();
+    return fromRaw(qint64(r));
 }
 
 Currency Currency::fromString(const QString& text, bool* ok)

@@ -47,6 +47,7 @@ QString VBError::RuntimeText(long number)
         {94, QStringLiteral("Uso no válido de Null")},
         {380, QStringLiteral("Valor de propiedad no válido")},
         {381, QStringLiteral("Índice de matriz de propiedades no válido")},
+        {402, QStringLiteral("El código debe cerrar primero el formulario modal superior")},
         {424, QStringLiteral("Se requiere un objeto")},
         {429, QStringLiteral("El componente ActiveX no puede crear el objeto")},
         {438, QStringLiteral("El objeto no acepta esta propiedad o método")},

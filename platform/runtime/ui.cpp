@@ -62,33 +62,42 @@ int QtUiService::msgBox(const QString& prompt, int buttons, const QString& title
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+    // Every button answers to its underlined letter, with or without Alt
+    // (the box itself takes a bare letter as its button's shortcut).
     struct Spec { const char16_t* text; QMessageBox::ButtonRole role; int answer; };
     QVector<Spec> specs;
     switch (buttons & 7) {
-    case vbOKCancel: specs = {{u"Aceptar", QMessageBox::AcceptRole, vbOK}, {u"Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
+    case vbOKCancel: specs = {{u"&Aceptar", QMessageBox::AcceptRole, vbOK}, {u"&Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
     case vbAbortRetryIgnore:
-        specs = {{u"Anular", QMessageBox::RejectRole, vbAbort}, {u"Reintentar", QMessageBox::AcceptRole, vbRetry},
-                 {u"Omitir", QMessageBox::AcceptRole, vbIgnore}};
+        specs = {{u"&Anular", QMessageBox::RejectRole, vbAbort}, {u"&Reintentar", QMessageBox::AcceptRole, vbRetry},
+                 {u"&Omitir", QMessageBox::AcceptRole, vbIgnore}};
         break;
     case vbYesNoCancel:
-        specs = {{u"Sí", QMessageBox::YesRole, vbYes}, {u"No", QMessageBox::NoRole, vbNo},
-                 {u"Cancelar", QMessageBox::RejectRole, vbCancel}};
+        specs = {{u"&Sí", QMessageBox::YesRole, vbYes}, {u"&No", QMessageBox::NoRole, vbNo},
+                 {u"&Cancelar", QMessageBox::RejectRole, vbCancel}};
         break;
-    case vbYesNo: specs = {{u"Sí", QMessageBox::YesRole, vbYes}, {u"No", QMessageBox::NoRole, vbNo}}; break;
-    case vbRetryCancel: specs = {{u"Reintentar", QMessageBox::AcceptRole, vbRetry}, {u"Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
-    default: specs = {{u"Aceptar", QMessageBox::AcceptRole, vbOK}}; break;
+    case vbYesNo: specs = {{u"&Sí", QMessageBox::YesRole, vbYes}, {u"&No", QMessageBox::NoRole, vbNo}}; break;
+    case vbRetryCancel: specs = {{u"&Reintentar", QMessageBox::AcceptRole, vbRetry}, {u"&Cancelar", QMessageBox::RejectRole, vbCancel}}; break;
+    default: specs = {{u"&Aceptar", QMessageBox::AcceptRole, vbOK}}; break;
     }
     QVector<QPushButton*> made;
     for (const Spec& s : specs) made.push_back(box.addButton(QString::fromUtf16(s.text), s.role));
     const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
     box.setDefaultButton(made[qMin<int>(def, int(made.size()) - 1)]);
-    // Esc answers only where the box has a Cancel button (or is a plain OK box).
+    // Esc (and the close box) answers Cancel where the box has one, No on a
+    // Yes/No box, OK on a plain one; Abort/Retry/Ignore keeps no way out but
+    // its buttons.
+    int escape = -1;
     for (int i = 0; i < specs.size(); ++i)
-        if (specs[i].answer == vbCancel || specs.size() == 1) box.setEscapeButton(made[i]);
+        if (specs[i].answer == vbCancel || specs.size() == 1) escape = i;
+    if (escape < 0)
+        for (int i = 0; i < specs.size(); ++i)
+            if (specs[i].answer == vbNo) escape = i;
+    if (escape >= 0) box.setEscapeButton(made[escape]);
     box.exec();
     for (int i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return specs[i].answer;
-    return specs.size() == 1 ? vbOK : vbCancel;
+    return escape >= 0 ? specs[escape].answer : vbCancel;
 }
 
 QString QtUiService::inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool masked)
@@ -155,7 +164,7 @@ int ShowModal(QDialog& dialog)
     return service().showModal(dialog);
 }
 
-VBError ModalWindowUpError() { return VBError(402, QStringLiteral("Code must close topmost modal form first")); }
+VBError ModalWindowUpError() { return VBError(402); }
 
 void DoEvents() { service().processEvents(); }
 

@@ -27,6 +27,12 @@ void clsDialogoArchivo::MostrarAbrir()
     dialogo.setWindowTitle(TituloDialogo);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    // The dialog's own words, whatever translations this machine has.
+    dialogo.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre de archivo:"));
+    dialogo.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo de archivo:"));
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("&Abrir"));
+    dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     const QString filtro = FiltroQt(FiltroDialogo);
     if (!filtro.isEmpty())
         dialogo.setNameFilters(filtro.split(QStringLiteral(";;")));

@@ -3,11 +3,27 @@
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <exception>
 
 namespace window {
 
-Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv), m_textosQt(TextosDeQtEnCastellano()) {}
+
+Aplicacion::~Aplicacion() = default;
+
+std::unique_ptr<QTranslator> Aplicacion::TextosDeQtEnCastellano()
+{
+    auto traductor = std::make_unique<QTranslator>();
+    if (!traductor->load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traductor.get()))
+        return nullptr;
+    return traductor;
+}
 
 bool Aplicacion::notify(QObject* receiver, QEvent* event)
 {

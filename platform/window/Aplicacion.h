@@ -3,7 +3,9 @@
 // (a failing statement in a key handler, a control call on a grid with no
 // columns) would otherwise unwind through the window system and end the
 // program with the operator's work unsaved; here it is shown to the operator
-// as the runtime shows it, and the event is taken as handled.
+// as the runtime shows it, and the event is taken as handled.  Qt's own
+// texts (the boxes' context menu, the file dialog) are shown in Spanish when
+// Qt's Spanish translation is installed (Debian: qt6-translations-l10n).
 //
 //   window::Aplicacion app(argc, argv);
 //   ...
@@ -11,18 +13,29 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
+
+class QTranslator;
 
 namespace window {
 
 class Aplicacion : public QApplication {
 public:
     Aplicacion(int& argc, char** argv);
+    ~Aplicacion() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Runs `entrega`; an error it raises is shown in a message box titled
     // with the program's name ("Error 13: No coinciden los tipos") and the
     // result is true (the event counts as handled).
     static bool Protegido(const std::function<bool()>& entrega);
+
+    // Installs Qt's Spanish translation in the running application; null
+    // when it is not installed on this machine.  Destroying it takes it out.
+    static std::unique_ptr<QTranslator> TextosDeQtEnCastellano();
+
+private:
+    std::unique_ptr<QTranslator> m_textosQt;
 };
 
 } // namespace window

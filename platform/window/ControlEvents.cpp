@@ -58,7 +58,9 @@ protected:
             m_tieneFoco = true;
             if (m_events.gotFocus)
                 m_events.gotFocus();
-            return false;
+            // The handler sent the focus elsewhere: the control does not go
+            // on to act focused (a caret, a Tab's selection) while another has it.
+            return !control.hasFocus();
         case QEvent::FocusOut:
             if (MovedByWindowSystem(static_cast<QFocusEvent*>(e)->reason()))
                 return false;

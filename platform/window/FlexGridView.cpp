@@ -4,9 +4,11 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace window {
 
@@ -61,6 +63,7 @@ FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent), m_model(new Fl
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
+    showFocus(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_following) return;
         const int arriba = rowAt(0);
@@ -70,6 +73,21 @@ FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent), m_model(new Fl
 }
 
 FlexGridView::~FlexGridView() = default;
+
+int FlexGridView::ColumnWidthFor(const QString& text) const
+{
+    // The style's text margin on each side, the grid line and one pixel to spare.
+    const int margen = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return PixelsToTwips(fontMetrics().horizontalAdvance(text) + 2 * margen + 2);
+}
+
+QRect FlexGridView::CurrentCellRect(const QWidget& parent) const
+{
+    if (Rows() == 0 || Cols() == 0) return {};
+    const QRect celda = visualRect(m_model->index(Row(), Col()));
+    if (!celda.isValid()) return {};
+    return {viewport()->mapTo(&parent, celda.topLeft()), celda.size()};
+}
 
 void FlexGridView::shapeChanged()
 {
@@ -141,8 +159,27 @@ void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void FlexGridView::focusInEvent(QFocusEvent* e)
 {
+    showFocus(true);
     QTableView::focusInEvent(e);
     operatorFocus();
+}
+
+void FlexGridView::focusOutEvent(QFocusEvent* e)
+{
+    showFocus(false);
+    QTableView::focusOutEvent(e);
+}
+
+void FlexGridView::showFocus(bool focused)
+{
+    const QPalette base = QApplication::palette(this);
+    QPalette p = palette();
+    for (const auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(grupo, QPalette::Highlight, focused ? base.color(grupo, QPalette::Highlight) : base.color(grupo, QPalette::Midlight));
+        p.setColor(grupo, QPalette::HighlightedText,
+                   focused ? base.color(grupo, QPalette::HighlightedText) : base.color(grupo, QPalette::Text));
+    }
+    setPalette(p);
 }
 
 } // namespace window

@@ -43,6 +43,12 @@ public:
     using FlexGrid::RowHeight;
     using FlexGrid::setRowHeight;
     FlexGridModel& gridModel() { return *m_model; }
+    // The width in twips a column needs to show `text` whole in a cell of
+    // this view: the text by the view's font plus the cell's margins.
+    int ColumnWidthFor(const QString& text) const;
+    // Where the current cell is drawn, in the coordinates of `parent` (an
+    // ancestor of the view); an empty rectangle when it is not shown.
+    QRect CurrentCellRect(const QWidget& parent) const;
 
 protected:
     void shapeChanged() override;
@@ -54,10 +60,14 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void followCurrent();
+    // The current cell in the selection colour only while the grid has the
+    // focus, in a light grey otherwise: a Tab stop on the grid shows.
+    void showFocus(bool focused);
     void applySizes();
     FlexGridModel* m_model = nullptr;
     bool m_following = false;   // the view is being moved to the grid's cell

@@ -30,9 +30,14 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height, in
 
 int TextWidthTwips(const QWidget& window, const QString& text, int twipsPerPixel)
 {
+    return TextWidthTwips(window.font(), text, twipsPerPixel);
+}
+
+int TextWidthTwips(const QFont& font, const QString& text, int twipsPerPixel)
+{
     if (text.isEmpty())
         return 0;
-    return PixelsToTwips(QFontMetrics(window.font()).horizontalAdvance(text), twipsPerPixel);
+    return PixelsToTwips(QFontMetrics(font).horizontalAdvance(text), twipsPerPixel);
 }
 
 int XWidthTwips(const QWidget& window, int n, int twipsPerPixel)

@@ -9,6 +9,9 @@
 //   anchos << window::PixelsToTwips(h->sectionSize(i));
 #include <QRect>
 
+class QFont;
+class QString;
+
 class QWidget;
 
 namespace window {
@@ -26,6 +29,8 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height, in
 // width of a run of n capital letters X, 0 for n = 0. Every width a layout
 // gives in characters is measured here.
 int TextWidthTwips(const QWidget& window, const QString& text, int twipsPerPixel = TwipsPerPixel);
+// The same by a font of its own (a caption that turns bold when emphasised).
+int TextWidthTwips(const QFont& font, const QString& text, int twipsPerPixel = TwipsPerPixel);
 int XWidthTwips(const QWidget& window, int n, int twipsPerPixel = TwipsPerPixel);
 
 } // namespace window

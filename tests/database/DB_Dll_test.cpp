@@ -477,7 +477,7 @@ TEST_F(DB_DllTest, ALockHeldByAnotherProgramIsNotALostConnection)
     // about a lost connection.
     ASSERT_EQ(captura.boxes().size(), 1u);
     EXPECT_TRUE(captura.boxes()[0].title.contains(Q("AbrirRecordset"))) << captura.boxes()[0].title.toStdString();
-    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("Lock request time out period exceeded.")));
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("Se superó el tiempo de espera de la solicitud de bloqueo.")));
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));
 }
@@ -519,7 +519,7 @@ TEST_F(DB_DllTest, ANulInAValueIsRefusedOnceAsSuch)
     ADODB::RecordsetPtr rs;
     db.AbrirRecordset(Q("SELECT * FROM ta_usuarios WHERE nombre = ") + db.SQLValue(valor, Q("'")), rs);
     ASSERT_EQ(captura.boxes().size(), 1u);
-    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("NUL character"))) << captura.boxes()[0].text.toStdString();
+    EXPECT_TRUE(captura.boxes()[0].text.contains(Q("carácter NUL"))) << captura.boxes()[0].text.toStdString();
     EXPECT_NO_THROW(db.gCnn()->Execute(Q("SELECT COUNT(*) FROM marca")));   // never reopened
     // The silent runner leaves the same entry for its caller to read.
     db.EjecutaConsultaSQL(Q("UPDATE ta_usuarios SET NombreCompleto = ") + db.SQLValue(valor, Q("'")));

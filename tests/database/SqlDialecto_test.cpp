@@ -99,6 +99,18 @@ TEST(SqlDialecto, AdminPrefixOfTheStatementRunners)
     for (const Caso& c : casos) EXPECT_EQ(ResuelveAdmin(Q(c.entrada), sinonimos), Q(c.esperado)) << c.entrada;
 }
 
+TEST(SqlDialecto, RemovingTextBetweenTwoLiteralsKeepsThemTwo)
+{
+    // Two literals brought together would read as one with a quote inside.
+    const QString sql = Q("SELECT 'a'@Admin_'b'");
+    const QString esperado = Q("SELECT 'a' 'b'");
+    EXPECT_EQ(QuitaAdmin(sql), esperado);
+    EXPECT_EQ(Sinonimos(sql, true, true, Q("Morvane")), esperado);
+    EXPECT_EQ(Sinonimos(sql, false, true, Q("Morvane")), esperado);
+    EXPECT_EQ(ResuelveAdmin(sql, {}), esperado);
+    EXPECT_EQ(Reemplaza(Q("x = ''dbo.'' + 'c'"), Q("dbo."), QString()), Q("x = '' '' + 'c'"));
+}
+
 TEST(SqlDialecto, OracleRules)
 {
     RegionalGuard regional(QStringLiteral("es_AR"));

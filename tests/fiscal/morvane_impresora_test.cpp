@@ -54,11 +54,15 @@ TEST_F(MorvaneImpresora, ReplacesThisWorkstationsRecordOnlyWhenAsked)
     EXPECT_EQ(LimpiaCadena(registros()[1].Clave).toUpper(),
               (gSistema().NombreEquipo() + QLatin1Char('|') + gSistema().NombreUsuario()).toUpper());
 
-    // Without --reemplazar the record stays, and the operator is told how to change it.
+    // Without --reemplazar a different record stays, the operator is told how
+    // to change it and the status says nothing was done; the same one is fine.
     const Corrida sin = correr({"--modelo", "HASAR SMH/P-715F", "--puerto", "COM2"});
-    EXPECT_EQ(sin.salida, 0);
+    EXPECT_EQ(sin.salida, 3);
     EXPECT_TRUE(sin.texto.contains(QStringLiteral("--reemplazar"))) << sin.texto.toStdString();
     EXPECT_EQ(LimpiaCadena(registros()[1].Modelo), QStringLiteral("HASAR SMH/PT-250F"));
+    EXPECT_EQ(correr({"--modelo", "HASAR SMH/PT-250F", "--ip", "192.168.0.51"}).salida, 3);
+    EXPECT_EQ(correr({"--modelo", "HASAR SMH/PT-250F", "--ip", "192.168.0.50"}).salida, 0);
+    EXPECT_EQ(LimpiaCadena(registros()[1].DireccionIP), QStringLiteral("192.168.0.50"));
 
     const Corrida con = correr({"--modelo", "HASAR SMH/P-715F", "--puerto", "com2", "--reemplazar"});
     EXPECT_EQ(con.salida, 0) << con.texto.toStdString();
@@ -71,15 +75,35 @@ TEST_F(MorvaneImpresora, ReplacesThisWorkstationsRecordOnlyWhenAsked)
     EXPECT_EQ(r[0].Bytes(), otra.Bytes());
 }
 
-TEST_F(MorvaneImpresora, RefusesWhatIsNotAModelOrAPort)
+TEST_F(MorvaneImpresora, RefusesWhatIsNotAModelOrAPortOrAnAddress)
 {
-    for (const QStringList& a : {QStringList{"--modelo", "HASAR XYZ"},
-                                 QStringList{"--modelo", "HASAR SMH/P-715F", "--puerto", "/dev/ttyS0"}}) {
+    const QString nuevo = QStringLiteral("HASAR SMH/PT-250F");
+    const QStringList malas[] = {
+        {"--modelo", "HASAR XYZ"},
+        {"--modelo", "HASAR SMH/P-715F", "--puerto", "/dev/ttyS0"},
+        {"--modelo", nuevo, "--ip", "999.1.1.1", "--reemplazar"},
+        {"--modelo", nuevo, "--ip", "192.168.0", "--reemplazar"},
+        {"--modelo", nuevo, "--ip", "192.168.0.1.5"},
+        {"--modelo", nuevo, "--ip", "impresora caja"},
+        {"--modelo", nuevo, "--ip", "-impresora"},
+        {"--modelo", nuevo, "--ip", "impresora..local"},
+        {"--modelo", nuevo, "--ip", "192.168.0.50:6000"},
+        {"--modelo", nuevo, "--ip", "caja_1"},
+        {"--modelo", nuevo, "--otra"},
+    };
+    for (const QStringList& a : malas) {
         const Corrida c = correr(a);
         EXPECT_EQ(c.salida, 2) << a.join(' ').toStdString();
-        EXPECT_FALSE(c.texto.isEmpty());
+        EXPECT_TRUE(c.texto.contains(QStringLiteral("Uso: morvane-impresora"))) << c.texto.toStdString();
     }
     EXPECT_TRUE(registros().isEmpty());
+    // What a printer can have: an IPv4 address or a host name.
+    for (const char* buena : {"10.0.0.255", "impresora-caja1.local", "localhost"}) {
+        const Corrida c = correr({"--modelo", nuevo, "--ip", buena, "--reemplazar"});
+        EXPECT_EQ(c.salida, 0) << buena << c.texto.toStdString();
+        ASSERT_EQ(registros().size(), 1);
+        EXPECT_EQ(LimpiaCadena(registros()[0].DireccionIP), QString::fromLatin1(buena));
+    }
     const Corrida lista = correr({"--modelos"});
     EXPECT_TRUE(lista.texto.contains(QStringLiteral("HASAR SMH/PT-250F")));
     EXPECT_TRUE(lista.texto.contains(QStringLiteral("HASAR SMH/P-715F")));

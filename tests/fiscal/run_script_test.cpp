@@ -147,6 +147,18 @@ TEST_F(ScriptRun, ThePasswordLeavesTheProcessListAndTheSimulatorEndsWithTheProgr
 
 TEST_F(ScriptRun, APrinterPortAlreadyTakenStopsTheRun)
 {
+    // This workstation already has another printer: its record is kept and
+    // the run goes on to the simulator.
+    QProcess impresora;
+    impresora.setProcessEnvironment(env);
+    impresora.start(QStringLiteral(MORVANE_TEST_BUILD_DIR "/fiscal/morvane-impresora"),
+                    {QStringLiteral("--modelo"), QStringLiteral("HASAR SMH/P-715F"), QStringLiteral("--puerto"),
+                     QStringLiteral("COM2")});
+    ASSERT_TRUE(impresora.waitForFinished(30000));
+    ASSERT_EQ(impresora.exitCode(), 0) << impresora.readAll().constData();
+    const QByteArray registro = Lee(dir.filePath("home/Printers.Fis"));
+    ASSERT_FALSE(registro.isEmpty());
+
     QTcpServer otro;
     ASSERT_TRUE(otro.listen(QHostAddress::LocalHost, 0));
     const QString puerto = QString::number(otro.serverPort());
@@ -158,6 +170,7 @@ TEST_F(ScriptRun, APrinterPortAlreadyTakenStopsTheRun)
     EXPECT_TRUE(salida.contains(QStringLiteral("el puerto %1 de 127.0.0.1 ya está en uso").arg(puerto)))
         << salida.toStdString();
     EXPECT_FALSE(salida.contains(QStringLiteral("impresora simulada")));
+    EXPECT_EQ(Lee(dir.filePath("home/Printers.Fis")), registro);
 }
 
 } // namespace

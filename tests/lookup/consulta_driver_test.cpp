@@ -256,7 +256,7 @@ TEST_F(ConsultaDriver, AutomaticColumnListFromTheTable)
     // A table that cannot be opened (the connection object reports it): every
     // column, the caller's search column.
     m_ui->expectBox(QStringLiteral("Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! - 5 "),
-                    QStringLiteral("Ha ocurrido el Siguiente Error (-2147217865) Invalid object name 'NO_EXISTE'."),
+                    QStringLiteral("Ha ocurrido el Siguiente Error (-2147217865) El nombre de objeto 'NO_EXISTE' no es válido."),
                     ui::vbAbort);
     campo = QStringLiteral("X");
     where = QStringLiteral("A = 1");

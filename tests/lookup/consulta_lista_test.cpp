@@ -543,6 +543,30 @@ TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
     w.hide();
 }
 
+TEST_F(ListaConsulta, AWindowWiderThanTheScreenFitsItWithEveryColumnAndBoxInView)
+{
+    Cargar(QStringLiteral("SELECT Descripcion, CodigoOpcional, Codigo, MedioDePago, Descripcion AS Detalle "
+                          "FROM MA_CUENTAS"));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QScreen* pantalla = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    ASSERT_TRUE(pantalla);
+    EXPECT_TRUE(pantalla->availableGeometry().contains(w.frameGeometry()));
+    QHeaderView* h = w.ListView1->horizontalHeader();
+    const int vista = w.ListView1->viewport()->width();
+    EXPECT_EQ(w.HScroll1->maximum(), 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_LE(h->sectionViewportPosition(i) + h->sectionSize(i), vista) << i;
+        EXPECT_TRUE(w.CmbSearch[i]->parentWidget()->rect().contains(w.CmbSearch[i]->geometry())) << i;
+    }
+    // Back from the list: the last search box, whole.
+    w.ListView1->setFocus();
+    QTest::keyClick(w.ListView1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(w.CmbSearch[4]->hasFocus());
+    w.hide();
+}
+
 TEST_F(ListaConsulta, StockArticlesUseTheArticlesViewKeyAndExtraWidthsAreIgnored)
 {
     // Without the file nothing is read and the key stays the query's own.

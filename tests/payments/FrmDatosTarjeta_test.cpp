@@ -129,6 +129,60 @@ TEST_F(Tarjeta, LanzadorLeeSoloLoAceptado)
     }
 }
 
+TEST_F(Tarjeta, PistaSinAvanceSaleSeparada)
+{
+    // A swiped track never leaves the dialog whole, whatever ends it.
+    enum Fin { Clic, F2, Enter };
+    struct Caso {
+        const char* pista;
+        Fin fin;
+        const char* socio;
+        const char* observaciones;
+    } casos[] = {
+        {"%B4509123412341234&PEREZ/JUAN&2712101", Clic, "4509123412", "PEREZ/JUAN"},
+        {"%B4509123412341234&PEREZ/JUAN&2712101", Enter, "4509123412", "PEREZ/JUAN"},
+        {"%b12&X&", Clic, "12", "X"},
+        // A track that cannot be split still leaves as a number only.
+        {"%b1&GOMEZ&4509123412341234", Clic, "1450912341", ""},
+    };
+    for (const Caso& c : casos) {
+        QString cta = QStringLiteral("1.1.06"), desc = QStringLiteral("Tarjeta"), socio, cupon = QStringLiteral("11"),
+                cuotas = QStringLiteral("3"), aut = QStringLiteral("A1"), obs;
+        m_ui->onModal([&](QDialog& d) {
+            auto& f = static_cast<FrmDatosTarjeta&>(d);
+            Activa(d);
+            QWidget* caja = Campo(f, "SOCIO");
+            QTest::keyClicks(caja, QString::fromLatin1(c.pista));
+            if (c.fin == Enter) {
+                QTest::keyClick(caja, Qt::Key_Return);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+                EXPECT_TRUE(f.isVisible());   // F2 does not end this dialog
+            }
+            QTest::mouseClick(f.CmdAceptar, Qt::LeftButton);
+        });
+        EXPECT_TRUE(PideDatosTarjetaCredito(cta, desc, socio, cupon, cuotas, aut, obs)) << c.pista;
+        EXPECT_EQ(socio, QString::fromLatin1(c.socio)) << c.pista;
+        EXPECT_EQ(obs, QString::fromLatin1(c.observaciones)) << c.pista;
+    }
+
+    // F2 hands nothing out: the dialog stays open and a cancel leaves the
+    // caller's values as they were.
+    QString cta, desc, socio = QStringLiteral("4509"), cupon, cuotas, aut, obs;
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmDatosTarjeta&>(d);
+        Activa(d);
+        QWidget* caja = Campo(f, "SOCIO");
+        QTest::keyClicks(caja, QStringLiteral("%B4509123412341234&PEREZ/JUAN&2712101"));
+        QTest::keyClick(caja, Qt::Key_F2);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.SocioNro.isEmpty() || f.SocioNro == QStringLiteral("4509"));
+        f.CmdCancelar->click();
+    });
+    EXPECT_FALSE(PideDatosTarjetaCredito(cta, desc, socio, cupon, cuotas, aut, obs));
+    EXPECT_EQ(socio, QStringLiteral("4509"));
+    EXPECT_TRUE(obs.isEmpty());
+}
+
 TEST_F(Tarjeta, ObservacionesDeVariasLineas)
 {
     FrmDatosTarjeta f;

@@ -5,6 +5,7 @@
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
+#include "platform/ado/RelojServidor.h"
 #include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModScripts.h"
@@ -78,7 +79,14 @@ TEST(ArmaSentencia, ListaNoIniciada)
         QVector<TCampoValor> campos;
         QStringList lista{QString()};
         QString condicion = QStringLiteral("ID = 1");
-        EXPECT_THROW(ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false), VBError);
+        try {
+            ArmaSentencia(campos, lista, QStringLiteral("T"), actualiza, condicion, false);
+            ADD_FAILURE() << "no error";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 9);
+            EXPECT_EQ(e.Description, QStringLiteral("El subíndice está fuera del intervalo"));
+            EXPECT_EQ(e.Source, QStringLiteral("ArmaSentencia"));
+        }
         EXPECT_EQ(lista, QStringList{QString()});
         EXPECT_EQ(condicion, QStringLiteral("ID = 1"));
     }
@@ -229,12 +237,8 @@ TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)
 TEST_F(Sentencias, FechaServidorAlSegundo)
 {
     REQUIERE_CONEXION();
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
-    const QDateTime f = FechaServidor();
-    ASSERT_TRUE(f.isValid());
-    EXPECT_EQ(f.time().msec(), 0);
-    EXPECT_GE(f, antes.addSecs(-1));
-    EXPECT_LE(f, QDateTime::currentDateTime().addSecs(2));
+    Sustituto servidor(ADODB::RelojServidor(), vb::RelojFijo(QDateTime(QDate(2026, 7, 15), QTime(9, 30, 5, 987))));
+    EXPECT_EQ(FechaServidor(), QDateTime(QDate(2026, 7, 15), QTime(9, 30, 5)));
 }
 
 TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoRegistra)

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
@@ -469,6 +471,61 @@ TEST_F(Entrega, SinFilasDePago)
     EXPECT_EQ(t.mTotalCobrado, Currency());
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A lock time-out or a lost link at any one statement of a totalling (the
+// engine made, the silent total, Totalizar with the window accepted by F2),
+// whether the operator answers the error boxes by leaving or by going on:
+// the document is accepted with its own total, or not accepted at all.
+TEST_F(Entrega, UnaFallaEnCualquierSentenciaNoDaOtroTotal)
+{
+    ADODB::Connection& cn = *gDB().gCnn();
+    int contadas = 0, fallaEn = -1;
+    std::optional<ADODB::Error> falla;
+    Sustituto observa(cn.StatementObserver(), [&](const QString& sql) {
+        sentencias << sql;
+        if (contadas++ == fallaEn) cn.NextStatementFailure() = falla;
+    });
+    // The window, when the totalling gets as far as showing it, is accepted by F2.
+    ui.setDefaultModalDriver([&](QDialog& d) {
+        Activa(d);
+        Tecla(d, Qt::Key_F2);
+        if (d.isVisible()) d.hide();   // refused: left without accepting
+    });
+    const auto totaliza = [&] {
+        contadas = 0;
+        clsTotales t;
+        t.mNoMostrarMediosDePago = true;
+        Totaliza(t);
+        return std::make_pair(t.Aceptar, t.mTotal);
+    };
+    const auto [aceptado, total] = totaliza();
+    ASSERT_TRUE(aceptado);
+    ASSERT_EQ(total, C("735"));
+    const int n = contadas;
+    ASSERT_GT(n, 5);
+    const ADODB::Error fallas[] = {
+        {ADODB::E_FAIL, QStringLiteral("Lock request time out period exceeded."), QStringLiteral("HYT00"), 1222, {}},
+        {ADODB::E_FAIL, QStringLiteral("Communication link failure"), QStringLiteral("08S01"), 10054, {}},
+    };
+    for (int respuesta : {int(ui::vbCancel), int(ui::vbIgnore)}) {
+        // The reconnection question is answered "Sí"; every other box by leaving or going on.
+        ui.setAnswerer([respuesta](const ScriptedUi::Box& caja) {
+            return (caja.buttons & 7) == ui::vbYesNo ? int(ui::vbYes) : respuesta;
+        });
+        for (const ADODB::Error& f : fallas) {
+            for (fallaEn = 0; fallaEn < n; ++fallaEn) {
+                falla = f;
+                const auto [acepto, totalFallido] = totaliza();
+                if (acepto) {
+                    EXPECT_EQ(totalFallido, C("735"))
+                        << f.SQLState.toStdString() << ", answer " << respuesta << ", statement " << fallaEn << ": "
+                        << sentencias.value(sentencias.size() - contadas + fallaEn).toStdString();
+                }
+            }
+        }
+    }
+    fallaEn = -1;
 }
 
 // The cash payment the window offers in the quick-entry boxes, still

@@ -23,6 +23,13 @@ TEST_F(Importes, ConversionesEntreNetoYConIvaYDescuentos)
         // Halves go to the even ten-thousandth.
         {PorcDto, "0.0005", 50, "0.0002"}, {PorcDto, "0.0015", 50, "0.0008"}, {ConIva, "0.0005", 50, "0.0007"},
         {MenosDto, "0.0015", 50, "0.0007"},
+        // Near a half the product decides, as the double it is (amount to
+        // double, times the rate, over 100, times 10,000): 1.00005 is
+        // 10000.500000000002 ten-thousandths and goes up, 0.00015 is
+        // 1.4999999999999998 and goes down, 0.00035 is 3.4999999999999996.
+        {ConIva, "10.0005", 10, "11.0006"}, {ConIva, "0.0015", 10, "0.0016"},  {PorcDto, "0.0003", 50, "0.0001"},
+        {ConIva, "0.0055", 10, "0.006"},    {PorcDto, "2.0005", 10, "0.2001"}, {PorcDto, "1.0005", 10, "0.1"},
+        {PorcDto, "0.0007", 50, "0.0003"},  {MenosDto, "0.0007", 50, "0.0004"}, {SinAlic, "0.0003", 100, "0.0001"},
     };
     for (const auto& c : casos) {
         const Currency importe = C(c.importe);

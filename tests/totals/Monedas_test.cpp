@@ -98,12 +98,12 @@ TEST_F(ImporteMonedaTest, FechaVaciaTomaLaDelServidor)
     Currency cotizacion = C("-1");
     qint32 id = 0;
     QString fecha = QStringLiteral("  ");
-    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime ahora(QDate(2026, 7, 15), QTime(10, 20, 30));
+    Sustituto servidor(ADODB::RelojServidor(), vb::RelojFijo(ahora.addMSecs(250)));
     EXPECT_EQ(t.ImporteMoneda(C("2"), error, QStringLiteral("2"), &cotizacion, &id, &fecha), Currency());
     const QDateTime leida = QDateTime::fromString(fecha, Qt::ISODate);
     ASSERT_TRUE(leida.isValid()) << fecha.toStdString();
-    EXPECT_GE(leida, antes);
-    EXPECT_LE(leida, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(leida, ahora);
     EXPECT_TRUE(error);
     EXPECT_EQ(ui.boxLines(), QStringList{SinCotizacion(fecha)});
 

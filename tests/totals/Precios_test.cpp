@@ -66,9 +66,13 @@ const Caso kCasos[] = {
      .precio = "121", .codPro = "OF-1"},
     {.nombre = "dentro de la oferta", .config = "ClasePrecioOferta=8", .codigo = "OF2", .fecha = "2026-06-15",
      .precio = "80", .claseSale = 8},
-    {.nombre = "oferta a la fecha del servidor", .config = "ClasePrecioOferta=8", .codigo = "OF3", .fecha = "",
+    {.nombre = "oferta desde el dia del servidor", .config = "ClasePrecioOferta=8", .codigo = "OF3", .fecha = "",
      .precio = "8", .claseSale = 8},
+    {.nombre = "oferta desde el dia siguiente", .config = "ClasePrecioOferta=8", .codigo = "OF3",
+     .fecha = "2026-07-19", .precio = "10"},
     {.nombre = "fuera de la oferta", .config = "ClasePrecioOferta=8", .codigo = "OF2", .precio = "100"},
+    {.nombre = "fuera de la oferta a la fecha del servidor", .config = "ClasePrecioOferta=8", .codigo = "OF2",
+     .fecha = "", .precio = "100"},
     // Offers by pack: 48.40 the pack of 4 and 65.34 the pack of 6, VAT included.
     {.nombre = "12 unidades: el paquete de 4", .codigo = "PK", .cantidad = 12, .precio = "10", .claseSale = 10,
      .tieneIva = true, .conIva = "12.1"},
@@ -134,6 +138,10 @@ const Caso kCasos[] = {
      .columnas50a58 = "10|5|0|2|0|0|10|0|0"},
     {.nombre = "compra, ventana a medias", .lista = "9", .codigo = "C3", .tipo = "C", .proveedor = true,
      .precio = "107.8", .conIva = "130.438", .precioLista = "100"},
+    {.nombre = "compra, ventana que cierra en este segundo", .lista = "9", .codigo = "C4", .tipo = "C",
+     .proveedor = true, .precio = "94.05", .conIva = "113.8005", .precioLista = "100"},
+    {.nombre = "compra, ventana que abre en un segundo", .lista = "9", .codigo = "C5", .tipo = "C",
+     .proveedor = true, .precio = "110", .conIva = "133.1", .precioLista = "100"},
     {.nombre = "compra al importe bruto", .config = "CompraImporteListaBruto=SI", .lista = "9", .codigo = "C1",
      .tipo = "C", .proveedor = true, .dtoLinea = "10", .precio = "100", .precioLista = "100", .codPro = "PROV-C1",
      .columnas50a58 = "||||||||"},
@@ -202,7 +210,7 @@ TEST_F(ImporteListaTest, CadaCaso)
         if (*c.fecha)
             EXPECT_EQ(fecha, Q(c.fecha));
         else
-            EXPECT_TRUE(QDateTime::fromString(fecha, Qt::ISODate).isValid()) << fecha.toStdString();
+            EXPECT_EQ(QDateTime::fromString(fecha, Qt::ISODate), kAhoraServidor) << fecha.toStdString();
 
         QStringList avisos;
         for (qsizetype i = cajas; i < qsizetype(ui.boxes().size()); ++i) {

@@ -2,6 +2,7 @@
 // perceptions, the silent total, the purchase VAT book and the supplier's
 // discounts, the card surcharge lines and the error protocol.
 #include "BaseTotales.h"
+#include "database/DB_Dll.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 
@@ -40,7 +41,7 @@ TEST_F(Totalizar, DocumentosDeFilasLiterales)
            {{0, ""}, {2, "9:00"}, {6, "999"}}},
           {},
           {}},
-         false, "192.5", "140", "100", "40", "52.5", {{21.f, {"52.5", "150"}}}},
+         false, "192.5", "140", "100", "40", "52.5", {{21.f, {"52.5", "100"}}}},
         {"artículos A, B con descuento y extra, C exento",
          {{},
           {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}, {40, "1"}, {93, "0.5"}},
@@ -107,6 +108,59 @@ TEST_F(Totalizar, DocumentosDeFilasLiterales)
     }
     // A silent total never shows a box.
     EXPECT_TRUE(ui.boxes().empty());
+}
+
+// The slots by rate add up to the document's taxed net and VAT, whatever
+// the sign or size of each line's VAT: sales, returns and both mixed.
+TEST_F(Totalizar, LasAlicuotasSumanElComprobante)
+{
+    struct Caso {
+        const char* nombre;
+        Documento doc;
+        const char* total;
+        const char* iva;
+        const char* neto;
+    } casos[] = {
+        {"venta y devolución sin alícuota en la línea",
+         {{}, {{{0, "A"}, {7, "2"}, {17, "100"}}, {{0, "A"}, {7, "-1"}, {17, "100"}}}, {}},
+         "121", "21", "100"},
+        {"venta con alícuota y devolución sin ella",
+         {{}, {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}}, {{0, "A"}, {7, "-1"}, {17, "100"}}}, {}},
+         "121", "21", "100"},
+        {"solo devoluciones",
+         {{}, {{{0, "A"}, {7, "-1"}, {17, "100"}}, {{0, "B"}, {7, "-2"}, {17, "50"}, {33, "10.5"}}}, {}},
+         "-231.5", "-31.5", "-200"},
+        {"servicio devuelto sin alícuota",
+         {{{{0, "1"}, {2, "2:00"}, {6, "100"}}, {{0, "2"}, {2, "0:00"}, {6, "-100"}}}, {}, {}},
+         "221", "21", "200"},
+        {"líneas cuyo IVA redondea a 0",
+         {{}, {{{0, "A"}, {7, "1"}, {17, "0.0002"}}, {{0, "B"}, {7, "3"}, {17, "100"}, {33, "10.5"}}}, {{{0, "F"}, {1, "0.0001"}}}},
+         "331.5", "31.5", "300.0003"},
+        {"mezcla de las tres grillas con devoluciones",
+         {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "10.5"}}},
+          {{{0, "A"}, {7, "1"}, {17, "100"}}, {{0, "B"}, {7, "-1"}, {17, "40"}, {33, "10.5"}}},
+          {{{0, "F"}, {1, "-30"}}, {{0, "G"}, {1, "20"}, {6, "27"}}}},
+         "175.2", "25.2", "150"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        clsTotales t;
+        window::HeadlessFlexGrid s, a, o;
+        Llena(s, ColsServicios, c.doc.servicios);
+        Llena(a, ColsArticulos, c.doc.articulos);
+        Llena(o, ColsOtros, c.doc.otros);
+        EXPECT_EQ(t.ObtieneImporte(&s, &a, &o, QStringLiteral("1"), QStringLiteral("A")), C(c.total));
+        const auto& r = t.UltimasSumas();
+        EXPECT_EQ(r.iva, C(c.iva));
+        EXPECT_EQ(r.netoGravado, C(c.neto));
+        Currency iva, neto;
+        for (int i = 0; i < 3; ++i) {
+            iva += r.ivaAlicuota[i];
+            neto += r.netoAlicuota[i];
+        }
+        EXPECT_EQ(iva, r.iva);
+        EXPECT_EQ(neto, r.netoGravado);
+    }
 }
 
 TEST_F(Totalizar, LasSumasPorGrillaYLasCantidades)
@@ -361,6 +415,38 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
     // Going on past every line totals what could be read.
     ui.answers({5, 5});
     EXPECT_EQ(t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A")), Currency());
+}
+
+// A VAT rate that cannot be read is read again by Totalizar; still unread,
+// nothing is totalled: no window, not accepted, the previous total kept.
+TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
+{
+    ADODB::Connection& cn = *gDB().gCnn();
+    int fallasPendientes = 0;
+    Sustituto observa(cn.StatementObserver(), [&](const QString& sql) {
+        if (fallasPendientes > 0 && sql.endsWith(QLatin1String("'PIVA'"))) {
+            --fallasPendientes;
+            cn.NextStatementFailure() =
+                ADODB::Error{ADODB::E_FAIL, QStringLiteral("Lock request time out period exceeded."),
+                             QStringLiteral("HYT00"), 1222, {}};
+        }
+    });
+    window::HeadlessFlexGrid o;
+    Llena(o, ColsOtros, {{{0, "F"}, {1, "100"}}});
+    for (int lecturas : {2, 4}) {   // the read at construction, then each read again
+        SCOPED_TRACE(lecturas);
+        fallasPendientes = lecturas;
+        clsTotales t;
+        t.mTotal = C("99");
+        t.Aceptar = true;
+        const auto avisos = [&] { return ui.boxLines().filter(QStringLiteral("No se totaliza")).size(); };
+        const auto antes = avisos();
+        t.Totalizar(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true);
+        const bool totalizado = lecturas == 2;
+        EXPECT_EQ(t.mTotal, totalizado ? C("121") : C("99"));
+        EXPECT_FALSE(t.Aceptar);   // the window, when shown, is left by the scripted service
+        EXPECT_EQ(avisos() - antes, totalizado ? 0 : 1) << ui.boxLines().join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VA
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      USM', 'Importado', '2', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF1', 'Oferta abierta', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF2', 'Oferta de junio', '1', 0, 0)
-INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF3', 'Oferta permanente', '1', 0, 0)
+INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      OF3', 'Oferta desde hoy', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       PK', 'Por paquete', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      PK0', 'Sin paquete', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                      PKH', 'Paquete fraccionado', '1', 0, 0)
@@ -23,6 +23,8 @@ INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VA
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       C1', 'Compra abierta', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       C2', 'Compra vencida', '1', 0, 0)
 INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       C3', 'Compra a medias', '1', 0, 0)
+INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       C4', 'Compra hasta ahora', '1', 0, 0)
+INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, Moneda, Exento, Impuestos) VALUES ('                       C5', 'Compra desde luego', '1', 0, 0)
 -- The master's prices (lists 1, 2 and 8) and purchase terms.
 INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                       A1', 1, 121)
 INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                       A1', 2, 242)
@@ -30,11 +32,11 @@ INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                  
 INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                       EX', 1, 50)
 INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                       NL', 1, 33.333)
 INSERT INTO MA_PRECIOS (IDARTICULO, IDLISTA, PRECIO) VALUES ('                      USM', 1, 10)
-INSERT INTO MA_ARTICULOS_ADIC (IDARTICULO, COSTO, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       A1', 60, '2000-01-01', '2099-12-31', 10, 5, 10)
+INSERT INTO MA_ARTICULOS_ADIC (IDARTICULO, COSTO, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       A1', 60, '2026-07-01', '2026-07-31', 10, 5, 10)
 -- Sale list 1.
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, COSTO, fhofertadesde, IDARTICULOPROVEEDOR) VALUES ('                      OF1', '   1', 'V', 121, 96.8, 70, '2026-06-01', 'OF-1')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, fhofertadesde, fhofertahasta) VALUES ('                      OF2', '   1', 'V', 100, 80, '2026-06-01', '2026-06-30')
-INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, fhofertadesde) VALUES ('                      OF3', '   1', 'V', 10, 8, '2000-01-01')
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO8, fhofertadesde) VALUES ('                      OF3', '   1', 'V', 10, 8, '2026-07-20')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, PRECIO10, cantidadof2, cantidadof3, coniva) VALUES ('                       PK', '   1', 'V', 12.1, 65.34, 48.4, 6, 4, 1)
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, cantidadof2) VALUES ('                      PK0', '   1', 'V', 10, 54, 0)
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, PRECIO9, cantidadof2) VALUES ('                      PKH', '   1', 'V', 10, 54, 0.3)
@@ -43,7 +45,11 @@ INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, coniv
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IdMoneda) VALUES ('                       US', '   1', 'V', 10, '2')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IdMoneda) VALUES ('                       M0', '   1', 'V', 20, '0')
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1) VALUES ('                      IMP', '   1', 'V', 100)
--- Supplier list 9: discount window open, past, and half-filled.
-INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IDARTICULOPROVEEDOR, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       C1', '   9', 'C', 100, 'PROV-C1', '2000-01-01', '2099-12-31', 10, 5, 10)
-INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Dto7, Rec1) VALUES ('                       C2', '   9', 'C', 100, '2000-01-01', '2001-01-01', 10, 5, 2, 10)
-INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, Dto4, Dto5, Dto7, Rec1) VALUES ('                       C3', '   9', 'C', 100, '2000-01-01', 10, 5, 2, 10)
+-- Supplier list 9: discount window open, past, and half-filled, as seen at the
+-- fixture's server now, 2026-07-20 10:00:00; then windows that close at that
+-- very second and that open one second after it.
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IDARTICULOPROVEEDOR, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       C1', '   9', 'C', 100, 'PROV-C1', '2026-07-20', '2026-07-31', 10, 5, 10)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Dto7, Rec1) VALUES ('                       C2', '   9', 'C', 100, '2026-07-01', '2026-07-19', 10, 5, 2, 10)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, Dto4, Dto5, Dto7, Rec1) VALUES ('                       C3', '   9', 'C', 100, '2026-07-01', 10, 5, 2, 10)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       C4', '   9', 'C', 100, '2026-07-01', '2026-07-20 10:00:00', 10, 5, 10)
+INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Rec1) VALUES ('                       C5', '   9', 'C', 100, '2026-07-20 10:00:01', '2026-07-31', 10, 5, 10)

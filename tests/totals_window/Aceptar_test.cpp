@@ -263,6 +263,44 @@ TEST_F(AceptacionConPagos, ConPagosDesdeMediosDePagoSeOcultaEnseguida)
     EXPECT_EQ(w.mIntentosAceptar, 0);
 }
 
+// The retentions handed over are the payment grid's, wherever F2 is pressed
+// from: the validation sweep's perception fields do not stand in for them.
+TEST_F(AceptacionConPagos, LasRetencionesSonLasDeLaGrillaDesdeCualquierControl)
+{
+    gDB().EjecutaConsultaSQL(QStringLiteral(
+        "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) VALUES "
+        "('1.1.10', 'Retención IVA', 'RI', 'RI'), ('1.1.11', 'Retención Ingresos Brutos', 'RB', 'RB')"));
+    struct Caso {
+        const char* desde;
+        std::function<QWidget*(FrmMvVentasTotales&)> control;
+        int pestana;
+    } casos[] = {
+        {"TxtAux1", [](FrmMvVentasTotales& w) { return static_cast<QWidget*>(w.TxtAux1); }, 1},
+        {"TxtAux2", [](FrmMvVentasTotales& w) { return static_cast<QWidget*>(w.TxtAux2); }, 1},
+        {"grilla de pagos", [](FrmMvVentasTotales& w) { return static_cast<QWidget*>(w.MSFlexGrid2); }, 1},
+        {"PercepIVA", [](FrmMvVentasTotales& w) { return static_cast<QWidget*>(w.Campo(QStringLiteral("PercepIVA"))); }, 0},
+        {"Total", [](FrmMvVentasTotales& w) { return static_cast<QWidget*>(w.Campo(QStringLiteral("Total"))); }, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde);
+        FrmMvVentasTotales w;
+        w.pPercepcionIVA = Monto("7");
+        Muestra(w);
+        Pagos(w, {{"EF", "1195"}, {"RI", "10"}, {"RB", "5"}});
+        w.SSTab1->setCurrentIndex(c.pestana);
+        QWidget* control = c.control(w);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        // From the totals tab the first F2 moves to the payments tab.
+        for (int vez = 0; vez < 2 && w.Ventana().isVisible(); ++vez) Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(w.mTotalRetIVA, Monto("10"));
+        EXPECT_EQ(w.mTotalRetIB, Monto("5"));
+        w.Ventana().hide();
+    }
+}
+
 TEST_F(AceptacionConPagos, DesdeTotalesConPagosPasaAMediosDePagoSinBorrarRetencionesNiRecibo)
 {
     FrmMvVentasTotales w;

@@ -82,7 +82,7 @@ TEST_F(CampoValida, ReglaPorEntrada)
          [](auto& w) { EXPECT_EQ(w.pNetoGravado, Monto("80")); EXPECT_EQ(w.mNetoGravadoManual, Monto("80")); }},
         {"PercepIB", "abc", false, numerico2, false, {}, {}, {}},
         {"PercepIVA", "3", false, nullptr, false, {}, {},
-         [](auto& w) { EXPECT_EQ(w.pPercepcionIVA, Monto("3")); EXPECT_EQ(w.mTotalRetIVA, Monto("3")); }},
+         [](auto& w) { EXPECT_EQ(w.pPercepcionIVA, Monto("3")); EXPECT_EQ(w.mTotalRetIVA, Currency()); }},
         {"PercepIVA", "3", false, nullptr, true, compras, {}, {}},
         {"ImporteIVA", "x", false, numerico, false, {}, {}, {}},
         {"Parcial", "abc", false, nullptr, false, {}, {}, {}},

@@ -103,7 +103,7 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
     EXPECT_FALSE(window::Locked(*w.Campo(QStringLiteral("NetoGravado"))));
     EXPECT_TRUE(w.Campo(QStringLiteral("Parcial"))->isEnabled());
     EXPECT_EQ(w.lbldescServicios->text(), QStringLiteral("Mano De Obra"));
-    EXPECT_EQ(w.lbldescArticulos->text(), QString());
+    EXPECT_EQ(w.lbldescArticulos->text(), QStringLiteral("Artículos"));   // named by no key: its own caption
     EXPECT_EQ(w.Label2->text(), QStringLiteral("Medios de Pago"));
     EXPECT_TRUE(w.ChkImprimeCobranza->isChecked());
     w.Ventana().hide();

@@ -22,10 +22,12 @@ protected:
         int cuotas = 9;
         Currency importe = Currency::fromUnits(7), recargo = Currency::fromUnits(8);
         QString socio = QStringLiteral("S"), cupon = QStringLiteral("C"), autorizo = QStringLiteral("A");
+        Currency saldo;   // the caller's amount to pay by card, capped in place
     };
     static void Ver(FrmMvVentasTotales& w, const char* cuenta, const char* saldo, Salida& s)
     {
-        w.VerCuotas(QString::fromLatin1(cuenta), s.cuotas, s.importe, s.recargo, Monto(saldo), s.socio, s.cupon,
+        s.saldo = Monto(saldo);
+        w.VerCuotas(QString::fromLatin1(cuenta), s.cuotas, s.importe, s.recargo, s.saldo, s.socio, s.cupon,
                     s.autorizo);
     }
     static void Prepara(FrmMvVentasTotales& w, const char* total)
@@ -67,7 +69,8 @@ TEST_F(CuotasYBienes, RecargoSinPercepcionesYDatosDeVuelta)
 }
 
 // The amount for the card: the row's amount up to the document total, else
-// what is still owed by the payment totals; a cancel writes nothing back.
+// what is still owed by the payment totals; the caller's amount keeps the
+// cap; a cancel writes nothing else back.
 TEST_F(CuotasYBienes, ImporteTopeadoOAdeudadoYCancelar)
 {
     struct Caso {
@@ -75,11 +78,12 @@ TEST_F(CuotasYBienes, ImporteTopeadoOAdeudadoYCancelar)
         const char* debitos;
         const char* cobrado;
         const char* aPagar;
+        const char* saldoDespues;
     } casos[] = {
-        {"500", "0.00", "0.00", "121"},
-        {"100", "0.00", "0.00", "100"},
-        {"0", "1500.00", "0.00", "1500"},
-        {"0", "100.00", "150.00", "0"},
+        {"500", "0.00", "0.00", "121", "121"},
+        {"100", "0.00", "0.00", "100", "100"},
+        {"0", "1500.00", "0.00", "1500", "0"},
+        {"0", "100.00", "150.00", "0", "0"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.saldo);
@@ -96,6 +100,7 @@ TEST_F(CuotasYBienes, ImporteTopeadoOAdeudadoYCancelar)
         });
         Ver(w, "1.1.06", c.saldo, s);
         m_ui->verify();
+        EXPECT_EQ(s.saldo, Monto(c.saldoDespues));
         const Salida intacta;
         EXPECT_EQ(s.cuotas, intacta.cuotas);
         EXPECT_EQ(s.importe, intacta.importe);
@@ -117,6 +122,7 @@ TEST_F(CuotasYBienes, SinPlanConRecargoNoHayDialogo)
         Ver(w, cuenta, "100", s);
         EXPECT_EQ(s.cuotas, 9) << cuenta;
         EXPECT_EQ(s.importe, Currency::fromUnits(7)) << cuenta;
+        EXPECT_EQ(s.saldo, Monto("100")) << cuenta;   // no dialog: not capped either
     }
 }
 

@@ -6,6 +6,9 @@
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+
+#include <QScrollBar>
 
 #include <utility>
 #include <vector>
@@ -220,6 +223,38 @@ TEST_F(EditorPagos, ComoSeAbreElEditor)
         EnCelda(w, fila, col);
         Teclea(QStringLiteral("7"));
         EXPECT_TRUE(w.txtEdit2->isHidden());
+    }
+    w.Ventana().hide();
+}
+
+} // namespace
+
+namespace {
+
+// Where the grid draws a cell, in the coordinates of the editor's parent.
+QRect CeldaDibujada(const FrmMvVentasTotales& w, int fila, int col)
+{
+    window::FlexGridView& g = *w.MSFlexGrid2;
+    const QRect r = g.visualRect(g.gridModel().index(fila, col));
+    return {g.viewport()->mapTo(w.txtEdit2->parentWidget(), r.topLeft()), r.size()};
+}
+
+TEST_F(EditorPagos, ElEditorCubreSuCeldaYLaGrillaNoSeCorreDeCostado)
+{
+    VentanaContada w;
+    Muestra(w);
+    EnCelda(w, 1, 0);
+    for (const char* t : {"CT", "0011", "0001", "123", "12/20/2026", "100000", "48"}) {
+        SCOPED_TRACE(t);
+        const int col = w.MSFlexGrid2->Col();
+        Teclea(QString::fromLatin1(t));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.txtEdit2->geometry(), CeldaDibujada(w, 1, col));
+        Tecla(Qt::Key_Return);
+        // The code column stays in view whatever cell the cursor is on.
+        EXPECT_EQ(w.MSFlexGrid2->horizontalScrollBar()->value(), 0);
+        EXPECT_TRUE(w.MSFlexGrid2->viewport()->rect().contains(CeldaDibujada(w, 1, 0).translated(
+            -w.MSFlexGrid2->viewport()->mapTo(w.txtEdit2->parentWidget(), QPoint(0, 0)))));
     }
     w.Ventana().hide();
 }

@@ -285,7 +285,7 @@ TEST_F(Teclas, PercepcionesPorProvinciaAceptadasYCanceladas)
     w.CmdCargaPercepciones->click();
     EXPECT_EQ(Caja(w, "PercepIb"), QStringLiteral("12.50"));
     EXPECT_EQ(w.pPercepcionIBrutos, Monto("12.5"));
-    EXPECT_EQ(w.mTotalRetIB, Monto("12.5"));
+    EXPECT_EQ(w.mTotalRetIB, Currency());   // a perception, not a retention among the payments
     EXPECT_FALSE(w.mCampoInvalido);
 
     m_ui->onModal([](QDialog& d) {

@@ -108,7 +108,7 @@ TEST_P(AdoBackends, UnreadableBatchIsTheServersSyntaxError)
         ASSERT_EQ(cn->Errors().Count(), 1) << sql;
         EXPECT_EQ(cn->Errors().Item(0).NativeError, 102) << sql;
         EXPECT_EQ(cn->Errors().Item(0).SQLState, "42000") << sql;
-        EXPECT_TRUE(cn->Errors().Item(0).Description.startsWith("Incorrect syntax near '")) << sql;
+        EXPECT_TRUE(cn->Errors().Item(0).Description.startsWith(QStringLiteral("Sintaxis incorrecta cerca de '"))) << sql;
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 3);
 }

@@ -3,7 +3,9 @@
 #include "ado_fixture.h"
 #include "platform/ado/TsqlRewriter.h"
 
+#include "platform/ado/RelojServidor.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/runtime/Sustituto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,6 +189,35 @@ TEST(AdoCollation, ComparesLikeTheServer)
 }
 
 // Each statement as the program writes it, and what the engine answers.
+// The engine's failures reach the operator as the server tells them, in
+// Spanish; one the server has no words for keeps the engine's own after a
+// Spanish lead.
+TEST(AdoEngineErrors, InTheServersSpanishWords)
+{
+    const struct {
+        int codigo;
+        const char* mensaje;
+        long nativo;
+        const char* texto;
+    } casos[] = {
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: t.c", 515,
+         "No se puede insertar el valor NULL en la columna 'c', tabla 't'; la columna no admite valores NULL. "
+         "Error de INSERT."},
+        {SQLITE_ERROR, "no such table: main.x", 208, "El nombre de objeto 'x' no es válido."},
+        {SQLITE_ERROR, "no such column: y", 207, "El nombre de columna 'y' no es válido."},
+        {SQLITE_ERROR, "near \"FROM\": syntax error", 102, "Sintaxis incorrecta cerca de 'FROM'."},
+        {SQLITE_BUSY, "database is locked", 1222, "Se superó el tiempo de espera de la solicitud de bloqueo."},
+        {SQLITE_READONLY, "attempt to write a readonly database", 3906,
+         "No se pudo actualizar la base de datos porque es de solo lectura."},
+        {SQLITE_MISMATCH, "datatype mismatch", 0, "Error del motor de la base de datos: datatype mismatch"},
+    };
+    for (const auto& c : casos) {
+        const Error e = SqliteBackend::MapError(c.codigo, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(e.NativeError, c.nativo) << c.mensaje;
+        EXPECT_EQ(e.Description, QString::fromUtf8(c.texto)) << c.mensaje;
+    }
+}
+
 TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
 {
     ConnectionPtr cn = OpenSample();
@@ -194,8 +225,8 @@ TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
     EXPECT_NE(ErrNumber([&] { cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'x'"); }), 0);
     ASSERT_GE(cn->Errors().Count(), 1);
     const Error& e = cn->Errors().Item(0);
-    EXPECT_FALSE(e.Description.contains(QStringLiteral("read-only"))) << e.Description.toStdString();
-    EXPECT_TRUE(e.Description.contains(QStringLiteral("deleted or moved"))) << e.Description.toStdString();
+    EXPECT_FALSE(e.Description.contains(QStringLiteral("solo lectura"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("se eliminó o se movió"))) << e.Description.toStdString();
     EXPECT_TRUE(e.Description.contains(dataPath("SRV1", "EMPRESA"))) << e.Description.toStdString();
     // The file is this engine's link to its database: the link is gone.
     EXPECT_TRUE(e.SQLState.startsWith(QStringLiteral("08"))) << e.SQLState.toStdString();
@@ -274,6 +305,24 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
     EXPECT_EQ(One(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
     const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(AdoEmbedded, ServerNowIsTheServerClock)
+{
+    ConnectionPtr cn = OpenSample();
+    const QDateTime instante(QDate(2026, 7, 15), QTime(10, 20, 30, 456));
+    Sustituto servidor(RelojServidor(), vb::RelojFijo(instante));
+    // The workstation's clock is another one.
+    Sustituto estacion(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2030, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(One(cn, "select  getDate() as fecha").toDateTime(), instante);
+    struct Caso { const char* sql; int esperado; };
+    const Caso casos[] = {
+        {"SELECT CASE WHEN GETDATE() BETWEEN '2026-07-01' AND '2026-07-31' THEN 1 ELSE 0 END", 1},
+        {"SELECT CASE WHEN GETDATE() >= '2026-07-15 10:20:31' THEN 1 ELSE 0 END", 0},
+        {"SELECT DATEDIFF(day, '2026-07-01', GETDATE())", 14},
+        {"SELECT YEAR(GETDATE()) * 100 + MONTH(GETDATE())", 202607},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(One(cn, c.sql).toInt(), c.esperado) << c.sql;
 }
 
 TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -127,15 +129,15 @@ TEST(QtUi, MessageBoxesShowSpanishButtonsAndReturnTheRuntimeAnswers)
 {
     struct Case { int style; const char* click; int answer; QStringList buttons; const char* defaultButton; };
     const Case cases[] = {
-        {0, "Aceptar", ui::vbOK, {QStringLiteral("Aceptar")}, "Aceptar"},
-        {ui::vbOKCancel, "Cancelar", ui::vbCancel, {QStringLiteral("Aceptar"), QStringLiteral("Cancelar")}, "Aceptar"},
-        {18, "Reintentar", ui::vbRetry, {QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}, "Anular"},
-        {18, "Omitir", ui::vbIgnore, {QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}, "Anular"},
-        {18, "Anular", ui::vbAbort, {QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")}, "Anular"},
-        {36 + 256, "Sí", ui::vbYes, {QStringLiteral("Sí"), QStringLiteral("No")}, "No"},
-        {20, "No", ui::vbNo, {QStringLiteral("Sí"), QStringLiteral("No")}, "Sí"},
-        {3 + 512, "Cancelar", ui::vbCancel, {QStringLiteral("Sí"), QStringLiteral("No"), QStringLiteral("Cancelar")}, "Cancelar"},
-        {5, "Reintentar", ui::vbRetry, {QStringLiteral("Reintentar"), QStringLiteral("Cancelar")}, "Reintentar"},
+        {0, "&Aceptar", ui::vbOK, {QStringLiteral("&Aceptar")}, "&Aceptar"},
+        {ui::vbOKCancel, "&Cancelar", ui::vbCancel, {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}, "&Aceptar"},
+        {18, "&Reintentar", ui::vbRetry, {QStringLiteral("&Anular"), QStringLiteral("&Reintentar"), QStringLiteral("&Omitir")}, "&Anular"},
+        {18, "&Omitir", ui::vbIgnore, {QStringLiteral("&Anular"), QStringLiteral("&Reintentar"), QStringLiteral("&Omitir")}, "&Anular"},
+        {18, "&Anular", ui::vbAbort, {QStringLiteral("&Anular"), QStringLiteral("&Reintentar"), QStringLiteral("&Omitir")}, "&Anular"},
+        {36 + 256, "&Sí", ui::vbYes, {QStringLiteral("&Sí"), QStringLiteral("&No")}, "&No"},
+        {20, "&No", ui::vbNo, {QStringLiteral("&Sí"), QStringLiteral("&No")}, "&Sí"},
+        {3 + 512, "&Cancelar", ui::vbCancel, {QStringLiteral("&Sí"), QStringLiteral("&No"), QStringLiteral("&Cancelar")}, "&Cancelar"},
+        {5, "&Reintentar", ui::vbRetry, {QStringLiteral("&Reintentar"), QStringLiteral("&Cancelar")}, "&Reintentar"},
     };
     for (const Case& c : cases) {
         QStringList seen;
@@ -147,6 +149,42 @@ TEST(QtUi, MessageBoxesShowSpanishButtonsAndReturnTheRuntimeAnswers)
         sortedExpected.sort();
         EXPECT_EQ(sortedSeen, sortedExpected) << c.style;
         EXPECT_EQ(def, QString::fromUtf8(c.defaultButton)) << c.style;
+    }
+}
+
+TEST(QtUi, MessageBoxesAnswerToTheirKeys)
+{
+    // A bare letter or Alt with it picks the button; Esc is No on a Yes/No box.
+    struct Case { int style; Qt::Key key; Qt::KeyboardModifiers mods; int answer; };
+    const Case cases[] = {
+        {ui::vbYesNo + ui::vbCritical, Qt::Key_N, Qt::NoModifier, ui::vbNo},
+        {ui::vbYesNo + ui::vbCritical, Qt::Key_S, Qt::NoModifier, ui::vbYes},
+        {ui::vbYesNo, Qt::Key_N, Qt::AltModifier, ui::vbNo},
+        {ui::vbYesNo, Qt::Key_Escape, Qt::NoModifier, ui::vbNo},
+        {ui::vbYesNo + ui::vbDefaultButton2, Qt::Key_S, Qt::NoModifier, ui::vbYes},
+        {ui::vbYesNoCancel, Qt::Key_N, Qt::NoModifier, ui::vbNo},
+        {ui::vbYesNoCancel, Qt::Key_Escape, Qt::NoModifier, ui::vbCancel},
+        {ui::vbOKCancel, Qt::Key_C, Qt::NoModifier, ui::vbCancel},
+        {ui::vbRetryCancel, Qt::Key_R, Qt::NoModifier, ui::vbRetry},
+        {ui::vbAbortRetryIgnore, Qt::Key_O, Qt::NoModifier, ui::vbIgnore},
+        {ui::vbOKOnly, Qt::Key_Escape, Qt::NoModifier, ui::vbOK},
+    };
+    for (const Case& c : cases) {
+        std::function<void()> pulsar;
+        pulsar = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    QTest::keyClick(box, c.key, c.mods);
+                    // A key the box ignores must not leave the test waiting (a click by
+                    // its letter is animated for a moment first).
+                    QTimer::singleShot(1000, box, [box] { if (box->isVisible()) box->reject(); });
+                    return;
+                }
+            QTimer::singleShot(0, pulsar);
+        };
+        QTimer::singleShot(0, pulsar);
+        EXPECT_EQ(ui::MsgBox(QStringLiteral("texto"), c.style, QStringLiteral("Título")), c.answer)
+            << c.style << " " << c.key;
     }
 }
 
@@ -189,6 +227,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
     QDialog deArriba(&arriba);
     QDialog sinDueno;
     long error = 0;
+    QString descripcion;
     int resultadoDeArriba = -1;
     int resultadoSinDueno = -1;
     QTimer::singleShot(0, &arriba, [&] {
@@ -197,6 +236,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
             ui::ShowModal(dePrincipal);
         } catch (const VBError& e) {
             error = e.Number;
+            descripcion = e.Description;
         }
         QTimer::singleShot(0, &deArriba, [&] { deArriba.done(3); });
         resultadoDeArriba = ui::ShowModal(deArriba);
@@ -206,6 +246,7 @@ TEST(QtUi, WithAModalWindowUpOnlyItsOwnWindowsAreShown)
     });
     EXPECT_EQ(ui::ShowModal(arriba), 5);
     EXPECT_EQ(error, 402);
+    EXPECT_EQ(descripcion, QStringLiteral("El código debe cerrar primero el formulario modal superior"));
     EXPECT_FALSE(dePrincipal.isVisible());
     EXPECT_EQ(resultadoDeArriba, 3);
     EXPECT_EQ(resultadoSinDueno, 4);

@@ -183,38 +183,37 @@ TEST(Currency, ArithmeticIsExactAndOverflowNeverWraps)
 
 TEST(Currency, FromDoubleRoundsHalfToEvenAtFourDecimals)
 {
+    // The double times 10,000 (itself a double), to the nearest whole number,
+    // halves to even: 0.00015 is 1.4999999999999998 ten-thousandths in
+    // binary and goes down, 1.00005 is 10000.500000000002 and goes up.
     struct Case { double x; qint64 raw; };
     const Case cases[] = {
-        {1.23455, 12346 /* binary 1.2345500000000001 */}, {0.00005, 0}, {0.00015, 2}, {-0.00015, -2},
-        {24.99975, 249998}, {333.33 * 7.5 / 100, 249998}, {1e10, 100000000000000LL}, {-0.0, 0},
+        {1.23455, 12346},   {0.00005, 0},        {0.00015, 1},      {-0.00015, -1},     {0.00025, 2},
+        {1.00005, 10001},   {2.00005, 20000},    {2.50005, 25000},  {-7.12345, -71234}, {123456.78905, 1234567890},
+        {24.99975, 249998}, {333.33 * 7.5 / 100, 249998},           {0.03125 / 2, 156}, {1e10, 100000000000000LL},
+        {-0.0, 0},          {0.49999999999999994 / 10000, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Currency::fromDouble(c.x).raw(), c.raw) << c.x;
     EXPECT_EQ(vb::CCur(2.00005).raw(), 20000);
+    EXPECT_EQ(vb::CCur(0.00015).raw(), 1);
+    EXPECT_EQ(errorNumber([] { (void)Currency::fromDouble(922337203685477.6); }), 6);
 }
 
-// Whatever path the conversion takes, it is the rounding of the value's
-// 15-digit decimal form, halves to even: checked on products and quotients
-// of amounts and rates as the totals make them, ties included.
-TEST(Currency, FromDoubleIsTheRoundingOfTheDecimalForm)
+// Whatever path the conversion takes, it is the product by 10,000 rounded to
+// the nearest whole number, halves to even (the processor's own rounding):
+// checked on products and quotients of amounts and rates as the totals make
+// them.
+TEST(Currency, FromDoubleIsTheRoundingOfTheProduct)
 {
     std::uint64_t semilla = 12345;
     const auto siguiente = [&] { semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL; return semilla >> 11; };
     const double tasas[] = {21, 10.5, 27, 2.5, 3, 0.5, 1.0 / 3, 100.0 / 60};
-    int comparados = 0;
     for (int i = 0; i < 200000; ++i) {
         const double importe = double(qint64(siguiente() % 200000000) - 100000000) / 10000.0;
         const double x = (i % 3 == 0) ? importe * tasas[i % 8] / 100
                                       : (i % 3 == 1) ? importe / (1 + tasas[i % 8] / 100) : importe * double(i % 97) / 60;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14e", x);
-        const Currency esperado = std::fabs(x) < 1e-8 ? Currency() : Currency::fromInvariantString(QString::fromLatin1(buf));
-        ASSERT_EQ(Currency::fromDouble(x).raw(), esperado.raw()) << buf;
-        ++comparados;
+        ASSERT_EQ(Currency::fromDouble(x).raw(), qint64(std::nearbyint(x * 10000.0))) << x;
     }
-    for (double empate : {0.00005, 0.00015, 0.00025, 1.00005, 2.50005, -7.12345, 123456.78905, 0.03125 / 2})
-        EXPECT_EQ(Currency::fromDouble(empate).raw(),
-                  Currency::fromInvariantString(QString::number(empate, 'e', 14)).raw()) << empate;
-    EXPECT_EQ(comparados, 200000);
 }
 
 TEST(Currency, TextUsesTheRegionalDecimalSeparator)

@@ -109,6 +109,11 @@ TEST(clsDialogoArchivo, ChosenOrCancelled)
     guion.onModal([&](QDialog& d) {
         auto& fd = static_cast<QFileDialog&>(d);
         EXPECT_EQ(fd.windowTitle(), QStringLiteral("Abrir"));
+        const std::pair<QFileDialog::DialogLabel, const char*> rotulos[] = {
+            {QFileDialog::LookIn, "Buscar en:"},      {QFileDialog::FileName, "Nombre de archivo:"},
+            {QFileDialog::FileType, "Tipo de archivo:"}, {QFileDialog::Accept, "&Abrir"},
+            {QFileDialog::Reject, "Cancelar"}};
+        for (const auto& [rotulo, texto] : rotulos) EXPECT_EQ(fd.labelText(rotulo), QString::fromUtf8(texto));
         fd.setDirectory(dir.path());
         // The name typed in the dialog's file name box, as an operator does.
         auto* nombre = fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -106,6 +106,24 @@ TEST(ControlEvents, FocoSoloEntreControles)
     EXPECT_EQ(hechos, QStringList({QStringLiteral("entra"), QStringLiteral("sale"), QStringLiteral("entra")}));
 }
 
+TEST(ControlEvents, UnControlQueDevuelveElFocoNoSeMuestraEnfocado)
+{
+    // A box whose entry sends the focus on does not act focused afterwards:
+    // no text selected by Tab, no caret of its own.
+    QWidget ventana;
+    auto* a = new QLineEdit(QStringLiteral("123"), &ventana);
+    auto* b = new QLineEdit(&ventana);
+    window::ControlEvents e;
+    e.gotFocus = [&] { b->setFocus(); };
+    window::InstallEvents(*a, e);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    a->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_FALSE(a->hasSelectedText());
+}
+
 TEST(KeyPreview, LaVentanaVeLaTeclaPrimero)
 {
     QWidget ventana;

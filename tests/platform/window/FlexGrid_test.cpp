@@ -5,10 +5,12 @@
 #include "platform/window/FlexGrid.h"
 #include "platform/window/FlexGridView.h"
 #include "platform/window/KeyCodes.h"
+#include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -311,6 +313,26 @@ TEST(FlexGrid, AViewFollowsTopRowAndIsNotEditedInPlace)
     // Fixed cells take the button face.
     EXPECT_EQ(g.gridModel().data(g.gridModel().index(0, 1), Qt::BackgroundRole).value<QColor>(),
               window::WindowsColour(0x8000000F));
+}
+
+TEST(FlexGrid, AViewShowsWhetherItHasTheFocusAndAColumnsNeedByItsFont)
+{
+    QWidget ventana;
+    auto* g = new window::FlexGridView(&ventana);
+    auto* otro = new QLineEdit(&ventana);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const QColor seleccion = QApplication::palette(g).color(QPalette::Active, QPalette::Highlight);
+    otro->setFocus();
+    EXPECT_NE(g->palette().color(QPalette::Active, QPalette::Highlight), seleccion);
+    g->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(g->palette().color(QPalette::Active, QPalette::Highlight), seleccion);
+    otro->setFocus();
+    EXPECT_NE(g->palette().color(QPalette::Active, QPalette::Highlight), seleccion);
+    // A column as wide as asked shows the text whole inside its cell margins.
+    const QString texto = QStringLiteral("Vencimiento");
+    EXPECT_GT(window::TwipsToPixels(g->ColumnWidthFor(texto)), g->fontMetrics().horizontalAdvance(texto));
 }
 
 } // namespace
