@@ -1,7 +1,6 @@
-// The list lookup on a 100,000-row article table of the company schema (and
-// a 1,000,000-row one for the keystroke)
-// (embedded engine, offscreen platform):
-//   BM_ConsultaContraBare    ConsultaSearch until the list window has painted
+// The list lookup on article tables of the company schema of 10,000,
+// 100,000 and 1,000,000 rows (embedded engine, offscreen platform):
+//   BM_ConsultaContraBare/<order>/<rows>  ConsultaSearch until the list window has painted
 //                            its first rows (and is closed again), timed back
 //                            to back with the statement through the data
 //                            objects alone ("proporcion": list / bare);
@@ -9,7 +8,11 @@
 //                            text changes, the first matching row is
 //                            selected, scrolled into view and repainted), on
 //                            100,000 and on 1,000,000 rows;
-//   BM_BusquedaTeclaSinCoincidencia  the same when no row matches (whole scan);
+//   BM_BusquedaTeclaOtraColumna/<rows>  the same in the bar code box, a
+//                            column the list is not ordered by (the search
+//                            walks the rows), for the last row in the list;
+//   BM_BusquedaTeclaSinCoincidencia/<rows>  the bar code box again with texts
+//                            no row begins with (every row compared);
 //   BM_PrimeraTeclaSinOrden  the first keystroke after the list sorted the
 //                            rows itself (the column's texts are made then).
 #include "database/DB_Dll.h"
@@ -40,6 +43,7 @@ namespace {
 
 constexpr int kFilas = 100000;
 constexpr int kFilasMillon = 1000000;
+constexpr int kFilasDiezMil = 10000;
 const QString kSentencia = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, CODIGOBARRA FROM VT_MA_ARTICULOS ORDER BY DESCRIPCION");
 
 std::unique_ptr<QTemporaryDir> gCarpeta;
@@ -90,7 +94,8 @@ bool PrepararBase()
     gCarpeta = std::make_unique<QTemporaryDir>();
     qputenv("MORVANE_DATA", gCarpeta->path().toUtf8());
     qputenv("MORVANE_HOME", gCarpeta->path().toUtf8());
-    if (!Llenar(QStringLiteral("EMPRESA"), kFilas) || !Llenar(QStringLiteral("EMPRESA1M"), kFilasMillon))
+    if (!Llenar(QStringLiteral("EMPRESA"), kFilas) || !Llenar(QStringLiteral("EMPRESA1M"), kFilasMillon)
+        || !Llenar(QStringLiteral("EMPRESA10K"), kFilasDiezMil))
         return false;
     DB_Dll& db = gDB();
     db.gServidor = QStringLiteral("BENCH");
@@ -109,8 +114,10 @@ class EnBase {
 public:
     explicit EnBase(int filas)
     {
-        if (filas != kFilas)
+        if (filas == kFilasMillon)
             gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA1M"));
+        else if (filas == kFilasDiezMil)
+            gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA10K"));
     }
     ~EnBase() { gDB().gCnn()->setDefaultDatabase(QStringLiteral("EMPRESA")); }
 };
@@ -133,19 +140,22 @@ public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
     QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
     int pintadas = 0;
+    int filas = kFilas;   // the rows the list must hold
     int showModal(QDialog& d) override
     {
-        d.show();
-        if (auto* w = dynamic_cast<Lib_FrmCons3*>(&d)) {
-            // A window paints once it is exposed.
-            for (int i = 0; i < 1000 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            ContadorPintadas contador;
+        auto* w = dynamic_cast<Lib_FrmCons3*>(&d);
+        // The list's first paint is the one its exposure brings: counted, not
+        // forced (a forced repaint would paint the rows a second time).
+        ContadorPintadas contador;
+        if (w)
             w->ListView1->viewport()->installEventFilter(&contador);
-            w->ListView1->viewport()->repaint();
+        d.show();
+        if (w) {
+            for (int i = 0; i < 1000 && contador.n == 0; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             w->ListView1->viewport()->removeEventFilter(&contador);
             pintadas += contador.n;
-            if (w->Modelo()->Filas() != kFilas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
+            if (w->Modelo()->Filas() != filas) std::fprintf(stderr, "rows: %d\n", w->Modelo()->Filas());
             w->SeleccionarFila(0);
             w->CmdAceptar_Click();
         }
@@ -171,11 +181,15 @@ void AbrirBare(const QString& sql)
     rs->Close();
 }
 
-// ConsultaSearch until the first rows are on screen, timed back to back with
-// the bare query; argument 0: the statement orders the rows, 1: the list does.
+// ConsultaSearch until the first rows are on screen, paired with the bare
+// query; first argument 0: the statement orders the rows, 1: the list does;
+// second: the rows of the table.  By the wall clock: the painting hands
+// some of its fills to Qt's thread pool.
 void BM_ConsultaContraBare(benchmark::State& state)
 {
+    EnBase enBase(int(state.range(1)));
     UiBench u;
+    u.filas = int(state.range(1));
     Sustituto servicio(ui::installed(), static_cast<ui::UiService*>(&u));
     Lib_ClsCons3& c = gConsultas();
     const QString& sql = kSentencias[state.range(0)];
@@ -192,12 +206,15 @@ void BM_ConsultaContraBare(benchmark::State& state)
     p.cerrar(state);
     state.counters["pintadas"] = benchmark::Counter(double(u.pintadas), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ConsultaContraBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ConsultaContraBare)
+    ->Args({0, kFilasDiezMil})->Args({1, kFilasDiezMil})->Args({0, kFilas})->Args({1, kFilas})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-// Keystrokes in the description box of the list ordered by description,
-// alternating two texts; the found row is selected, scrolled into view and
-// repainted within the timed step.
-void Teclas(benchmark::State& state, const QString& a, const QString& b)
+// Keystrokes in the search box of column `columna` of the list ordered by
+// description, alternating two texts; the found row is selected, scrolled
+// into view and repainted within the timed step.  `hallada(texto)`: whether
+// a row begins with the text.
+template <class Hallada>
+void Teclas(benchmark::State& state, int columna, const QString& a, const QString& b, Hallada hallada)
 {
     EnBase base(int(state.range(0)));
     Lib_FrmCons3 w;
@@ -211,7 +228,7 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
         state.SkipWithError("rows missing");
         return;
     }
-    QComboBox* caja = w.CmbSearch[1];
+    QComboBox* caja = w.CmbSearch[columna];
     caja->setEditText(a);     // the first keystroke on a column prepares its texts
     ContadorPintadas pintadas;
     w.ListView1->viewport()->installEventFilter(&pintadas);
@@ -226,25 +243,51 @@ void Teclas(benchmark::State& state, const QString& a, const QString& b)
     // The last text typed must have found its row (or none, when none begins so).
     const QString ultimo = alterna ? a : b;
     const int fila = w.FilaSeleccionada();
-    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, 1).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
-    if (hay != !ultimo.startsWith(u'z'))
+    const bool hay = fila >= 0 && w.Modelo()->Texto(fila, columna).trimmed().startsWith(ultimo, Qt::CaseInsensitive);
+    if (hay != hallada(ultimo))
         state.SkipWithError("the keystroke did not find its row");
     w.hide();
 }
 
-// Typing and rubbing out the last digit of a row near the end of the list.
+// Typing and rubbing out the last digit of a row near the end of the list,
+// in the description box: the list is in that column's order, so the search
+// bisects.
 void BM_BusquedaTecla(benchmark::State& state)
 {
+    const auto siempre = [](const QString&) { return true; };
     if (state.range(0) == kFilas)
-        Teclas(state, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"));
+        Teclas(state, 1, QStringLiteral("articulo 09999"), QStringLiteral("articulo 099990"), siempre);
     else
-        Teclas(state, QStringLiteral("articulo 099999"), QStringLiteral("articulo 0999990"));
+        Teclas(state, 1, QStringLiteral("articulo 099999"), QStringLiteral("articulo 0999990"), siempre);
 }
 BENCHMARK(BM_BusquedaTecla)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
+// The bar code of the last row in the list's order (the row with the highest
+// description number), by the way Llenar numbers them.
+QString BarraDeLaUltima(int filas)
+{
+    qint64 n = 0;
+    while ((n * 7919) % filas != filas - 1)
+        ++n;
+    return QStringLiteral("779%1").arg(n, 10, 10, QLatin1Char('0'));
+}
+
+// The bar code box, a column the list is not ordered by: the search walks
+// the rows in the list's order.  The whole code of the last row, then the
+// same with one digit more, which no code begins with: both walk every row.
+void BM_BusquedaTeclaOtraColumna(benchmark::State& state)
+{
+    const QString barra = BarraDeLaUltima(int(state.range(0)));
+    const QString mas = barra + QLatin1Char('0');
+    Teclas(state, 2, barra, mas, [&](const QString& t) { return t == barra; });
+}
+BENCHMARK(BM_BusquedaTeclaOtraColumna)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
+
+// No row begins with either text: in the bar code box the search compares
+// every row (all begin with "77", none with "7780").
 void BM_BusquedaTeclaSinCoincidencia(benchmark::State& state)
 {
-    Teclas(state, QStringLiteral("zz"), QStringLiteral("zzz"));
+    Teclas(state, 2, QStringLiteral("7780"), QStringLiteral("77801"), [](const QString&) { return false; });
 }
 BENCHMARK(BM_BusquedaTeclaSinCoincidencia)->Arg(kFilas)->Arg(kFilasMillon)->Unit(benchmark::kMillisecond);
 
@@ -279,7 +322,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!PrepararBase())
         return 1;
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ConsultaContraBare", "<= 1.1"}});
+    InformeProporciones informe(std::map<std::string, std::string>{
+        {"BM_ConsultaContraBare", "<= 1.1"},
+        {"BM_ConsultaContraBare/0/10000", "<= 1.3"},
+        {"BM_ConsultaContraBare/1/10000", "<= 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

@@ -2,9 +2,14 @@
 // over loopback TCP.
 //   BM_DescargaControl/<block>  the control alone: a local answer server hands
 //                               out answers built beforehand (the simulator's
-//                               own bytes) one per block request; timed back
-//                               to back with a plain loopback copy of the same
-//                               bytes; "proporcion" is download rate / copy rate.
+//                               own bytes) one per block request; paired with a
+//                               plain loopback copy of the same bytes sent all
+//                               at once; "proporcion" is download rate / copy rate.
+//   BM_DescargaIdaYVuelta/<block>  the same download paired with the same
+//                               request/answer round trips done by hand: one
+//                               request per block to a like server, each answer
+//                               read by its known length into one buffer;
+//                               "proporcion" is download rate / that rate.
 //   BM_DescargaSimulador/<block>  the same download from the printer simulator
 //                               running on its own thread (control and
 //                               simulator together).
@@ -55,7 +60,8 @@ bool EscribirTodo(int fd, const char* p, qsizetype n)
 }
 
 // A listening socket on 127.0.0.1 whose thread runs `atender` on every
-// connection it accepts, until it is destroyed.
+// connection it accepts, until it is destroyed.  It serves one connection at
+// a time: a client that keeps its connection open holds up the next one.
 class Escucha {
 public:
     explicit Escucha(std::function<void(int)> atender) : m_atender(std::move(atender))
@@ -96,13 +102,9 @@ private:
     std::thread m_hilo;
 };
 
-// The answers of one whole download, header and body, exactly as the
-// simulator sends them, built once outside the timed path.
-std::vector<QByteArray> RespuestasDeDescarga(int bloque)
+// The bodies of the first and of every further block request of a download.
+QByteArray PedidoPrimero()
 {
-    SimulatedPrinter impresora;
-    impresora.setRellenoCtd(kBytes);
-    impresora.setTamanoBloque(bloque);
     QJsonObject primero{
         {QLatin1String(PrinterProtocol::Campo::FechaInicial), Hoy()},
         {QLatin1String(PrinterProtocol::Campo::FechaFinal), Hoy()},
@@ -111,10 +113,24 @@ std::vector<QByteArray> RespuestasDeDescarga(int bloque)
          *HasarArgentina::nombreMiembro(HasarArgentina::IdEnumeracion::CompresionDeInformacion, 80)},
         {QLatin1String(PrinterProtocol::Campo::Xmls),
          *HasarArgentina::nombreMiembro(HasarArgentina::IdEnumeracion::XMLsPorBajada, 80)}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("PrimerBloqueCTD"), primero}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray PedidoSiguiente()
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("SiguienteBloqueCTD"), QJsonObject()}}).toJson(QJsonDocument::Compact);
+}
+
+// The answers of one whole download, header and body, exactly as the
+// simulator sends them, built once outside the timed path.
+std::vector<QByteArray> RespuestasDeDescarga(int bloque)
+{
+    SimulatedPrinter impresora;
+    impresora.setRellenoCtd(kBytes);
+    impresora.setTamanoBloque(bloque);
     std::vector<QByteArray> r;
-    QByteArray pedido = QJsonDocument(QJsonObject{{QStringLiteral("PrimerBloqueCTD"), primero}}).toJson(QJsonDocument::Compact);
-    const QByteArray siguiente =
-        QJsonDocument(QJsonObject{{QStringLiteral("SiguienteBloqueCTD"), QJsonObject()}}).toJson(QJsonDocument::Compact);
+    QByteArray pedido = PedidoPrimero();
+    const QByteArray siguiente = PedidoSiguiente();
     for (;;) {
         const SimulatedPrinter::RespuestaHttp h = impresora.atenderHttp("POST", PrinterProtocol::kRutaHttp, pedido);
         r.push_back(PrinterProtocol::armarRespuestaHttp(h.estado, h.razon, h.cuerpo, false));
@@ -149,17 +165,38 @@ bool LeerPedido(int fd, std::string& buf)
     }
 }
 
+// Hands out answer k for the k-th request of a connection, then drains it.
+void Responder(int c, const std::vector<QByteArray>& respuestas)
+{
+    std::string buf;
+    for (const QByteArray& r : respuestas)
+        if (!LeerPedido(c, buf) || !EscribirTodo(c, r.constData(), r.size()))
+            return;
+    while (LeerPedido(c, buf)) {}
+}
+
+int Conectar(quint16 puerto)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    dir.sin_port = htons(puerto);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
 struct Descarga {
     std::vector<QByteArray> respuestas;
     qsizetype totalBytes = 0;
-    // Hands out answer k for the k-th request of a connection.
-    Escucha servidor{[this](int c) {
-        std::string buf;
-        for (const QByteArray& r : respuestas)
-            if (!LeerPedido(c, buf) || !EscribirTodo(c, r.constData(), r.size()))
-                return;
-        while (LeerPedido(c, buf)) {}
-    }};
+    // The control's server.  The control keeps its connection open after a
+    // download, and a server serves one connection at a time: the round-trip
+    // baseline has a server of its own, serving the same answers.
+    Escucha servidor{[this](int c) { Responder(c, respuestas); }};
+    Escucha servidorIdaYVuelta{[this](int c) { Responder(c, respuestas); }};
     // Writes every answer, one write each, without waiting for requests.
     Escucha copia{[this](int c) {
         for (const QByteArray& r : respuestas)
@@ -167,34 +204,67 @@ struct Descarga {
                 return;
     }};
     std::vector<char> destino;
+    // The requests of one download, as the control words them.
+    QByteArray pedidoPrimero, pedidoSiguiente;
 
     explicit Descarga(int bloque) : respuestas(RespuestasDeDescarga(bloque))
     {
-        for (const QByteArray& r : respuestas)
+        qsizetype mayor = 0;
+        for (const QByteArray& r : respuestas) {
             totalBytes += r.size();
-        destino.resize(std::size_t(respuestas.front().size()));
+            mayor = qMax(mayor, r.size());
+        }
+        destino.resize(std::size_t(mayor));
+        const QString host = QStringLiteral("127.0.0.1");
+        pedidoPrimero = PrinterProtocol::armarPedidoHttp(host, servidorIdaYVuelta.puerto(), PedidoPrimero());
+        pedidoSiguiente = PrinterProtocol::armarPedidoHttp(host, servidorIdaYVuelta.puerto(), PedidoSiguiente());
     }
 
     // Baseline: the kernel's loopback copy of exactly these answer bytes, sent
-    // in the same writes and received by plain recv into one reused buffer of
-    // the block's size - no protocol, no round trips, nothing kept.
+    // in the same writes and received by plain recv into one reused buffer -
+    // no protocol, no round trips, nothing kept.
     qsizetype copiar()
     {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in dir{};
-        dir.sin_family = AF_INET;
-        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        dir.sin_port = htons(copia.puerto());
-        if (::connect(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0) {
-            ::close(s);
+        const int s = Conectar(copia.puerto());
+        if (s < 0)
             return 0;
-        }
         qsizetype n = 0;
         while (n < totalBytes) {
             const ssize_t k = ::recv(s, destino.data(), destino.size(), 0);
             if (k <= 0)
                 break;
             n += k;
+        }
+        ::close(s);
+        return n;
+    }
+
+    // Baseline: the protocol's round trips and nothing else - one request per
+    // block, its answer read by its known length into one reused buffer, no
+    // parsing, nothing kept.
+    qsizetype idaYVuelta()
+    {
+        const int s = Conectar(servidorIdaYVuelta.puerto());
+        if (s < 0)
+            return 0;
+        const int uno = 1;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
+        qsizetype n = 0;
+        for (std::size_t k = 0; k < respuestas.size(); ++k) {
+            const QByteArray& pedido = k == 0 ? pedidoPrimero : pedidoSiguiente;
+            if (!EscribirTodo(s, pedido.constData(), pedido.size()))
+                break;
+            qsizetype leidos = 0;
+            const qsizetype largo = respuestas[k].size();
+            while (leidos < largo) {
+                const ssize_t r = ::recv(s, destino.data() + leidos, std::size_t(largo - leidos), 0);
+                if (r <= 0)
+                    break;
+                leidos += r;
+            }
+            n += leidos;
+            if (leidos < largo)
+                break;
         }
         ::close(s);
         return n;
@@ -233,6 +303,26 @@ BENCHMARK(BM_DescargaControl)
     ->Arg(kBloqueSimulador)->Arg(16384)->Arg(1048576)
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void BM_DescargaIdaYVuelta(benchmark::State& state)
+{
+    Descarga d(int(state.range(0)));
+    HasarArgentina::ImpresoraFiscalRG3561 zj;
+    Pareja p;
+    for (auto _ : state) {
+        qsizetype bytes = 0, leidos = 0;
+        p.medir(state, [&] { bytes = Descargar(zj, d.servidor.puerto()); }, [&] { leidos = d.idaYVuelta(); });
+        if (bytes != kBytes || leidos != d.totalBytes) {
+            state.SkipWithError("short download");
+            break;
+        }
+    }
+    p.cerrar(state, true);
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_DescargaIdaYVuelta)
+    ->Arg(kBloqueSimulador)->Arg(16384)->Arg(1048576)
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_DescargaSimulador(benchmark::State& state)
 {
     PrinterSimulator sim;
@@ -257,7 +347,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_DescargaControl/262144", ">= 0.50 (download rate / plain copy rate)"}});
+    InformeProporciones informe(std::map<std::string, std::string>{
+        {"BM_DescargaControl/262144", ">= 0.50 (download rate / plain copy rate)"},
+        {"BM_DescargaIdaYVuelta/262144", ">= 0.7 (download rate / same round trips' rate)"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

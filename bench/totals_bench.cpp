@@ -1,11 +1,18 @@
-// Silently totalling a document of 1,000 lines (700 articles, 200 services,
-// 100 other concepts, with a VAT and a gross-income perception code) on the
-// headless grid, against a plain loop that reads and sums the same cells of
-// the same grids with the same text-to-amount conversion:
-//   BM_TotalizarSilencioso   clsTotales::ObtieneImporte;
-//   BM_LazoPlano             the loop.
-// Both run in one program on one database (embedded engine); min, median and
-// max are reported over the repetitions.
+// Silently totalling a document on the headless grid (seven tenths
+// articles, two tenths services, one tenth other concepts, with a VAT and a
+// gross-income perception code), at 10, 100 and 1,000 lines:
+//   BM_TotalesContraLazo/<lines>  clsTotales::ObtieneImporte paired with a
+//                                 plain loop over the same cells that makes
+//                                 the engine's own conversions (empty cells and
+//                                 whole numbers read on their fast path) and
+//                                 each line's arithmetic (value, VAT, the VAT
+//                                 rate slots, the sums) with nothing else:
+//                                 no error protocol, no configuration or rate
+//                                 reads, no perceptions; "proporcion" is
+//                                 engine / loop, both timed by this thread's
+//                                 CPU clock (everything runs on it);
+//   BM_TotalizarSilencioso/<lines>  the engine alone.
+// Both run in one program on one database (embedded engine).
 #include "EmpresaDePrueba.h"
 #include "database/DB_Dll.h"
 #include "platform/runtime/regional.h"
@@ -14,6 +21,8 @@
 #include "platform/window/FlexGrid.h"
 #include "startup/ModGlobal.h"
 #include "totals/clsTotales.h"
+#include "totals/clsTotalesComun.h"
+#include "bench/InformeProporciones.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,7 +35,6 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> gCarpeta;
-window::HeadlessFlexGrid gServicios, gArticulos, gOtros;
 
 bool PrepararBase()
 {
@@ -60,75 +68,187 @@ void Fila(window::FlexGrid& g, std::initializer_list<std::pair<int, QString>> ce
     for (const auto& [c, t] : celdas) g.setTextMatrix(r, c, t);
 }
 
-void PrepararGrillas()
+// A document of `lineas` lines, built once per size.
+struct Documento {
+    window::HeadlessFlexGrid servicios, articulos, otros;
+
+    explicit Documento(int lineas)
+    {
+        const int nServicios = lineas / 5, nOtros = lineas / 10;
+        const int nArticulos = lineas - nServicios - nOtros;
+        servicios.setCols(24);
+        servicios.setRows(1);
+        for (int i = 0; i < nServicios; ++i)
+            Fila(servicios, {{0, QString::number(i % 9 + 1)}, {2, QStringLiteral("1:%1").arg(i % 60, 2, 10, QLatin1Char('0'))},
+                             {5, i % 10 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
+                             {6, QStringLiteral("%1.50").arg(100 + i)}, {23, i % 3 == 0 ? QStringLiteral("10.5") : QString()}});
+        articulos.setCols(97);
+        articulos.setRows(1);
+        for (int i = 0; i < nArticulos; ++i)
+            Fila(articulos, {{0, QString::number(1000 + i)}, {7, QString::number(i % 7 + 1)},
+                             {11, i % 5 == 0 ? QStringLiteral("10") : QString()},
+                             {16, i % 20 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
+                             {17, QStringLiteral("%1.25").arg(10 + i % 300)},
+                             {33, i % 4 == 0 ? QStringLiteral("10.5") : QStringLiteral("21")},
+                             {40, i % 6 == 0 ? QStringLiteral("0.5") : QString()},
+                             {93, i % 8 == 0 ? QStringLiteral("0.25") : QString()},
+                             {96, i % 50 == 0 ? QStringLiteral("1") : QString()}});
+        otros.setCols(7);
+        otros.setRows(1);
+        for (int i = 0; i < nOtros; ++i)
+            Fila(otros, {{0, QStringLiteral("C%1").arg(i)}, {1, QStringLiteral("%1.10").arg(20 + i)},
+                         {3, i % 25 == 0 ? QStringLiteral("43101") : QStringLiteral("5101")},
+                         {4, i % 30 == 1 ? QStringLiteral("RI") : (i % 30 == 2 ? QStringLiteral("RB") : QString())},
+                         {6, i % 10 == 0 ? QStringLiteral("-1") : QString()}});
+    }
+};
+
+Currency Totalizar(clsTotales& t, Documento& d)
 {
-    gServicios.setCols(24);
-    gServicios.setRows(1);
-    for (int i = 0; i < 200; ++i)
-        Fila(gServicios, {{0, QString::number(i % 9 + 1)}, {2, QStringLiteral("1:%1").arg(i % 60, 2, 10, QLatin1Char('0'))},
-                          {5, i % 10 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                          {6, QStringLiteral("%1.50").arg(100 + i)}, {23, i % 3 == 0 ? QStringLiteral("10.5") : QString()}});
-    gArticulos.setCols(97);
-    gArticulos.setRows(1);
-    for (int i = 0; i < 700; ++i)
-        Fila(gArticulos, {{0, QString::number(1000 + i)}, {7, QString::number(i % 7 + 1)},
-                          {11, i % 5 == 0 ? QStringLiteral("10") : QString()},
-                          {16, i % 20 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
-                          {17, QStringLiteral("%1.25").arg(10 + i % 300)},
-                          {33, i % 4 == 0 ? QStringLiteral("10.5") : QStringLiteral("21")},
-                          {40, i % 6 == 0 ? QStringLiteral("0.5") : QString()},
-                          {93, i % 8 == 0 ? QStringLiteral("0.25") : QString()},
-                          {96, i % 50 == 0 ? QStringLiteral("1") : QString()}});
-    gOtros.setCols(7);
-    gOtros.setRows(1);
-    for (int i = 0; i < 100; ++i)
-        Fila(gOtros, {{0, QStringLiteral("C%1").arg(i)}, {1, QStringLiteral("%1.10").arg(20 + i)},
-                      {3, i % 25 == 0 ? QStringLiteral("43101") : QStringLiteral("5101")},
-                      {4, i % 30 == 1 ? QStringLiteral("RI") : (i % 30 == 2 ? QStringLiteral("RB") : QString())},
-                      {6, i % 10 == 0 ? QStringLiteral("-1") : QString()}});
+    return t.ObtieneImporte(&d.servicios, &d.articulos, &d.otros, QStringLiteral("1"), QStringLiteral("A"),
+                            QStringLiteral("2"), QStringLiteral("1"));
 }
+
+// The baseline: what a line costs when nothing but its own work is done.
+// The rates, the customer's condition and the surcharge account are given.
+class Lazo {
+public:
+    double alicIVA = 21, alicIvaRec = 10.5;
+    bool recargoIVA = false;   // the customer pays the VAT surcharge
+    QString cuentaRecargo = QStringLiteral("43101");
+
+    Currency sumar(const Documento& d)
+    {
+        using namespace totales;
+        m = Sumas{};
+        const auto recargoDe = [&](Currency importe, double tasaRecargo) {
+            if (!recargoIVA) return Currency();
+            return Cur(importe.toDouble() * (tasaRecargo > 0 ? tasaRecargo : alicIvaRec) / 100);
+        };
+        const window::FlexGrid& sv = d.servicios;
+        for (int r = 1; r < sv.Rows(); ++r) {
+            if (Vacia(sv.TextMatrix(r, 0))) continue;
+            const double tasaLinea = VD(sv.TextMatrix(r, 23));
+            const double tasa = tasaLinea != 0 ? tasaLinea : alicIVA;
+            const Currency importe = VM(sv.TextMatrix(r, 6));
+            const double minutos = Minutos(sv.TextMatrix(r, 2));
+            const Currency valor = Cur(importe.toDouble() * minutos / 60);
+            const bool exento = SinBlancos(sv.TextMatrix(r, 5)) == u"1";
+            Currency iva, recargo;
+            if (!exento) {
+                iva = Cur(importe.toDouble() * tasa / 100 / 60 * minutos);
+                recargo = Cur(recargoDe(importe, tasa / 2).toDouble() / 60 * minutos);
+            }
+            linea(valor, exento, iva, recargo, tasa);
+        }
+        const window::FlexGrid& ar = d.articulos;
+        for (int r = 1; r < ar.Rows(); ++r) {
+            const bool exento = VD(ar.TextMatrix(r, 16)) != 0;
+            if (Vacia(ar.TextMatrix(r, 0))) continue;
+            const Currency cantidadMoneda = VM(ar.TextMatrix(r, 7));
+            const double cantidad = cantidadMoneda.toDouble();
+            Currency importe = VM(ar.TextMatrix(r, 17));
+            const double dto = VD(ar.TextMatrix(r, 11));
+            if (!importe.isZero() && dto != 0) importe = importe - Cur(importe.toDouble() * dto / 100);
+            const Currency valor = Cur(importe.toDouble() * cantidad);
+            double tasa = 0;
+            Currency iva, recargo;
+            if (!exento) {
+                tasa = VD(ar.TextMatrix(r, 33));
+                iva = Cur(importe.toDouble() * (tasa != 0 ? tasa : alicIVA) / 100 * cantidad);
+                recargo = Cur(recargoDe(importe, tasa / 2).toDouble() * cantidad);
+            }
+            const Currency extra = VM(ar.TextMatrix(r, 96));
+            m.bultos += cantidadMoneda;
+            m.interno += Cur(VM(ar.TextMatrix(r, 40)).toDouble() * cantidad);
+            m.itc += Cur(VM(ar.TextMatrix(r, 93)).toDouble() * cantidad);
+            m.extras += extra;
+            linea(valor, exento, iva, recargo, tasa != 0 ? tasa : alicIVA);
+        }
+        const window::FlexGrid& ot = d.otros;
+        for (int r = 1; r < ot.Rows(); ++r) {
+            if (IgualRecortado(ot.TextMatrix(r, 3), cuentaRecargo)) m.recargoTarjeta += VM(ot.TextMatrix(r, 1));
+            if (Vacia(ot.TextMatrix(r, 0))) continue;
+            const QString& tipo = ot.TextMatrix(r, 4);
+            if (Igual(tipo, QStringLiteral("RB"))) {
+                m.percepcionIB += VM(ot.TextMatrix(r, 1));
+                continue;
+            }
+            if (Igual(tipo, QStringLiteral("RI"))) {
+                m.percepcionIVA += VM(ot.TextMatrix(r, 1));
+                continue;
+            }
+            const Currency importe = VM(ot.TextMatrix(r, 1));
+            const bool exento = ot.TextMatrix(r, 6) == QLatin1String("-1");
+            const double tasaLinea = VD(ot.TextMatrix(r, 6));
+            Currency iva;
+            if (!exento) iva = Cur(importe.toDouble() * alicIVA / 100);
+            linea(importe, exento, iva, recargoDe(importe, 0), tasaLinea != 0 ? tasaLinea : alicIVA);
+        }
+        return m.iva + m.ivaRec + m.netoGravado + m.netoNoGravado + m.interno + m.itc + m.extras;
+    }
+
+private:
+    void linea(Currency valor, bool exento, Currency iva, Currency recargo, double tasa)
+    {
+        m.parcial += valor;
+        if (exento) {
+            m.netoNoGravado += valor;
+            return;
+        }
+        m.netoGravado += valor;
+        m.iva += iva;
+        m.ivaRec += recargo;
+        const float a = float(tasa);
+        for (int i = 0; i < 3; ++i) {
+            if (m.alicuota[i] == 0) m.alicuota[i] = a;
+            if (m.alicuota[i] == a) {
+                m.ivaAlicuota[i] += iva;
+                m.netoAlicuota[i] += valor;
+                return;
+            }
+        }
+    }
+
+    struct Sumas {
+        Currency parcial, netoGravado, netoNoGravado, iva, ivaRec, interno, itc, extras, bultos;
+        Currency recargoTarjeta, percepcionIB, percepcionIVA;
+        Currency ivaAlicuota[3], netoAlicuota[3];
+        float alicuota[3] = {};
+    } m;
+};
+
+void BM_TotalesContraLazo(benchmark::State& state)
+{
+    Documento d(int(state.range(0)));
+    clsTotales t;
+    Lazo lazo;
+    Currency motor, plano;
+    Pareja p(Reloj::CpuDelHilo);
+    for (auto _ : state) {
+        p.medir(state, [&] { motor = Totalizar(t, d); }, [&] { plano = lazo.sumar(d); });
+        benchmark::DoNotOptimize(motor);
+        benchmark::DoNotOptimize(plano);
+    }
+    p.cerrar(state);
+    state.counters["total"] = motor.toDouble();
+}
+BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_TotalizarSilencioso(benchmark::State& state)
 {
+    Documento d(int(state.range(0)));
     clsTotales t;
     Currency total;
     for (auto _ : state) {
-        total = t.ObtieneImporte(&gServicios, &gArticulos, &gOtros, QStringLiteral("1"), QStringLiteral("A"),
-                                 QStringLiteral("2"), QStringLiteral("1"));
+        total = Totalizar(t, d);
         benchmark::DoNotOptimize(total);
     }
     state.counters["total"] = total.toDouble();
 }
-
-// The cells the engine reads, each read and converted once, summed.
-void BM_LazoPlano(benchmark::State& state)
-{
-    const clsUtil& u = gUtil();
-    const auto suma = [&](const window::FlexGrid& g, std::initializer_list<int> columnas) {
-        Currency s;
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, 0).isEmpty()) continue;
-            for (int c : columnas) s += u.ValorMoneda(g.TextMatrix(r, c));
-        }
-        return s;
-    };
-    Currency total;
-    for (auto _ : state) {
-        total = suma(gServicios, {2, 5, 6, 23}) + suma(gArticulos, {7, 11, 16, 17, 33, 40, 93, 96})
-                + suma(gOtros, {1, 3, 4, 6});
-        benchmark::DoNotOptimize(total);
-    }
-}
-
-double Minimo(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double Maximo(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+BENCHMARK(BM_TotalizarSilencioso)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK(BM_TotalizarSilencioso)->Unit(benchmark::kMicrosecond)->Repetitions(7)
-    ->ComputeStatistics("min", Minimo)->ComputeStatistics("max", Maximo)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LazoPlano)->Unit(benchmark::kMicrosecond)->Repetitions(7)
-    ->ComputeStatistics("min", Minimo)->ComputeStatistics("max", Maximo)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
@@ -136,9 +256,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Regional::useLocale(QStringLiteral("C"));
     if (!PrepararBase()) return 1;
-    PrepararGrillas();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 2"}});
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    informe.imprimir();
     benchmark::Shutdown();
     return 0;
 }

@@ -165,7 +165,12 @@ QComboBox* Lib_FrmCons3::cajaBusqueda(int i)
         const int n = int(CmbSearch.size());
         auto* c = new QComboBox(tiraBusqueda);
         c->setObjectName(QStringLiteral("CmbSearch_%1").arg(n));
-        c->setEditable(true);
+        // Editable through a line edit given straight away: setEditable would
+        // also build the drop-down list's frame and view at once, which these
+        // boxes (never given items) build only if the list is ever opened.
+        auto* texto = new QLineEdit(c);
+        texto->setPalette(c->palette());
+        c->setLineEdit(texto);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
         c->installEventFilter(this);

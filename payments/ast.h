@@ -35,7 +35,8 @@ namespace ast {
 QString DeterminarLetraComprobante(const QString& CondicionEmpresa, const QString& CondicionCliente);
 
 // The type whose voucher books number the given type: the trimmed value of
-// the key "NUM_" + trimmed type when not empty, else the type as given.
+// the key "NUM_" + trimmed type when not empty, else the type as given. A key
+// that could not be read raises its failure, already told (CfgExigida).
 QString ObtenerTCNumeracion(const QString& TipoComprobante);
 
 // Proposes branch, number and letter for a voucher of the type: from its
@@ -78,6 +79,9 @@ TablaNiveles& PosicionNivel();
 void LeerDigitosPlanCuentas();
 void LeerPosicionesPlanCuentas();
 
+// The levels' keys and the bank titles are read with CfgExigida: one that
+// could not be read raises its failure, already told, to the caller.
+//
 // The number of digits of the bank level under the bank title Titulo: the
 // digits of the level after the one whose end position equals the title's
 // length; 0, after the incoherence message, when none does.

@@ -24,14 +24,15 @@ bool Es(const QString& valor, const char* codigo) { return valor.compare(QLatin1
 
 // The account by its code when one is given, else by the trimmed optional
 // code; the rule then judges the row (and the description comes back
-// whether the rule accepts it or not).
+// whether the rule accepts it or not).  A code that is only blanks is no
+// code: looked up, it would find an account that has none.
 template <class Regla>
 bool ValidarPorCodigo(const QString& CodigoOpcional, QString& Descripcion, const QString& Cuenta, Regla regla)
 {
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
     bool hallada = false;
-    if (!Cuenta.isEmpty())
+    if (!vb::Trim(Cuenta).isEmpty())
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(Cuenta), QStringLiteral("Codigo"), &rs, 8, {}, true);
     else if (!vb::Trim(CodigoOpcional).isEmpty())
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(CodigoOpcional), QStringLiteral("CodigoOpcional"), &rs, 8, {}, true);
@@ -54,7 +55,7 @@ bool ValidarCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, 
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
     bool hallada = false;
-    if (!Cuenta.isEmpty()) {
+    if (!vb::Trim(Cuenta).isEmpty()) {
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(Cuenta), QStringLiteral("Codigo"), &rs, 8, {}, true);
     } else if (!vb::Trim(CodigoOpcional).isEmpty()) {
         QString codigo = vb::Trim(CodigoOpcional);
@@ -80,7 +81,7 @@ bool ValidarCuentaBanco(const QString& CodigoOpcional, QString& Cuenta, const QS
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
     bool hallada = false;
-    if (!CodigoOpcional.isEmpty())
+    if (!vb::Trim(CodigoOpcional).isEmpty())
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(CodigoOpcional), QStringLiteral("CodigoOpcional"), &rs, 8, {}, true);
     else if (!vb::Trim(Cuenta).isEmpty())
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(Cuenta), QStringLiteral("Codigo"), &rs, 8, {}, true);

@@ -56,7 +56,9 @@ QString DeterminarLetraComprobante(const QString& CondicionEmpresa, const QStrin
 
 QString ObtenerTCNumeracion(const QString& TipoComprobante)
 {
-    const QString alias = vb::Trim(Cfg(QStringLiteral("NUM_") + vb::Trim(TipoComprobante)));
+    // An alias that could not be read is no "no alias": the type's own books
+    // would number a voucher that another type's books number.
+    const QString alias = vb::Trim(CfgExigida(QStringLiteral("NUM_") + vb::Trim(TipoComprobante)));
     return alias.isEmpty() ? TipoComprobante : alias;
 }
 
@@ -93,6 +95,10 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
     if (!elegido)
         return;
     if (!VerificaGrabados)
+        return;
+    // No book gave a number (their read failed, or every one is used up):
+    // there is nothing to check against the stored vouchers, nor to free.
+    if (vb::Trim(Numero).isEmpty())
         return;
 
     const QString tc = TipoComprobante;
@@ -203,10 +209,17 @@ void Obtener_Nro_Comprobante(QString& TipoComprobante, QString& Sucursal, QStrin
     }
 
     // Any other type: the numbers other programs hold for this key are freed.
+    // The statement runs silently; a failure is told here (and may be
+    // retried), since a hold left behind blocks the number for the others.
     paso([&] {
+        VBError fallo(0, QString());
         db.EjecutaConsultaSQL(QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = ") + Literal(tc)
-                              + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) + QStringLiteral(" AND NUMERO = ")
-                              + Literal(Numero) + QStringLiteral(" AND LETRA = ") + Literal(Letra));
+                                  + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal)
+                                  + QStringLiteral(" AND NUMERO = ") + Literal(Numero) + QStringLiteral(" AND LETRA = ")
+                                  + Literal(Letra),
+                              nullptr, nullptr, &fallo);
+        if (fallo.Number != 0)
+            throw fallo;
     });
 }
 

@@ -14,10 +14,11 @@ using namespace interno;
 namespace {
 
 // A level's configured value: its leading number rounded (a missing or blank
-// key, or a text that is no number, counts as 0).
+// key, or a text that is no number, counts as 0).  A key that could not be
+// read is no 0: the failure, told by the reader, goes to the caller.
 qint16 ValorNivel(const char* clave)
 {
-    const double v = vb::Round(vb::Val(vb::Trim(Cfg(QLatin1String(clave)))));
+    const double v = vb::Round(vb::Val(vb::Trim(CfgExigida(QLatin1String(clave)))));
     return v > 32767 || v < -32768 ? qint16(0) : qint16(v);
 }
 
@@ -77,10 +78,12 @@ qint16 DigitosNivelBanco(const QString& Titulo)
     return 0;
 }
 
+// The bank titles are read with CfgExigida: a title that could not be read
+// would make an account of the number alone.
 QString ObtenerBancoDeCuenta(const QVariant& Cuenta, const QString& /*SinUso*/, bool /*SinUso2*/)
 {
     const QString cuenta = gUtil().TextoCampo(Cuenta);
-    const qint16 n = DigitosNivelBanco(vb::Trim(Cfg(QStringLiteral("TituloBancos"))));
+    const qint16 n = DigitosNivelBanco(vb::Trim(CfgExigida(QStringLiteral("TituloBancos"))));
     if (vb::Trim(cuenta).size() < n)
         return cuenta;
     DB_Dll& db = gDB();
@@ -107,7 +110,7 @@ QString ObtenerCuentaBanco(const QString& Valor, bool Diferido, bool EsCuenta)
 {
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
-    QString titulo = vb::Trim(Cfg(QStringLiteral("TituloBancos")));
+    QString titulo = vb::Trim(CfgExigida(QStringLiteral("TituloBancos")));
     if (vb::Trim(Valor).size() > titulo.size() || EsCuenta) {
         db.AbrirRecordset(QStringLiteral("Select * from V_TA_CTRL_CHEQUERAS  with(nolock)  Where CuentaBanco  = ")
                               + Literal(Valor) + QStringLiteral(" or CuentaBancoDiferido  = ") + Literal(Valor)
@@ -118,7 +121,7 @@ QString ObtenerCuentaBanco(const QString& Valor, bool Diferido, bool EsCuenta)
         return resultado;
     }
     if (Diferido)
-        titulo = vb::Trim(Cfg(QStringLiteral("TITULOBANCOSDIFERIDO")));
+        titulo = vb::Trim(CfgExigida(QStringLiteral("TITULOBANCOSDIFERIDO")));
     const qint16 n = DigitosNivelBanco(titulo);
     const QString ceros(n, QLatin1Char('0'));
     const QString numero = gUtil().EsNumeroTexto(Valor) ? vb::Right(ceros + vb::Trim(Valor), n)

@@ -63,10 +63,9 @@ void grabaClave(DB_Dll& db, const QString& rutina, const QString& Clave, const Q
         [&] {
             QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
                 + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
+            // A failed opening is told by AbrirRecordset; the next step's
+            // read of the closed recordset then leaves without a second box.
             db.AbrirRecordset(sql, rs, db.gCnn(), ADODB::adOpenDynamic, ADODB::adLockOptimistic);
-            if (!rs || rs->State() != ADODB::adStateOpen)
-                throw VBError(3704, QStringLiteral("No se pudo leer la tabla de configuración ") + gTablaConfiguracion,
-                              rutina);
         },
         [&] {
             if (rs->Bof() && rs->Eof())
@@ -117,6 +116,19 @@ QString CfgLeida(const QString& Clave, bool& Leida)
         return {};
     QString aux;
     return leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &Leida);
+}
+
+QString CfgExigida(const QString& Clave)
+{
+    bool leida = true;
+    const QString valor = CfgLeida(Clave, leida);
+    if (!leida) {
+        VBError e(3704, QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
+                  QStringLiteral("Cfg"));
+        e.Consequence = true;
+        throw e;
+    }
+    return valor;
 }
 
 QString CfgZJ(const QString& Clave, QString& ValorAux)

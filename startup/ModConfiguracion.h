@@ -18,6 +18,12 @@ QString Cfg(const QString& Clave);
 // with a blank tells a failure from an empty key. Without an open connection
 // the value is "" and Leida true, as for Cfg.
 QString CfgLeida(const QString& Clave, bool& Leida);
+// Cfg for a caller that must not go on with a value that was never read
+// (a bank title, the chart of accounts' digits): when the read fails, after
+// its one box, it raises VBError 3704 marked as that failure's consequence
+// (VBError::Consequence), which no error form tells again.  Without an open
+// connection it gives "", as Cfg.
+QString CfgExigida(const QString& Clave);
 // The same on the statistics connection (gDBEstadisticas).
 QString CfgZJ(const QString& Clave, QString& ValorAux);
 QString CfgZJ(const QString& Clave);

@@ -25,10 +25,15 @@ bool ConFila(const ADODB::RecordsetPtr& rs)
     return rs && rs->State() != ADODB::adStateClosed && !(rs->Bof() && rs->Eof());
 }
 
+// AbrirRecordset has told why the rate could not be read: what follows
+// leaves the procedure without a second box.
 void ExigeAbierto(const ADODB::RecordsetPtr& rs)
 {
-    if (!rs || rs->State() == ADODB::adStateClosed)
-        throw VBError(3704, QStringLiteral("No se pudo leer la cotizacion."));
+    if (!rs || rs->State() == ADODB::adStateClosed) {
+        VBError e(3704, QStringLiteral("No se pudo leer la cotizacion."));
+        e.Consequence = true;
+        throw e;
+    }
 }
 
 } // namespace

@@ -191,22 +191,29 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
 
 void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& TcCtrol)
 {
-    // The user's permission to change the discounts and the VAT rates.
+    // The user's permission to change the discounts and the VAT rates.  A
+    // permission that could not be read is not granted: the fields close.
+    const bool consultaPermiso = !vb::Trim(gUsuarioLogeado).isEmpty() && !mEsProveedores;
+    bool permisoLeido = false;
+    QVariant permiso;
     Paso([&] {
-        if (vb::Trim(gUsuarioLogeado).isEmpty() || mEsProveedores) return;
+        if (!consultaPermiso) return;
         DB_Dll& db = gDB();
         ADODB::RecordsetPtr rs;
+        const RecordsetCerradoAlSalir cierra{db, rs};
         const bool fila = db.ExisteEnTabla(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), &rs);
-        if (fila) {
-            const QVariant permiso = rs->Fields()[QStringLiteral("V_Descuentos")].Value();
-            if (permiso.isValid() && !permiso.isNull()) {
-                const bool habilitado = vb::CBool(permiso);
-                w.Cargar();
-                for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
-                    if (QLineEdit* caja = w.Campo(QString::fromLatin1(campo))) caja->setEnabled(habilitado);
-            }
-        }
-        if (rs) db.CierraRecordset(rs);
+        // ExisteEnTabla has told a failed read; the recordset then stays closed.
+        if (!rs || rs->State() != ADODB::adStateOpen) return;
+        if (fila) permiso = rs->Fields()[QStringLiteral("V_Descuentos")].Value();
+        permisoLeido = true;
+    });
+    Paso([&] {
+        if (!consultaPermiso) return;
+        if (permisoLeido && (!permiso.isValid() || permiso.isNull())) return;
+        const bool habilitado = permisoLeido && vb::CBool(permiso);
+        w.Cargar();
+        for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
+            if (QLineEdit* caja = w.Campo(QString::fromLatin1(campo))) caja->setEnabled(habilitado);
     });
     Paso([&] {
         if (!mEsProveedores) return;

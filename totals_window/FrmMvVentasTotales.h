@@ -194,7 +194,10 @@ public:
     void Aceptar();
     void CargarValores();
     // Fills the hidden fields "SUCURSAL", "NUMERO" and "LETRA" with the next voucher
-    // of type "CB" for the customer account in "CABCUENTA".
+    // of type "CB" for the customer account in "CABCUENTA".  When no voucher book
+    // gave a number (the books could not be read) branch and number stay empty,
+    // and the acceptance reads the books again and refuses while they still
+    // give none.
     void AsignarNumeroComprobante();
     void MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode);
     void EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int Shift);
@@ -297,6 +300,8 @@ public:
     bool mCampoInvalido = false;
     bool mAceptando = false;
     int mIntentosAceptar = 0;
+    // AsignarNumeroComprobante ran and no voucher book gave the number.
+    bool mNumeroSinTalonario = false;
     int mIndiceFoco = -1;
     QWidget* mControlActivo = nullptr;
     bool mCambioAlicIva = false;

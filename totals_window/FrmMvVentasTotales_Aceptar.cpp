@@ -89,8 +89,10 @@ void FrmMvVentasTotales::CmdAceptar_Click()
             return;
         Aceptar();
     } catch (...) {
-        ManejoDeErrores(OnError::Current(QStringLiteral("CmdAceptar_Click")), ui::vbOKOnly | ui::vbCritical,
-                        QStringLiteral("CmdAceptar_Click"));
+        const VBError e = OnError::Current(QStringLiteral("CmdAceptar_Click"));
+        // A failure already told where it happened is not told again.
+        if (!e.Consequence)
+            ManejoDeErrores(e, ui::vbOKOnly | ui::vbCritical, QStringLiteral("CmdAceptar_Click"));
     }
 }
 
@@ -174,6 +176,17 @@ void FrmMvVentasTotales::Aceptar()
 bool FrmMvVentasTotales::DatosValidos()
 {
     Cargar();
+    // A voucher asked for without a number from its book: the books are read
+    // again, and nothing is accepted while they give none.
+    if (mNumeroSinTalonario) {
+        AsignarNumeroComprobante();
+        if (mNumeroSinTalonario) {
+            ui::MsgBox(QStringLiteral("No se pudo leer el talonario del comprobante: el comprobante no tiene número. "
+                                      "Vuelva a aceptar cuando el talonario pueda leerse."),
+                       ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Aviso al Usuario"));
+            return false;
+        }
+    }
     mCampoInvalido = false;
     for (QLineEdit* campo : TxtFields) {
         CampoValida(campo);

@@ -41,6 +41,9 @@ void FrmMvVentasTotales::AsignarNumeroComprobante()
 {
     Cargar();
     QString condicionEmpresa, condicionCliente, letra, tipo, sucursal, numero;
+    // Until a book gives the number there is none: a made-up "00000000"
+    // would be taken for the next voucher.
+    mNumeroSinTalonario = true;
     auto rutina = [](const VBError& e, const QString& r) { return gDB().TratamientoErrores(e, 18, r); };
     OnError::Run(QStringLiteral("AsignarNumeroComprobante"), rutina, {
         [&] { condicionEmpresa = QString::number(gCondIvaEmpresa); },
@@ -59,12 +62,15 @@ void FrmMvVentasTotales::AsignarNumeroComprobante()
                                          gSinAliasNumeracion);
         },
         [&] {
+            mNumeroSinTalonario = vb::Trim(numero).isEmpty();
             EscribeCaja(QStringLiteral("SUCURSAL"),
-                        vb::Format(gUtil().ValorEntero(sucursal), QStringLiteral("0000")));
+                        mNumeroSinTalonario ? QString()
+                                            : vb::Format(gUtil().ValorEntero(sucursal), QStringLiteral("0000")));
         },
         [&] {
             EscribeCaja(QStringLiteral("NUMERO"),
-                        vb::Format(gUtil().ValorEntero(numero), QStringLiteral("00000000")));
+                        mNumeroSinTalonario ? QString()
+                                            : vb::Format(gUtil().ValorEntero(numero), QStringLiteral("00000000")));
         },
         [&] { EscribeCaja(QStringLiteral("LETRA"), vb::Trim(letra)); },
     });

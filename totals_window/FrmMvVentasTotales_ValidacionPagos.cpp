@@ -174,9 +174,15 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             if (esCheque()) Rechaza(QStringLiteral("Codigo de Banco: Se requiere un valor"));
             return;
         }
-        pone(ColMP::Banco, db.DatosTabla(QStringLiteral("V_TA_BANCOS"), valor, QStringLiteral("DESCRIPCION"),
-                                         QStringLiteral("IDBANCO"), 8, {}, true, false)
-                               .toString());
+        const QVariant banco = db.DatosTabla(QStringLiteral("V_TA_BANCOS"), valor, QStringLiteral("DESCRIPCION"),
+                                             QStringLiteral("IDBANCO"), 8, {}, true, false);
+        // A lookup that failed has told why: the value is refused without a
+        // second box saying the bank does not exist, and the row stays.
+        if (!banco.isValid()) {
+            mCampoInvalido = true;
+            return;
+        }
+        pone(ColMP::Banco, banco.toString());
         if (vb::Trim(celda(ColMP::Banco)).isEmpty()) {
             Rechaza(QStringLiteral("Codigo de Banco Inexistente!!1"));
             return;
@@ -212,6 +218,12 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
         }
         ADODB::RecordsetPtr rs;
         if (!BuscaEnTabla(QStringLiteral("ma_cuentas"), valor, QStringLiteral("CodigoOpcional"), &rs, 8, {}, true)) {
+            // The lookup failed and told why (its recordset never opened):
+            // refused without a second box calling the code unknown.
+            if (!rs || rs->State() != ADODB::adStateOpen) {
+                mCampoInvalido = true;
+                return;
+            }
             if (!lista().isEmpty())
                 Rechaza(QStringLiteral("Tipo de Movimiento Incorrecto!!!\r\rPosibles Valores:\r") + listado);
             else

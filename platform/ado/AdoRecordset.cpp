@@ -22,9 +22,20 @@ const QString kFieldsSource = QStringLiteral("ADODB.Fields");
     throw VBError(number, text, source);
 }
 
+const QString kObjectClosed = QStringLiteral("No se permite realizar la operación si el objeto está cerrado.");
+
 [[noreturn]] void RaiseClosed()
 {
-    Raise(adErrObjectClosed, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
+    Raise(adErrObjectClosed, kObjectClosed);
+}
+
+// The recordset is closed because its opening failed: that failure went to
+// its own handler already, so this one is only its consequence.
+[[noreturn]] void RaiseClosedAfterFailedOpen()
+{
+    VBError e(adErrObjectClosed, kObjectClosed, kRecordsetSource);
+    e.Consequence = true;
+    throw e;
 }
 
 [[noreturn]] void RaiseNoCurrent()
@@ -612,7 +623,9 @@ RecordsetPtr Recordset::Create()
 
 void Recordset::checkOpen_() const
 {
-    if (!m_d) RaiseClosed();
+    if (m_d) return;
+    if (m_openFailed) RaiseClosedAfterFailedOpen();
+    RaiseClosed();
 }
 
 long Recordset::State() const { return m_d ? adStateOpen : adStateClosed; }
@@ -636,11 +649,18 @@ void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnectio
     if (m_d)
         Raise(adErrObjectOpen, QStringLiteral("No se permite realizar la operación si el objeto está abierto."));
     ConnectionPtr cn = ActiveConnection ? ActiveConnection : m_connection;
-    CheckConnectionOpen(cn);
     QString sql = Source;
     if (Options != adCmdUnspecified && (Options & (adCmdTable | adCmdTableDirect)))
         sql = QStringLiteral("SELECT * FROM ") + Source;
-    RecordsetPtr r = cn->Execute(sql, nullptr, adCmdText);
+    RecordsetPtr r;
+    m_openFailed = false;
+    try {
+        CheckConnectionOpen(cn);
+        r = cn->Execute(sql, nullptr, adCmdText);
+    } catch (...) {
+        m_openFailed = true;
+        throw;
+    }
     std::unique_ptr<RecordsetData> d = r->m_d ? std::move(r->m_d) : std::make_unique<RecordsetData>();
     if (r->State() == adStateClosed && d->columns.empty()) {
         // A statement without rows opens no recordset, as ADO: the object

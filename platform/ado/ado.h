@@ -426,7 +426,9 @@ public:
     void Open(const QString& Source, const ConnectionPtr& ActiveConnection = {},
               long CursorType = adOpenUnspecified, long LockType = adLockUnspecified,
               long Options = adCmdUnspecified);
-    // Closed already: 3704; during AddNew or an edit: 3219.
+    // Closed already: 3704; during AddNew or an edit: 3219.  Reading a
+    // recordset whose last opening failed raises 3704 marked as that
+    // failure's consequence, which the error forms do not tell again.
     void Close();
 
     long State() const;
@@ -477,6 +479,9 @@ private:
     long m_cursorType = adOpenForwardOnly;
     long m_lockType = adLockReadOnly;
     long m_cursorLocation = adUseServer;
+    // The last opening failed: reading the closed object then raises 3704
+    // marked as that failure's consequence (VBError::Consequence).
+    bool m_openFailed = false;
 };
 
 } // namespace ADODB

@@ -249,10 +249,11 @@ QJsonObject ImpresoraFiscalRG3561::ejecutar(const char* miembro, const QJsonObje
 
     // A block text is taken out before the rest is parsed: megabytes of it
     // would otherwise go through the JSON object model twice.
-    const TramoJson tramo = textoBloque ? buscarCadenaJson(cuerpo, Campo::Texto) : TramoJson{};
+    QString texto;
+    const TramoJson tramo = textoBloque ? buscarCadenaJson(cuerpo, Campo::Texto, &texto) : TramoJson{};
     QByteArray resto = cuerpo;
     if (tramo.inicio >= 0 && !tramo.escapes) {
-        *textoBloque = QString::fromUtf8(cuerpo.constData() + tramo.inicio, tramo.fin - tramo.inicio);
+        *textoBloque = std::move(texto);
         resto = cuerpo.first(tramo.desde) + cuerpo.sliced(tramo.hasta);
     }
     QJsonParseError error{};

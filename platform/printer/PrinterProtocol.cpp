@@ -5,6 +5,10 @@
 #include <QtEndian>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace PrinterProtocol {
 
 long numeroError(ErrorControl e)
@@ -467,6 +471,33 @@ ExtraccionHttp extraerMensajeHttp(const QByteArray& buf, bool copiarCuerpo)
 }
 
 namespace {
+// Widens the bytes at `p` into `d` up to the first '"', '\\' or byte of 128
+// or more (or `n`); returns how many it widened.  A block text is plain ASCII
+// as a rule: it is read and made UTF-16 in one pass.
+qsizetype AnchoAscii(const char* p, qsizetype n, char16_t* d)
+{
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i comillas = _mm_set1_epi8('"'), barra = _mm_set1_epi8('\\'), cero = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        // A byte's top bit: a quote, a backslash (compared to all ones) or not ASCII.
+        const __m128i parada = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comillas), _mm_cmpeq_epi8(v, barra)), v);
+        if (_mm_movemask_epi8(parada) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_unpacklo_epi8(v, cero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k + 8), _mm_unpackhi_epi8(v, cero));
+    }
+#endif
+    for (; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c == '"' || c == '\\' || c >= 0x80)
+            break;
+        d[k] = char16_t(c);
+    }
+    return k;
+}
+
 struct Lector {
     const char* b;
     qsizetype n;
@@ -508,6 +539,26 @@ struct Lector {
                 return -1;
         }
     }
+    // cadena, and the text without escapes decoded into *texto on the way.
+    qsizetype cadenaDecodificada(bool* escapes, QString* texto)
+    {
+        if (i >= n || b[i] != '"')
+            return -1;
+        const qsizetype inicio = i + 1;
+        QString t(n - inicio, Qt::Uninitialized);   // never more characters than bytes
+        const qsizetype k = inicio + AnchoAscii(b + inicio, n - inicio, reinterpret_cast<char16_t*>(t.data()));
+        if (k < n && b[k] == '"') {
+            t.truncate(k - inicio);
+            *texto = std::move(t);
+            i = k + 1;
+            return k;
+        }
+        // A backslash or a letter beyond ASCII: the plain scan and the decoder.
+        const qsizetype fin = cadena(escapes);
+        if (fin >= 0 && !*escapes)
+            *texto = QString::fromUtf8(b + inicio, fin - inicio);
+        return fin;
+    }
     bool valor()
     {
         blancos();
@@ -540,7 +591,7 @@ struct Lector {
 };
 }  // namespace
 
-TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave)
+TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave, QString* texto)
 {
     Lector l{json.constData(), json.size()};
     if (!l.es('{'))
@@ -560,7 +611,7 @@ TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave)
         if (esLaClave && l.i < l.n && json.at(l.i) == '"') {
             TramoJson t;
             t.inicio = l.i + 1;
-            t.fin = l.cadena(&t.escapes);
+            t.fin = texto ? l.cadenaDecodificada(&t.escapes, texto) : l.cadena(&t.escapes);
             if (t.fin < 0)
                 return {};
             // Cut with the comma before it, or else with the one after it.

@@ -279,7 +279,8 @@ struct TramoJson {
     qsizetype hasta = -1;   // before it) to the closing quote: cut this out
     bool escapes = false;   // the text holds backslash escapes
 };
-TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave);
+// With `texto`, a text found without escapes is also decoded into it.
+TramoJson buscarCadenaJson(const QByteArray& json, QByteArrayView clave, QString* texto = nullptr);
 
 QByteArray armarPedidoHttp(const QString& host, quint16 puerto, const QByteArray& cuerpo);
 QByteArray armarRespuestaHttp(int estado, const QByteArray& razon, const QByteArray& cuerpo, bool cerrar);

@@ -29,6 +29,11 @@ bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_l
                 break;
             } catch (...) {
                 const VBError e = Current(routine);
+                // What only follows from a failure already told has no
+                // answer of its own: the procedure leaves, as the answer
+                // "leave" would, and the later steps do not read what
+                // never opened.
+                if (e.Consequence) return false;
                 answer = onError ? onError(e, routine) : 0;
             }
             if (answer == Retry) continue;

@@ -5,7 +5,9 @@
 //      when a step fails (VBError, or any std::exception mapped to one), the
 //      error routine is asked with the error and the procedure's name. Its
 //      answer decides: 4 (Retry) runs the step again, 5 (Ignore) goes on with
-//      the next step, anything else leaves the procedure.
+//      the next step, anything else leaves the procedure.  A failure that
+//      only follows from one already told (VBError::Consequence) leaves the
+//      procedure without asking.
 //        bool done = OnError::Run("GrabaDatos", DialogoError, {
 //            [&] { cn.Execute(sql); },
 //            [&] { result = true; } });

@@ -25,4 +25,11 @@ public:
     long Number;
     QString Description;
     QString Source;
+    // Raised only because an earlier failure, already handed to its own
+    // error routine (or deliberately ignored) where it happened, left
+    // something undone: reading a recordset whose opening failed.  Telling
+    // the operator again would give one failure two boxes, so the error
+    // forms leave the procedure without asking (OnError::Run) and nothing
+    // shows it.
+    bool Consequence = false;
 };

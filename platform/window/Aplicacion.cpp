@@ -36,6 +36,8 @@ bool Aplicacion::Protegido(const std::function<bool()>& entrega)
     try {
         return entrega();
     } catch (const VBError& e) {
+        // Only the consequence of a failure told where it happened.
+        if (e.Consequence) return true;
         texto = QStringLiteral("Error %1: %2").arg(e.Number).arg(e.Description);
     } catch (const std::exception& e) {
         texto = QString::fromLocal8Bit(e.what());

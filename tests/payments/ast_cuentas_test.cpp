@@ -1,10 +1,13 @@
 // The chart of accounts' levels and bank accounts, the cheque checks and the
 // payment-means accounts, on the embedded engine with the rules' own company
 // (ast_fixture.sql).
+#include "FallaSentencia.h"
 #include "FixtureReglas.h"
 
 #include "payments/ast.h"
+#include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
+#include "platform/suite/ModErrores.h"
 #include "platform/suite/VelmPrint2.h"
 
 namespace {
@@ -245,6 +248,97 @@ TEST_F(MediosDePago, CuentaDeBanco)
             << c.opcional << " " << c.cuenta;
         EXPECT_EQ(cuenta, Q(c.cuentaSale)) << c.opcional;
         EXPECT_EQ(descripcion, Q(c.descripcion)) << c.opcional;
+    }
+}
+
+// A code that is only blanks is no code, for either code of every rule: it
+// never finds an account that has none ("Caja sin codigo"), and the account
+// the caller gave stays.
+TEST_F(MediosDePago, CodigoEnBlancoNoEsCodigo)
+{
+    enum Regla { Efectivo, Cheque, Tarjeta, Banco };
+    struct Caso {
+        Regla regla; const char* opcional; const char* cuenta; bool acepta; const char* descripcion; const char* cuentaSale;
+    };
+    const Caso casos[] = {
+        {Efectivo, "", "", false, "", ""},
+        {Efectivo, "  ", "", false, "", ""},
+        {Efectivo, "", "  ", false, "", "  "},
+        {Efectivo, "EF", "  ", true, "Caja pesos", "  "},
+        {Efectivo, "  ", "1.1.02", true, "Retenciones", "1.1.02"},
+        {Cheque, "  ", "", false, "antes", ""},
+        {Cheque, "", "  ", false, "antes", "  "},
+        {Cheque, "CH", "  ", true, "Cheques de terceros", "  "},
+        {Cheque, "  ", "1.1.03", true, "Cheques de terceros", "1.1.03"},
+        {Tarjeta, "  ", "", false, "antes", ""},
+        {Tarjeta, "", "  ", false, "antes", "  "},
+        {Tarjeta, "TC", "  ", true, "Tarjeta de credito", "  "},
+        {Tarjeta, "  ", "1.1.05", true, "Tarjeta de credito", "1.1.05"},
+        {Banco, "", "", false, "antes", ""},
+        {Banco, "  ", "", false, "antes", ""},
+        {Banco, "", "  ", false, "antes", "  "},
+        {Banco, "  ", "1.1.04", true, "Banco Nacion", "1.1.04"},
+        {Banco, "BN", "  ", true, "Banco Nacion", "1.1.04"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.regla << " [" << c.opcional << "] [" << c.cuenta << "]");
+        QString descripcion = QStringLiteral("antes"), cuenta = Q(c.cuenta);
+        bool acepta = false;
+        switch (c.regla) {
+        case Efectivo: acepta = ast::ValidarCuentaEfectivo(Q(c.opcional), descripcion, cuenta); break;
+        case Cheque: acepta = ast::ValidarCuentaCheque(Q(c.opcional), descripcion, cuenta); break;
+        case Tarjeta: acepta = ast::ValidarCuentaTarjeta(Q(c.opcional), descripcion, cuenta); break;
+        case Banco: acepta = ast::ValidarCuentaBanco(Q(c.opcional), cuenta, {}, descripcion); break;
+        }
+        EXPECT_EQ(acepta, c.acepta);
+        EXPECT_EQ(descripcion, Q(c.descripcion));
+        EXPECT_EQ(cuenta, Q(c.cuentaSale));
+    }
+}
+
+// A statement of an account rule that fails (a lock time-out) is told once,
+// by the step that failed, whatever the answer: the rule does not read the
+// recordset that never opened, nor hands its caller a second failure to tell.
+TEST_F(PlanCuentas, CadaSentenciaQueFallaSeInformaUnaVez)
+{
+    Ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET MedioDePago = 'TJ' WHERE Codigo = '1.1.05'"));
+    const std::pair<const char*, std::function<void()>> reglas[] = {
+        {"Efectivo por codigo opcional", [] { QString d; ast::ValidarCuentaEfectivo(QStringLiteral("EF"), d, {}); }},
+        {"Efectivo por cuenta", [] { QString d; ast::ValidarCuentaEfectivo({}, d, QStringLiteral("1.1.01")); }},
+        {"Banco", [] { QString d, c; ast::ValidarCuentaBanco(QStringLiteral("BN"), c, {}, d); }},
+        {"Cheque", [] { QString d; ast::ValidarCuentaCheque(QStringLiteral("CH"), d, {}); }},
+        {"Tarjeta", [] { QString d; ast::ValidarCuentaTarjeta(QStringLiteral("TC"), d, {}); }},
+        {"Lista", [] { QString a, b; ast::ListarCuentasMedioDePago(a, b); }},
+        {"Cuenta de banco", [] { ast::ObtenerCuentaBanco(QStringLiteral("5")); }},
+        {"Cuenta de banco diferido", [] { ast::ObtenerCuentaBanco(QStringLiteral("5"), true); }},
+        {"Cuenta de chequera", [] { ast::ObtenerCuentaBanco(QStringLiteral("110105")); }},
+        {"Banco de cuenta", [] { ast::ObtenerBancoDeCuenta(QStringLiteral("110105")); }},
+        {"Chequera", [] { ast::ValidarNumeroChequera(QStringLiteral("5"), QStringLiteral("A"), 1, true); }},
+        {"Cheque firmado", [] { ast::ExisteChequeFirmado(QStringLiteral("110205"), QStringLiteral("77")); }},
+        {"Cheque en cartera",
+         [] {
+             ADODB::RecordsetPtr rs;
+             ast::BuscarChequeEnCartera(QStringLiteral("5"), QStringLiteral("1000"), rs, Currency::fromUnits(200));
+             if (rs) gDB().CierraRecordset(rs);
+         }},
+    };
+    for (const auto& [nombre, regla] : reglas) {
+        for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << nombre << ", respuesta " << respuesta << ", sentencia " << n);
+                auto pantalla = ScriptedUi::recording(respuesta);
+                FallaSentencia falla(gDB().gCnn(), n);
+                // The rules hand their failures to the caller, which tells them.
+                OnError::Run(QStringLiteral("Llamador"), ManejoDeErroresRutina, {regla});
+                if (!falla.fallo()) {
+                    EXPECT_GT(n, 1);
+                    EXPECT_TRUE(pantalla.boxes().empty()) << pantalla.boxLines().join(u'\n').toStdString();
+                    break;
+                }
+                EXPECT_EQ(pantalla.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
+                                                       << pantalla.boxLines().join(u'\n').toStdString();
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The voucher letter, the voucher book choice and the next-number proposal,
 // on the embedded engine with the rules' own company (ast_fixture.sql).
+#include "FallaSentencia.h"
 #include "FixtureReglas.h"
 
 #include "payments/ast.h"
@@ -327,6 +328,57 @@ TEST_F(Numeracion, FallaDeLaNumeracionVaALaRutinaDeErrores)
         EXPECT_EQ(sucursal + numero + letra, QStringLiteral("000400000123A"));
         EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM V_MV_CTROL_CPTE")), c.libera ? antes - 1 : antes);
     }
+}
+
+// A statement of the numbering that fails (a lock time-out) is told once, by
+// the step that failed, whatever the answer; and no number that no book gave
+// is proposed: when the books could not be read the number stays empty.
+TEST_F(Numeracion, CadaSentenciaQueFallaSeInformaUnaVez)
+{
+    Sustituto usuario(gUsuarioLogeado, QStringLiteral("CAJERO"));
+    for (const char* tipo : {"FC", "VJ", "CBFP", "OC", "RC"}) {
+        for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << tipo << ", respuesta " << respuesta << ", sentencia " << n);
+                auto pantalla = ScriptedUi::recording(respuesta);
+                FallaSentencia falla(gDB().gCnn(), n);
+                QString t = Q(tipo), sucursal, numero, letra;
+                bool modifica = false;
+                ast::Obtener_Nro_Comprobante(t, sucursal, numero, letra, modifica, true, {}, {}, false);
+                if (!falla.fallo()) {
+                    EXPECT_GT(n, 1);
+                    EXPECT_TRUE(pantalla.boxes().empty()) << pantalla.boxLines().join(u'\n').toStdString();
+                    break;
+                }
+                EXPECT_EQ(pantalla.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
+                                                       << pantalla.boxLines().join(u'\n').toStdString();
+                // Before a book gave it, no number.
+                if (falla.sentencia().contains(QStringLiteral("V_TA_CPTE"))
+                    || falla.sentencia().contains(QStringLiteral("'NUM_")))
+                    EXPECT_TRUE(numero.isEmpty()) << numero.toStdString();
+            }
+        }
+    }
+}
+
+// The hold on the number that other programs keep is freed by a statement
+// that runs silently: when it fails, the numbering tells it, and a retry runs
+// it again.
+TEST_F(Numeracion, LiberarElNumeroQueFallaSeInforma)
+{
+    const long antes = Filas(QStringLiteral("SELECT * FROM V_MV_CTROL_CPTE"));
+    auto pantalla = ScriptedUi::recording(ui::vbAbort);
+    pantalla.answers({ui::vbRetry});
+    FallaSentencia falla(gDB().gCnn(), QStringLiteral("DELETE V_MV_CTROL_CPTE"));
+    QString tipo = QStringLiteral("RC"), sucursal, numero, letra;
+    bool modifica = false;
+    ast::Obtener_Nro_Comprobante(tipo, sucursal, numero, letra, modifica, true, {}, {}, false);
+    ASSERT_TRUE(falla.fallo());
+    ASSERT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+    EXPECT_TRUE(pantalla.boxes()[0].title.contains(QStringLiteral(" - Obtener_Nro_Comprobante Aviso al operador!!!")))
+        << pantalla.boxes()[0].title.toStdString();
+    EXPECT_TRUE(pantalla.boxes()[0].text.contains(QStringLiteral("Lock request time out period exceeded.")));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT * FROM V_MV_CTROL_CPTE")), antes - 1);
 }
 
 // A quote typed into any value reaches the statements as part of a literal.

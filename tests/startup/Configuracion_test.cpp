@@ -1,5 +1,6 @@
 // The configuration table and the start-up load of its keys.
 #include "BaseDePrueba.h"
+#include "FallaSentencia.h"
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
@@ -100,15 +101,12 @@ TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
 {
     REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIG_TEMP");
-    // The table is missing on the first read: the connection object's own box
-    // is left, then in Cfg's box the operator creates the table and retries.
+    // The table is missing on the first read: in the connection object's box
+    // the operator creates the table and retries; nothing else is asked.
     auto r = ScriptedUi::recording();
-    int preguntasCfg = 0;
-    r.setAnswerer([&](const ScriptedUi::Box& caja) {
-        const QString& titulo = caja.title;
-        if (!titulo.contains(QStringLiteral(" - Cfg ")))
-            return int(ui::vbAbort);
-        if (++preguntasCfg == 1) {
+    int preguntas = 0;
+    r.setAnswerer([&](const ScriptedUi::Box&) {
+        if (++preguntas == 1) {
             Ejecuta(QStringLiteral("CREATE TABLE TA_CONFIG_TEMP (Clave varchar(50), Valor varchar(50), ValorAux "
                                    "varchar(50))"));
             Ejecuta(QStringLiteral("INSERT INTO TA_CONFIG_TEMP VALUES ('K', 'V', '')"));
@@ -117,7 +115,7 @@ TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
         return int(ui::vbAbort);
     });
     const QString valor = Cfg(QStringLiteral("K"));
-    EXPECT_EQ(preguntasCfg, 1) << r.boxLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(preguntas, 1) << r.boxLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(valor, QStringLiteral("V"));
 
     // Any other answer gives an empty text.
@@ -176,10 +174,53 @@ TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
     gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
     auto r = ScriptedUi::recording(ui::vbAbort);
     GrabaCfg(QStringLiteral("K"), QStringLiteral("V"));
-    QStringList titulos;
-    for (const ScriptedUi::Box& b : r.boxes()) titulos << b.title;
-    EXPECT_TRUE(titulos.join(QLatin1Char('\n')).contains(QStringLiteral(" - GrabaCfg ")))
-        << titulos.join(QLatin1Char('\n')).toStdString();
+    // Told once, by the reading that failed.
+    ASSERT_EQ(r.boxes().size(), 1u) << r.boxLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.boxes()[0].text.contains(QStringLiteral("NO_HAY_TABLA"), Qt::CaseInsensitive))
+        << r.boxes()[0].text.toStdString();
+}
+
+// A statement of the configuration's reader or writer that fails is told
+// once, by the step that failed, whatever the answer: the steps after it do
+// not read the recordset that never opened.  Nothing is written then.
+TEST_F(Configuracion, CadaSentenciaQueFallaSeInformaUnaVez)
+{
+    REQUIERE_CONEXION();
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
+    const std::pair<const char*, std::function<void()>> operaciones[] = {
+        {"Cfg", [] { Cfg(QStringLiteral("PERIODO")); }},
+        {"GrabaCfg existente", [] { GrabaCfg(QStringLiteral("PERIODO"), QStringLiteral("2027")); }},
+        {"GrabaCfg nueva", [] { GrabaCfg(QStringLiteral("NUEVA"), QStringLiteral("x")); }},
+    };
+    const QString filas = QStringLiteral("SELECT group_concat(Clave || '=' || IFNULL(Valor, ''), ';') FROM "
+                                         "(SELECT Clave, Valor FROM TA_CONFIGURACION ORDER BY Clave)");
+    for (const auto& [nombre, operacion] : operaciones) {
+        for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << nombre << ", respuesta " << respuesta << ", sentencia " << n);
+                const QString antes = Valor(filas).toString();
+                auto r = ScriptedUi::recording(respuesta);
+                bool fallo = false;
+                {
+                    FallaSentencia falla(gDB().gCnn(), n);
+                    operacion();
+                    fallo = falla.fallo();
+                    if (fallo)
+                        EXPECT_EQ(r.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
+                                                        << r.boxLines().join(QLatin1Char('\n')).toStdString();
+                }
+                if (!fallo) {
+                    EXPECT_GT(n, 1);
+                    EXPECT_TRUE(r.boxes().empty()) << r.boxLines().join(QLatin1Char('\n')).toStdString();
+                    Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
+                    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'"));
+                    break;
+                }
+                EXPECT_EQ(Valor(filas).toString(), antes);
+            }
+        }
+    }
 }
 
 TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)

@@ -244,8 +244,9 @@ TEST_F(Negocio, ConsultaMediosDePagoListsOnlyPaymentMeansOfTheUser)
 TEST_F(Negocio, ObtenerCotizacionReportsAFailedRead)
 {
     Ejecutar(QStringLiteral("DROP TABLE ta_cotizacion"));
-    // The connection object shows the refused statement; the routine then
-    // reports that the rate could not be read instead of passing 0 on.
+    // The connection object shows the refused statement, the only box; the
+    // routine then reports that the rate could not be read instead of
+    // passing 0 on.
     QString m = QStringLiteral("2");
     QString f = vb::CStr(QDateTime(QDate(2026, 1, 12), QTime(0, 0)));
     bool ok = true;
@@ -254,6 +255,6 @@ TEST_F(Negocio, ObtenerCotizacionReportsAFailedRead)
     const QString vistas = contador.boxLines().join(QLatin1Char('\n'));
     EXPECT_EQ(r, Currency());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(contador.boxes().size(), 2u) << vistas.toStdString();
-    EXPECT_TRUE(vistas.contains(QStringLiteral(" - ObtenerCotizacion "))) << vistas.toStdString();
+    EXPECT_EQ(contador.boxes().size(), 1u) << vistas.toStdString();
+    EXPECT_TRUE(vistas.contains(QStringLiteral(" - AbrirRecordset "))) << vistas.toStdString();
 }

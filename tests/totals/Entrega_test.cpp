@@ -8,6 +8,7 @@
 // VAT 84 on 400 and 21 on 200, VAT perception 3 % = 18, IIBB 2 % = 12:
 // total 735.
 #include "BaseTotales.h"
+#include "FallaSentencia.h"
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
 #include "platform/window/BoxText.h"
@@ -389,6 +390,34 @@ TEST_F(Entrega, PermisoDeDescuentosDelUsuario)
     EXPECT_EQ(sentencias.filter(QStringLiteral("FROM TA_Usuarios")).filter(QStringLiteral("'O''Brien'")).size(), 1)
         << sentencias.join(u'\n').toStdString();
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// The user's row cannot be read: after the one box that tells it, whatever
+// the answer, the discount and rate fields are closed, as for a user without
+// the right. A permission that could not be read is not granted.
+TEST_F(Entrega, PermisoQueNoSePudoLeerNoSeConcede)
+{
+    Ejecuta(QStringLiteral("INSERT INTO ta_usuarios (nombre, V_Descuentos) VALUES ('CAJERO2', 0)"));
+    Sustituto<QString> usuario(gUsuarioLogeado, QStringLiteral("CAJERO2"));
+    for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        const std::size_t antes = ui.boxes().size();
+        clsTotales t;
+        bool visto = false;
+        ui.onModal([&](QDialog& d) {
+            visto = true;
+            const FrmMvVentasTotales& w = t.FrmMvVTotales();
+            for (const char* campo : {"PorcentDescuento", "ImpDescuento", "AlicIva", "AlicIvaRec", "AlicIva2"})
+                EXPECT_FALSE(w.Campo(QString::fromLatin1(campo))->isEnabled()) << campo;
+            d.hide();
+        });
+        ui.answers({respuesta});
+        FallaSentencia falla(gDB().gCnn(), QStringLiteral("FROM TA_Usuarios"));
+        Totaliza(t);
+        EXPECT_TRUE(falla.fallo());
+        EXPECT_TRUE(visto);
+        EXPECT_EQ(ui.boxes().size(), antes + 1) << ui.boxLines().join(u'\n').toStdString();
+    }
 }
 
 // Another modal window is up: the window cannot be shown, and whatever it

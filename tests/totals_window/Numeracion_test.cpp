@@ -1,9 +1,12 @@
 // The window's voucher numbering: the letter from the company's and the
 // customer's VAT conditions, branch and number of the "CB" book in their
 // formats, and the configuration values of the accounting parameters.
+#include "FallaSentencia.h"
 #include "FixtureTotales.h"
+#include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
+#include "platform/runtime/ui.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "startup/ModGlobal.h"
@@ -53,6 +56,50 @@ TEST_F(Numeracion, LetraSucursalYNumero)
         EXPECT_EQ(Caja(w, "SUCURSAL"), c.sucursal);
         EXPECT_EQ(Caja(w, "NUMERO"), c.numero);
         EXPECT_EQ(Caja(w, "LETRA"), c.letra);
+    }
+}
+
+// The voucher books cannot be read: whatever the answer to the one box that
+// tells it, no number is proposed, and the acceptance reads the books again
+// and refuses, saying why, until they give a number.
+TEST_F(Numeracion, SinTalonarioNoHayNumero)
+{
+    const QString aviso = QStringLiteral("No se pudo leer el talonario del comprobante: el comprobante no tiene número. "
+                                         "Vuelva a aceptar cuando el talonario pueda leerse.");
+    for (int respuesta : {ui::vbIgnore, ui::vbCancel}) {
+        SCOPED_TRACE(respuesta);
+        Sustituto empresa(gCondIvaEmpresa, qint16(1));
+        VentanaContada w;
+        w.pNoHabilitarMediosDePago = true;
+        w.Cargar();
+        window::SetBoxText(*w.Campo(QStringLiteral("CABCUENTA")), QStringLiteral("C1"));
+        {
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), QStringLiteral("V_TA_CPTE"));
+            w.AsignarNumeroComprobante();
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(Caja(w, "SUCURSAL"), "");
+        EXPECT_EQ(Caja(w, "NUMERO"), "");
+        {
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), QStringLiteral("V_TA_CPTE"));
+            EXPECT_FALSE(w.DatosValidos());
+            ASSERT_EQ(pantalla.boxes().size(), 2u) << pantalla.boxLines().join(u'\n').toStdString();
+            EXPECT_EQ(pantalla.boxes()[1].title, "Aviso al Usuario");
+            EXPECT_EQ(pantalla.boxes()[1].text, aviso);
+        }
+        {
+            // Readable again: the acceptance reads the number and goes on to the fields.
+            auto pantalla = ScriptedUi::recording(ui::vbOK);
+            w.DatosValidos();
+            EXPECT_FALSE(pantalla.boxLines().join(u'\n').contains(aviso)) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+        EXPECT_FALSE(w.mNumeroSinTalonario);
+        EXPECT_EQ(Caja(w, "SUCURSAL"), "0003");
+        EXPECT_EQ(Caja(w, "NUMERO"), "00000125");
+        EXPECT_EQ(Caja(w, "LETRA"), "A");
     }
 }
 

@@ -1,7 +1,9 @@
 // The payment grid's column rules: column × cell input × row → message,
 // refusal flag and the row's cells afterwards; the card-data and
 // exchange-rate launchers replaced by fakes that accept or cancel.
+#include "FallaSentencia.h"
 #include "FixtureTotales.h"
+#include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -415,6 +418,47 @@ TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
         EXPECT_EQ(w.mCampoInvalido, !c.acepta);
         for (const auto& [col, texto] : c.despues)
             EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
+    }
+}
+
+// A value the lookup of its column cannot run (one holding a NUL, which no
+// statement may carry; or a lock time-out) is refused after the one box that
+// tells the failure, whatever the answer: no second box calls the code
+// unknown, and the row stays as it was.
+TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
+{
+    const QString nul = QStringLiteral("E") + QChar(0) + QStringLiteral("F");
+    // bloqueo: the statement that times out (none: the NUL is refused).
+    struct Caso { const char* campo; QString texto; const char* bloqueo; const char* cuenta = "CH"; bool proveedores = false; };
+    const Caso casos[] = {
+        {"MP_CUENTA", nul, ""},
+        {"MP_BANCO", nul, ""},
+        {"MP_CUENTA", QStringLiteral("EF"), "FROM ma_cuentas"},
+        {"MP_BANCO", QStringLiteral("011"), "FROM V_TA_BANCOS"},
+        // A supplier's own bank account: the bank title cannot be read.
+        {"MP_BANCO", QStringLiteral("330"), "'TituloBancos'", "BS", true},
+    };
+    for (const Caso& c : casos) {
+        for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+            SCOPED_TRACE(testing::Message() << c.campo << " " << c.bloqueo << ", respuesta " << respuesta);
+            VentanaContada w;
+            w.pEsProveedores = c.proveedores;
+            Prepara(w);
+            w.MSFlexGrid2->setTextMatrix(1, 0, QString::fromLatin1(c.cuenta));
+            w.MSFlexGrid2->setTextMatrix(1, 3, QStringLiteral("antes"));
+            w.MSFlexGrid2->setRow(1);
+            clsUtilControles::AsignaCampo(w.txtEdit2, QString::fromLatin1(c.campo));
+            window::SetBoxText(*w.txtEdit2, c.texto);
+            auto pantalla = ScriptedUi::recording(respuesta);
+            std::optional<FallaSentencia> falla;
+            if (*c.bloqueo) falla.emplace(gDB().gCnn(), QString::fromLatin1(c.bloqueo));
+            w.CampoValida(w.txtEdit2);
+            if (falla) EXPECT_TRUE(falla->fallo());
+            EXPECT_TRUE(w.mCampoInvalido);
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+            EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), c.cuenta);
+            if (!c.proveedores) EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 3), "antes");
+        }
     }
 }
 

@@ -60,6 +60,30 @@ TEST_P(AdoBackends, RecordsetIsOpenedWalkedAndCounted)
     EXPECT_EQ(ErrNumber([&] { rs->Close(); }), adErrObjectClosed);
 }
 
+// Reading a recordset whose opening failed raises 3704 as that failure's
+// consequence; one that was only closed, or never opened, raises it plainly.
+// A successful opening clears the mark.
+TEST_P(AdoBackends, ReadingAfterAFailedOpeningIsItsConsequence)
+{
+    const auto consecuencia = [](const RecordsetPtr& rs) {
+        try {
+            rs->Eof();
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, adErrObjectClosed);
+            return e.Consequence;
+        }
+        ADD_FAILURE() << "no error";
+        return false;
+    };
+    auto rs = Recordset::Create();
+    EXPECT_FALSE(consecuencia(rs));
+    EXPECT_NE(ErrNumber([&] { rs->Open("SELECT * FROM no_existe", cn); }), 0);
+    EXPECT_TRUE(consecuencia(rs));
+    rs->Open("SELECT * FROM articulos", cn);
+    rs->Close();
+    EXPECT_FALSE(consecuencia(rs));
+}
+
 TEST_P(AdoBackends, ClientCursorKeepsBofEofAndCountThroughMoves)
 {
     auto rs = Recordset::Create();

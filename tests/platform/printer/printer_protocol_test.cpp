@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace PrinterProtocol;
 
 namespace {
@@ -155,10 +157,23 @@ TEST(PrinterProtocol, ABlockTextIsFoundInTheAnswerAndCutOutCleanly)
         {R"({"C":{"Texto":12}})", nullptr, "", false},
         {R"({"C":{"Texto":"sin cierre)", nullptr, "", false},
         {R"([1])", nullptr, "", false},
+        // Texts longer than one stride of the decoder, ending at odd places,
+        // and letters beyond ASCII before and after such a stride.
+        {R"({"C":{"Texto":"0123456789abcdef0123456789abcdefXYZ"}})", "0123456789abcdef0123456789abcdefXYZ", R"({"C":{}})", false},
+        {R"({"C":{"Texto":"0123456789abcde","Id":1}})", "0123456789abcde", R"({"C":{"Id":1}})", false},
+        {"{\"C\":{\"Texto\":\"0123456789abcdef0123456789 a\xc3\xb1o \xc3\x91" "and\xc3\xba\"}}",
+         "0123456789abcdef0123456789 a\xc3\xb1o \xc3\x91" "and\xc3\xba", R"({"C":{}})", false},
+        {"{\"C\":{\"Texto\":\"\xc3\xb1\"}}", "\xc3\xb1", R"({"C":{}})", false},
+        {R"({"C":{"Texto":"0123456789abcdef0123\"456789abcdef"}})", "0123456789abcdef0123\\\"456789abcdef", R"({"C":{}})", true},
     };
     for (const Caso& c : casos) {
         QByteArray json(c.json);
+        // Found alone, and found with its text decoded on the way: the same place.
+        QString texto;
+        const TramoJson d = buscarCadenaJson(json, "Texto", &texto);
         TramoJson t = buscarCadenaJson(json, "Texto");
+        EXPECT_EQ(std::tie(d.inicio, d.fin, d.desde, d.hasta, d.escapes),
+                  std::tie(t.inicio, t.fin, t.desde, t.hasta, t.escapes)) << c.json;
         if (!c.texto) {
             EXPECT_LT(t.inicio, 0) << c.json;
             continue;
@@ -166,6 +181,9 @@ TEST(PrinterProtocol, ABlockTextIsFoundInTheAnswerAndCutOutCleanly)
         ASSERT_GE(t.inicio, 0) << c.json;
         EXPECT_EQ(json.mid(t.inicio, t.fin - t.inicio), QByteArray(c.texto));
         EXPECT_EQ(t.escapes, c.escapes);
+        if (!c.escapes) {
+            EXPECT_EQ(texto, QString::fromUtf8(c.texto)) << c.json;
+        }
         EXPECT_EQ(json.remove(t.desde, t.hasta - t.desde), QByteArray(c.resto)) << c.json;
     }
 }

@@ -83,3 +83,24 @@ TEST(OnError, IgnoredErrorsSkipOnlyTheFailingStep)
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(ran, QStringList({"a", "b", "c"}));
 }
+
+// A failure that only follows from one already told leaves the procedure
+// without asking the routine again.
+TEST(OnError, AConsequenceLeavesWithoutAsking)
+{
+    int asked = 0;
+    QStringList ran;
+    VBError consecuencia(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
+    consecuencia.Consequence = true;
+    const bool completed = OnError::Run(QStringLiteral("Cfg"), [&](const VBError&, const QString&) {
+        ++asked;
+        return int(ui::vbIgnore);
+    }, {
+        [&] { ran << "1"; throw consecuencia; },
+        [&] { ran << "2"; },
+    });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ran, QStringList({"1"}));
+}
+

@@ -26,6 +26,12 @@ TEST(Aplicacion, UnErrorQueEscapaDeUnEventoSeMuestraYElEventoTermina)
     EXPECT_TRUE(window::Aplicacion::Protegido([]() -> bool { throw std::runtime_error("sin memoria"); }));
     ui.verify();
 
+    // The consequence of a failure already told is not told again.
+    VBError consecuencia(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."));
+    consecuencia.Consequence = true;
+    EXPECT_TRUE(window::Aplicacion::Protegido([&]() -> bool { throw consecuencia; }));
+    ui.verify();
+
     // An event handled normally keeps its own answer and shows nothing.
     EXPECT_FALSE(window::Aplicacion::Protegido([] { return false; }));
     ui.verify();
