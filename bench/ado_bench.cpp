@@ -9,7 +9,9 @@
 //                              loop on the SQLite C API making the same values;
 //   BM_DataObjects, BM_BareSqlite, ...  the halves alone, and opening and
 //                              reading apart.
-// "proporcion" is data objects time / baseline time.
+// "proporcion" is data objects time / baseline time; both halves of a pair
+// run on this thread alone and are timed by its CPU clock, taking turns to go
+// first.
 #include "bench/InformeProporciones.h"
 #include "platform/ado/AdoRecordsetData.h"
 #include "platform/ado/DatabaseFiles.h"
@@ -222,7 +224,7 @@ void BM_ObjetosContraQSqlQuery(benchmark::State& state)
     const int distintos = int(state.range(0));
     ADODB::ConnectionPtr cn = OpenObjects(distintos);
     QtSql qt(distintos);
-    Pareja p;
+    Pareja p(Reloj::CpuDelHilo);   // both halves run on this thread only
     for (auto _ : state) {
         qint64 a = 0, b = 0;
         p.medir(state, [&] { a = ReadObjects(*cn); }, [&] { b = qt.Read(); });
@@ -240,7 +242,7 @@ void BM_ObjetosContraBare(benchmark::State& state)
     const int distintos = int(state.range(0));
     ADODB::ConnectionPtr cn = OpenObjects(distintos);
     Bare bare(distintos);
-    Pareja p;
+    Pareja p(Reloj::CpuDelHilo);   // both halves run on this thread only
     for (auto _ : state) {
         qint64 a = 0, b = 0;
         p.medir(state, [&] { a = ReadObjects(*cn); }, [&] { b = bare.Read(); });

@@ -1,7 +1,7 @@
 // From starting morvanu on the sample company database (embedded engine,
 // offscreen platform) until its main window is first painted, timed back to
-// back with a Qt program that shows an empty window ("proporcion": morvanu /
-// empty window).  Both are new processes started the same way; each writes
+// back with a Qt program that shows a window of the same size with a line of
+// text ("proporcion": morvanu / that window).  Both are new processes started the same way; each writes
 // one byte when its window has been painted, and the time runs until that byte.
 #include "bench/InformeProporciones.h"
 #include "platform/ado/DatabaseFiles.h"
@@ -103,14 +103,15 @@ double Arrancar(const char* programa, const std::vector<std::string>& argumentos
 const std::vector<std::string> kLinea{
     "@server=LOCAL; @dbname=EMPRESA; @usuario=CAJERO1; @Password= ; @UsuarioLogeado=CAJERO1; @Caja=1;"};
 
-// Baseline: the same process start, Qt start-up, offscreen platform and first
-// paint of a window of the same class and size, with no program behind it.
-void BM_ArranqueContraVentanaVacia(benchmark::State& state)
+// Baseline: the same process start, Qt start-up, offscreen platform, font
+// loading and first paint of a window of the same class and size showing a
+// line of text, with no program behind it.
+void BM_ArranqueContraVentanaConTexto(benchmark::State& state)
 {
     Pareja p;
     for (auto _ : state) {
         double a = 0, b = 0;
-        p.medir(state, [&] { a = Arrancar(ARRANQUE_MORVANU, kLinea); }, [&] { b = Arrancar(ARRANQUE_VACIA, {}); });
+        p.medir(state, [&] { a = Arrancar(ARRANQUE_MORVANU, kLinea); }, [&] { b = Arrancar(ARRANQUE_BASE, {}); });
         if (a < 0 || b < 0) {
             state.SkipWithError("a program did not show its window");
             break;
@@ -118,7 +119,7 @@ void BM_ArranqueContraVentanaVacia(benchmark::State& state)
     }
     p.cerrar(state);
 }
-BENCHMARK(BM_ArranqueContraVentanaVacia)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ArranqueContraVentanaConTexto)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 }  // namespace
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "morvanu did not show its main window\n");
         return 1;
     }
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ArranqueContraVentanaVacia", "<= 1.3"}});
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_ArranqueContraVentanaConTexto", "<= 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

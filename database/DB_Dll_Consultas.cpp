@@ -18,7 +18,18 @@ constexpr long kTruncado = 8152;   // SQL Server: text or binary data would be t
 
 bool EsOracle(const ADODB::ConnectionPtr& cn, bool desdeSegundo)
 {
-    const qsizetype p = cn->ConnectionString().indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive);
+    // Asked before every statement, of a text that seldom changes: the
+    // position is kept for the last text, since comparing the text costs far
+    // less than searching it without regard to case.
+    thread_local QString texto;
+    thread_local qsizetype p = -1;
+    thread_local bool hay = false;
+    const QString actual = cn->ConnectionString();
+    if (!hay || actual != texto) {
+        p = actual.indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive);
+        texto = actual;
+        hay = true;
+    }
     return desdeSegundo ? p >= 1 : p >= 0;
 }
 

@@ -234,6 +234,12 @@ bool Contiene(const QString& sql, const QString& buscado)
 
 QString Reemplaza(const QString& sql, const QString& buscar, const QString& con)
 {
+    // Absent from the whole text, it is absent outside the literals too.  A
+    // first character that has no case ("@") is looked for alone first: the
+    // search that ignores case costs far more.
+    if (buscar.isEmpty()) return sql;
+    if (!buscar.front().isLetter() && !sql.contains(buscar.front())) return sql;
+    if (!sql.contains(buscar, Qt::CaseInsensitive)) return sql;
     const Enmascarado e = Enmascara(sql);
     QString t = e.texto;
     ReemplazaCI(t, buscar, con);

@@ -134,7 +134,7 @@ INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, 
 INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001522B', 'FB', '00001522', '2026-12-09 17:40:00', '2001', '1', -1)
 INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, CANTIDAD) VALUES ('000300001523B', 'FB', '00001523', '2026-12-11 09:30:00', '2002', '1', -1)
 
-INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera, Clearing, Banco) VALUES ('1.1.08', '1.3.01', ' 330', '40012345', 50000.00, '2027-01-15', 0, 1, 48, 'Nuevo Banco de Santa Fe')
+INSERT INTO MV_CHEQUES (CUENTA, CuentaOrigen, IdBanco, NroComprobanteBancario, IMPORTE, VENCIMIENTO, ChPropio, EnCartera, Clearing, Banco) VALUES ('1.1.08', '1.3.01', ' 330', 'B-40012345', 50000.00, '2027-01-15', 0, 1, 48, 'Nuevo Banco de Santa Fe')
 -- The company's chequebook (banks fitted to 4 characters, as the cheque rules look them up).
 INSERT INTO TA_CTRL_CHEQUERAS (IDBANCO, CuentaBanco, Desde, Hasta, Ultimo, SERIE, CuentaBancoDiferido) VALUES (' 330', '1.1.10', 1, 500, 0, 'A', '1.1.11')
 INSERT INTO MV_COMANDACAB (Fecha, Mesa, Total) VALUES ('2026-12-11', '', 0)
@@ -290,5 +290,43 @@ INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, PRECIO1, IdMon
 -- List 9 (the supplier's purchase list): discounts, dated and not, and surcharges.
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, IDARTICULOPROVEEDOR, IdMoneda, FhDtoDesde, FhDtoHasta, Dto4, Dto5, Dto7, Rec1) VALUES ('                     3001', '   9', 'C', 7800.00, 7800.00, '                   BR-CM5', '1', '2026-01-01', '2027-12-31', 10, 5, 2, 10)
 INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1, IDARTICULOPROVEEDOR, IdMoneda, Dto7, Rec1, Rec2) VALUES ('                     3004', '   9', 'C', 9650.00, 9650.00, '                   BR-PU8', '1', 3, 4, 1.5)
+
+-- ---- Paying the sample sale every way the totals window offers ---------------
+-- The cashier's discount: up to 10 %.
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('MaxDto', '10', '', 'SI', 'VENTAS')
+-- The chart's levels (two digits each, "1.1.10" is 1. 1. 10) and the title the
+-- bank accounts (and those of deferred cheques) hang from: the own cheques'
+-- accounts are found by their bank.
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('Digitos_Capitulo', '2', '', 'SI', 'CONTABILIDAD')
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('Digitos_SubCapitulo', '2', '', 'SI', 'CONTABILIDAD')
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('Digitos_Rubro', '2', '', 'SI', 'CONTABILIDAD')
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('TituloBancos', '1.1.', '', 'SI', 'CONTABILIDAD')
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('TituloBancosDiferido', '1.1.', '', 'SI', 'CONTABILIDAD')
+-- The rate in force before the December ones: a rate is read as the latest
+-- on or before the day, so any day of a run finds one.
+INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2, moneda3) VALUES ('2000-01-03 09:00:00', 1, 1180.50, 1365.00)
+-- The company's current account at Nuevo Banco de Santa Fe, from which its
+-- own cheques are drawn (chequebook series A, 1 to 500), and the account of
+-- its deferred cheques; a card that asks for the card's data and has no
+-- instalment plans; the VAT retentions a customer withholds.
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, TipoVista) VALUES ('1.1.10', 'Nuevo Banco de Santa Fe cta. cte.', 'BS', 'CH', '1', 'BC')
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, Moneda) VALUES ('1.1.11', 'Nuevo Banco de Santa Fe diferidos', 'BD', '1')
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda, NoPideDatosTarjeta) VALUES ('1.1.07', 'Tarjeta Naranja', 'TN', 'TJ', '1', 0)
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, Moneda) VALUES ('1.1.20', 'Retenciones de IVA sufridas', 'RI', 'RI', '1')
+-- Every payment means of the window for the cashiers.
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.02', 'CAJAS')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.07', 'CAJAS')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.08', 'CAJAS')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.10', 'CAJAS')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.20', 'CAJAS')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.02', 'CAJERO1')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.07', 'CAJERO1')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.08', 'CAJERO1')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.10', 'CAJERO1')
+INSERT INTO MA_CUENTAS_USUARIOS (Cuenta, GrupoUser) VALUES ('1.1.20', 'CAJERO1')
+-- A supplier's invoice not yet totalled: ten tape measures at the list's cost
+-- and the gross-income perception; the perceptions button shows on it.
+INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, PROVEEDOR, IMPORTE, ESTADO, USUARIO, IdPercepcionIB) VALUES ('001200004711A', 'FA', 'A', 12, '00004711', '2026-12-12 11:40:00', NULL, 'P001', NULL, 'P', 'CAJERO1', '   2')
+INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, Importe, TasaIVA) VALUES ('001200004711A', 2, 1, '                     3001', '10', 7800.00, 21)
 
 COMMIT TRANSACTION

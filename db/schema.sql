@@ -543,7 +543,8 @@ SELECT CODIGO, DESCRIPCION, LETRA, Fiscal, TALONARIO, UNEGOCIO, Letras, Modifica
 FROM TA_CPTE
 
 -- Stored vouchers: IDCOMPROBANTE is the branch (4), the number (8) and the
--- letter (1) written one after the other; NUMERO is the 8-digit text.
+-- letter (1) written one after the other; NUMERO is the 8-digit text. A
+-- supplier's voucher (a purchase) names the supplier in PROVEEDOR.
 CREATE TABLE C_MV_CPTE (
   idcomprobante varchar(13) NULL,
   TC varchar(4) NOT NULL,
@@ -556,7 +557,8 @@ CREATE TABLE C_MV_CPTE (
   ESTADO varchar(2) NULL,
   USUARIO varchar(50) NULL,
   IdPercepcionIVA varchar(4) NULL,
-  IdPercepcionIB varchar(4) NULL
+  IdPercepcionIB varchar(4) NULL,
+  PROVEEDOR varchar(20) NULL
 )
 
 CREATE VIEW V_MV_CPTE AS SELECT * FROM C_MV_CPTE

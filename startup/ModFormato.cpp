@@ -44,16 +44,23 @@ QString Escribe(Currency valor, int n, bool separaMiles)
     return r;
 }
 
-} // namespace
-
-QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
+// The decimals a code of FmtMoneda stands for (not DecimalesSinCambio).
+int DecimalesDelCodigo(int Decimales)
 {
-    if (Decimales == DecimalesSinCambio)
-        return Importe;
     int n = Decimales;
     if (Decimales == DecimalesConfigurados) {
-        const double v = vb::Val(gCantidadDecimales);
-        n = (std::isfinite(v) && std::fabs(v) < 1000) ? int(vb::Round(v, 0)) : 0;
+        // Read once per text of the setting: the totals call this several
+        // times per document, and reading the number costs more than the rest.
+        thread_local QString leido;
+        thread_local int decimales = 0;
+        thread_local bool hay = false;
+        if (!hay || gCantidadDecimales != leido) {
+            const double v = vb::Val(gCantidadDecimales);
+            decimales = (std::isfinite(v) && std::fabs(v) < 1000) ? int(vb::Round(v, 0)) : 0;
+            leido = gCantidadDecimales;
+            hay = true;
+        }
+        n = decimales;
     }
     if (n == 0)
         n = DigitosMoneda();
@@ -61,10 +68,28 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
         n = 0;
     if (n < 0)
         throw VBError(5, VBError::RuntimeText(5), QStringLiteral("FmtMoneda"));
+    return n;
+}
+
+} // namespace
+
+QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
+{
+    if (Decimales == DecimalesSinCambio)
+        return Importe;
+    const int n = DecimalesDelCodigo(Decimales);
     Currency valor = gUtil().ValorMoneda(Importe);
     if (n < 4)
         valor = valor.rounded(n);
     return Escribe(valor, n, SeparaMiles);
+}
+
+Currency RedondeaMoneda(Currency Importe, int Decimales)
+{
+    if (Decimales == DecimalesSinCambio)
+        return Importe;
+    const int n = DecimalesDelCodigo(Decimales);
+    return n < 4 ? Importe.rounded(n) : Importe;
 }
 
 namespace {

@@ -14,6 +14,12 @@ constexpr int DecimalesNinguno = -2;      // no decimals
 // raises VBError 5.
 QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles);
 
+// The amount FmtMoneda writes for Importe with the decimals the code asks
+// for, as an amount: what reading back FmtMoneda(CStr(Importe), Decimales,
+// false) gives, without writing and reading the text.
+class Currency;
+Currency RedondeaMoneda(Currency Importe, int Decimales);
+
 // Minutes of an hour text ("1:30" gives 90, "25:10" 1510, "2" 120). With
 // ComoTexto false a valid time of day is read as one, and an empty Hora takes
 // Horas * 60 + Minutos.

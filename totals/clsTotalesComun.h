@@ -58,7 +58,7 @@ inline double Minutos(const QString& texto)
 inline QString Texto(Currency c) { return vb::CStr(c); }
 inline QString Texto(double x) { return vb::CStr(x); }
 inline QString Fmt(Currency c, int decimales) { return FmtMoneda(Texto(c), decimales, false); }
-inline Currency Redondea(Currency c, int decimales) { return VM(Fmt(c, decimales)); }
+inline Currency Redondea(Currency c, int decimales) { return RedondeaMoneda(c, decimales); }
 inline bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The text without the blanks around it (blanks only, as Trim), without a copy.

@@ -64,15 +64,21 @@ bool CargaVenta::Cargar(const QString& idComprobante, clsTotales& t, Venta& vent
     venta.sucursal = vb::Format(vb::Val(Texto(rs, "SUCURSAL")), QStringLiteral("0000"));
     venta.numero = vb::Trim(Texto(rs, "NUMERO"));
     venta.cliente = vb::Trim(Texto(rs, "CLIENTE"));
+    venta.proveedor = vb::Trim(Texto(rs, "PROVEEDOR"));
     venta.idPercepcionIVA = Texto(rs, "IdPercepcionIVA");
     venta.idPercepcionIB = Texto(rs, "IdPercepcionIB");
     const QString fecha = Texto(rs, "FECHA");
     db.CierraRecordset(rs);
-    venta.condicionIVA = vb::Trim(
-        db.DatosTabla(QStringLiteral("MA_CLIENTES"), venta.cliente, QStringLiteral("CONDIVA"), QStringLiteral("CODIGO"))
-            .toString());
+    if (venta.proveedor.isEmpty())
+        venta.condicionIVA = vb::Trim(db.DatosTabla(QStringLiteral("MA_CLIENTES"), venta.cliente,
+                                                    QStringLiteral("CONDIVA"), QStringLiteral("CODIGO"))
+                                          .toString());
 
+    // A purchase keeps the configured VAT rates whatever the company's
+    // condition: the engine is told before it reads them.
+    t.mEsProveedores = !venta.proveedor.isEmpty();
     t.Inicializa();
+    t.mProveedor = venta.proveedor;
     t.apTC = venta.tc;
     t.apCpte = venta.sucursal + QStringLiteral("-") + venta.numero;
     t.mTc = venta.tc;
@@ -135,8 +141,9 @@ void CargaVenta::Totaliza(clsTotales& t, const Venta& venta, bool muestra)
     FrmMvVentas& ventas = FrmMvVentas::Instancia();
     bool totalManual = false;
     t.Totalizar(&ventas.MSFlexGrid1, &ventas.MSFlexGrid2, &ventas.MSFlexGrid3, venta.condicionIVA, venta.letra,
-                false, false, false, muestra, QStringLiteral("NOENVIADO"), QString(), false, venta.idPercepcionIB,
-                venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
+                false, false, false, muestra,
+                venta.proveedor.isEmpty() ? QStringLiteral("NOENVIADO") : venta.proveedor, QString(), false,
+                venta.idPercepcionIB, venta.idPercepcionIVA, &totalManual, QString(), venta.sucursal, false);
 }
 
 QStringList CargaVenta::Resumen(clsTotales& t)

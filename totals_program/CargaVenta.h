@@ -1,8 +1,9 @@
 #pragma once
-// A stored sale put back into the sales window's grids, line by line as the
-// sales program enters it (each line's derived cells computed by the totals
-// engine as the line is "typed"), then totalled through the totals window;
-// and a plain summary of what the engine holds afterwards.
+// A stored sale (or a supplier's voucher, a purchase) put back into the
+// sales window's grids, line by line as the sales program enters it (each
+// line's derived cells computed by the totals engine as the line is
+// "typed"), then totalled through the totals window; and a plain summary of
+// what the engine holds afterwards.
 //
 //   clsTotales t;
 //   CargaVenta::Venta venta;
@@ -25,6 +26,7 @@ public:
         QString sucursal;
         QString numero;
         QString cliente;
+        QString proveedor;      // a purchase: the supplier whose voucher it is
         QString condicionIVA;   // the customer's
         QString idPercepcionIVA;
         QString idPercepcionIB;

@@ -1,9 +1,10 @@
-// morvane-totales: totals a stored sale of the company through the totals
-// window "Totales", as the sales programs of the suite do, and prints what
-// the totals engine holds afterwards.
+// morvane-totales: totals a stored sale of the company (or a supplier's
+// voucher, as a purchase) through the totals window "Totales", as the sales
+// programs of the suite do, and prints what the totals engine holds afterwards.
 //
 //   morvane-totales "@server=LOCAL; @dbname=EMPRESA; @usuario=CAJERO1; @Password= ; @UsuarioLogeado=CAJERO1;"
-//   morvane-totales "...; @Comprobante=000300000389A;"     (the sample's sale by default)
+//   morvane-totales "...; @Comprobante=000300000389A;"     (the sample's sale by default;
+//                                                         001200004711A is its purchase)
 //
 // Exit status: 0 after totalling, 1 when the sale is not in the database (and
 // the connection object's own status when the database cannot be opened).

@@ -283,6 +283,17 @@ void Column::reserve(std::size_t n)
     }
 }
 
+void Column::shrink()
+{
+    nulls.shrink_to_fit();
+    ints.shrink_to_fit();
+    reals.shrink_to_fit();
+    ids.shrink_to_fit();
+    ends.shrink_to_fit();
+    text.shrink_to_fit();
+    variants.shrink_to_fit();
+}
+
 void Column::fillNulls(std::size_t n)
 {
     nulls.assign(n, 1);
@@ -431,13 +442,14 @@ QVariant Column::value(std::size_t row) const
         return QVariant(reals[row]);
     case Storage::Text: {
         if (interned) return QVariant(dict[ids[row]]);
-        const std::uint32_t b = row ? ends[row - 1] : 0;
-        const std::string_view bytes(text.data() + b, std::size_t(ends[row] - b));
-        if (!hasLastText || bytes != lastUtf8) {
+        const std::uint32_t b = row ? ends[row - 1] : 0, e = ends[row];
+        const std::string_view bytes(text.data() + b, std::size_t(e - b));
+        if (!hasLastText || bytes != std::string_view(text.data() + lastBegin, std::size_t(lastEnd - lastBegin))) {
             lastText = TextFromUtf8(bytes.data(), qsizetype(bytes.size()));
-            lastUtf8.assign(bytes);
             hasLastText = true;
         }
+        lastBegin = b;
+        lastEnd = e;
         return QVariant(lastText);
     }
     case Storage::Money:

@@ -53,16 +53,18 @@ struct Column {
     std::vector<std::uint32_t> ends;   // Text: end offset of each row in text
     std::vector<QVariant> variants;    // Variant
     std::vector<std::uint8_t> nulls;   // 1 = NULL, one per row
-    // Reading back: the text of the buffer last decoded by value(), kept so
-    // that the same text on the next rows (the lines of one voucher share
-    // their detail) is handed out again by reference count instead of
-    // being decoded into a new string.  Compared by content, so it never
-    // goes stale whatever happens to the rows.
-    mutable std::string lastUtf8;
+    // Reading back: the text last decoded by value() and where its bytes
+    // lie in the buffer, kept so that the same text on the next rows (the
+    // lines of one voucher share their detail) is handed out again by
+    // reference count instead of being decoded into a new string.  The
+    // buffer is only ever appended to, so those bytes never change, and a
+    // row is compared with them by content.
     mutable QString lastText;
+    mutable std::uint32_t lastBegin = 0, lastEnd = 0;
     mutable bool hasLastText = false;
 
     void reserve(std::size_t rows);
+    void shrink();   // gives back room reserved beyond the rows held
     std::size_t size() const { return nulls.size(); }
 
     // The appends run once per field of every row read: the common case

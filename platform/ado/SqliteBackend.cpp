@@ -564,6 +564,22 @@ Error SqliteBackend::lastError() const
 
 void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
+// The write-ahead log would take a write to a database file deleted or moved
+// while in use, and the change would go with the log: such a write fails
+// before it starts.
+bool SqliteBackend::Moved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+void SqliteBackend::RaiseMoved(Errors& errors) const
+{
+    Error e = MapError(SQLITE_READONLY_DBMOVED, QStringLiteral("attempt to write a readonly database"), m_path);
+    if (m_jet) e.Source = kJetSource;
+    RaiseProviderError(errors, std::move(e));
+}
+
 void SqliteBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_db)
@@ -651,31 +667,49 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     sqlite3_extended_result_codes(be->m_db, 1);
     sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
     RegisterTsql(be->m_db);
-    // Check that this is a database before reporting success; then the
-    // server's catalogue views that schema tests of the program read.
+    // Write-ahead log, each commit synced once to it before it returns: as
+    // durable as the rollback journal, which costs four syncs per commit.
+    // The mode stays in the file; a file another program holds locked (or
+    // read-only) keeps its journal until a later opening.
+    sqlite3_exec(be->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // Check that this is a database before reporting success.
     char* msg = nullptr;
-    if (sqlite3_exec(be->m_db,
-                     "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;"
-                     "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
-                     " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
-                     " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
-                     " ELSE 'K' END AS type FROM main.sqlite_master;"
-                     "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
-                     " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
-                     " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
-                     " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
-                     "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
-                     " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
-                     " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
-                     " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
-                     " FROM main.sqlite_master m, pragma_table_info(m.name) p"
-                     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+    if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;",
                      nullptr, nullptr, &msg)
         != SQLITE_OK) {
         sqlite3_free(msg);
         be->fail(errors);
     }
     return be;
+}
+
+// The server's catalogue views that schema tests of the program read, made
+// the first time a statement names one: most sessions never do, and making
+// them costs a good part of an opening.
+bool SqliteBackend::MakeCatalogueViews(const QString& sql)
+{
+    if (m_catalogue) return false;
+    if (!sql.contains(QLatin1String("sysobjects"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive))
+        return false;
+    m_catalogue = true;
+    return sqlite3_exec(m_db,
+                        "CREATE TEMP VIEW sysobjects AS SELECT name, rowid AS id,"
+                        " CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR' ELSE 'K' END"
+                        " AS xtype, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'trigger' THEN 'TR'"
+                        " ELSE 'K' END AS type FROM main.sqlite_master;"
+                        "CREATE TEMP VIEW INFORMATION_SCHEMA_TABLES AS SELECT NULL AS TABLE_CATALOG,"
+                        " 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME,"
+                        " CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END AS TABLE_TYPE"
+                        " FROM main.sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%';"
+                        "CREATE TEMP VIEW INFORMATION_SCHEMA_COLUMNS AS SELECT NULL AS TABLE_CATALOG,"
+                        " 'dbo' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,"
+                        " p.cid + 1 AS ORDINAL_POSITION, p.type AS DATA_TYPE,"
+                        " CASE p.\"notnull\" WHEN 0 THEN 'YES' ELSE 'NO' END AS IS_NULLABLE"
+                        " FROM main.sqlite_master m, pragma_table_info(m.name) p"
+                        " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite%';",
+                        nullptr, nullptr, nullptr)
+           == SQLITE_OK;
 }
 
 SqliteBackend::~SqliteBackend() { Close(); }
@@ -690,6 +724,7 @@ void SqliteBackend::SetCommandTimeout(long seconds)
 
 void SqliteBackend::Close()
 {
+    forgetCompiled();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -708,37 +743,57 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     other->m_db = nullptr;
     m_path = other->m_path;
     m_database = name;
+    m_catalogue = false;   // temporary views go with the handle
+    m_translated.clear();   // the rewrite names this database
 }
 
 // ---------------------------------------------------------------- reading
 
-std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcOut)
+void SqliteBackend::Describe(sqlite3_stmt* st, Shape& shape)
 {
-    auto d = std::make_unique<RecordsetData>();
     const int n = sqlite3_column_count(st);
-    d->columns.resize(std::size_t(n));
-    std::vector<char> pending(std::size_t(n), 0);
+    shape.info.assign(std::size_t(n), {});
+    shape.storage.assign(std::size_t(n), Storage::Variant);
+    shape.pending.assign(std::size_t(n), 0);
+    shape.rows = 0;
+    shape.textBytes.assign(std::size_t(n), 0);
     // A column named by the query keeps the query's spelling, as on the server.
     const std::vector<QString> spelling = detail::SelectListNames(QString::fromUtf8(sqlite3_sql(st)), n);
     for (int c = 0; c < n; ++c) {
-        Column& col = d->columns[std::size_t(c)];
-        col.info.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        detail::ColumnInfo& info = shape.info[std::size_t(c)];
+        info.name = QString::fromUtf8(sqlite3_column_name(st, c));
         if (const QString& s = spelling[std::size_t(c)];
-            !s.isEmpty() && s != col.info.name && s.compare(col.info.name, Qt::CaseInsensitive) == 0)
-            col.info.name = s;
+            !s.isEmpty() && s != info.name && s.compare(info.name, Qt::CaseInsensitive) == 0)
+            info.name = s;
         const char* decl = sqlite3_column_decltype(st, c);
         const DeclType t = FromDecl(decl);
-        col.info.type = t.type;
-        col.info.definedSize = t.size;
-        col.info.precision = t.precision;
-        col.info.scale = t.scale;
-        col.storage = t.storage;
-        if (!decl || !*decl) pending[std::size_t(c)] = 1;
-        if (const char* tn = sqlite3_column_table_name(st, c)) col.info.baseTable = QString::fromUtf8(tn);
-        if (const char* cn = sqlite3_column_origin_name(st, c)) col.info.baseColumn = QString::fromUtf8(cn);
+        info.type = t.type;
+        info.definedSize = t.size;
+        info.precision = t.precision;
+        info.scale = t.scale;
+        shape.storage[std::size_t(c)] = t.storage;
+        if (!decl || !*decl) shape.pending[std::size_t(c)] = 1;
+        if (const char* tn = sqlite3_column_table_name(st, c)) info.baseTable = QString::fromUtf8(tn);
+        if (const char* cn = sqlite3_column_origin_name(st, c)) info.baseColumn = QString::fromUtf8(cn);
     }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+}
+
+std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut)
+{
+    auto d = std::make_unique<RecordsetData>();
+    const int n = int(shape.info.size());
+    d->columns.resize(std::size_t(n));
+    for (int c = 0; c < n; ++c) {
+        Column& col = d->columns[std::size_t(c)];
+        col.info = shape.info[std::size_t(c)];
+        col.storage = shape.storage[std::size_t(c)];
+        if (shape.rows > 0 && !shape.pending[std::size_t(c)]) {
+            col.reserve(shape.rows);
+            col.text.reserve(shape.textBytes[std::size_t(c)]);
+        }
+    }
+    std::vector<char> pending = shape.pending;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int c = 0; c < n; ++c) {
             Column& col = d->columns[std::size_t(c)];
             // One look-up of the field, then its type, text and length from
@@ -803,16 +858,75 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadAll(sqlite3_stmt* st, int* rcO
     }
     for (int c = 0; c < n; ++c)
         if (pending[std::size_t(c)]) d->columns[std::size_t(c)].info.definedSize = 4000;
+    // Far fewer rows than last time: the room kept for them goes back.
+    if (shape.rows > 1024 && d->rows < shape.rows / 2)
+        for (Column& col : d->columns) col.shrink();
     *rcOut = rc;
     return d;
 }
 
+void SqliteBackend::Remember(Shape& shape, const RecordsetData& d)
+{
+    shape.rows = d.rows;
+    for (std::size_t c = 0; c < d.columns.size() && c < shape.textBytes.size(); ++c)
+        shape.textBytes[c] = d.columns[c].text.size();
+}
+
+bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& errors)
+{
+    const auto it = m_compiled.find(sql);
+    if (it == m_compiled.end()) return false;
+    Compiled& c = it.value();
+    c.used = ++m_uses;
+    int rc = sqlite3_step(c.st);
+    // A schema change since the last run recompiled it: its columns may differ.
+    if (const int n = sqlite3_stmt_status(c.st, SQLITE_STMTSTATUS_REPREPARE, 0); n != c.reprepares) {
+        Describe(c.st, c.shape);
+        c.reprepares = n;
+    }
+    std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc);
+    if (rc != SQLITE_DONE) {
+        Error e = lastError();
+        sqlite3_reset(c.st);
+        RaiseProviderError(errors, std::move(e));
+    }
+    Remember(c.shape, *rows);
+    // Reset at once: a statement left open would keep the read going and
+    // hold the database's read lock.
+    sqlite3_reset(c.st);
+    result.rows = std::move(rows);
+    return true;
+}
+
+void SqliteBackend::keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& shape)
+{
+    if (m_compiled.size() >= kMaxCompiled) {
+        auto oldest = m_compiled.begin();
+        for (auto it = m_compiled.begin(); it != m_compiled.end(); ++it)
+            if (it->used < oldest->used) oldest = it;
+        sqlite3_finalize(oldest->st);
+        m_compiled.erase(oldest);
+    }
+    sqlite3_reset(st);
+    m_compiled.insert(sql, Compiled{st, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), std::move(shape),
+                                    ++m_uses});
+}
+
+void SqliteBackend::forgetCompiled()
+{
+    for (const Compiled& c : std::as_const(m_compiled)) sqlite3_finalize(c.st);
+    m_compiled.clear();
+}
+
 long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
 {
+    if (runCompiled(sql, result, errors)) return -1;
+    MakeCatalogueViews(sql);
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     long affected = -1;
+    bool first = true;   // no statement of the text has run yet
     while (p < end) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
@@ -824,9 +938,26 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
         if (!st) continue;   // blanks or a comment
         int rc;
         if (sqlite3_column_count(st) > 0) {
-            std::unique_ptr<RecordsetData> rows = ReadAll(st, &rc);
-            if (rc == SQLITE_DONE) result.rows = std::move(rows);
+            Shape shape;
+            Describe(st, shape);
+            std::unique_ptr<RecordsetData> rows = ReadRows(st, shape, sqlite3_step(st), &rc);
+            if (rc == SQLITE_DONE) {
+                Remember(shape, *rows);
+                result.rows = std::move(rows);
+                // A query that is the whole text is kept for the next call.
+                const bool whole = first && std::all_of(p, end, [](char ch) {
+                    return ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == ';';
+                });
+                if (whole && sqlite3_stmt_readonly(st)) {
+                    keepCompiled(sql, st, std::move(shape));
+                    break;
+                }
+            }
         } else {
+            if (!sqlite3_stmt_readonly(st) && Moved()) {
+                sqlite3_finalize(st);
+                RaiseMoved(errors);
+            }
             rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) rc = sqlite3_step(st);
             if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
@@ -843,6 +974,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
             RaiseProviderError(errors, std::move(e));
         }
         sqlite3_finalize(st);
+        first = false;
     }
     return affected;
 }
@@ -851,8 +983,14 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
-    RunStatements(Translate(sql, RewriteOptions(m_database), errors), result, errors,
-                  [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
+    std::shared_ptr<const std::vector<TsqlRewriter::Statement>> list = m_translated.value(sql);
+    if (!list) {
+        list = std::make_shared<const std::vector<TsqlRewriter::Statement>>(
+            Translate(sql, RewriteOptions(m_database), errors));
+        if (m_translated.size() >= kMaxTranslated) m_translated.clear();
+        m_translated.insert(sql, list);
+    }
+    RunStatements(*list, result, errors, [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
     return result;
 }
 
@@ -866,6 +1004,10 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         fail(errors);
     }
     for (qsizetype i = 0; i < params.size(); ++i) BindValue(st, int(i + 1), params[i]);
+    if (Moved()) {
+        sqlite3_finalize(st);
+        RaiseMoved(errors);
+    }
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(errors);

@@ -6,6 +6,12 @@
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/TsqlRewriter.h"
 
+#include <QHash>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -38,8 +44,6 @@ public:
 
     // Registers the collation and T-SQL functions on any SQLite handle.
     static void RegisterTsql(sqlite3* db);
-    // Reads every row of a prepared statement into column storage.
-    static std::unique_ptr<detail::RecordsetData> ReadAll(sqlite3_stmt* st, int* rc);
     // SQL Server's description of an SQLite failure.  A failure of the
     // database file itself (I/O, the file gone or moved, it cannot be opened)
     // is the engine's lost link: SQLSTATE 08S01.  `path` names the file in
@@ -48,8 +52,43 @@ public:
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
 
 private:
+    // A statement's columns as the engine describes them: what every result
+    // of the statement starts from.
+    struct Shape {
+        std::vector<detail::ColumnInfo> info;
+        std::vector<detail::Storage> storage;
+        std::vector<char> pending;   // no declared type: the first value decides
+        // The size of its last result (rows, and the text bytes of each
+        // column kept as text), so that the next one is stored at once
+        // where it fits instead of growing by copies.
+        std::size_t rows = 0;
+        std::vector<std::size_t> textBytes;
+    };
+    static void Remember(Shape& shape, const detail::RecordsetData& d);
+    // A query kept compiled between calls: the program runs the same few
+    // reads (settings, rates, perceptions) on every document, and compiling
+    // one costs more than running it.
+    struct Compiled {
+        sqlite3_stmt* st = nullptr;
+        int reprepares = 0;          // the engine recompiles it when the schema changes
+        Shape shape;
+        std::uint64_t used = 0;
+    };
+    static constexpr int kMaxCompiled = 64;
+    static constexpr int kMaxTranslated = 256;
+
+    static void Describe(sqlite3_stmt* st, Shape& shape);
+    // Reads every row of a statement whose first step gave `rc` into column storage.
+    static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut);
+    bool runCompiled(const QString& sql, Result& result, Errors& errors);
+    void keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& shape);
+    void forgetCompiled();
+
     SqliteBackend() = default;
     void checkLink(Errors& errors) const;
+    bool Moved() const;
+    bool MakeCatalogueViews(const QString& sql);
+    [[noreturn]] void RaiseMoved(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
     // The last failure of the handle, described.
     Error lastError() const;
@@ -62,6 +101,11 @@ private:
     bool m_jet = false;
     long m_timeout = 15;
     bool m_lost = false;
+    bool m_catalogue = false;    // the catalogue views are made
+    QHash<QString, Compiled> m_compiled;
+    std::uint64_t m_uses = 0;
+    // Batches as TsqlRewriter made them for this database.
+    QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;
 };
 
 } // namespace ADODB

@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace vb {
@@ -59,9 +58,9 @@ Decimal fromInvariant(const QString& text)
 Decimal fromDouble(double x)
 {
     if (!std::isfinite(x)) overflow();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", x);    // d.dddddddddddddde+XX: 15 significant digits
-    QString s = QString::fromLatin1(buf);
+    // d.dddddddddddddde+XX: 15 significant digits, always with a point (the C
+    // library's printf would follow the process's locale).
+    QString s = QString::number(x, 'e', 14);
     Decimal d;
     if (s.startsWith(u'-')) { d.negative = true; s.remove(0, 1); }
     const int e = int(s.indexOf(u'e'));
@@ -447,9 +446,7 @@ QString CStr(double x)
     const int intDigits = int(d.intPart().size());
     QString s;
     if (intDigits > 15 || (std::fabs(x) < 1e-4 && x != 0.0 && d.frac > 18)) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.14E", x);
-        QString e = QString::fromLatin1(buf);
+        QString e = QString::number(x, 'E', 14);
         const int at = int(e.indexOf(u'E'));
         QString mant = e.left(at);
         while (mant.endsWith(u'0')) mant.chop(1);

@@ -467,10 +467,12 @@ TEST_F(DB_DllTest, ALockHeldByAnotherProgramIsNotALostConnection)
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DatabaseFiles::DatabasePath(Q(kServidor), Q(kBase))).constData(),
                               &otro, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE; DELETE FROM ta_usuarios;", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Readers never wait on the write-ahead log: a write waits on the other
+    // program's write.
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE; DELETE FROM ta_usuarios;", nullptr, nullptr, nullptr), SQLITE_OK);
     auto captura = ScriptedUi::recording(ui::vbAbort);
     ADODB::RecordsetPtr rs;
-    EXPECT_NO_THROW(db.AbrirRecordset(Q("SELECT * FROM ta_usuarios"), rs));
+    EXPECT_NO_THROW(db.AbrirRecordset(Q("UPDATE ta_usuarios SET NombreCompleto = 'x'"), rs));
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
     // The object's own error box, once, with the server's text; no question

@@ -134,7 +134,7 @@ TEST_F(Muestra, SentenciasFijasDelPrograma)
     struct Caso { QString sql; long filas; };
     const Caso casos[] = {
         {QStringLiteral("Select Descripcion ,CodigoOpcional, Codigo from ma_cuentas where (MedioDePago is not null "
-                        "AND mediodepago <> '')  order by Descripcion, CodigoOpcional "), 5},
+                        "AND mediodepago <> '')  order by Descripcion, CodigoOpcional "), 8},
         {SentenciaTareas(QStringLiteral("CAJERO1"), QStringLiteral("VENTAS")), 1},
         {SentenciaTareas(QStringLiteral("ADMINISTRADOR"), QStringLiteral("DOLVENAR")), 1},
         {SentenciaBuscaEnTabla(QStringLiteral("MA_POSICIONES"), QStringLiteral("A01"), QStringLiteral("IDPOSICION"), 8, {}), 1},
@@ -145,7 +145,7 @@ TEST_F(Muestra, SentenciasFijasDelPrograma)
         {QStringLiteral("select  getDate() as fecha"), 1},
         {QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'TopConsArt'"), 1},
         {QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = 'CAJERO1'"), 1},
-        {QStringLiteral("select * from ma_cuentas_usuarios where grupouser = 'CAJERO1'"), 3},
+        {QStringLiteral("select * from ma_cuentas_usuarios where grupouser = 'CAJERO1'"), 8},
         {QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "
                         "IDARTICULOPROVEEDOR = '") + gUtil().AjustaTexto(QStringLiteral("BR-CM5"), 25)
              + QStringLiteral("' and IDLISTA = '9' AND TIPOLISTA = 'C'"), 1},
@@ -289,11 +289,14 @@ TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
         EXPECT_FALSE(vb::Trim(gUtil().TextoCampo(rs->Fields()[QStringLiteral("MedioDePago")])).isEmpty()) << c.entrada;
         gDB().CierraRecordset(rs);
     }
-    // The cashier's own accounts: cash and cards, not the dollars' drawer.
+    // The cashier's own accounts: every payment means of the window, not the
+    // customers' account.
     QString efectivo = QStringLiteral("EF");
     EXPECT_TRUE(CuentaHabilitada(efectivo));
     QString dolares = QStringLiteral("US");
-    EXPECT_FALSE(CuentaHabilitada(dolares));
+    EXPECT_TRUE(CuentaHabilitada(dolares));
+    QString deudores = QStringLiteral("DV");
+    EXPECT_FALSE(CuentaHabilitada(deudores));
     // The restricted lookup's statement, as the payment-means picker runs it.
     long filas = 0;
     EXPECT_TRUE(Abre(QStringLiteral(
@@ -302,7 +305,7 @@ TEST_F(Muestra, CuentasYMediosDePagoDelCajero)
         "dbo.MA_CUENTAS ON dbo.MA_CUENTAS_USUARIOS.Cuenta = dbo.MA_CUENTAS.CODIGO WHERE  (dbo.MA_CUENTAS.MedioDePago <> "
         "N'' AND NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND     (dbo.MA_CUENTAS_USUARIOS.GrupoUser = 'CAJERO1')"),
                      &filas));
-    EXPECT_EQ(filas, 3);
+    EXPECT_EQ(filas, 8);
     EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }
 
@@ -330,16 +333,13 @@ TEST_F(Muestra, ReglasDeCuentasSobreLaMuestra)
                                               QStringLiteral("X"), referencia));
     EXPECT_EQ(referencia, QStringLiteral("00 - 000000"));
 
-    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('TituloBancos', '1.1.')"));
-    for (const char* clave : {"Digitos_Capitulo", "Digitos_SubCapitulo", "Digitos_Rubro"})
-        gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('") + Q(clave)
-                              + QStringLiteral("', '2')"));
+    // The sample's chart: two digits a level, the banks under "1.1.".
     EXPECT_EQ(ast::ObtenerCuentaBanco(QStringLiteral("330")), QStringLiteral("1.1.10"));
     EXPECT_EQ(ast::ObtenerBancoDeCuenta(QStringLiteral("1.1.11")), QStringLiteral(" 330"));
     EXPECT_TRUE(ast::ValidarNumeroChequera(QStringLiteral("330"), QStringLiteral("A"), 120, true));
     EXPECT_FALSE(ast::ExisteChequeFirmado(QStringLiteral("1.1.11"), QStringLiteral("120")));
     ADODB::RecordsetPtr cheque;
-    ASSERT_TRUE(ast::BuscarChequeEnCartera(QStringLiteral("330"), QStringLiteral("40012345"), cheque, {}));
+    ASSERT_TRUE(ast::BuscarChequeEnCartera(QStringLiteral("330"), QStringLiteral("B-40012345"), cheque, {}));
     EXPECT_EQ(gUtil().TextoCampo(cheque->Fields()["Clearing"]), QStringLiteral("48"));
     gDB().CierraRecordset(cheque);
 
@@ -351,7 +351,7 @@ TEST_F(Muestra, ReglasDeCuentasSobreLaMuestra)
     QString cuenta;
     EXPECT_FALSE(ast::ValidarCuentaBanco(QStringLiteral("CH"), cuenta, {}, descripcion));
     QString display, codigos;
-    EXPECT_EQ(ast::ListarCuentasMedioDePago(display, codigos), QStringLiteral(" , CH , EF , TC , TD , US"));
+    EXPECT_EQ(ast::ListarCuentasMedioDePago(display, codigos), QStringLiteral(" , BS , CH , EF , RI , TC , TD , TN , US"));
     EXPECT_GT(enviadas.size(), 20);
     EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();
 }

@@ -1,6 +1,9 @@
 // The start-up script as the README shows it: the command text with its
 // password is not left readable in the process list, the printer simulator
-// ends with the program, and a printer port already taken stops the run.
+// ends with the program, a printer port already taken stops the run before
+// anything is built, and `scripts/run totales` opens the totals window on the
+// sample with the text given, in the Argentine locale on a C session and with
+// a private runtime folder.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +101,32 @@ protected:
         script.start(QStringLiteral(MORVANE_SOURCE_DIR "/scripts/run"), argumentos);
         ASSERT_TRUE(script.waitForStarted(10000));
     }
+    // The program below the script whose executable is `ruta`, once started
+    // (0 when the script ends first or it does not start in time).
+    qint64 Programa(const QString& ruta)
+    {
+        const QString exe = QFileInfo(ruta).canonicalFilePath();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 240000 && script.state() == QProcess::Running) {
+            for (qint64 p : Descendientes(script.processId()))
+                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(p)).canonicalFilePath() == exe) return p;
+            QThread::msleep(50);
+        }
+        return 0;
+    }
+    // One variable of a process's environment; a null text when it has none.
+    static QString Variable(qint64 pid, const QByteArray& nombre)
+    {
+        for (const QByteArray& v : Lee(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0'))
+            if (v.startsWith(nombre + '=')) return QString::fromUtf8(v.mid(nombre.size() + 1));
+        return QString();
+    }
+    // Only XDG_DATA_HOME says where the program's folders go.
+    void SoloXdg()
+    {
+        for (const char* v : {"MORVANE_HOME", "MORVANE_DRIVE_C", "MORVANE_DATA"}) env.remove(QString::fromLatin1(v));
+    }
     QTemporaryDir dir;
     QProcessEnvironment env;
     QProcess script;
@@ -171,6 +202,79 @@ TEST_F(ScriptRun, APrinterPortAlreadyTakenStopsTheRun)
         << salida.toStdString();
     EXPECT_FALSE(salida.contains(QStringLiteral("impresora simulada")));
     EXPECT_EQ(Lee(dir.filePath("home/Printers.Fis")), registro);
+}
+
+// The port is the first thing looked at: a build folder that cannot even be
+// made is never reached.
+TEST_F(ScriptRun, ThePrinterPortIsCheckedBeforeBuilding)
+{
+    QTcpServer otro;
+    ASSERT_TRUE(otro.listen(QHostAddress::LocalHost, 0));
+    QFile archivo(dir.filePath("archivo"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    env.insert(QStringLiteral("MORVANE_BUILD_DIR"), dir.filePath("archivo/build"));
+    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(otro.serverPort()));
+    Arrancar({});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(script.readAll());
+    EXPECT_NE(script.exitCode(), 0);
+    EXPECT_TRUE(salida.contains(QStringLiteral("el puerto %1 de 127.0.0.1 ya está en uso").arg(otro.serverPort())))
+        << salida.toStdString();
+}
+
+// `scripts/run totales` with more of the command text: the sample is created
+// where XDG_DATA_HOME says, the text reaches morvane-totales after the
+// sample's connection, and no printer is needed (its port may be taken).
+TEST_F(ScriptRun, TotalesPassesTheTextOnToTheSample)
+{
+    SoloXdg();
+    QTcpServer otro;
+    ASSERT_TRUE(otro.listen(QHostAddress::LocalHost, 0));
+    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(otro.serverPort()));
+    Arrancar({QStringLiteral("totales"), QStringLiteral("@Comprobante=000300009999A;")});
+    ASSERT_TRUE(script.waitForFinished(240000));
+    const QString salida = QString::fromUtf8(script.readAll());
+    EXPECT_EQ(script.exitCode(), 1) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("El comprobante 000300009999A no está en la base.")))
+        << salida.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("xdg/morvane/servers/LOCAL/EMPRESA.sqlite")));
+}
+
+// The window opened on the sample's sale: the program runs in the Argentine
+// locale when the session's is C (an explicit other one is kept), in a
+// runtime folder of its own that goes with it, in the XDG data folders.
+TEST_F(ScriptRun, TotalesOpensTheSampleInTheArgentineLocale)
+{
+    SoloXdg();
+    const struct {
+        const char* variable;
+        const char* valor;
+        const char* esperado;
+    } casos[] = {{"LANG", "C", "es_AR.UTF-8"},
+                 {"LC_ALL", "C.UTF-8", "es_AR.UTF-8"},
+                 {"LANG", "POSIX", "es_AR.UTF-8"},
+                 {"LANG", "en_US.UTF-8", "en_US.UTF-8"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.valor);
+        for (const char* v : {"LANG", "LC_ALL", "XDG_RUNTIME_DIR"}) env.remove(QString::fromLatin1(v));
+        env.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.valor));
+        Arrancar({QStringLiteral("totales")});
+        const qint64 programa = Programa(QStringLiteral(MORVANE_TEST_BUILD_DIR "/totals_program/morvane-totales"));
+        ASSERT_NE(programa, 0) << script.readAll().constData();
+        EXPECT_EQ(Variable(programa, c.variable), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(Variable(programa, "MORVANE_HOME"), dir.filePath("xdg/morvane/programa"));
+        EXPECT_TRUE(Lee(QStringLiteral("/proc/%1/cmdline").arg(programa)).contains("@dbname=EMPRESA"));
+        const QString runtime = Variable(programa, "XDG_RUNTIME_DIR");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(runtime).constData(), &st), 0) << runtime.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::getuid());
+
+        ::kill(pid_t(programa), SIGTERM);
+        ASSERT_TRUE(script.waitForFinished(60000));
+        EXPECT_FALSE(QFileInfo::exists(runtime));
+    }
 }
 
 } // namespace

@@ -324,20 +324,11 @@ TEST_F(PlanCuentas, CadaSentenciaQueFallaSeInformaUnaVez)
     };
     for (const auto& [nombre, regla] : reglas) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message() << nombre << ", respuesta " << respuesta << ", sentencia " << n);
-                auto pantalla = ScriptedUi::recording(respuesta);
-                FallaSentencia falla(gDB().gCnn(), n);
-                // The rules hand their failures to the caller, which tells them.
+            SCOPED_TRACE(nombre);
+            // The rules hand their failures to the caller, which tells them.
+            CadaSentenciaFallaConUnaCaja(gDB().gCnn(), respuesta, [&regla] {
                 OnError::Run(QStringLiteral("Llamador"), ManejoDeErroresRutina, {regla});
-                if (!falla.fallo()) {
-                    EXPECT_GT(n, 1);
-                    EXPECT_TRUE(pantalla.boxes().empty()) << pantalla.boxLines().join(u'\n').toStdString();
-                    break;
-                }
-                EXPECT_EQ(pantalla.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
-                                                       << pantalla.boxLines().join(u'\n').toStdString();
-            }
+            });
         }
     }
 }

@@ -338,25 +338,23 @@ TEST_F(Numeracion, CadaSentenciaQueFallaSeInformaUnaVez)
     Sustituto usuario(gUsuarioLogeado, QStringLiteral("CAJERO"));
     for (const char* tipo : {"FC", "VJ", "CBFP", "OC", "RC"}) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message() << tipo << ", respuesta " << respuesta << ", sentencia " << n);
-                auto pantalla = ScriptedUi::recording(respuesta);
-                FallaSentencia falla(gDB().gCnn(), n);
-                QString t = Q(tipo), sucursal, numero, letra;
-                bool modifica = false;
-                ast::Obtener_Nro_Comprobante(t, sucursal, numero, letra, modifica, true, {}, {}, false);
-                if (!falla.fallo()) {
-                    EXPECT_GT(n, 1);
-                    EXPECT_TRUE(pantalla.boxes().empty()) << pantalla.boxLines().join(u'\n').toStdString();
-                    break;
-                }
-                EXPECT_EQ(pantalla.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
-                                                       << pantalla.boxLines().join(u'\n').toStdString();
-                // Before a book gave it, no number.
-                if (falla.sentencia().contains(QStringLiteral("V_TA_CPTE"))
-                    || falla.sentencia().contains(QStringLiteral("'NUM_")))
-                    EXPECT_TRUE(numero.isEmpty()) << numero.toStdString();
-            }
+            SCOPED_TRACE(tipo);
+            QString sucursal, numero, letra;
+            CadaSentenciaFallaConUnaCaja(
+                gDB().gCnn(), respuesta,
+                [&] {
+                    QString t = Q(tipo);
+                    bool modifica = false;
+                    sucursal.clear(), numero.clear(), letra.clear();
+                    ast::Obtener_Nro_Comprobante(t, sucursal, numero, letra, modifica, true, {}, {}, false);
+                },
+                [&](const FallaSentencia& falla) {
+                    // Before a book gave it, no number.
+                    if (falla.sentencia().contains(QStringLiteral("V_TA_CPTE"))
+                        || falla.sentencia().contains(QStringLiteral("'NUM_"))) {
+                        EXPECT_TRUE(numero.isEmpty()) << numero.toStdString();
+                    }
+                });
         }
     }
 }

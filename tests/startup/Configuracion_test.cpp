@@ -197,28 +197,16 @@ TEST_F(Configuracion, CadaSentenciaQueFallaSeInformaUnaVez)
                                          "(SELECT Clave, Valor FROM TA_CONFIGURACION ORDER BY Clave)");
     for (const auto& [nombre, operacion] : operaciones) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message() << nombre << ", respuesta " << respuesta << ", sentencia " << n);
-                const QString antes = Valor(filas).toString();
-                auto r = ScriptedUi::recording(respuesta);
-                bool fallo = false;
-                {
-                    FallaSentencia falla(gDB().gCnn(), n);
-                    operacion();
-                    fallo = falla.fallo();
-                    if (fallo)
-                        EXPECT_EQ(r.boxes().size(), 1u) << falla.sentencia().toStdString() << "\n"
-                                                        << r.boxLines().join(QLatin1Char('\n')).toStdString();
-                }
-                if (!fallo) {
-                    EXPECT_GT(n, 1);
-                    EXPECT_TRUE(r.boxes().empty()) << r.boxLines().join(QLatin1Char('\n')).toStdString();
+            SCOPED_TRACE(nombre);
+            // A failed run writes nothing, so every run starts from these rows.
+            const QString antes = Valor(filas).toString();
+            CadaSentenciaFallaConUnaCaja(
+                gDB().gCnn(), respuesta, operacion,
+                [&](const FallaSentencia&) { EXPECT_EQ(Valor(filas).toString(), antes); },
+                [this] {
                     Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
                     Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'"));
-                    break;
-                }
-                EXPECT_EQ(Valor(filas).toString(), antes);
-            }
+                });
         }
     }
 }

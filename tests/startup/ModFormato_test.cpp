@@ -1,6 +1,10 @@
 #include "startup/ModGlobal.h"
 #include "startup/ModFormato.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/VBError.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 
 #include "platform/runtime/regional.h"
 
@@ -70,6 +74,38 @@ INSTANTIATE_TEST_SUITE_P(Casos, FmtMonedaTest, ::testing::Values(
     [](const ::testing::TestParamInfo<CasoFmt>& i) {
         return std::string(i.param.locale) == "C" ? "C_" + std::to_string(i.index) : "esAR_" + std::to_string(i.index);
     });
+
+// Rounding an amount as FmtMoneda writes it, without the text, gives what
+// reading its text back gives, under both regional forms and every code.
+TEST(RedondeaMoneda, GivesWhatFmtMonedasTextReadsBackAs)
+{
+    const char* const importes[] = {"0", "1234.5", "-1234.5", "0.125", "0.135", "2.5", "-2.5", "1.0049",
+                                    "-0.004", "922337203685477.5807", "-922337203685477.5807", "12.9999"};
+    for (const char* locale : {"es_AR", "C"})
+        for (int digitos : {0, 2})
+            for (const char* configurados : {"", "0", "1", "3", "x", "2.5"}) {
+                RegionalSettings s = Regional::fromLocale(QLocale(QString::fromLatin1(locale)));
+                s.currencyDigits = digitos;
+                RegionalGuard regional(s);
+                gCantidadDecimales = QString::fromLatin1(configurados);
+                for (const char* texto : importes)
+                    for (int codigo : {DecimalesSinCambio, DecimalesNinguno, DecimalesConfigurados, 0, 1, 2, 4, 6}) {
+                        const Currency c = Currency::fromInvariantString(QString::fromLatin1(texto));
+                        // The amount in ten-thousandths, or the error raised.
+                        const auto resultado = [](auto&& f) {
+                            try {
+                                return QString::number(f().raw());
+                            } catch (const VBError& e) {
+                                return QStringLiteral("error %1").arg(e.Number);
+                            }
+                        };
+                        EXPECT_EQ(resultado([&] { return RedondeaMoneda(c, codigo); }),
+                                  resultado([&] { return gUtil().ValorMoneda(FmtMoneda(vb::CStr(c), codigo, false)); }))
+                            << locale << " " << digitos << " [" << configurados << "] " << texto << " code " << codigo;
+                    }
+            }
+    gCantidadDecimales.clear();
+}
 
 TEST(FmtMoneda, CodeBelowMinusThreeRaises)
 {

@@ -2,11 +2,9 @@
 
 #include "totals_window/FrmMvVentas.h"
 
-namespace {
-
 // The sales window lives for the whole run: every test starts and ends with
 // its grids empty.
-void VaciaVentas()
+void BaseTotales::VaciaVentas()
 {
     FrmMvVentas& ventas = FrmMvVentas::Instancia();
     for (window::HeadlessFlexGrid* g : {&ventas.MSFlexGrid1, &ventas.MSFlexGrid2}) {
@@ -19,8 +17,6 @@ void VaciaVentas()
     otros.setRows(2);
     otros.Clear();
 }
-
-} // namespace
 
 void BaseTotales::SetUp()
 {

@@ -21,6 +21,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The sales window's grids emptied (it lives for the whole run).
+    static void VaciaVentas();
     // The program's name as the engine reads it.
     void Programa(const QString& nombre);
 

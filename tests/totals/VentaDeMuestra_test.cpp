@@ -13,28 +13,34 @@ Currency C(const char* texto) { return Currency::fromInvariantString(QString::fr
 
 using VentaDeMuestra = BaseTotales;
 
+// The same figures whatever the workstation's regional settings: an
+// Argentine one writes amounts and rates with a decimal comma.
 TEST_F(VentaDeMuestra, SeCargaYSeTotaliza)
 {
-    clsTotales t;
-    CargaVenta::Venta venta;
-    QString error;
-    ASSERT_TRUE(CargaVenta::Cargar(QStringLiteral("000300000389A"), t, venta, error)) << error.toStdString();
-    EXPECT_EQ(venta.letra, QStringLiteral("A"));
-    EXPECT_EQ(venta.sucursal, QStringLiteral("0003"));
-    EXPECT_EQ(venta.condicionIVA, QStringLiteral("RI"));
-    EXPECT_EQ(t.apTC, QStringLiteral("FA"));
-    FrmMvVentas& v = FrmMvVentas::Instancia();
-    EXPECT_EQ(v.MSFlexGrid1.Rows(), 2);
-    EXPECT_EQ(v.MSFlexGrid2.Rows(), 3);
-    EXPECT_EQ(v.MSFlexGrid3.Rows(), 1);
-    EXPECT_EQ(t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, venta.condicionIVA, venta.letra,
-                               venta.idPercepcionIB, venta.idPercepcionIVA),
-              C("92810.26"));
-    const auto& s = t.UltimasSumas();
-    EXPECT_EQ(s.netoGravado, C("77888.42"));
-    EXPECT_EQ(s.alicuota[0], 21.f);
-    EXPECT_EQ(s.alicuota[1], 10.5f);
-    EXPECT_EQ(s.percepcionIB, C("1557.77"));
+    for (const char* regional : {"C", "es_AR"}) {
+        SCOPED_TRACE(regional);
+        RegionalGuard r{QString::fromLatin1(regional)};
+        clsTotales t;
+        CargaVenta::Venta venta;
+        QString error;
+        ASSERT_TRUE(CargaVenta::Cargar(QStringLiteral("000300000389A"), t, venta, error)) << error.toStdString();
+        EXPECT_EQ(venta.letra, QStringLiteral("A"));
+        EXPECT_EQ(venta.sucursal, QStringLiteral("0003"));
+        EXPECT_EQ(venta.condicionIVA, QStringLiteral("RI"));
+        EXPECT_EQ(t.apTC, QStringLiteral("FA"));
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        EXPECT_EQ(v.MSFlexGrid1.Rows(), 2);
+        EXPECT_EQ(v.MSFlexGrid2.Rows(), 3);
+        EXPECT_EQ(v.MSFlexGrid3.Rows(), 1);
+        EXPECT_EQ(t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, venta.condicionIVA, venta.letra,
+                                   venta.idPercepcionIB, venta.idPercepcionIVA),
+                  C("92810.26"));
+        const auto& s = t.UltimasSumas();
+        EXPECT_EQ(s.netoGravado, C("77888.42"));
+        EXPECT_EQ(s.alicuota[0], 21.f);
+        EXPECT_EQ(s.alicuota[1], 10.5f);
+        EXPECT_EQ(s.percepcionIB, C("1557.77"));
+    }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <sqlite3.h>
 
@@ -238,8 +239,8 @@ TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)
     cn->setCommandTimeout(1);
     sqlite3* otro = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "EMPRESA")).constData(), &otro), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(ErrNumber([&] { cn->Execute("SELECT * FROM ta_usuarios"); }), E_FAIL);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'x'"); }), E_FAIL);
     ASSERT_EQ(cn->Errors().Count(), 1);
     EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
     EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("HYT00"));
@@ -253,6 +254,93 @@ TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)
     EXPECT_EQ(cn->Errors().Item(0).SQLState, QStringLiteral("22018"));
     RecordsetPtr rs = Recordset::Create();
     EXPECT_EQ(ErrNumber([&] { rs->Open(sql, cn); }), DB_E_ERRORSINCOMMAND);
+}
+
+// A raw handle on the same file, as another program would have it.
+struct OtroPrograma {
+    sqlite3* db = nullptr;
+    explicit OtroPrograma(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        SqliteBackend::RegisterTsql(db);
+    }
+    ~OtroPrograma() { sqlite3_close(db); }
+    QString Texto(const char* sql) const
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        QString r = sqlite3_step(st) == SQLITE_ROW
+                        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                        : QStringLiteral("(nada)");
+        sqlite3_finalize(st);
+        return r;
+    }
+};
+
+TEST_F(AdoEmbedded, AQueryRunAgainSeesSchemaChangesAndLeavesNoReadOpen)
+{
+    ConnectionPtr cn = OpenCommon(Engine::Embedded);
+    cn->Execute("CREATE TABLE T (a int)");
+    cn->Execute("INSERT INTO T (a) VALUES (1)");
+    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(cn->Execute("SELECT * FROM T")->Fields().Count(), 1);
+    OtroPrograma otro(dataPath("SRV1", "PRUEBA"));
+    // No read of the connection is left open: the whole log goes back into
+    // the file.
+    EXPECT_EQ(otro.Texto("PRAGMA wal_checkpoint(TRUNCATE)"), "0");
+    ASSERT_EQ(sqlite3_exec(otro.db, "ALTER TABLE T ADD b int; UPDATE T SET b = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    RecordsetPtr rs = cn->Execute("SELECT * FROM T");
+    ASSERT_EQ(rs->Fields().Count(), 2);
+    EXPECT_EQ(rs->Fields()["b"].Value().toInt(), 7);
+
+    // Many rows, then few, then many again: each read holds its own rows,
+    // and few rows after many keep no room for the many.
+    cn->Execute("CREATE TABLE N (n int, texto varchar(40))");
+    const auto llena = [&](int desde, int hasta) {
+        const QByteArray sql = QStringLiteral("WITH RECURSIVE s(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM s "
+                                              "WHERE i < %2) INSERT INTO N SELECT i, 'texto ' || i FROM s")
+                                   .arg(desde).arg(hasta).toUtf8();
+        ASSERT_EQ(sqlite3_exec(otro.db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    llena(1, 5000);
+    const QString leer = QStringLiteral("SELECT n, texto FROM N WHERE n > 0 ORDER BY n");
+    RecordsetPtr muchas = cn->Execute(leer);
+    EXPECT_EQ(muchas->RecordCount(), 5000);
+    const std::size_t bytesMuchas = muchas->MemoryBytes();
+    cn->Execute("DELETE FROM N WHERE n > 3");
+    RecordsetPtr pocas = cn->Execute(leer);
+    EXPECT_EQ(pocas->RecordCount(), 3);
+    EXPECT_LT(pocas->MemoryBytes() * 20, bytesMuchas);
+    pocas->MoveLast();
+    EXPECT_EQ(pocas->Fields()["texto"].Value().toString(), "texto 3");
+    llena(4, 6000);
+    muchas = cn->Execute(leer);
+    EXPECT_EQ(muchas->RecordCount(), 6000);
+    muchas->MoveLast();
+    EXPECT_EQ(muchas->Fields()["texto"].Value().toString(), "texto 6000");
+}
+
+// Killed while it writes, a program loses no committed row and leaves the
+// file sound.
+TEST_F(AdoEmbedded, AWriterKilledMidWayLeavesEveryCommittedRow)
+{
+    OpenCommon(Engine::Embedded)->Execute("CREATE TABLE Filas (n int NOT NULL PRIMARY KEY, texto varchar(300))");
+    QProcess escritor;
+    escritor.start(QStringLiteral(ESCRITOR_DE_FILAS), {});
+    ASSERT_TRUE(escritor.waitForStarted());
+    long confirmadas = 0;
+    while (confirmadas < 300 && escritor.waitForReadyRead(30000))
+        while (escritor.canReadLine()) confirmadas = escritor.readLine().trimmed().toLong();
+    escritor.kill();   // SIGKILL: no chance to finish a write or to close
+    escritor.waitForFinished();
+    ASSERT_GE(confirmadas, 300) << escritor.readAllStandardError().toStdString();
+
+    OtroPrograma despues(dataPath("SRV1", "PRUEBA"));
+    EXPECT_EQ(despues.Texto("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(despues.Texto("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(despues.Texto("SELECT MIN(n) FROM Filas"), "1");
+    const long guardadas = despues.Texto("SELECT COUNT(*) FROM Filas").toLong();
+    EXPECT_GE(guardadas, confirmadas);
+    EXPECT_EQ(despues.Texto("SELECT MAX(n) FROM Filas").toLong(), guardadas);
 }
 
 TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
@@ -272,7 +360,7 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"SELECT CONVERT(NVARCHAR(10), fecha_hora, 103) FROM ta_cotizacion WHERE id = 1", "07/12/2026"},
         {"SELECT CONVERT(INT, ' 42 ')", 42},
         {"SELECT 'TOP 5 with(nolock) dbo.x [y] N''z'''", "TOP 5 with(nolock) dbo.x [y] N'z'"},
-        {"SELECT COUNT(*) FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO <> '' ", 5},
+        {"SELECT COUNT(*) FROM MA_CUENTAS WHERE NOT MEDIODEPAGO IS NULL AND MEDIODEPAGO <> '' ", 8},
         {"SELECT CODIGO FROM MA_CUENTAS WHERE CODIGOOPCIONAL = 'ef '", "1.1.01"},
         {"SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = 'fb'", 1523},
         {"SELECT MIN(IDARTICULO) AS MENOR FROM V_MA_ARTICULOS  with(nolock)  WHERE descripcion LIKE 'TORN%'", "1001"},

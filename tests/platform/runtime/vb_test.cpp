@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -299,6 +301,20 @@ TEST(Vb, CStrOfNumbersFollowsTheRegionalDecimalSeparator)
     }
     EXPECT_EQ(vb::Str(5), QStringLiteral(" 5"));
     EXPECT_EQ(vb::Str(-5.5), QStringLiteral("-5.5"));
+}
+
+// A program started in an Argentine session has the C library's numbers in
+// that locale too (Qt sets it at start): the runtime's own number forms do
+// not depend on it.
+TEST(Vb, NumbersDoNotDependOnTheCLibraryLocale)
+{
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "es_AR.UTF-8")) GTEST_SKIP() << "es_AR.UTF-8 is not installed (scripts/deps)";
+    struct Case { double x; const char* c; };
+    const Case cases[] = {{21, "21"}, {10.5, "10.5"}, {1234.5678, "1234.5678"}, {1e16, "1E+16"}, {-2.5e-20, "-2.5E-20"}};
+    for (const Case& k : cases) under("C", [&] { EXPECT_EQ(vb::CStr(k.x), QString::fromLatin1(k.c)); });
+    EXPECT_EQ(Currency::fromDouble(10.5).raw(), 105000);
+    std::setlocale(LC_NUMERIC, antes.c_str());
 }
 
 TEST(Vb, FormatOfNumbers)

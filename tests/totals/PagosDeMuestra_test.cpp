@@ -1,0 +1,376 @@
+// The sample company as its cashier finds it: the stored sale FA
+// 0003-00000389 (92810.26) is paid in every way the totals window offers,
+// with keys and clicks on the real window, on the sample database alone; and
+// the supplier's invoice FA 0012-00004711 shows the perceptions button and
+// is paid with a cheque from the portfolio and one of the company's own.
+#include "BaseTotales.h"
+#include "database/DB_Dll.h"
+#include "lookup/Lib_FrmCons3.h"
+#include "payments/FrmCargaPercepciones.h"
+#include "payments/FrmCotiz.h"
+#include "payments/FrmCuotas.h"
+#include "payments/FrmDatosTarjeta.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "startup/ModConfiguracion.h"
+#include "totals/clsTotales.h"
+#include "totals_program/CargaVenta.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+const QString kVenta = QStringLiteral("000300000389A");
+const QString kCompra = QStringLiteral("001200004711A");
+
+class PagosDeMuestra : public BaseTotales {
+protected:
+    void SetUp() override
+    {
+        const QString db = QStringLiteral(MORVANE_DB_DIR);
+        Abre(QStringLiteral("SRVPAGOS"), {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql")},
+             QStringLiteral("CAJERO1"));
+        VaciaVentas();
+        // The cashier's maximum discount, as the start-up reads it.
+        maxDto = std::make_unique<Sustituto<Currency>>(gMaxDto, ConversionCfg::Importe(Cfg(QStringLiteral("MaxDto"))));
+    }
+    void TearDown() override
+    {
+        maxDto.reset();
+        BaseTotales::TearDown();
+    }
+
+    // The document loaded as morvane-totales loads it and totalled through
+    // the shown window, which `paga` drives; what the engine holds then.
+    void Totaliza(const QString& id, const std::function<void(FrmMvVentasTotales&)>& paga)
+    {
+        CargaVenta::Venta venta;
+        QString error;
+        ASSERT_TRUE(CargaVenta::Cargar(id, t, venta, error)) << error.toStdString();
+        bool visto = false;
+        ui.onModal([&](QDialog& d) {
+            visto = true;
+            s_ventana = &d;
+            Activa();
+            paga(t.FrmMvVTotales());
+            s_ventana = nullptr;
+        });
+        CargaVenta::Totaliza(t, venta);
+        EXPECT_TRUE(visto);
+    }
+
+    // The totals window active again (a dialog it opened has closed), as
+    // the window manager leaves it.
+    static void Activa()
+    {
+        if (!s_ventana || QApplication::activeWindow() == s_ventana) return;
+        QApplication::setActiveWindow(s_ventana);
+        s_ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_ventana));
+    }
+    // Keys to whichever control has the focus, as the cashier types them.
+    static void Teclea(const QString& texto)
+    {
+        for (QChar c : texto) {
+            Activa();
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QTest::keyClick(foco, c.toLatin1());
+        }
+    }
+    static void Tecla(Qt::Key k)
+    {
+        Activa();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, k);
+    }
+    // A code and Enter in the quick-entry code box.
+    static void Codigo(FrmMvVentasTotales& w, const char* codigo)
+    {
+        w.TxtAux1->setFocus();
+        Teclea(QString::fromLatin1(codigo));
+        Tecla(Qt::Key_Return);
+    }
+    // The amount box emptied, the amount typed and Enter.
+    static void Monto(FrmMvVentasTotales& w, const char* importe)
+    {
+        Activa();
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        w.TxtAux2->selectAll();
+        Teclea(QString::fromLatin1(importe));
+        Tecla(Qt::Key_Return);
+    }
+    // The quick-pick slot showing that code, clicked.
+    static void Rapido(FrmMvVentasTotales& w, const char* codigo)
+    {
+        for (int i = 0; i < int(w.LblCod.size()); ++i)
+            if (vb::Trim(w.LblCod[i]->text()) == QLatin1String(codigo)) {
+                QTest::mouseClick(w.ImgMP[i], Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no quick-pick slot for " << codigo;
+    }
+    // The payment grid's cell: focused, the editor opened by typing, Enter.
+    static void Celda(FrmMvVentasTotales& w, int fila, int col, const QString& texto)
+    {
+        w.MSFlexGrid2->setFocus();
+        w.MSFlexGrid2->setRow(fila);
+        w.MSFlexGrid2->setCol(col);
+        Teclea(texto);
+        Tecla(Qt::Key_Return);
+    }
+    static QString Texto(const FrmMvVentasTotales& w, int fila, int col)
+    {
+        return vb::Trim(w.MSFlexGrid2->TextMatrix(fila, col));
+    }
+    static void Acepta() { Tecla(Qt::Key_F2); }
+
+    // The payment rows read back, "code description amount" each, joined.
+    std::string Pagos()
+    {
+        QStringList r;
+        for (const QString& l : CargaVenta::Resumen(t))
+            if (l.startsWith(QStringLiteral("Pago: "))) r << l.mid(6);
+        return r.join(QStringLiteral("; ")).toStdString();
+    }
+    std::string Avisos() const { return ui.boxLines().join(u'\n').toStdString(); }
+    // The lookup list's row (in the list's order) picked.
+    static ScriptedUi::ModalDriver Elige(int fila)
+    {
+        return [fila](QDialog& d) {
+            auto& lista = dynamic_cast<Lib_FrmCons3&>(d);
+            lista.SeleccionarFila(fila);
+            lista.CmdAceptar_Click();
+        };
+    }
+
+    clsTotales t;
+    std::unique_ptr<Sustituto<Currency>> maxDto;
+    static inline QDialog* s_ventana = nullptr;
+};
+
+TEST_F(PagosDeMuestra, Efectivo)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("92810.26"));
+        Codigo(w, "EF");
+        Monto(w, "100000");
+        EXPECT_TRUE(w.lblVuelto->text().contains(QStringLiteral("7189.74"))) << w.lblVuelto->text().toStdString();
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 100000");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// The credit card's plans: three instalments carry 5 % on what is not a
+// perception; the card's amount is taken at once.
+TEST_F(PagosDeMuestra, TarjetaEnCuotasConRecargo)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmCuotas&>(d);
+            EXPECT_EQ(f.pTotalTjt, C("92810.26"));
+            EXPECT_EQ(f.pTotalPer, C("1557.77"));
+            f.TxtFields[0]->setFocus();
+            QTest::keyClicks(f.TxtFields[0], QStringLiteral("3"));
+            QTest::keyClick(f.TxtFields[0], Qt::Key_Return);
+            EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*f.TxtFields[2])), C("4562.6245"));
+            f.CmdAceptar->click();
+        });
+        Rapido(w, "TC");
+        EXPECT_EQ(Texto(w, 1, 11), QStringLiteral("3"));
+        EXPECT_EQ(Texto(w, 1, 13), QStringLiteral("@4562.62"));
+        Activa();
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "TC Tarjeta de crédito 97372.88");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// A card without plans that asks for the card's data when its amount is
+// entered.
+TEST_F(PagosDeMuestra, TarjetaQuePideSusDatos)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Codigo(w, "TN");
+        EXPECT_EQ(w.TxtAux2->text(), QStringLiteral("92810.26"));   // the balance proposed
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmDatosTarjeta&>(d);
+            for (const auto& [i, texto] : {std::pair{0, "4546123412341234"}, {2, "000871"}, {3, "1"}, {4, "A77310"}}) {
+                f.TxtFields[i]->setFocus();
+                QTest::keyClicks(f.TxtFields[i], QString::fromLatin1(texto));
+            }
+            f.CmdAceptar->click();
+        });
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Texto(w, 1, 10), QStringLiteral("000871"));
+        EXPECT_EQ(Texto(w, 1, 12), QStringLiteral("A77310"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "TN Tarjeta Naranja 92810.26");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// A customer's cheque from the quick-pick bar: the bank by F5, the series,
+// the number and the due date typed in the grid.
+TEST_F(PagosDeMuestra, ChequeDeTerceros)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Rapido(w, "CH");
+        Monto(w, "92810.26");
+        w.MSFlexGrid2->setFocus();
+        w.MSFlexGrid2->setRow(1);
+        w.MSFlexGrid2->setCol(2);
+        ui.onModal(Elige(1));   // "Nuevo Banco de Santa Fe", after the Nación
+        Tecla(Qt::Key_F5);
+        EXPECT_EQ(Texto(w, 1, 2), QStringLiteral("330"));
+        EXPECT_EQ(Texto(w, 1, 3), QStringLiteral("Nuevo Banco de Santa Fe"));
+        Celda(w, 1, 4, QStringLiteral("C"));
+        Celda(w, 1, 5, QStringLiteral("7712345"));
+        Celda(w, 1, 6, QStringLiteral("12/28/2026"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "CH Cheques de terceros 92810.26");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// Dollars from the quick-pick bar at the latest rate, whatever the day.
+TEST_F(PagosDeMuestra, DolaresALaUltimaCotizacion)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmCotiz&>(d);
+            EXPECT_EQ(gUtil().ValorMoneda(f.TxtCotiz->text()), C("1201.25"));
+            f.TxtCantidad->setFocus();
+            QTest::keyClicks(f.TxtCantidad, QStringLiteral("80"));
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            EXPECT_EQ(gUtil().ValorMoneda(f.TxtImporte->text()), C("96100"));
+            f.CmdOK->click();
+        });
+        Rapido(w, "US");
+        EXPECT_EQ(gUtil().ValorMoneda(w.TxtAux2->text()), C("96100"));
+        Tecla(Qt::Key_Return);
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "US Caja dólares 96100");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// The customer withholds part of the VAT; the rest is cash.
+TEST_F(PagosDeMuestra, RetencionDeIVA)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        Codigo(w, "RI");
+        Monto(w, "1000");
+        Codigo(w, "EF");
+        Monto(w, "91810.26");
+        EXPECT_EQ(Texto(w, 1, 15), QStringLiteral("RI"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "RI Retenciones de IVA sufridas 1000; EF Caja pesos 91810.26");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// Up to the cashier's maximum the discount is taken; above it, refused.
+TEST_F(PagosDeMuestra, DescuentoHastaElMaximoDelCajero)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit* dto = w.Campo(QStringLiteral("PorcentDescuento"));
+        for (const char* porcentaje : {"11", "10"}) {
+            dto->setFocus();
+            dto->selectAll();
+            Teclea(QString::fromLatin1(porcentaje));
+            Tecla(Qt::Key_Return);
+        }
+        w.SSTab1->setCurrentIndex(1);
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("83529.23"));
+        Codigo(w, "EF");
+        Monto(w, "83529.23");
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(t.mDescuento, 10);
+    ASSERT_EQ(ui.boxes().size(), 1u) << Avisos();
+    EXPECT_EQ(ui.boxes()[0].text, QStringLiteral("* No se puede ingresar un descuento mayor al 10 %"));
+}
+
+// The supplier's invoice: the perceptions by province, a customer's cheque
+// from the portfolio (F5 on the series) and one of the company's own cheques
+// from its chequebook.
+TEST_F(PagosDeMuestra, CompraConPercepcionesYCheques)
+{
+    Totaliza(kCompra, [this](FrmMvVentasTotales& w) {
+        w.SSTab1->setCurrentIndex(0);
+        ASSERT_TRUE(w.CmdCargaPercepciones->isVisible());
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmCargaPercepciones&>(d);
+            f.CmbProvincias->setCurrentIndex(f.CmbProvincias->findText(QStringLiteral("Santa Fe"), Qt::MatchStartsWith));
+            QTest::keyClicks(f.txtImporte, QStringLiteral("1500"));
+            f.imgAgregar->click();
+            f.CmdAceptar->click();
+        });
+        w.CmdCargaPercepciones->click();
+        w.SSTab1->setCurrentIndex(1);
+
+        w.MSFlexGrid2->setFocus();
+        w.MSFlexGrid2->setRow(1);
+        w.MSFlexGrid2->setCol(4);
+        ui.onModal(Elige(0));
+        Tecla(Qt::Key_F5);
+        EXPECT_EQ(Texto(w, 1, 0), QStringLiteral("CH"));
+        EXPECT_EQ(Texto(w, 1, 5), QStringLiteral("40012345"));
+
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("95880.00"));   // 1500 of perceptions
+        Codigo(w, "BS");
+        Monto(w, "45880");
+        const int fila = w.MSFlexGrid2->Rows() - 2;
+        EXPECT_EQ(Texto(w, fila, 2), QStringLiteral("330"));
+        Celda(w, fila, 4, QStringLiteral("A"));
+        // Past the chequebook's last number, then inside it.
+        Celda(w, fila, 5, QStringLiteral("501"));
+        EXPECT_EQ(Texto(w, fila, 5), QString());
+        Activa();
+        ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);   // the number stays to be corrected
+        for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Backspace);
+        Teclea(QStringLiteral("101"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Texto(w, fila, 5), QStringLiteral("101"));
+        Celda(w, fila, 6, QStringLiteral("12/30/2026"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_TRUE(t.mEsProveedores);
+    EXPECT_EQ(t.mPercepcionIBrutos, C("1500"));
+    EXPECT_EQ(Pagos(), "CH  50000.00; BS Nuevo Banco de Santa Fe cta. cte. 45880.00");
+    ASSERT_EQ(ui.boxes().size(), 2u) << Avisos();
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith(QStringLiteral("Rangos Habilitados: "))) << Avisos();
+    EXPECT_TRUE(ui.boxes()[0].text.endsWith(QStringLiteral("Serie: A Desde: 1 Hasta: 500"))) << Avisos();
+    EXPECT_EQ(ui.boxes()[1].text, QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
+}
+
+} // namespace
