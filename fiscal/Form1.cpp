@@ -14,6 +14,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/vb.h"
 #include "platform/window/ButtonKeys.h"
+#include "platform/window/ControlArray.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "startup/ModGlobal.h"
@@ -202,7 +203,7 @@ void Form1::crearControles()
     }
     for (int i : {0, 4}) {
         TxtFields[i]->setProperty("Tag", QStringLiteral("FECHA"));
-        TxtFields[i]->setMaxLength(10);
+        window::LimitTyping(*TxtFields[i], 10);   // a date the program writes stays whole
     }
     SSTab1->setCurrentIndex(0);
 

@@ -174,6 +174,8 @@ void FrmCargaPercepciones::imgAgregar_Click()
         return;
     }
     // Amounts are read as typed under the regional settings ("12,50" is 12.5 under es_AR).
+    if (!ImporteLegible(txtImporte->text()))
+        return;
     if (gUtil().ValorMoneda(txtImporte->text()).isZero()) {
         ui::MsgBox(QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"), ui::vbCritical,
                    aviso);
@@ -212,11 +214,36 @@ void FrmCargaPercepciones::imgEliminar_Click()
 
 void FrmCargaPercepciones::CmdAceptar_Click()
 {
-    pTotalPercepciones = Currency();
-    for (int i = 0; i < LstPercepciones->topLevelItemCount(); ++i)
-        pTotalPercepciones += gUtil().ValorMoneda(LstPercepciones->topLevelItem(i)->text(2));
+    // A total that cannot be added is refused with the window's message and
+    // the lines stay for the operator to correct.
+    Currency total;
+    try {
+        for (int i = 0; i < LstPercepciones->topLevelItemCount(); ++i)
+            total += gUtil().ValorMoneda(LstPercepciones->topLevelItem(i)->text(2));
+    } catch (const VBError&) {
+        FueraDeRango();
+        return;
+    }
+    pTotalPercepciones = total;
     pAcepto = true;
     accept();
+}
+
+bool FrmCargaPercepciones::ImporteLegible(const QString& importe)
+{
+    try {
+        (void)gUtil().ValorMoneda(importe);
+        return true;
+    } catch (const VBError&) {
+        FueraDeRango();
+        return false;
+    }
+}
+
+void FrmCargaPercepciones::FueraDeRango()
+{
+    ui::MsgBox(QStringLiteral("El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"), ui::vbCritical,
+               QStringLiteral("Aviso al operador!!!"));
 }
 
 void FrmCargaPercepciones::CmdCancelar_Click()

@@ -47,6 +47,9 @@ protected:
     void QueryUnload() override;
 
 private:
+    // An amount beyond the Currency range is refused with the window's message.
+    bool ImporteLegible(const QString& importe);
+    void FueraDeRango();
     void imgAgregar_Click();
     void imgEliminar_Click();
     void CmdAceptar_Click();

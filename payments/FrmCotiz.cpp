@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
 {
     setObjectName(QStringLiteral("FrmCotiz"));
@@ -188,10 +190,26 @@ void FrmCotiz::CargarCotizacionMoneda(int /*Indice*/)
     // The rate stays what the caller (or the operator) put in its box.
 }
 
+namespace {
+
+// Rate times quantity, or nothing when either box or their product lies
+// beyond the Currency range.
+std::optional<Currency> Producto(const QString& cotizacion, const QString& cantidad)
+{
+    try {
+        return gUtil().ValorMoneda(cotizacion) * gUtil().ValorMoneda(cantidad);
+    } catch (const VBError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void FrmCotiz::ObtieneTxtImporte()
 {
-    const Currency producto = gUtil().ValorMoneda(TxtCotiz->text()) * gUtil().ValorMoneda(TxtCantidad->text());
-    window::SetBoxText(*TxtImporte, FmtMoneda(producto.toString(), DecimalesConfigurados, false));
+    // An amount that cannot be computed is shown as none, never as a part of it.
+    const auto producto = Producto(TxtCotiz->text(), TxtCantidad->text());
+    window::SetBoxText(*TxtImporte, producto ? FmtMoneda(producto->toString(), DecimalesConfigurados, false) : QString());
 }
 
 void FrmCotiz::UCTecladoNum1_TeclaPulsada(const QString& texto)
@@ -218,6 +236,11 @@ void FrmCotiz::CmdOK_Click()
     const QString cotizacion = TxtCotiz->text();
     if (!vb::IsNumeric(vb::Trim(cotizacion))) {
         ui::MsgBox(QStringLiteral("El campo cotización debe ser numérico"), ui::vbCritical,
+                   QStringLiteral("Aviso al operador"));
+        return;
+    }
+    if (!Producto(cotizacion, TxtCantidad->text())) {
+        ui::MsgBox(QStringLiteral("La cotización o el importe están fuera de rango"), ui::vbCritical,
                    QStringLiteral("Aviso al operador"));
         return;
     }

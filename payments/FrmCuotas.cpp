@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
@@ -234,12 +236,28 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         return gDB().TratamientoErrores(error, 18, rutina);
     };
     const QString campo = vb::Trim(clsUtilControles::CampoDe(texto)).toUpper();
+    // A check that ends in an error (an amount beyond the Currency range) has
+    // accepted nothing, whatever the answer to the error box: the box is
+    // refused, the error shown once by the routine.
+    bool fallo = false;
+    const auto juzgado = [&fallo](const std::function<void()>& paso) -> OnError::Step {
+        return [&fallo, paso] {
+            try {
+                paso();
+            } catch (...) {
+                fallo = true;
+                throw;
+            }
+        };
+    };
     if (campo == QLatin1String("IMPORTE")) {
         Currency v, r;
         OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
-            [&] { v = gUtil().ValorMoneda(texto->text()); },
-            [&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); },
+            juzgado([&] { v = gUtil().ValorMoneda(texto->text()); }),
+            juzgado([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }),
             [&] {
+                if (fallo)
+                    return;
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 else if (v > r + pTotalTjt)
@@ -251,14 +269,16 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         });
     } else if (campo == QLatin1String("CUOTAS")) {
         OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
-            [&] {
+            juzgado([&] {
                 if (gUtil().ValorMoneda(texto->text()) <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 else if (m_aceptando && !PorValidar(texto) ? ColumnaDelPlan() < 0 : !CuotaValida())
                     mensaje = QStringLiteral("Cantidad de Cuotas incorrecto");
-            },
+            }),
         });
     }
+    if (fallo)
+        m_hayError = true;
     if (!mensaje.isEmpty()) {
         m_hayError = true;
         ui::MsgBox(mensaje, ui::vbCritical, kTituloAviso);

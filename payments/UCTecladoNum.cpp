@@ -1,6 +1,7 @@
 #include "payments/UCTecladoNum.h"
 
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/window/BoxText.h"
@@ -159,7 +160,16 @@ void UCTecladoNum::CmdBorrar_Click()
 
 void UCTecladoNum::CmdAceptar_Click()
 {
-    setImporte(gUtil().ValorMoneda(TxtImporte->text()).toString());
+    // An amount beyond the Currency range is not handed over: the display
+    // keeps it for the operator to correct.
+    Currency importe;
+    try {
+        importe = gUtil().ValorMoneda(TxtImporte->text());
+    } catch (const VBError&) {
+        ui::MsgBox(QStringLiteral("El importe está fuera de rango"), ui::vbCritical, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    setImporte(importe.toString());
     m_entradaIniciada = false;
     emit TeclaOK();
 }

@@ -121,11 +121,21 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     TextPropiedades(TxtAux2, 7);
     mControlActivo = TxtAux2;
     const QString importe = window::BoxText(*TxtAux2);
-    if (gUtil().ValorMoneda(importe) > Currency())
+    // A refused amount leaves the row's cell as it was; one that cannot be
+    // read is judged (and refused with the window's message) by the rule.
+    const QString antes = g.TextMatrix(g.Row(), 7);
+    bool positivo = false;
+    try {
+        positivo = gUtil().ValorMoneda(importe) > Currency();
+    } catch (const VBError&) {
+    }
+    if (positivo)
         g.setTextMatrix(g.Row(), 7, importe);
     CampoValida(TxtAux2);
-    if (mCampoInvalido)
+    if (mCampoInvalido) {
+        g.setTextMatrix(g.Row(), 7, antes);
         return;
+    }
     MediosPagoDefault();
     g.setRows(g.Rows() + 1);
     g.setRow(g.Rows() - 1);

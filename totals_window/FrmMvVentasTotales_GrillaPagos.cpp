@@ -70,19 +70,38 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
     window::FlexGrid& g = *MSFlexGrid2;
     Currency cobrado, creditos, recargo;
 
-    // Each statement on its own: a failing one leaves its box as it was.
-    for (int i = 1; i < g.Rows(); ++i)
+    // The payment totals never leave out a row: an amount that cannot be
+    // read or added (beyond the Currency range, alone or summed) is reported
+    // once, with its row, and flags the error, so the acceptance refuses the
+    // grid and the boxes keep their last whole totals.
+    QString ilegible;
+    const auto suma = [&](Currency& total, const QString& texto, const QString& donde) {
+        try {
+            total += util.ValorMoneda(texto);
+        } catch (const VBError&) {
+            if (ilegible.isEmpty())
+                ilegible = donde;
+        }
+    };
+    for (int i = 1; i < g.Rows(); ++i) {
+        const QString fila = QStringLiteral("la fila %1").arg(i);
+        const QString importe = g.TextMatrix(i, ColMP::Importe);
+        suma(cobrado, importe, fila);
+        const QString obs = g.TextMatrix(i, ColMP::Observaciones);
+        if (obs.startsWith(QLatin1Char('@')))
+            suma(recargo, obs.mid(1), fila);
         OnError::Ignore({
-            [&] { cobrado += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe)); },
-            [&] {
-                const QString obs = g.TextMatrix(i, ColMP::Observaciones);
-                if (obs.startsWith(QLatin1Char('@')))
-                    recargo += util.ValorMoneda(obs.mid(1));
-            },
-            [&] { g.setTextMatrix(i, ColMP::Importe, Fmt(util.ValorMoneda(g.TextMatrix(i, ColMP::Importe)))); },
+            [&] { g.setTextMatrix(i, ColMP::Importe, Fmt(util.ValorMoneda(importe))); },
         });
+    }
+    suma(cobrado, window::BoxText(*TxtTot_Descuentos), QStringLiteral("los descuentos otorgados"));
+    if (!ilegible.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Medios de pago: importe fuera de rango en %1, verifique el importe.").arg(ilegible),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso"));
+        lerror = true;
+        return;
+    }
     OnError::Ignore({
-        [&] { cobrado += util.ValorMoneda(window::BoxText(*TxtTot_Descuentos)); },
         [&] { window::SetBoxText(*TxtTot_Cobrado, Fmt(cobrado)); },
         [&] { window::SetBoxText(*TxtTot_Creditos, Fmt(creditos)); },
         [&] { window::SetBoxText(*TxtImporteRecargo, Fmt(recargo)); },

@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador!!");
 QString Formateado(const QString& t) { return FmtMoneda(t, DecimalesConfigurados, false); }
@@ -52,15 +54,16 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         Rechaza(mensaje);
         return false;
     };
+    // Ranges are checked on the value the field stores, read the same way.
     const auto rangoTasa = [&] {
-        const double n = vb::Val(valor);
+        const double n = util.ValorDoble(valor);
         if (n >= 0 && n <= 100)
             return true;
         Rechaza(QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"));
         return false;
     };
     const auto rangoPorcentaje = [&] {
-        const double n = vb::Val(valor);
+        const double n = util.ValorDoble(valor);
         if (n >= 0 && n <= 100)
             return true;
         Rechaza(QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"));
@@ -185,7 +188,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             const int k = campo.right(1).toInt();
             const Currency base[3] = {mBaseServicios, mBaseArticulos, mBaseOtrosConceptos};
             const char* nombres[3] = {"Servicios", "Articulos", "Otros Conceptos"};
-            if (vb::Val(valor) > 0 && base[k - 1].isZero()) {
+            if (util.ValorDoble(valor) > 0 && base[k - 1].isZero()) {
                 window::SetBoxText(*texto, Formateado(QStringLiteral("0")));
                 Rechaza(QStringLiteral("No puede descontar %1 porque el Importe es 0.00").arg(QLatin1String(nombres[k - 1])));
                 return;
@@ -246,21 +249,29 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             ValidaPago(campo, valor);
         }
     };
+    // A rule that ends in an error (an amount beyond the Currency range, a
+    // failed read) has not accepted the value: whatever the answer to the
+    // error box, the value counts as refused and is not written.
+    bool fallo = false;
+    const auto juzgado = [&](const std::function<void()>& paso) {
+        return [&, paso] {
+            fallo = false;
+            try {
+                paso();
+            } catch (...) {
+                fallo = true;
+                throw;
+            }
+        };
+    };
     OnError::Run(QStringLiteral("CampoValida"), rutina, {
-        [&] {
+        juzgado([&] {
             netosCambiaron = ValorCaja(QStringLiteral("NetoGravado")) + ValorCaja(QStringLiteral("NetoNoGravado"))
                                  + ValorCaja(QStringLiteral("ImpuestoInt"))
                              != ValorCaja(QStringLiteral("SubTotal"));
-        },
-        [&] {
-            try {
-                reglas();
-            } catch (const VBError& e) {
-                // A check that could not run, its read failed and told, does
-                // not pass the value.
-                if (e.Consequence) mCampoInvalido = true;
-                throw;
-            }
-        },
+        }),
+        juzgado(reglas),
     });
+    if (fallo)
+        mCampoInvalido = true;
 }

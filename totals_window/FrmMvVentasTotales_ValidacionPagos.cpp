@@ -118,9 +118,10 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 Rechaza(QStringLiteral("Campo Clearing: Se requiere un valor numerico"));
                 return;
             }
-            const double horas = vb::Val(valor);
+            // Read whole, as the numeric check took it: "48,5" is not 48.
+            const Currency horas = util.ValorMoneda(valor);
             for (int valido : {24, 48, 72, 96, 120, 144, 168})
-                if (horas == valido) return;
+                if (horas == Currency::fromUnits(valido)) return;
             Rechaza(QStringLiteral("Campo Clearing: Valor incorrecto"));
         } else if (!vb::Trim(celda(ColMP::CodBanco)).isEmpty()) {
             pone(ColMP::Clearing, QStringLiteral("48"));

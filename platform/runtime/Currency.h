@@ -24,7 +24,8 @@ public:
     // Returns false in *ok (and zero) when the text is not a number; overflow throws VBError 6.
     static Currency fromString(const QString& text, bool* ok = nullptr);
     // Same as fromString but with "." as decimal point and no thousands separator
-    // (stored texts, SQL literals).
+    // (stored texts, SQL literals). Both take an exponent ("2e2", "1.5E-3") and
+    // read it exactly: the value is rounded once, at the fourth decimal.
     static Currency fromInvariantString(const QString& text, bool* ok = nullptr);
 
     constexpr qint64 raw() const { return m_raw; }

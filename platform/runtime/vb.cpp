@@ -151,8 +151,10 @@ QString parseRegional(const QString& text)
 
     bool neg = false;
     if (s.startsWith(u'(') && s.endsWith(u')')) { neg = true; s = s.mid(1, s.size() - 2); }
+    // One currency symbol, before or after a leading sign ("$-5", "-$5").
+    bool currency = false;
     auto stripCurrency = [&] {
-        if (s.startsWith(u'$')) s.remove(0, 1);
+        if (!currency && s.startsWith(u'$')) { s.remove(0, 1); currency = true; }
         while (!s.isEmpty() && isBlankOrTab(s[0])) s.remove(0, 1);
     };
     stripCurrency();
@@ -184,13 +186,19 @@ QString parseRegional(const QString& text)
     if (!anyDigit) return {};
     int exponent = 0;
     if (i < s.size()) {
+        // An exponent: "E" or "D", one sign at most, then only digits.
         const QChar c = s[i].toUpper();
         if (c != u'E' && c != u'D') return {};
-        bool ok = false;
-        QString rest = s.mid(i + 1);
-        if (rest.startsWith(u'+')) rest.remove(0, 1);
-        exponent = rest.toInt(&ok);
-        if (!ok || rest.isEmpty() || exponent > 400 || exponent < -400) return {};
+        int k = i + 1;
+        const bool negExp = k < s.size() && s[k] == u'-';
+        if (k < s.size() && (s[k] == u'-' || s[k] == u'+')) ++k;
+        if (k >= s.size()) return {};
+        for (; k < s.size(); ++k) {
+            if (s[k].unicode() < '0' || s[k].unicode() > '9') return {};
+            exponent = qMin(exponent * 10 + (s[k].unicode() - '0'), 1000);
+        }
+        if (exponent > 400) return {};
+        if (negExp) exponent = -exponent;
     }
     if (intDigits.isEmpty()) intDigits = QStringLiteral("0");
     QString out = intDigits;
@@ -423,7 +431,6 @@ Currency CCur(const QString& s)
 {
     const QString inv = parseRegional(s);
     if (inv.isEmpty()) typeMismatch();
-    if (inv.contains(u'e')) return Currency::fromDouble(inv.toDouble());
     return Currency::fromInvariantString(inv);
 }
 

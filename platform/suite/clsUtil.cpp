@@ -17,8 +17,11 @@ namespace {
 
 bool esBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
+bool esCifra(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
 // The leading amount of a typed or shown text as an invariant decimal text
-// ("-1234.5"); empty when no number starts the text.
+// ("-1234.5", "2e2"); empty when no number starts the text. An exponent
+// belongs to the number, as the numeric check takes it: "2e2" is 200, never 2.
 QString LeeImporte(const QString& texto)
 {
     const QChar dec = Regional::decimalSeparator();
@@ -39,6 +42,7 @@ QString LeeImporte(const QString& texto)
     if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
         negativo = negativo != (texto[i] == QLatin1Char('-'));
         ++i;
+        saltaBlancos();
     }
 
     // The run of digits and separators.
@@ -46,9 +50,27 @@ QString LeeImporte(const QString& texto)
     auto esSeparador = [&](QChar c) {
         return c == dec || c == mil || c == QLatin1Char('.') || c == QLatin1Char(',');
     };
-    while (i < n && (texto[i].isDigit() || esSeparador(texto[i])))
+    while (i < n && (esCifra(texto[i]) || esSeparador(texto[i])))
         ++i;
     QString corrida = texto.mid(inicio, i - inicio);
+
+    // An exponent right after the digits: "E" or "D", one sign at most and
+    // at least one digit; a letter without digits is not part of the number.
+    QString exponente;
+    if (i < n && QStringLiteral("eEdD").contains(texto[i])) {
+        int k = i + 1;
+        const bool menos = k < n && texto[k] == QLatin1Char('-');
+        if (k < n && (texto[k] == QLatin1Char('-') || texto[k] == QLatin1Char('+'))) ++k;
+        int valor = 0;
+        const int desde = k;
+        for (; k < n && esCifra(texto[k]); ++k)
+            valor = qMin(valor * 10 + (texto[k].unicode() - '0'), 100000);
+        if (k > desde) {
+            exponente = QString::number(menos ? -valor : valor);
+            i = k;
+        }
+    }
+
     // A trailing minus sign, as the runtime accepts it.
     saltaBlancos();
     if (i < n && texto[i] == QLatin1Char('-'))
@@ -64,7 +86,7 @@ QString LeeImporte(const QString& texto)
         if (corrida.count(candidato) == 1) {
             const int pos = int(corrida.indexOf(candidato));
             int digitosDetras = 0;
-            for (int k = pos + 1; k < corrida.size() && corrida[k].isDigit(); ++k)
+            for (int k = pos + 1; k < corrida.size() && esCifra(corrida[k]); ++k)
                 ++digitosDetras;
             // "1.500" is a group of thousands; "12.5" is a decimal point.
             if (candidato != mil || digitosDetras != 3)
@@ -75,7 +97,7 @@ QString LeeImporte(const QString& texto)
     QString entero, fraccion;
     bool enFraccion = false;
     for (QChar c : corrida) {
-        if (c.isDigit()) {
+        if (esCifra(c)) {
             (enFraccion ? fraccion : entero).append(c);
         } else if (!punto.isNull() && c == punto) {
             if (enFraccion)
@@ -91,7 +113,37 @@ QString LeeImporte(const QString& texto)
     r += entero.isEmpty() ? QStringLiteral("0") : entero;
     if (!fraccion.isEmpty())
         r += QLatin1Char('.') + fraccion;
+    if (!exponente.isEmpty())
+        r += QLatin1Char('e') + exponente;
     return r;
+}
+
+// A text in the runtime's "&H"/"&O" form: the check takes it as the runtime
+// reads it, and so do the readers.
+bool EsOctalOHexa(const QString& texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && esBlanco(texto[i])) ++i;
+    return i < texto.size() && texto[i] == QLatin1Char('&') && vb::IsNumeric(texto);
+}
+
+// Digits before the point of a text LeeImporte gave, leading zeros left out,
+// moved by the exponent: above 0 the value is at least 1, at or below it less.
+qint64 Magnitud(const QString& numero)
+{
+    QString m = numero;
+    if (m.startsWith(QLatin1Char('-'))) m.remove(0, 1);
+    qint64 exponente = 0;
+    const qsizetype e = m.indexOf(QLatin1Char('e'));
+    if (e >= 0) { exponente = m.mid(e + 1).toLongLong(); m.truncate(e); }
+    qsizetype punto = m.indexOf(QLatin1Char('.'));
+    if (punto < 0) punto = m.size();
+    m.remove(QLatin1Char('.'));
+    qsizetype ceros = 0;
+    while (ceros < m.size() && m[ceros] == QLatin1Char('0')) ++ceros;
+    if (ceros == m.size())
+        return std::numeric_limits<qint32>::min();   // zero
+    return qint64(punto) - ceros + exponente;
 }
 
 bool esDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -105,22 +157,32 @@ QString clsUtil::CortaTexto(const QString& texto, int longitud) const
 
 Currency clsUtil::ValorMoneda(const QString& texto) const
 {
+    if (EsOctalOHexa(texto))
+        return vb::CCur(texto);
     const QString numero = LeeImporte(texto);
     if (numero.isEmpty())
         return {};
     bool ok = false;
-    Currency c = Currency::fromInvariantString(numero, &ok);
+    Currency c = Currency::fromInvariantString(numero, &ok);   // out of range: error 6
     return ok ? c : Currency{};
 }
 
 double clsUtil::ValorDoble(const QString& texto) const
 {
+    if (EsOctalOHexa(texto))
+        return vb::CDbl(texto);
     const QString numero = LeeImporte(texto);
     if (numero.isEmpty())
         return 0.0;
     bool ok = false;
     const double d = numero.toDouble(&ok);
-    return ok ? d : 0.0;
+    if (ok && std::isfinite(d))
+        return d;
+    // The text is a well-formed number: what the conversion refuses is too
+    // big for a Double (error 6, as the runtime's) or too small to tell from 0.
+    if (Magnitud(numero) > 0)
+        throw VBError(6);
+    return numero.startsWith(QLatin1Char('-')) ? -0.0 : 0.0;
 }
 
 qint32 clsUtil::ValorEntero(const QString& texto) const

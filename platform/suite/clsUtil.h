@@ -21,15 +21,21 @@ public:
     // "1,234.50" under C, "1234,5", "-12") read as money; blanks around, a
     // leading "$" and a trailing sign are accepted. When the text holds only the
     // other separator once and not as a group of three digits ("12.5" under
-    // es_AR) it is read as the decimal point. Empty or non-numeric text gives 0;
-    // only the leading number counts ("12abc" gives 12).
+    // es_AR) it is read as the decimal point. An exponent is part of the number
+    // ("2e2" is 200, "1E3" 1000), and the "&H"/"&O" forms read as the runtime
+    // reads them. Empty or non-numeric text gives 0; only the leading number
+    // counts ("12abc" gives 12). Every text EsNumerico accepts is read whole,
+    // to the value it writes, rounded half to even at the fourth decimal; a
+    // value beyond the Currency range raises error 6, never a part of it.
     Currency ValorMoneda(const QString& texto) const;
-    // Same reading, as a whole number (rounded half to even; out of 32-bit range gives 0).
+    // Same reading, as a whole number (rounded half to even; out of 32-bit range raises error 6).
     qint32 ValorEntero(const QString& texto) const;
-    // Same reading, as a double (not limited to four decimals).
+    // Same reading, as a double (not limited to four decimals); beyond the
+    // range of a double it raises error 6.
     double ValorDoble(const QString& texto) const;
 
-    // A number under the regional settings (the runtime's IsNumeric).
+    // A number under the regional settings (the runtime's IsNumeric): the
+    // texts the readers above read whole.
     bool EsNumerico(const QString& texto) const;
     // Digits only (blanks around allowed), at least one.
     bool EsNumeroTexto(const QString& texto) const;

@@ -24,7 +24,10 @@ bool SetBoxText(QWidget& box, const QString& text)
     if (auto* l = qobject_cast<QLineEdit*>(&box)) {
         l->setText(text);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(&box)) {
+        // A text written by code is never judged by the box's typing limit.
+        p->setProperty("EscrituraPorCodigo", true);
         p->setPlainText(text);
+        p->setProperty("EscrituraPorCodigo", false);
         p->moveCursor(QTextCursor::End);
     } else if (auto* c = qobject_cast<QComboBox*>(&box)) {
         if (c->isEditable())

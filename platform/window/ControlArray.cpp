@@ -14,16 +14,23 @@ namespace {
 
 constexpr int kSinLimite = 32767;   // QLineEdit's own "no limit"
 
-// Cuts a multi-line box's text to its MaxLength after each change.
-void CutToMaxLength(QPlainTextEdit* p)
+// A multi-line box refuses an edit of the operator that leaves it longer
+// than its MaxLength and longer than it was: the text goes back to what it
+// held. A text written by code (SetBoxText) is never judged.
+void LimitaTipeo(QPlainTextEdit* p)
 {
+    const QString texto = p->toPlainText();
+    const QString anterior = p->property("TextoAnterior").toString();
     const int n = MaxLength(*p);
-    if (n <= 0 || p->toPlainText().size() <= n)
+    if (p->property("EscrituraPorCodigo").toBool() || n <= 0 || texto.size() <= n
+        || texto.size() <= anterior.size()) {
+        p->setProperty("TextoAnterior", texto);
         return;
+    }
     const QSignalBlocker b(p->document());
     QTextCursor c = p->textCursor();
-    const int posicion = std::min<int>(c.position(), n);
-    p->setPlainText(p->toPlainText().left(n));
+    const int posicion = std::min<int>(c.position(), int(anterior.size()));
+    p->setPlainText(anterior);
     c = p->textCursor();
     c.setPosition(posicion);
     p->setTextCursor(c);
@@ -86,17 +93,13 @@ void SetMaxLength(QWidget& control, int n)
         n = 0;
     control.setProperty("MaxLength", n);
     if (auto* l = qobject_cast<QLineEdit*>(&control)) {
-        if (auto* v = dynamic_cast<const LimiteTipeo*>(l->validator())) {
-            l->setValidator(nullptr);
-            delete v;
-        }
-        l->setMaxLength(n == 0 ? kSinLimite : n);
+        LimitTyping(*l, n);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(&control)) {
         if (!p->property("MaxLengthWatched").toBool()) {
             p->setProperty("MaxLengthWatched", true);
-            QObject::connect(p, &QPlainTextEdit::textChanged, p, [p] { CutToMaxLength(p); });
+            p->setProperty("TextoAnterior", p->toPlainText());
+            QObject::connect(p, &QPlainTextEdit::textChanged, p, [p] { LimitaTipeo(p); });
         }
-        CutToMaxLength(p);
     }
 }
 

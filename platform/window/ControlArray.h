@@ -29,12 +29,13 @@ void SetControlProperties(QWidget& control, const ControlProperties& p);
 QString Tag(const QWidget& control);
 void SetTag(QWidget& control, const QString& tag);
 int MaxLength(const QWidget& control);
-// A one-line box keeps at most n characters; a multi-line box cuts what is
-// typed or pasted beyond n. 0 lifts the limit.
-void SetMaxLength(QWidget& control, int n);
-// The limit as the runtime's one-line box has it: what the operator types or
+// The limit of a box as the runtime has it: what the operator types or
 // pastes stops at n characters, while a text written by code is kept whole
-// (SetMaxLength cuts it). MaxLength reads n back; 0 lifts the limit.
+// (a total, a code, a card track the program fills is never cut). One-line
+// boxes go through LimitTyping; a multi-line box refuses a typed edit that
+// would take it beyond n. 0 lifts the limit.
+void SetMaxLength(QWidget& control, int n);
+// The same limit on a one-line box. MaxLength reads n back; 0 lifts the limit.
 void LimitTyping(QLineEdit& box, int n);
 bool Locked(const QWidget& control);
 void SetLocked(QWidget& control, bool locked);

@@ -1,5 +1,6 @@
 // The main window's layout, load, settings boxes and exit.
 #include "platform/runtime/Sustituto.h"
+#include "platform/window/ControlArray.h"
 #include "Form1_fixture.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ TEST_F(Form1Test, LayoutHasThreeTabsAndEveryCaptionFits)
     EXPECT_GE(form->Command1[0]->x(), form->width());
     EXPECT_TRUE(form->OptResumido[0]->isChecked());
     EXPECT_FALSE(form->TxtLeyenda->isEnabled());
-    EXPECT_EQ(form->TxtFields[4]->maxLength(), 10);
+    EXPECT_EQ(window::MaxLength(*form->TxtFields[4]), 10);
     EXPECT_EQ(form->TxtFields[5]->toolTip(), QStringLiteral("Direccion IP"));
     EXPECT_EQ(gUtilControles().IndiceCampo(form->TxtFields, QStringLiteral("fechad")), 4);
     EXPECT_EQ(form->findChild<SkinFramework*>(QStringLiteral("SkinFramework1")), form->SkinFramework1);

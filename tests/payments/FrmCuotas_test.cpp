@@ -3,6 +3,7 @@
 #include "payments/FrmCuotas.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/window/BoxText.h"
+#include "platform/window/ControlArray.h"
 #include "platform/window/WindowsColours.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ TEST_F(Cuotas, CargaLosPlanesDeLaCuentaEnOrden)
     }
     EXPECT_EQ(Campo(*f, "TOTAL")->text(), QStringLiteral("1000"));
     EXPECT_EQ(Campo(*f, "percepciones")->text(), QStringLiteral("100"));
-    EXPECT_EQ(Campo(*f, "SOCIO")->maxLength(), 20);
+    EXPECT_EQ(window::MaxLength(*Campo(*f, "SOCIO")), 20);
     EXPECT_EQ(gUtilControles().IndiceCampo(f->TxtFields, QStringLiteral("CABCUENTA")), -1);
 
     // The account reaches the statement as a quoted literal.

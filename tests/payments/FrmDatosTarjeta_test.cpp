@@ -195,8 +195,9 @@ TEST_F(Tarjeta, ObservacionesDeVariasLineas)
         QTest::keyClicks(obs, QStringLiteral("dos"));
         EXPECT_EQ(window::BoxText(*obs), QStringLiteral("uno\ndos"));
         EXPECT_EQ(QApplication::focusWidget(), obs);
+        // The limit stops the operator's typing, never a text the program writes.
         window::SetBoxText(*obs, QString(300, QLatin1Char('x')));
-        EXPECT_EQ(window::BoxText(*obs).size(), 254);
+        EXPECT_EQ(window::BoxText(*obs).size(), 300);
         f.CmdCancelar->click();
     });
     ui::ShowModal(f);

@@ -55,6 +55,9 @@ TEST_F(CampoValida, ReglaPorEntrada)
          [](auto& w) { EXPECT_EQ(w.pDescuento, 20); EXPECT_EQ(Caja(w, "ImpDescuento"), "20.00"); }},
         {"PorcentDescuento", "100", false, nullptr, true, {}, {}, {}},
         {"PorcentDescuento", "101", false, porcentaje, false, {}, {}, {}},
+        // The range is checked on the value stored, read whole: never 1 for 150.
+        {"PorcentDescuento", "1,5e2", false, porcentaje, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pDescuento, 0); }},
+        {"AlicIva", "1,5e3", false, tasa, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pAlicIVA, "21"); }},
         {"PorcentDescuento", "20", true, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pDescuento, 20); }},
         {"PorcentDescuento", "0", false, nullptr, true, {}, {}, {}},
         {"PorcentDescuento1", "5", false, "No puede descontar Servicios porque el Importe es 0.00", false, {}, {},

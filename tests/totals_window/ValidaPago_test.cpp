@@ -172,6 +172,9 @@ TEST_F(ValidaPago, ReglaPorColumnaYEntrada)
         {"MP_CLEARING", "48", {}, false, {}, {{8, ""}}},
         {"MP_CLEARING", "50", {}, false, clearing, {}},
         {"MP_CLEARING", "0", {}, false, clearing, {}},
+        {"MP_CLEARING", "48,5", {}, false, clearing, {}},   // read whole, never as its leading 48
+        {"MP_CLEARING", "48.5", {}, false, clearing, {}},
+        {"MP_CLEARING", "4.8e1", {}, false, {}, {}},
         {"MP_CLEARING", "x", {}, false, QStringLiteral("Campo Clearing: Se requiere un valor numerico"), {}},
         {"MP_CLEARING", "", {{2, "330"}}, false, {}, {{8, "48"}}},
         {"MP_CLEARING", "", {}, false, {}, {{8, ""}}},

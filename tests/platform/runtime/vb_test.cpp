@@ -96,6 +96,11 @@ TEST(Vb, IsNumericFollowsTheRegionalSeparators)
         {"3-", true, true}, {"(3)", true, true}, {"$ 5", true, true}, {"", false, false},
         {" ", false, false}, {"abc", false, false}, {"1a", false, false}, {"1e5", true, true},
         {"&HFF", true, true}, {",", false, false}, {".", false, false}, {"1,2,3", false, true},
+        // The exponent is one sign at most and digits, nothing else.
+        {"1e+5", true, true}, {"1E-5", true, true}, {"1d2", true, true}, {"1e++5", false, false},
+        {"1e+-5", false, false}, {"1e 5", false, false}, {"1e", false, false}, {"1e401", false, false},
+        // One currency symbol, before or after the sign.
+        {"$-5", true, true}, {"-$5", true, true}, {"$$2", false, false}, {"$-$2", false, false},
     };
     for (const Case& c : cases) {
         under("es_AR", [&] { EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.s)), c.esAR) << c.s; });
@@ -264,6 +269,11 @@ TEST(Currency, TextOfAnyLengthIsReadExactlyOrOverflows)
         {"0.0000000000000000000000000000000000000000000009", 0, false},
         {"1000000000000000000000000000000e-30", 10000, false},
         {"0e40", 0, false},
+        {"1e50", 0, true},                                     // an exponent is read exactly
+        {"1e400", 0, true},
+        {"0e400", 0, false},
+        {"1.00005e0", 10000, false},                           // a tie, to even (not through a Double)
+        {"15e-5", 2, false},
     };
     for (const Case& c : cases) {
         const QString texto = QString::fromLatin1(c.texto);

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct CasoImporte {
@@ -45,10 +47,52 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorMonedaTest, ::testing::Values(
     CasoImporte{"C", "1234.5", 12345000},
     CasoImporte{"C", "-0.25", -2500},
     CasoImporte{"C", "1,234,568", 12345680000},
-    CasoImporte{"C", "", 0}),
+    CasoImporte{"C", "", 0},
+    // An exponent is part of the number, as the numeric check reads it.
+    CasoImporte{"C", "2e2", 2000000},
+    CasoImporte{"C", "1E3", 10000000},
+    CasoImporte{"es_AR", "2e2", 2000000},
+    CasoImporte{"es_AR", "1,5E-3", 15},
+    CasoImporte{"C", "1.5d+2", 1500000},
+    CasoImporte{"C", "-2.5e-5", 0},                // exactly half: to even
+    CasoImporte{"C", "1e-100000", 0},
+    CasoImporte{"C", "12e", 120000},               // no exponent digits: the leading number
+    CasoImporte{"C", "&H10", 160000}),
     [](const ::testing::TestParamInfo<CasoImporte>& i) {
         return std::string(i.param.locale) == "C" ? "C_" + std::to_string(i.index) : "esAR_" + std::to_string(i.index);
     });
+
+// Whatever the numeric check accepts is read whole by both readers: the same
+// value, or error 6 beyond their range, never the leading digits.
+TEST(clsUtil, NumericTextsAreReadWholeOrOverflow)
+{
+    struct Caso { std::string texto; double doble; bool monedaDesborda; bool dobleDesborda; };
+    const Caso casos[] = {
+        {"1e20", 1e20, true, false},
+        {"99999999999999999999", 1e20, true, false},
+        {"922337203685477.5808", 922337203685477.5808, true, false},
+        {"-922337203685477.5808", -922337203685477.5808, false, false},
+        {"1e308", 1e308, true, false},
+        {"1e400", 0, true, true},
+        {"1" + std::string(400, '0'), 0, true, true},
+    };
+    for (const char* locale : {"C", "es_AR"}) {
+        RegionalGuard regional(QString::fromLatin1(locale));
+        for (const Caso& c : casos) {
+            const QString texto = QString::fromStdString(c.texto);
+            SCOPED_TRACE(std::string(locale) + " " + c.texto);
+            const auto error = [](auto&& f) -> long {
+                try { f(); } catch (const VBError& e) { return e.Number; }
+                return 0;
+            };
+            EXPECT_EQ(error([&] { gUtil().ValorMoneda(texto); }), c.monedaDesborda ? 6 : 0);
+            EXPECT_EQ(error([&] { gUtil().ValorDoble(texto); }), c.dobleDesborda ? 6 : 0);
+            if (!c.dobleDesborda) {
+                EXPECT_DOUBLE_EQ(gUtil().ValorDoble(texto), c.doble);
+            }
+        }
+    }
+}
 
 TEST(clsUtil, NumbersFromTexts)
 {

@@ -52,15 +52,10 @@ TEST(ControlArray, PropiedadesYBusquedaPorCampo)
     EXPECT_EQ(gUtilControles().IndiceCampo(TxtFields, QStringLiteral("observaciones")), 1);
     EXPECT_EQ(gUtilControles().IndiceCampo(TxtFields, QStringLiteral("CUPONNRO")), -1);
     EXPECT_EQ(window::Tag(*TxtFields[0]), QStringLiteral("V_TA_BANCOS"));
-    EXPECT_EQ(static_cast<QLineEdit*>(TxtFields[0])->maxLength(), 20);
+    EXPECT_EQ(window::MaxLength(*TxtFields[0]), 20);
     EXPECT_EQ(window::MaxLength(*TxtFields[2]), 0);
     EXPECT_TRUE(window::Locked(*TxtFields[2]));
     EXPECT_FALSE(window::Locked(*TxtFields[0]));
-    window::SetBoxText(*TxtFields[1], QStringLiteral("abcdefgh"));
-    EXPECT_EQ(window::BoxText(*TxtFields[1]), QStringLiteral("abcde"));
-    window::SetMaxLength(*TxtFields[1], 0);
-    window::SetBoxText(*TxtFields[1], QStringLiteral("abcdefgh"));
-    EXPECT_EQ(window::BoxText(*TxtFields[1]), QStringLiteral("abcdefgh"));
 }
 
 // KeyDown consumes by setting the code to 0; KeyPress drops or replaces the
@@ -242,7 +237,31 @@ TEST(ControlArray, LimiteDeTipeoComoElDelRuntime)
     EXPECT_EQ(caja->text(), QStringLiteral("ABCD"));
     window::SetBoxText(*caja, QStringLiteral("CODIGOLARGO"));
     EXPECT_EQ(caja->text(), QStringLiteral("CODIGOLARGO"));
-    window::SetMaxLength(*caja, 2);
-    EXPECT_EQ(caja->text(), QStringLiteral("CO"));
-    EXPECT_EQ(caja->validator(), nullptr);
+}
+
+// A maximum length limits what the operator types, never what the program
+// writes: a total of 123456789.12 in a box of 10 stays whole, one-line or
+// multi-line, set through the control array or on its own.
+TEST(ControlArray, ElLimiteNoCortaLoQueEscribeElPrograma)
+{
+    QWidget ventana;
+    auto* linea = new QLineEdit(&ventana);
+    auto* varias = new QPlainTextEdit(&ventana);
+    window::SetControlProperties(*varias, {QStringLiteral("Observaciones"), {}, 5, false});
+    window::SetMaxLength(*linea, 10);
+    for (QWidget* caja : std::initializer_list<QWidget*>{linea, varias}) {
+        window::SetBoxText(*caja, QStringLiteral("123456789.12"));
+        EXPECT_EQ(window::BoxText(*caja), QStringLiteral("123456789.12"));
+        window::SetBoxText(*caja, QString());
+    }
+    QTest::keyClicks(linea, QStringLiteral("123456789.12"));
+    EXPECT_EQ(linea->text(), QStringLiteral("123456789."));
+    QTest::keyClicks(varias, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(varias->toPlainText(), QStringLiteral("abcde"));
+    window::SetMaxLength(*varias, 0);
+    QTest::keyClicks(varias, QStringLiteral("fgh"));
+    EXPECT_EQ(varias->toPlainText(), QStringLiteral("abcdefgh"));
+    window::SetMaxLength(*linea, 0);
+    QTest::keyClicks(linea, QStringLiteral("34"));
+    EXPECT_EQ(linea->text(), QStringLiteral("123456789.34"));
 }
