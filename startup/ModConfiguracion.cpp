@@ -20,8 +20,14 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
     const bool completo = OnError::Run(rutina, ManejoDeErroresRutina, {
         [&] {
             const QString clave = vb::Trim(Clave);
-            sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
-                + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
+            // Built in one piece: a setting is read on every document.
+            static const QString kSelect = QStringLiteral("SELECT VALOR, valoraux FROM ");
+            static const QString kWhere = QStringLiteral(" with(nolock)  WHERE CLAVE = ");
+            static const QString kComilla = QStringLiteral("'");
+            const QString literal = db.SQLValue(clave, kComilla);
+            sql.clear();
+            sql.reserve(kSelect.size() + gTablaConfiguracion.size() + kWhere.size() + literal.size());
+            sql.append(kSelect).append(gTablaConfiguracion).append(kWhere).append(literal);
             if (clave.compare(QLatin1String("[FECHA HASTA]"), Qt::CaseInsensitive) == 0
                 || clave.compare(QLatin1String("[FECHA DESDE]"), Qt::CaseInsensitive) == 0)
                 sql = vb::UCase(sql);

@@ -26,21 +26,25 @@ QString Escribe(Currency valor, int n, bool separaMiles)
     const bool negativo = raw < 0;
     // Magnitude without overflow for the most negative value.
     const quint64 mag = negativo ? quint64(-(raw + 1)) + 1 : quint64(raw);
-    QString entero = QString::number(mag / 10000);
-    QString fraccion = QStringLiteral("%1").arg(mag % 10000, 4, 10, QLatin1Char('0'));
-    if (separaMiles) {
-        const QChar sep = Regional::thousandsSeparator();
-        for (int i = int(entero.size()) - 3; i > 0; i -= 3)
-            entero.insert(i, sep);
+    // Written once into its own room: every total and amount shown goes
+    // through here.
+    char16_t entero[24];
+    int digitos = 0;
+    for (quint64 w = mag / 10000; digitos == 0 || w != 0; w /= 10) entero[digitos++] = char16_t(u'0' + w % 10);
+    const int fraccion = int(mag % 10000);
+    const QChar sep = separaMiles ? Regional::thousandsSeparator() : QChar();
+    QString r;
+    r.reserve(1 + digitos + (separaMiles ? digitos / 3 : 0) + 1 + n);
+    if (negativo && mag != 0) r += u'-';
+    for (int i = digitos - 1; i >= 0; --i) {
+        r += QChar(entero[i]);
+        if (separaMiles && i > 0 && i % 3 == 0) r += sep;
     }
-    if (n < 4)
-        fraccion.truncate(n);
-    else
-        fraccion += QString(n - 4, QLatin1Char('0'));
-    QString r = negativo && (mag != 0) ? QStringLiteral("-") : QString();
-    r += entero;
-    if (n > 0)
-        r += Regional::decimalSeparator() + fraccion;
+    if (n > 0) {
+        r += Regional::decimalSeparator();
+        const int cifras[4] = {fraccion / 1000, fraccion / 100 % 10, fraccion / 10 % 10, fraccion % 10};
+        for (int i = 0; i < n; ++i) r += QChar(u'0' + (i < 4 ? cifras[i] : 0));
+    }
     return r;
 }
 
