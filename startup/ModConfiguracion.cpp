@@ -42,8 +42,8 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
                 resultado = QStringLiteral(" ");
                 ValorAux.clear();
             } else {
-                resultado = gUtil().TextoCampo(rs->Fields()["Valor"]);
-                ValorAux = gUtil().TextoCampo(rs->Fields()["ValorAux"]);
+                resultado = gUtil().TextoCampo(rs->Fields()[QStringLiteral("Valor")]);
+                ValorAux = gUtil().TextoCampo(rs->Fields()[QStringLiteral("ValorAux")]);
             }
             if (leida) *leida = true;
         },

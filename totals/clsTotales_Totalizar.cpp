@@ -74,19 +74,20 @@ QString CuentaRecargo(bool& leida)
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
 }
 
-Currency Moneda(const ADODB::RecordsetPtr& rs, const char* campo)
+// The field names are literals: naming a field builds no text.
+Currency Moneda(const ADODB::RecordsetPtr& rs, const QString& campo)
 {
-    return Currency::fromRaw(rs->Fields()[QString::fromLatin1(campo)].CurrencyValue());
+    return Currency::fromRaw(rs->Fields()[campo].CurrencyValue());
 }
 
-double Doble(const ADODB::RecordsetPtr& rs, const char* campo)
+double Doble(const ADODB::RecordsetPtr& rs, const QString& campo)
 {
-    return rs->Fields()[QString::fromLatin1(campo)].Value().toDouble();
+    return rs->Fields()[campo].Value().toDouble();
 }
 
-QString TextoDe(const ADODB::RecordsetPtr& rs, const char* campo)
+QString TextoDe(const ADODB::RecordsetPtr& rs, const QString& campo)
 {
-    return gUtil().TextoCampo(rs->Fields()[QString::fromLatin1(campo)].Value());
+    return gUtil().TextoCampo(rs->Fields()[campo].Value());
 }
 
 } // namespace
@@ -401,9 +402,9 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         Lectura([&] { abre(IdPercIVA, rs); fila = !rs->Eof(); });
         Lectura([&] {
             if (!fila) return;
-            p = Doble(rs, "Percepcion");
+            p = Doble(rs, QStringLiteral("Percepcion"));
             if (p > 0) {
-                minimo = Moneda(rs, "MinimoNoImponible");
+                minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
                 s.percepcionIVA += Cur(base.toDouble() * p / 100);
             }
         });
@@ -436,9 +437,9 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         Lectura([&] { abre(IDPercIB, rs); fila = !rs->Eof(); });
         Lectura([&] {
             if (!fila) return;
-            tasa = Cur(Doble(rs, "Percepcion"));
+            tasa = Cur(Doble(rs, QStringLiteral("Percepcion")));
             if (tasa > Currency()) {
-                minimo = Moneda(rs, "MinimoNoImponible");
+                minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
@@ -507,22 +508,22 @@ void clsTotales::RecargaLibroIVA(bool* Totalmanual)
     });
     Lectura([&] {
         if (!rs || rs->Bof()) return;
-        if (Totalmanual != nullptr) *Totalmanual = Doble(rs, "LIVA_TOTAL") != 0;
-        m_s.netoGravado = Moneda(rs, "liva_impnetograv");
-        m_s.netoNoGravado = Moneda(rs, "LIVA_ImpNetoNGrav");
-        mAlicIVA = TextoDe(rs, "Liva_AlicIva");
-        m_s.alicuota[0] = float(Doble(rs, "Liva_AlicIva"));
-        mAlicIVA2 = TextoDe(rs, "Liva_AlicIva2");
-        mAlicIVA3 = TextoDe(rs, "Liva_AlicIva3");
-        m_s.ivaAlicuota[0] = Moneda(rs, "Liva_ImpIva");
-        m_s.ivaAlicuota[1] = Moneda(rs, "Liva_ImpIva2");
-        m_s.ivaAlicuota[2] = Moneda(rs, "Liva_ImpIva3");
-        mAlicIVARec = TextoDe(rs, "Liva_AlicIvaRec");
-        m_s.ivaRec = Moneda(rs, "Liva_ImpIvaRec");
+        if (Totalmanual != nullptr) *Totalmanual = Doble(rs, QStringLiteral("LIVA_TOTAL")) != 0;
+        m_s.netoGravado = Moneda(rs, QStringLiteral("liva_impnetograv"));
+        m_s.netoNoGravado = Moneda(rs, QStringLiteral("LIVA_ImpNetoNGrav"));
+        mAlicIVA = TextoDe(rs, QStringLiteral("Liva_AlicIva"));
+        m_s.alicuota[0] = float(Doble(rs, QStringLiteral("Liva_AlicIva")));
+        mAlicIVA2 = TextoDe(rs, QStringLiteral("Liva_AlicIva2"));
+        mAlicIVA3 = TextoDe(rs, QStringLiteral("Liva_AlicIva3"));
+        m_s.ivaAlicuota[0] = Moneda(rs, QStringLiteral("Liva_ImpIva"));
+        m_s.ivaAlicuota[1] = Moneda(rs, QStringLiteral("Liva_ImpIva2"));
+        m_s.ivaAlicuota[2] = Moneda(rs, QStringLiteral("Liva_ImpIva3"));
+        mAlicIVARec = TextoDe(rs, QStringLiteral("Liva_AlicIvaRec"));
+        m_s.ivaRec = Moneda(rs, QStringLiteral("Liva_ImpIvaRec"));
         // The book keeps the internal taxes in its exempt column.
-        m_s.impuestoInterno = Moneda(rs, "Liva_Exento");
-        m_s.percepcionIB = Moneda(rs, "Liva_Ret_IBtos");
-        m_s.percepcionIVA = Moneda(rs, "Liva_Ret_Perc");
+        m_s.impuestoInterno = Moneda(rs, QStringLiteral("Liva_Exento"));
+        m_s.percepcionIB = Moneda(rs, QStringLiteral("Liva_Ret_IBtos"));
+        m_s.percepcionIVA = Moneda(rs, QStringLiteral("Liva_Ret_Perc"));
     });
     Paso([&] { if (rs) db.CierraRecordset(rs); });
 }
