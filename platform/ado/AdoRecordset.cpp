@@ -285,20 +285,26 @@ void Column::reserve(std::size_t n)
 
 void Column::clearKeepingRoom()
 {
-    // Everything else (kind, interning, the distinct values, the text last
-    // read back) starts as a new column's.
-    Column nueva;
-    const auto vacia = [](auto& desde, auto& hacia) {
-        desde.clear();
-        hacia = std::move(desde);
-    };
-    vacia(nulls, nueva.nulls);
-    vacia(ints, nueva.ints);
-    vacia(reals, nueva.reals);
-    vacia(ids, nueva.ids);
-    vacia(ends, nueva.ends);
-    vacia(text, nueva.text);
-    *this = std::move(nueva);
+    // Every member back to a new column's value, in place: the vectors keep
+    // their room, and nothing is built anew.
+    info = ColumnInfo{};
+    storage = Storage::Variant;
+    interned = true;
+    nulls.clear();
+    ints.clear();
+    reals.clear();
+    ids.clear();
+    if (!dict.empty()) {
+        dict.clear();
+        dictUtf8.clear();
+        index.clear();
+    }
+    text.clear();
+    ends.clear();
+    variants.clear();
+    lastText = QString();
+    lastBegin = lastEnd = 0;
+    hasLastText = false;
 }
 
 void Column::shrink()
