@@ -35,7 +35,8 @@ int RutinaTotalizar(const VBError& e, const QString& rutina)
 void totales::PasoTotalizar(const OnError::Step& paso)
 {
     static const QString rutina = QStringLiteral("Totalizar");
-    if (!OnError::Run(rutina, RutinaTotalizar, {paso})) throw SalirDeTotalizar{};
+    static const OnError::ErrorRoutine manejo = RutinaTotalizar;
+    if (!OnError::RunStep(rutina, manejo, paso)) throw SalirDeTotalizar{};
 }
 
 namespace {

@@ -19,28 +19,31 @@ VBError Current(const QString& routine)
     }
 }
 
+bool RunStep(const QString& routine, const ErrorRoutine& onError, const Step& step)
+{
+    for (;;) {
+        int answer = 0;
+        try {
+            step();
+            return true;
+        } catch (...) {
+            const VBError e = Current(routine);
+            // What only follows from a failure already told has no answer
+            // of its own: the procedure leaves, as the answer "leave" would,
+            // and the later steps do not read what never opened.
+            if (e.Consequence) return false;
+            answer = onError ? onError(e, routine) : 0;
+        }
+        if (answer == Retry) continue;
+        if (answer == Continue) return true;
+        return false;
+    }
+}
+
 bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_list<Step> steps)
 {
-    for (const Step& step : steps) {
-        for (;;) {
-            int answer = 0;
-            try {
-                step();
-                break;
-            } catch (...) {
-                const VBError e = Current(routine);
-                // What only follows from a failure already told has no
-                // answer of its own: the procedure leaves, as the answer
-                // "leave" would, and the later steps do not read what
-                // never opened.
-                if (e.Consequence) return false;
-                answer = onError ? onError(e, routine) : 0;
-            }
-            if (answer == Retry) continue;
-            if (answer == Continue) break;
-            return false;
-        }
-    }
+    for (const Step& step : steps)
+        if (!RunStep(routine, onError, step)) return false;
     return true;
 }
 

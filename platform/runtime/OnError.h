@@ -34,6 +34,9 @@ VBError Current(const QString& routine = {});
 // Form (a): true when every step ran (or was skipped by answer 5); false when
 // the routine's answer left the procedure.
 bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_list<Step> steps);
+// Form (a) for one step, run where it is: a step that is a closure too large
+// to copy without allocating is not copied.
+bool RunStep(const QString& routine, const ErrorRoutine& onError, const Step& step);
 // Form (b): runs every step; a failing one is skipped. Returns the number of failed steps.
 int Ignore(std::initializer_list<Step> steps);
 
