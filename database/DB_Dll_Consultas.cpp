@@ -214,13 +214,23 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ADODB::RecordsetPtr& Lrcs, co
         }
         return TratamientoErrores(e, 18, rutina);
     };
-    OnError::Run(QStringLiteral("AbrirRecordset"), manejo, {
-        [&] { CierraRecordset(Lrcs); },
-        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
-        [&] {
-            if (ConvOracle && EsOracle(gCnn(), true)) SentenciaSQL = ORACLE_Dicc(SentenciaSQL);
+    // The steps reach the arguments through one reference each, so that
+    // none of them allocates to be held: every read of the program opens here.
+    const struct {
+        QString& sql;
+        ADODB::RecordsetPtr& rs;
+        const ADODB::ConnectionPtr& conexion;
+        long cursor, bloqueo, opciones;
+        bool oracle;
+    } a{SentenciaSQL, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle};
+    static const QString kRutina = QStringLiteral("AbrirRecordset");
+    OnError::Run(kRutina, [this, &manejo](const VBError& e, const QString& rutina) { return manejo(e, rutina); }, {
+        [this, &a] { CierraRecordset(a.rs); },
+        [this, &a] { a.sql = SS_TSinonimos(a.sql); },
+        [this, &a] {
+            if (a.oracle && EsOracle(gCnn(), true)) a.sql = ORACLE_Dicc(a.sql);
         },
-        [&] { Lrcs->Open(SentenciaSQL, Conexionactiva ? Conexionactiva : gCnn(), CursorType, LockType, Options); },
+        [this, &a] { a.rs->Open(a.sql, a.conexion ? a.conexion : gCnn(), a.cursor, a.bloqueo, a.opciones); },
     });
 }
 

@@ -654,7 +654,10 @@ Recordset::~Recordset() = default;
 
 RecordsetPtr Recordset::Create()
 {
-    return RecordsetPtr(new Recordset());
+    // The object and its count in one allocation: a recordset is made for
+    // every read.
+    struct Construible : Recordset {};
+    return std::make_shared<Construible>();
 }
 
 void Recordset::checkOpen_() const
