@@ -17,9 +17,23 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
     QString resultado;
     ADODB::RecordsetPtr rs;
     QString sql;
+    // The steps reach what they share through one reference, so that none of
+    // them allocates to be held.
+    const struct {
+        DB_Dll& db;
+        const QString& rutina;
+        const QString& Clave;
+        QString& ValorAux;
+        bool* leida;
+        QString& resultado;
+        ADODB::RecordsetPtr& rs;
+        QString& sql;
+    } l{db, rutina, Clave, ValorAux, leida, resultado, rs, sql};
     const bool completo = OnError::Run(rutina, ManejoDeErroresRutina, {
-        [&] {
-            const QString clave = vb::Trim(Clave);
+        [&l] {
+            DB_Dll& db = l.db;
+            QString& sql = l.sql;
+            const QString clave = vb::Trim(l.Clave);
             // Built in one piece: a setting is read on every document.
             static const QString kSelect = QStringLiteral("SELECT VALOR, valoraux FROM ");
             static const QString kWhere = QStringLiteral(" with(nolock)  WHERE CLAVE = ");
@@ -33,9 +47,14 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
                 sql = vb::UCase(sql);
         },
         // Opening and reading are one step, so that "Reintentar" reads again.
-        [&] {
-            QString s = sql;
-            db.AbrirRecordset(s, rs);
+        [&l] {
+            const QString& rutina = l.rutina;
+            QString& resultado = l.resultado;
+            QString& ValorAux = l.ValorAux;
+            ADODB::RecordsetPtr& rs = l.rs;
+            bool* leida = l.leida;
+            QString s = l.sql;
+            l.db.AbrirRecordset(s, rs);
             if (!rs)
                 throw VBError(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."), rutina);
             if (rs->Bof() && rs->Eof()) {
@@ -47,8 +66,8 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
             }
             if (leida) *leida = true;
         },
-        [&] { db.CierraRecordset(rs); },
-        [&] {
+        [&db, &rs] { db.CierraRecordset(rs); },
+        [&Clave, &resultado] {
             if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 && vb::Trim(resultado).isEmpty())
                 resultado = QStringLiteral("1");
         },
