@@ -49,16 +49,22 @@ using Salir = SalirDeTotalizar;
 // would hand over another total.
 struct LecturaFallida {};
 
-// The lines are summed through a closure that holds only a reference, which
-// a std::function keeps without allocating.
-void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
+// A step goes to the protocol as a closure that holds only a reference to
+// it, which a std::function keeps without allocating, whatever the step
+// itself captures.
+template <class F>
+void Paso(const F& paso)
+{
+    PasoTotalizar([&paso] { paso(); });
+}
 
 // One step that reads: when it did not complete (the operator went on past
 // its error) the document is not totalled.
-void Lectura(const OnError::Step& paso)
+template <class F>
+void Lectura(const F& paso)
 {
     bool hecha = false;
-    PasoTotalizar([&] {
+    PasoTotalizar([&paso, &hecha] {
         paso();
         hecha = true;
     });
