@@ -24,6 +24,15 @@ using detail::Storage;
 
 namespace {
 
+// The engine's count of its own memory takes a process-wide lock on every
+// allocation it makes, and this program reads none of it: it is switched
+// off before the engine starts (the setting only takes before then).
+[[maybe_unused]] const int kSinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+} // namespace
+
+namespace {
+
 const QString kJetSource = QStringLiteral("Microsoft JET Database Engine");
 
 QString FromEngineText(const void* text, int bytes)
@@ -912,7 +921,6 @@ bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& erro
         Describe(c.st, c.shape);
         c.reprepares = n;
     }
-    if (!c.repuesto) c.repuesto = std::make_shared<detail::ResultadoDeRepuesto>();
     std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc, c.repuesto.get());
     rows->repuesto = c.repuesto;
     if (rc != SQLITE_DONE) {
@@ -939,7 +947,7 @@ void SqliteBackend::keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& s
     }
     sqlite3_reset(st);
     m_compiled.insert(sql, Compiled{st, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), std::move(shape),
-                                    ++m_uses});
+                                    ++m_uses, std::make_shared<detail::ResultadoDeRepuesto>()});
 }
 
 void SqliteBackend::forgetCompiled()
