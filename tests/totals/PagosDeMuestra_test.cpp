@@ -385,23 +385,26 @@ TEST_F(PagosDeMuestra, NumeroRechazadoSeReemplazaAlSeleccionarlo)
          }},
         {"doble clic", [](QLineEdit& e) { QTest::mouseDClick(&e, Qt::LeftButton); }},
     };
-    for (const auto& [nombre, selecciona] : selecciones) {
-        VaciaVentas();
-        QString corregido;
-        Totaliza(kCompra, [&](FrmMvVentasTotales& w) {
-            Codigo(w, "BS");
-            Monto(w, "95880");
-            const int fila = w.MSFlexGrid2->Rows() - 2;
-            Celda(w, fila, 4, QStringLiteral("A"));
-            Celda(w, fila, 5, QStringLiteral("501"));
-            Activa();
-            ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
-            selecciona(*w.txtEdit2);
-            Teclea(QStringLiteral("101"));
-            Tecla(Qt::Key_Return);
-            corregido = Texto(w, fila, 5);
-        });
-        EXPECT_EQ(corregido, QStringLiteral("101")) << nombre << " " << Avisos();
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(region)};
+        for (const auto& [nombre, selecciona] : selecciones) {
+            VaciaVentas();
+            QString corregido;
+            Totaliza(kCompra, [&](FrmMvVentasTotales& w) {
+                Codigo(w, "BS");
+                Monto(w, "95880");
+                const int fila = w.MSFlexGrid2->Rows() - 2;
+                Celda(w, fila, 4, QStringLiteral("A"));
+                Celda(w, fila, 5, QStringLiteral("501"));
+                Activa();
+                ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+                selecciona(*w.txtEdit2);
+                Teclea(QStringLiteral("101"));
+                Tecla(Qt::Key_Return);
+                corregido = Texto(w, fila, 5);
+            });
+            EXPECT_EQ(corregido, QStringLiteral("101")) << region << " " << nombre << " " << Avisos();
+        }
     }
 }
 
