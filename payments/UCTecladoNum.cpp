@@ -1,6 +1,7 @@
 #include "payments/UCTecladoNum.h"
 
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -24,7 +25,7 @@ struct Lugar {
     int top;
 };
 
-// Where each key of CmbBoton sits, by index (0..9, 10 the point).
+// Where each key of CmbBoton sits, by index (0..9, 10 the decimal separator).
 constexpr Lugar kLugares[11] = {
     {960, 2640},                                 // 0
     {40, 1800},  {960, 1800}, {1875, 1800},      // 1 2 3
@@ -49,8 +50,10 @@ UCTecladoNum::UCTecladoNum(QWidget* parent) : QWidget(parent)
         return b;
     };
     for (int i = 0; i < 11; ++i) {
-        CmbBoton[i] = tecla(i == 10 ? QStringLiteral(".") : QString::number(i), kLugares[i].left, kLugares[i].top,
-                            kAltoTecla);
+        // The decimal key is the workstation's separator: what the keys
+        // compose is read back by the amount readers of the same settings.
+        CmbBoton[i] = tecla(i == 10 ? QString(Regional::decimalSeparator()) : QString::number(i), kLugares[i].left,
+                            kLugares[i].top, kAltoTecla);
         CmbBoton[i]->setObjectName(QStringLiteral("CmbBoton_%1").arg(i));
         connect(CmbBoton[i], &QPushButton::pressed, this, [this, i] { CmbBoton_MouseDown(i); });
         connect(CmbBoton[i], &QPushButton::released, this, [this, i] { CmbBoton_MouseUp(i); });
@@ -129,8 +132,9 @@ void UCTecladoNum::CmbBoton_MouseUp(int Index)
         [&] {
             const QString texto = TxtImporte->text();
             if (Index == 10) {
-                if (!texto.contains(QLatin1Char('.')) && !texto.contains(QLatin1Char(',')))
-                    setImporte(texto + QLatin1Char('.'));
+                const QChar decimal = Regional::decimalSeparator();
+                if (!texto.contains(QLatin1Char('.')) && !texto.contains(QLatin1Char(',')) && !texto.contains(decimal))
+                    setImporte(texto + decimal);
             } else {
                 setImporte(texto + QString::number(Index));
             }

@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen numeric keypad ("Morvane.UCTecladoNum"): eleven keys
-// (CmbBoton 0 to 9 and the point, 10), "Supr" and "OK", and a tiny display
+// (CmbBoton 0 to 9 and the decimal separator, 10), "Supr" and "OK", and a tiny display
 // box of its own (TxtImporte) in which the keys compose a number. The host
 // puts the value of the box the keypad serves into the display (Importe),
 // hears every change of the display (TeclaPulsada, with the whole text) and
@@ -38,7 +38,7 @@ public:
 
     bool EntradaIniciada() const { return m_entradaIniciada; }
 
-    std::array<QPushButton*, 11> CmbBoton{};   // 0..9 digits, 10 the point
+    std::array<QPushButton*, 11> CmbBoton{};   // 0..9 digits, 10 the decimal separator
     QPushButton* CmdBorrar = nullptr;          // "Supr"
     QPushButton* CmdAceptar = nullptr;         // "OK"
     QLineEdit* TxtImporte = nullptr;           // the display

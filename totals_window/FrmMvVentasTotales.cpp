@@ -265,10 +265,14 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     ChkNoPasarACosto->setFocusPolicy(Qt::NoFocus);
     ChkNoPasarACosto->hide();
 
+    // A box starts at zero written as every amount of the window is: the
+    // boxes no computation writes (the multiple purchase discounts when the
+    // configuration uses none) keep it.
+    const QString cero = Fmt(Currency());
     for (int i = 0; i < 38; ++i) {
         TxtFields[i] = new QLineEdit(FrameTot);
         TxtFields[i]->setAlignment(Qt::AlignRight);
-        TxtFields[i]->setText(QStringLiteral("0.00"));
+        TxtFields[i]->setText(cero);
     }
     // The voucher fields an outside caller numbers through them: never shown,
     // never reached by Tab or a click, no caption and no validation.
@@ -556,7 +560,7 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     window::PlaceInTwips(*FrmTotales, xTotales, arriba, anchoTotales, altoTotales);
     const int debajo = arriba + altoTotales;
     Label2 = Etiqueta(tab, QStringLiteral("Medios de Pago"), 120, 5200, anchoGrilla);
-    LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   0.00"), xTotales, debajo + 100, anchoTotales);
+    LBLTOTAL = Etiqueta(tab, QStringLiteral("Total   ") + Fmt(Currency()), xTotales, debajo + 100, anchoTotales);
     lblVuelto = Etiqueta(tab, QString(), xTotales, debajo + 500, anchoTotales, 400);
     ChkImprimeCobranza = new QCheckBox(QStringLiteral("&Imprimir Recibo"), tab);
     ChkImprimeCobranza->setObjectName(QStringLiteral("ChkImprimeCobranza"));

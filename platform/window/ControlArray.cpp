@@ -55,7 +55,11 @@ void LimitTyping(QLineEdit& box, int n)
     if (n < 0)
         n = 0;
     box.setProperty("MaxLength", n);
-    box.setMaxLength(kSinLimite);
+    // Setting a box's maximum length writes its text again, which drops the
+    // operator's selection: only when it changes, so that a handler applying
+    // the same limit before each key leaves a selected text to be typed over.
+    if (box.maxLength() != kSinLimite)
+        box.setMaxLength(kSinLimite);
     const QValidator* anterior = box.validator();
     if (auto* v = dynamic_cast<const LimiteTipeo*>(anterior); v && v->limite() == n)
         return;

@@ -1,6 +1,9 @@
 // The on-screen keypad driven with the mouse and the keyboard.
 #include "payments/UCTecladoNum.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/regional.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 #include "platform/window/WindowsColours.h"
 
 #include <QLineEdit>
@@ -90,6 +93,28 @@ TEST_F(Teclado, OKDejaElImporteEnTextoLlanoYTerminaLaEntrada)
         EXPECT_FALSE(teclado.EntradaIniciada());
         Pulsa(7);
         EXPECT_EQ(Pantalla(), QStringLiteral("7")) << region;
+    }
+}
+
+// The decimal key shows and types the workstation's decimal separator, so
+// what the keys compose is read back as the amount the operator keyed.
+TEST_F(Teclado, LaTeclaDecimalEsLaDeLaConfiguracionRegional)
+{
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(region)};
+        UCTecladoNum propio;
+        propio.show();
+        const QString coma = QString(Regional::decimalSeparator());
+        EXPECT_EQ(propio.CmbBoton[10]->text(), coma) << region;
+        for (int i : {1, 2, 10, 5, 10, 7}) {
+            QTest::mousePress(propio.CmbBoton[i], Qt::LeftButton);
+            QTest::mouseRelease(propio.CmbBoton[i], Qt::LeftButton);
+        }
+        EXPECT_EQ(propio.TxtImporte->text(), QStringLiteral("12") + coma + QStringLiteral("57")) << region;
+        EXPECT_EQ(gUtil().ValorMoneda(propio.TxtImporte->text()), Currency::fromInvariantString(QStringLiteral("12.57")))
+            << region;
+        propio.CmdAceptar->click();
+        EXPECT_EQ(propio.TxtImporte->text(), QStringLiteral("12") + coma + QStringLiteral("57")) << region;
     }
 }
 

@@ -373,4 +373,39 @@ TEST_F(PagosDeMuestra, CompraConPercepcionesYCheques)
     EXPECT_EQ(ui.boxes()[1].text, QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
 }
 
+// A number the chequebook refuses stays in the cell editor to be corrected:
+// the whole of it selected and typed over is replaced, whatever key selected it.
+TEST_F(PagosDeMuestra, NumeroRechazadoSeReemplazaAlSeleccionarlo)
+{
+    const std::pair<const char*, std::function<void(QLineEdit&)>> selecciones[] = {
+        {"Ctrl+A", [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier); }},
+        {"Inicio, Mayús+Fin", [](QLineEdit& e) {
+             QTest::keyClick(&e, Qt::Key_Home);
+             QTest::keyClick(&e, Qt::Key_End, Qt::ShiftModifier);
+         }},
+        {"doble clic", [](QLineEdit& e) { QTest::mouseDClick(&e, Qt::LeftButton); }},
+    };
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(region)};
+        for (const auto& [nombre, selecciona] : selecciones) {
+            VaciaVentas();
+            QString corregido;
+            Totaliza(kCompra, [&](FrmMvVentasTotales& w) {
+                Codigo(w, "BS");
+                Monto(w, "95880");
+                const int fila = w.MSFlexGrid2->Rows() - 2;
+                Celda(w, fila, 4, QStringLiteral("A"));
+                Celda(w, fila, 5, QStringLiteral("501"));
+                Activa();
+                ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+                selecciona(*w.txtEdit2);
+                Teclea(QStringLiteral("101"));
+                Tecla(Qt::Key_Return);
+                corregido = Texto(w, fila, 5);
+            });
+            EXPECT_EQ(corregido, QStringLiteral("101")) << region << " " << nombre << " " << Avisos();
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // what a purchase document shows.
 #include "FixtureTotales.h"
 
+#include "platform/runtime/regional.h"
+#include "platform/suite/clsUtilControles.h"
 #include "platform/window/ControlArray.h"
 #include "startup/ModGlobal.h"
 
@@ -125,6 +127,36 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
     EXPECT_TRUE(venta.Label1->isHidden());
     EXPECT_EQ(venta.Label2->text(), QStringLiteral("Medios de Pago - Cotizacion Moneda: 1200"));
     EXPECT_FALSE(venta.ChkImprimeCobranza->isChecked());
+}
+
+// Every box of the totals tab shows its amount with the workstation's
+// decimal separator, the boxes no computation writes included (the multiple
+// purchase discounts when the configuration uses none): a purchase and a
+// sale under both regional settings.
+TEST_F(CargaVentana, LasCajasMuestranElSeparadorRegional)
+{
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard r{QString::fromLatin1(region)};
+        const QChar decimal = Regional::decimalSeparator();
+        const QChar otro = decimal == u'.' ? u',' : u'.';
+        for (const bool compra : {true, false}) {
+            VentanaContada w;
+            w.pEsProveedores = compra;
+            w.pCotizacion = Monto("1");
+            MuestraDocumento(w, QStringLiteral("1234.5"));
+            for (int i = 0; i < 38; ++i)
+                EXPECT_FALSE(w.TxtFields[i]->text().contains(otro))
+                    << region << (compra ? " compra " : " venta ") << clsUtilControles::CampoDe(w.TxtFields[i]).toStdString()
+                    << " " << w.TxtFields[i]->text().toStdString();
+            for (int k = 1; k <= 5; ++k)
+                for (const char* caja : {"PorcMDescuento", "ImpMDescuento"})
+                    EXPECT_EQ(w.Campo(QString::fromLatin1(caja) + QString::number(k))->text(),
+                              QStringLiteral("0") + decimal + QStringLiteral("00"))
+                        << region << " " << caja << k;
+            EXPECT_EQ(Caja(w, "Parcial"), QStringLiteral("1234") + decimal + QStringLiteral("50")) << region;
+            w.Ventana().hide();
+        }
+    }
 }
 
 } // namespace

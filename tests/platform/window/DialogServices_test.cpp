@@ -265,3 +265,18 @@ TEST(ControlArray, ElLimiteNoCortaLoQueEscribeElPrograma)
     QTest::keyClicks(linea, QStringLiteral("34"));
     EXPECT_EQ(linea->text(), QStringLiteral("123456789.34"));
 }
+
+// The same limit applied again (a handler does so before each key) leaves the
+// operator's selection, so a selected text is typed over.
+TEST(ControlArray, ElMismoLimiteNoQuitaLaSeleccion)
+{
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    window::SetMaxLength(*caja, 8);
+    window::SetBoxText(*caja, QStringLiteral("501"));
+    caja->selectAll();
+    window::SetMaxLength(*caja, 8);
+    EXPECT_EQ(caja->selectedText(), QStringLiteral("501"));
+    QTest::keyClicks(caja, QStringLiteral("101"));
+    EXPECT_EQ(caja->text(), QStringLiteral("101"));
+}
