@@ -42,8 +42,9 @@ Currency clsTotales::ImporteIVAREC(Currency Importe, Currency AlicuotaIREC)
 {
     // Only customers not registered for VAT ("2", "6") pay the surcharge; the
     // customer's condition is the one handed to the totals window.
+    // Asked on every taxed line: the one-character test first.
     const QString& condicion = FrmMvVTotales().pCondicionIVA;
-    if (condicion != QLatin1String("2") && condicion != QLatin1String("6")) return {};
+    if (condicion.size() != 1 || (condicion[0] != u'2' && condicion[0] != u'6')) return {};
     if (AlicuotaIREC > Currency()) return Cur((Importe * AlicuotaIREC).toDouble() / 100);
     return Cur(Importe.toDouble() * gAlicIvaRec / 100);
 }
