@@ -61,8 +61,6 @@ void Tipea(QWidget* caja, const QString& texto)
         Protegido([&] { QTest::keyClick(caja ? caja : QApplication::focusWidget(), c.toLatin1()); });
 }
 
-QString Invariante(Currency c) { return c.toInvariantString(); }
-
 } // namespace
 
 // How a path ended: the value stored (nothing when refused) and the one box
