@@ -77,40 +77,34 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
     // Paths that store the amount: a grid cell or a box written by the
     // program reads back (ValorMoneda) to the value stored.
     using Camino = std::function<Resultado(const QString&)>;
+    // The cash code, then the amount typed where the focus went: what the
+    // amount cell holds (nothing when refused) and the collected total shown.
+    static const auto ImporteDeCaja = [](VentanaContada& w, const QString& texto) {
+        Teclea(QStringLiteral("CJ"));
+        Tecla(Qt::Key_Return);
+        const QString antes = Celda(w, 1, 7);
+        Tipea(nullptr, texto);
+        Protegido([] { Tecla(Qt::Key_Return); });
+        // A refused amount leaves the cell as it was.
+        Resultado r{Celda(w, 1, 7) == antes ? QString() : Celda(w, 1, 7), {}, {}};
+        bool error = false;
+        w.ObtieneTotales(error);
+        r.mostrado = w.TxtTot_Cobrado->text();
+        w.Ventana().hide();
+        return r;
+    };
     const std::map<QString, Camino> caminos = {
         {QStringLiteral("carga rapida"), [](const QString& texto) {
              VentanaContada w;
              Muestra(w);
              w.TxtAux1->setFocus();
-             Teclea(QStringLiteral("CJ"));
-             Tecla(Qt::Key_Return);
-             const QString antes = Celda(w, 1, 7);
-             Tipea(nullptr, texto);
-             Protegido([] { Tecla(Qt::Key_Return); });
-             // A refused amount leaves the cell as it was.
-             Resultado r{Celda(w, 1, 7) == antes ? QString() : Celda(w, 1, 7), {}, {}};
-             bool error = false;
-             w.ObtieneTotales(error);
-             r.mostrado = w.TxtTot_Cobrado->text();
-             w.Ventana().hide();
-             return r;
+             return ImporteDeCaja(w, texto);
          }},
         {QStringLiteral("editor"), [](const QString& texto) {
              VentanaContada w;
              Muestra(w);
              EnCelda(w, 1, 0);
-             Teclea(QStringLiteral("CJ"));
-             Tecla(Qt::Key_Return);
-             const QString antes = Celda(w, 1, 7);
-             Tipea(nullptr, texto);
-             Protegido([] { Tecla(Qt::Key_Return); });
-             // A refused amount leaves the cell as it was.
-             Resultado r{Celda(w, 1, 7) == antes ? QString() : Celda(w, 1, 7), {}, {}};
-             bool error = false;
-             w.ObtieneTotales(error);
-             r.mostrado = w.TxtTot_Cobrado->text();
-             w.Ventana().hide();
-             return r;
+             return ImporteDeCaja(w, texto);
          }},
         {QStringLiteral("campo de totales"), [](const QString& texto) {
              // A discount typed as an amount on a document of 121: the
