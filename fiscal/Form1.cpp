@@ -150,6 +150,9 @@ void Form1::crearControles()
     for (const auto& [i, texto] : ocultos) {
         Command1[i] = boton(this, QStringLiteral("Command1_%1").arg(i), QString::fromUtf8(texto));
         PlaceInTwips(*Command1[i], 4560, 120 + 450 * fila++, 2400, 405);
+        // Out of sight, so out of the Tab order: the focus would vanish from
+        // the window and Enter would press a button nobody sees.
+        Command1[i]->setFocusPolicy(Qt::NoFocus);
     }
 
     // ---- "Auditoria"

@@ -244,3 +244,23 @@ TEST_F(Form1Test, ConvertersArePublicMembersOfTheWindow)
     EXPECT_EQ(Form1::FromStringToSiNo(QStringLiteral("Si")), 83);
     EXPECT_THROW(Form1::FromTiposComprobanteToString(5), VBError);
 }
+
+TEST_F(Form1Test, TabAndShiftTabOnlyStopOnControlsTheOperatorSees)
+{
+    Cargar();
+    form->show();
+    form->activateWindow();
+    const QRect ventana = form->rect();
+    for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        form->CmdSalir->setFocus();
+        QApplication::processEvents();
+        for (int paso = 0; paso < 40; ++paso) {
+            QWidget* actual = QApplication::focusWidget();
+            ASSERT_NE(actual, nullptr);
+            const QRect donde(actual->mapTo(form.get(), QPoint(0, 0)), actual->size());
+            EXPECT_TRUE(ventana.contains(donde)) << actual->objectName().toStdString();
+            QTest::keyClick(actual, tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+}
