@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -262,5 +263,46 @@ TEST_F(Form1Test, TabAndShiftTabOnlyStopOnControlsTheOperatorSees)
             EXPECT_TRUE(ventana.contains(donde)) << actual->objectName().toStdString();
             QTest::keyClick(actual, tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         }
+    }
+}
+
+TEST_F(Form1Test, TabFollowsTheBoxesOfTheTabShown)
+{
+    Cargar();
+    form->show();
+    form->activateWindow();
+    Form1& f = *form;
+    const std::vector<QWidget*> arriba = {f.CmbCOM,   f.TxtFields[1], f.TxtFields[2],   f.TxtFields[3],
+                                          f.TxtFields[5], f.Command3, f.CmdAsignarDatos, f.SSTab1->tabBar()};
+    struct Caso {
+        int pestana;
+        std::vector<QWidget*> propios;
+    };
+    const Caso casos[] = {
+        {0, {f.Command2[1], f.Command2[0], f.Command1[7], f.CmdCancela, f.CmdCancelaTickets}},
+        {1, {f.TxtFields[4], f.TxtFields[0], f.OptResumido[0], f.CmdFecha, f.ChkIncluir}},
+        {2, {f.cmdDescargar[0], f.cmdDescargar[1], f.cmdDescargar[2], f.cmdDescargar[3]}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pestana);
+        f.SSTab1->setCurrentIndex(c.pestana);
+        std::vector<QWidget*> esperado = arriba;
+        esperado.insert(esperado.end(), c.propios.begin(), c.propios.end());
+        esperado.push_back(f.CmdSalir);
+        f.CmbCOM->setFocus();
+        QApplication::processEvents();
+        std::vector<QWidget*> visto;
+        for (size_t i = 0; i < esperado.size(); ++i) {
+            visto.push_back(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(visto, esperado);
+        EXPECT_EQ(QApplication::focusWidget(), f.CmbCOM);   // and round again
+        std::vector<QWidget*> atras;
+        for (size_t i = 0; i < esperado.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            atras.insert(atras.begin(), QApplication::focusWidget());
+        }
+        EXPECT_EQ(atras, esperado);
     }
 }
