@@ -1,6 +1,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/regional.h"
+#include "platform/runtime/vb.h"
 
 #include <cmath>
 #include <limits>
@@ -74,18 +75,9 @@ bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousand
         } else if (allowThousands && c == thou && !inFrac) {
             continue;
         } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && anyDigit) {
-            // An exponent of any size: one sign at most, then digits to the
-            // end. Beyond a few hundred the value is 0 or out of range
-            // whatever the digits, so the count stops there.
-            int k = i + 1;
-            const bool negExp = k < s.size() && s[k] == u'-';
-            if (k < s.size() && (s[k] == u'-' || s[k] == u'+')) ++k;
-            if (k >= s.size()) return false;
-            for (; k < s.size(); ++k) {
-                if (s[k].unicode() < '0' || s[k].unicode() > '9') return false;
-                exponent = qMin(exponent * 10 + (s[k].unicode() - '0'), 100000);
-            }
-            if (negExp) exponent = -exponent;
+            // An exponent of any size, then the end of the text.
+            qsizetype k = i + 1;
+            if (!vb::LeeExponente(s, k, exponent) || k != s.size()) return false;
             break;
         } else {
             return false;

@@ -189,16 +189,8 @@ QString parseRegional(const QString& text)
         // An exponent: "E" or "D", one sign at most, then only digits.
         const QChar c = s[i].toUpper();
         if (c != u'E' && c != u'D') return {};
-        int k = i + 1;
-        const bool negExp = k < s.size() && s[k] == u'-';
-        if (k < s.size() && (s[k] == u'-' || s[k] == u'+')) ++k;
-        if (k >= s.size()) return {};
-        for (; k < s.size(); ++k) {
-            if (s[k].unicode() < '0' || s[k].unicode() > '9') return {};
-            exponent = qMin(exponent * 10 + (s[k].unicode() - '0'), 1000);
-        }
-        if (exponent > 400) return {};
-        if (negExp) exponent = -exponent;
+        qsizetype k = i + 1;
+        if (!LeeExponente(s, k, exponent) || k != s.size() || exponent > 400 || exponent < -400) return {};
     }
     if (intDigits.isEmpty()) intDigits = QStringLiteral("0");
     QString out = intDigits;
@@ -236,6 +228,22 @@ int expandYear(int y, int digits)
 }
 
 } // namespace
+
+// ---- numbers -------------------------------------------------------------------
+bool LeeExponente(const QString& s, qsizetype& i, int& exponente)
+{
+    qsizetype k = i;
+    const bool menos = k < s.size() && s[k] == u'-';
+    if (k < s.size() && (s[k] == u'-' || s[k] == u'+')) ++k;
+    const qsizetype desde = k;
+    int valor = 0;
+    for (; k < s.size() && s[k].unicode() >= '0' && s[k].unicode() <= '9'; ++k)
+        valor = qMin(valor * 10 + (s[k].unicode() - '0'), 100000);
+    if (k == desde) return false;
+    exponente = menos ? -valor : valor;
+    i = k;
+    return true;
+}
 
 // ---- text ----------------------------------------------------------------------
 QString LTrim(const QString& s)

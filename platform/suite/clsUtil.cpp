@@ -58,16 +58,11 @@ QString LeeImporte(const QString& texto)
     // at least one digit; a letter without digits is not part of the number.
     QString exponente;
     if (i < n && QStringLiteral("eEdD").contains(texto[i])) {
-        int k = i + 1;
-        const bool menos = k < n && texto[k] == QLatin1Char('-');
-        if (k < n && (texto[k] == QLatin1Char('-') || texto[k] == QLatin1Char('+'))) ++k;
+        qsizetype k = i + 1;
         int valor = 0;
-        const int desde = k;
-        for (; k < n && esCifra(texto[k]); ++k)
-            valor = qMin(valor * 10 + (texto[k].unicode() - '0'), 100000);
-        if (k > desde) {
-            exponente = QString::number(menos ? -valor : valor);
-            i = k;
+        if (vb::LeeExponente(texto, k, valor)) {
+            exponente = QString::number(valor);
+            i = int(k);
         }
     }
 

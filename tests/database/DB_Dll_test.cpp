@@ -334,9 +334,10 @@ TEST_F(DB_DllTest, OdbcPathToSqlServerReachesTheDriver)
     // The operator reads what failed in Spanish, then the driver's own words.
     for (long i = 0; i < db.gCnn()->Errors().Count(); ++i) {
         const ADODB::Error e = db.gCnn()->Errors().Item(i);
-        if (e.SQLState.startsWith(Q("08")))
+        if (e.SQLState.startsWith(Q("08"))) {
             EXPECT_TRUE(e.Description.startsWith(Q("No se pudo conectar con el servidor de base de datos: ")))
                 << e.SQLState.toStdString() << " " << e.Description.toStdString();
+        }
     }
     EXPECT_TRUE(db.gCnn()->Errors().Item(0).SQLState.startsWith(Q("08")));
     EXPECT_TRUE(db.gConnString.contains(Q("Pwd=\"x;y\";")));

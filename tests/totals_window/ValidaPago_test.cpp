@@ -453,11 +453,15 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
             std::optional<FallaSentencia> falla;
             if (*c.bloqueo) falla.emplace(gDB().gCnn(), QString::fromLatin1(c.bloqueo));
             w.CampoValida(w.txtEdit2);
-            if (falla) EXPECT_TRUE(falla->fallo());
+            if (falla) {
+                EXPECT_TRUE(falla->fallo());
+            }
             EXPECT_TRUE(w.mCampoInvalido);
             EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
             EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), c.cuenta);
-            if (!c.proveedores) EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 3), "antes");
+            if (!c.proveedores) {
+                EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 3), "antes");
+            }
         }
     }
 }
