@@ -17,6 +17,7 @@
 #include "platform/window/ControlArray.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
+#include "platform/window/TabOrder.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModImpresoras.h"
 #include "startup/ModRutinas.h"
@@ -213,15 +214,13 @@ void Form1::crearControles()
     // The date boxes were made with the settings boxes and only then moved
     // onto "Auditoria": without an order of their own, Tab would jump from
     // them to the boxes at the top.  Each tab's controls follow the tab bar.
-    const std::array<QWidget*, 25> orden = {
+    window::ChainTabOrder({
         CmbCOM,       TxtFields[1], TxtFields[2],     TxtFields[3],   TxtFields[5],    Command3,
         CmdAsignarDatos, SSTab1,    Command2[1],      Command2[0],    Command1[7],     CmdCancela,
         CmdCancelaTickets, TxtFields[4], TxtFields[0], OptResumido[0], OptResumido[1], CmdFecha,
         ChkIncluir,   TxtLeyenda,   cmdDescargar[0],  cmdDescargar[1], cmdDescargar[2], cmdDescargar[3],
         CmdSalir,
-    };
-    for (size_t i = 0; i + 1 < orden.size(); ++i)
-        setTabOrder(orden[i], orden[i + 1]);
+    });
 
     // ---- events
     connect(ChkIncluir, &QCheckBox::stateChanged, this, [this] { ChkIncluir_Click(); });

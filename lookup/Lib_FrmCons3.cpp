@@ -16,6 +16,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/TabOrder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,9 +151,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
     tiraBusqueda->setFixedHeight(CmbSearch[0]->sizeHint().height());
     // Tab runs the search boxes, the list, then the buttons (the boxes of
     // further columns join after the first one as the query makes them).
-    QWidget* orden[] = {CmbSearch[0], ListView1, CmdAceptar, CmdCancelar, CmdNueva, CmdNuevo, CmdTodos};
-    for (std::size_t i = 1; i < std::size(orden); ++i)
-        QWidget::setTabOrder(orden[i - 1], orden[i]);
+    window::ChainTabOrder({CmbSearch[0], ListView1, CmdAceptar, CmdCancelar, CmdNueva, CmdNuevo, CmdTodos});
     resize(640, 420);
     EnterClicksFocusedButton(*this);
 }

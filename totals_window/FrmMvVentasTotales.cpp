@@ -17,6 +17,7 @@
 #include "platform/window/FormDialog.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/TabOrder.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModFormato.h"
 
@@ -247,8 +248,7 @@ void FrmMvVentasTotales::crearControles()
                                                       TxtImporteRecargo, ChkImprimeCobranza, CmdCancelar, CmdConsulta,
                                                       SSTab1->tabBar()})
         cadena.push_back(c);
-    for (std::size_t i = 1; i < cadena.size(); ++i)
-        QWidget::setTabOrder(cadena[i - 1], cadena[i]);
+    window::ChainTabOrder(cadena);
 }
 
 void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
