@@ -521,15 +521,21 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     while (!caben(anchoTitulos))
         anchoTitulos += 60;
     const int paso = std::max(440, window::PixelsToTwips(dosLineas) + 60);
+    // The boxes show a total of eleven whole digits entire: a box narrower
+    // than its text shows only its end, and the operator reads a wrong figure.
+    // The room beyond the text is the box's frame and margins on each side.
+    const int anchoCaja =
+        std::max(1250, window::TextWidthTwips(*FrmTotales, Fmt(Currency::fromUnits(-99999999999) - Currency::fromRaw(99 * 100)))
+                           + window::PixelsToTwips(12));
     const int xTotales = 120 + anchoGrilla + 180;
-    const int anchoTotales = 60 + anchoTitulos + 60 + 1250 + 100;
+    const int anchoTotales = 60 + anchoTitulos + 60 + anchoCaja + 100;
     const int altoTotales = 300 + 6 * paso;
     for (int k = 0; k < 6; ++k) {
         QLabel* titulo = Etiqueta(FrmTotales, QString::fromUtf8(titulos[k]), 60, 240 + paso * k, anchoTitulos,
                                   window::PixelsToTwips(dosLineas + 2));
         titulo->setWordWrap(true);
         titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        *cajas[k] = CajaMonto(FrmTotales, 60 + anchoTitulos + 60, 240 + paso * k + (paso - 315) / 2 - 30, 1250);
+        *cajas[k] = CajaMonto(FrmTotales, 60 + anchoTitulos + 60, 240 + paso * k + (paso - 315) / 2 - 30, anchoCaja);
         (*cajas[k])->setObjectName(QString::fromLatin1(nombres[k]));
         window::SetMaxLength(**cajas[k], 10);
         window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);

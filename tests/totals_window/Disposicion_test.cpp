@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -135,6 +136,14 @@ TEST_F(Disposicion, LosTextosSeVenEnterosConLaLetraDeLaVentana)
         EXPECT_TRUE(Entera(l));
     for (QLabel* l : w.FrmTotales->findChildren<QLabel*>())
         EXPECT_TRUE(Entera(l));
+    // Its boxes show a total of eleven whole digits entire (a box shows only
+    // the end of a longer text): the text fits inside the frame and margins.
+    const QString grande = QStringLiteral("-99999999999,99");
+    for (QLineEdit* caja : w.FrmTotales->findChildren<QLineEdit*>()) {
+        const int marco = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja);
+        EXPECT_LE(caja->fontMetrics().horizontalAdvance(grande), caja->contentsRect().width() - 2 * marco - 4)
+            << caja->objectName().toStdString();
+    }
     // The grid: every shown heading whole, a six-digit amount whole, and no
     // column beyond the view.
     window::FlexGridView& g = *w.MSFlexGrid2;
