@@ -15,6 +15,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/ControlArray.h"
+#include "platform/window/DoubleClickGuard.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/TabOrder.h"
@@ -77,6 +78,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Utilidades Controlador Fiscal"));
     crearControles();
     window::EnterClicksFocusedButton(*this);
+    // What these buttons start on the printer cannot be undone: a double
+    // click on one of them is one request.
+    window::GuardAgainstDoubleClick({Command2[0], Command2[1], CmdCancela, CmdCancelaTickets, CmdFecha,
+                                     cmdDescargar[0], cmdDescargar[1], cmdDescargar[2], cmdDescargar[3]});
+    for (QPushButton* b : Command1)
+        window::GuardAgainstDoubleClick({b});
     ajustarFuente();
 }
 
