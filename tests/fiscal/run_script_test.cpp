@@ -223,6 +223,63 @@ TEST_F(ScriptRun, ThePrinterPortIsCheckedBeforeBuilding)
         << salida.toStdString();
 }
 
+// The README's printer-setting command goes through the script: the record
+// lands in the program folder the program then starts with (only
+// XDG_DATA_HOME given), and the program's own start keeps it.
+TEST_F(ScriptRun, ThePrinterSetThroughTheScriptIsTheOneTheProgramReads)
+{
+    SoloXdg();
+    const QStringList modelo{QStringLiteral("--modelo"), QStringLiteral("HASAR SMH/P-715F"), QStringLiteral("--puerto"),
+                             QStringLiteral("COM1")};
+    Arrancar(QStringList{QStringLiteral("impresora")} + modelo + QStringList{QStringLiteral("--reemplazar")});
+    ASSERT_TRUE(script.waitForFinished(240000));
+    const QString salida = QString::fromUtf8(script.readAll());
+    ASSERT_EQ(script.exitCode(), 0) << salida.toStdString();
+    const QString carpeta = dir.filePath("xdg/morvane/programa");
+    EXPECT_TRUE(salida.contains(QStringLiteral(" en ") + carpeta + QStringLiteral("/Printers.Fis"))) << salida.toStdString();
+
+    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(PuertoLibre()));
+    Arrancar({});
+    const qint64 programa = Programa(QStringLiteral(MORVANE_TEST_BUILD_DIR "/fiscal/morvanu"));
+    ASSERT_NE(programa, 0) << script.readAll().constData();
+    EXPECT_EQ(Variable(programa, "MORVANE_HOME"), carpeta);
+    // The record the running program reads is the one set: the tool finds it
+    // already there.
+    QProcessEnvironment delPrograma = env;
+    delPrograma.insert(QStringLiteral("MORVANE_HOME"), Variable(programa, "MORVANE_HOME"));
+    QProcess consulta;
+    consulta.setProcessEnvironment(delPrograma);
+    consulta.setProcessChannelMode(QProcess::MergedChannels);
+    consulta.start(QStringLiteral(MORVANE_TEST_BUILD_DIR "/fiscal/morvane-impresora"), modelo);
+    ASSERT_TRUE(consulta.waitForFinished(30000));
+    EXPECT_EQ(consulta.exitCode(), 0) << consulta.readAll().constData();
+    ::kill(pid_t(programa), SIGTERM);
+    ASSERT_TRUE(script.waitForFinished(60000));
+}
+
+// Without a display the program and the script say how to run on a virtual one.
+TEST_F(ScriptRun, WithoutADisplayTheAdviceIsXvfbRun)
+{
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(PuertoLibre()));
+    QProcess morvanu;
+    morvanu.setProcessEnvironment(env);
+    morvanu.setProcessChannelMode(QProcess::MergedChannels);
+    morvanu.start(QStringLiteral(MORVANE_TEST_BUILD_DIR "/fiscal/morvanu"), {QStringLiteral("@server=LOCAL;")});
+    ASSERT_TRUE(morvanu.waitForFinished(30000));
+    const QString dice = QString::fromUtf8(morvanu.readAll());
+    EXPECT_EQ(morvanu.exitStatus(), QProcess::NormalExit) << dice.toStdString();
+    EXPECT_EQ(morvanu.exitCode(), 1) << dice.toStdString();
+    EXPECT_TRUE(dice.contains(QStringLiteral("no hay pantalla"))) << dice.toStdString();
+    EXPECT_TRUE(dice.contains(QStringLiteral("xvfb-run -a " MORVANE_TEST_BUILD_DIR "/fiscal/morvanu"))) << dice.toStdString();
+
+    Arrancar({});
+    ASSERT_TRUE(script.waitForFinished(240000));
+    const QString salida = QString::fromUtf8(script.readAll());
+    EXPECT_EQ(script.exitCode(), 1) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("xvfb-run -a " MORVANE_SOURCE_DIR "/scripts/run"))) << salida.toStdString();
+}
+
 // `scripts/run totales` with more of the command text: the sample is created
 // where XDG_DATA_HOME says, the text reaches morvane-totales after the
 // sample's connection, and no printer is needed (its port may be taken).
