@@ -44,8 +44,11 @@ using window::TwipsToPixels;
 namespace {
 
 // Client area of the window, in twips (the layout is kept in twips, as designed).
+// One line under the tabs is the window's status line: what the printer is
+// doing and what it did, whichever tab the operator is on.
 constexpr int kAncho = 4470;
-constexpr int kAlto = 6060;
+constexpr int kAltoEstado = 420;
+constexpr int kAlto = 6060 + kAltoEstado;
 
 QPushButton* boton(QWidget* padre, const QString& nombre, const QString& texto)
 {
@@ -197,14 +200,14 @@ void Form1::crearControles()
         cmdDescargar[i] = boton(tab2, QStringLiteral("cmdDescargar_%1").arg(i), QString::fromLatin1(descargas[i]));
         PlaceInTwips(*cmdDescargar[i], 120, 150 + 570 * i, anchoBoton, 465);
     }
-    lblEstado = etiqueta(tab2, QStringLiteral("lblEstado"), QStringLiteral("..."));
-    PlaceInTwips(*lblEstado, 120, 2460, anchoBoton, 420);
+    lblEstado = etiqueta(this, QStringLiteral("lblEstado"), QStringLiteral("..."));
+    PlaceInTwips(*lblEstado, 120, 5340, 4230, kAltoEstado);
     lblEstado->setWordWrap(true);
 
     CmdSalir = boton(this, QStringLiteral("CmdSalir"), QStringLiteral("&Salir"));
-    PlaceInTwips(*CmdSalir, 2880, 5460, 1470, 465);
+    PlaceInTwips(*CmdSalir, 2880, 5460 + kAltoEstado, 1470, 465);
     LblImpresora = etiqueta(this, QStringLiteral("LblImpresora"), QStringLiteral("..."));
-    PlaceInTwips(*LblImpresora, 120, 5520, 2640, 345);
+    PlaceInTwips(*LblImpresora, 120, 5520 + kAltoEstado, 2640, 345);
 
     // Data fields and the date boxes' rules.
     const std::array<const char*, 6> campos = {"FechaH", "Baud", "Parity", "Data", "FechaD", "Identificacion"};
@@ -503,6 +506,13 @@ void Form1::ConectarZjSegunVentana()
 {
     // The same rule as the downloads: a box holding only blanks counts as empty.
     ConectarZjSegunIp(hasarzj(), TxtFields[5]->text());
+}
+
+void Form1::MostrarEstado(const QString& texto)
+{
+    lblEstado->setText(texto);
+    // The printer call that follows holds the event loop: show it now.
+    lblEstado->repaint();
 }
 
 QString Form1::ArchivoInformeEstado()

@@ -104,6 +104,7 @@ public:
     QLineEdit* TxtLeyenda = nullptr;
     // tab "Descargar"
     std::array<QPushButton*, 4> cmdDescargar{};
+    // under the tabs: the status line of the printer operations
     QLabel* lblEstado = nullptr;
 
     // ---- event handlers
@@ -131,6 +132,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    // The status line says what runs and what was done.
+    void MostrarEstado(const QString& texto);
     void crearControles();
     void ajustarFuente();
     void cancelarDocumento();

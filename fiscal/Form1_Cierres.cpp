@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -54,6 +55,20 @@ ADODB::Recordset& Abierto(const ADODB::RecordsetPtr& rs)
 
 void Form1::Command2_Click(int Index)
 {
+    const QChar tipo = Index == 0 ? u'X' : u'Z';
+    MostrarEstado(QStringLiteral("Realizando cierre %1\u2026").arg(tipo));
+    // What the status line says when the handler ends, however it ends.
+    enum class Resultado { NoRealizado, Realizado, SinRespuesta } resultado = Resultado::NoRealizado;
+    auto informar = [&] {
+        switch (resultado) {
+        case Resultado::Realizado: MostrarEstado(QStringLiteral("Cierre %1 realizado.").arg(tipo)); break;
+        case Resultado::SinRespuesta:
+            MostrarEstado(QStringLiteral("Cierre %1: la impresora no respondi\u00f3; puede haberlo realizado.").arg(tipo));
+            break;
+        default: MostrarEstado(QStringLiteral("El cierre %1 no se realiz\u00f3.").arg(tipo)); break;
+        }
+    };
+    const auto alTerminar = qScopeGuard(informar);
     // A closing cannot be undone: clicks made while it runs are dropped.
     ui::BusyScope ocupado;
     if (CfZj()) {
@@ -62,11 +77,14 @@ void Form1::Command2_Click(int Index)
             [&] {
                 try {
                     hasarzj().EmitirCierreDiario(Index == 0 ? 88 : 90);
+                    resultado = Resultado::Realizado;
                 } catch (const VBError& e) {
                     // The answer was lost after the closing was sent: sending it
                     // again could print a second Z, which cannot be undone.
                     if (!ModCierres::CierrePudoRealizarse(e))
                         throw;
+                    resultado = Resultado::SinRespuesta;
+                    informar();
                     ui::MsgBox(ModCierres::AvisoCierreSinRespuesta(e.Description), ui::vbExclamation,
                                QString::fromUtf8(ModCierres::kTituloAviso));
                 }
@@ -89,6 +107,8 @@ void Form1::Command2_Click(int Index)
                 HASAR1.EmitirInformeX();
             else
                 HASAR1.EmitirInformeZ();
+            resultado = Resultado::Realizado;
+            informar();   // before the proforma slip and the purge offer
         },
         [&] { conProforma = ValorChkIncluir() != 0; },
         [&] {

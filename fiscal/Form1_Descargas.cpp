@@ -11,6 +11,9 @@
 
 void Form1::cmdDescargar_Click(int Index)
 {
+    // The status line belongs to this download from now on: what an earlier
+    // operation left there is not this one's outcome.
+    MostrarEstado(QStringLiteral("..."));
     ui::BusyScope ocupado;
     const QString modelo = gRegPrinterFiscal.Modelo;
     const QString ip = TxtFields[5]->text();

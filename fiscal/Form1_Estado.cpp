@@ -10,9 +10,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 void Form1::Command1_Click(int)
 {
+    MostrarEstado(QStringLiteral("Consultando el estado de la impresora\u2026"));
+    bool generado = false;
+    const auto alTerminar = qScopeGuard([&] {
+        MostrarEstado(generado ? QStringLiteral("Informe de estado generado.")
+                               : QStringLiteral("No se gener\u00f3 el informe de estado."));
+    });
     ui::BusyScope ocupado;
     using namespace ModInformeEstado;
     const QString ruta = ArchivoInformeEstado();
@@ -78,8 +85,9 @@ void Form1::Command1_Click(int)
 
     const QString titulo = QStringLiteral("Atenci\u00f3n");
     if (!respondio) {
-        // An all-zero state is not the printer's: nothing is written.
-        ui::MsgBox(QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ") + ruta
+        // An all-zero state is not the printer's: nothing is written.  The
+        // reason (no answer, a refusal, a port that does not open) follows.
+        ui::MsgBox(QStringLiteral("No se obtuvo el estado de la impresora fiscal; no se gener\u00f3 el archivo ") + ruta
                        + (falla.isEmpty() ? QString() : QStringLiteral("\r\n") + falla),
                    ui::vbExclamation, titulo);
         return;
@@ -92,6 +100,8 @@ void Form1::Command1_Click(int)
                    ui::vbCritical, titulo);
         return;
     }
+    generado = true;
+    MostrarEstado(QStringLiteral("Informe de estado generado."));
     ui::MsgBox(QStringLiteral("Se ha generado el archivo ") + ruta + QStringLiteral(" con el informe"),
                ui::vbInformation, titulo);
 }

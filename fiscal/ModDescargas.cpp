@@ -113,6 +113,7 @@ bool descargarBloques(QLabel& lblEstado, const QString& rutaWindows,
         archivo.Cerrar();
     } catch (...) {
         archivo.Descartar();  // the previous file stays as it was
+        mostrarEstado(lblEstado, QStringLiteral("La descarga no se complet\u00f3."));
         throw;
     }
     if (!hayInformacion) {

@@ -187,6 +187,7 @@ bool frmReporteDocHasar::cmdDescargar_Click()
                                              });
         } catch (...) {
             archivo.Descartar();  // the previous file stays as it was
+            mostrarEstado(*lblEstado, QStringLiteral("La descarga no se complet\u00f3."));
             throw;
         }
         if (hayInformacion) {

@@ -19,7 +19,11 @@
 TEST_F(Form1Test, LayoutHasThreeTabsAndEveryCaptionFits)
 {
     Cargar();
-    EXPECT_EQ(form->size(), QSize(298, 404));
+    // The designed 298 x 404 and the status line under the tabs.
+    EXPECT_EQ(form->size(), QSize(298, 432));
+    EXPECT_EQ(form->lblEstado->parentWidget(), form.get());
+    EXPECT_GE(form->lblEstado->y(), form->SSTab1->geometry().bottom());
+    EXPECT_LE(form->lblEstado->geometry().bottom(), form->CmdSalir->y());
     ASSERT_EQ(form->SSTab1->count(), 3);
     EXPECT_EQ(form->SSTab1->tabText(0), QStringLiteral("Utilidades"));
     EXPECT_EQ(form->SSTab1->tabText(1), QStringLiteral("Auditoria"));

@@ -12,6 +12,7 @@
 #include "platform/suite/RegistroErrores.h"
 #include "platform/runtime/paths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
 
 using TipoFalla = SimulatedPrinter::TipoFalla;
@@ -343,9 +346,27 @@ TEST_F(Form1Test, StateReportSaysSoWhenThePrinterDoesNotAnswer)
     form->Command1[7]->click();
     ASSERT_EQ(grabado.boxes().size(), 1u);
     EXPECT_TRUE(grabado.boxes()[0].text.startsWith(
-        QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ") + ruta))
+        QStringLiteral("No se obtuvo el estado de la impresora fiscal; no se gener\u00f3 el archivo ") + ruta))
         << grabado.boxes()[0].text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_EQ(form->lblEstado->text(), QStringLiteral("No se gener\u00f3 el informe de estado."));
+}
+
+// A printer that answers with an HTTP error did answer: the one message says
+// that the state was not had and why, never that the printer is silent.
+TEST_F(Form1Test, StateReportRefusedWithAnHttpErrorSaysItOnce)
+{
+    NuevaGeneracion();
+    impresora().inyectarFalla({.tipo = TipoFalla::ErrorHttp, .veces = -1, .estadoHttp = 500});
+    auto grabado = ScriptedUi::recording(ui::vbCancel);
+    form->Command1[7]->click();
+    ASSERT_EQ(grabado.boxes().size(), 1u);
+    const QString texto = grabado.boxes()[0].text;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se obtuvo el estado de la impresora fiscal; no se gener\u00f3 el archivo ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("HTTP 500"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("no responde"))) << texto.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Form1::ArchivoInformeEstado()));
 }
 
 TEST_F(Form1Test, StateReportSaysSoWhenTheFileCannotBeWritten)
@@ -405,21 +426,44 @@ TEST_F(Form1Test, CancelOnTheOlderGenerationLeavesThePortOpen)
     EXPECT_TRUE(form->HASAR1.PuertoAbierto());
 }
 
-TEST_F(Form1Test, FailureToCancelIsShown)
+// With nothing open the operator is told so; a cancel the printer refused
+// for another reason is reported with that reason.
+TEST_F(Form1Test, CancellingWithNothingOpenSaysNoDocumentIsOpen)
 {
     for (bool zj : {true, false}) {
         if (zj)
             NuevaGeneracion();
         else
             GeneracionAnterior();
-        // Nothing is open: the printer refuses.
         auto grabado = ScriptedUi::recording(ui::vbCancel);
-    grabado.answers({ui::vbOK});
+        form->CmdCancela->click();
+        ASSERT_EQ(grabado.boxes().size(), 1u) << zj;
+        EXPECT_EQ(grabado.boxes()[0].title, QStringLiteral("Atenci\u00f3n"));
+        EXPECT_EQ(grabado.boxes()[0].text, QStringLiteral("No hay ning\u00fan documento abierto: no hay nada que cancelar."));
+        EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbInformation);
+        EXPECT_EQ(form->lblEstado->text(), QStringLiteral("No hay ning\u00fan documento abierto.")) << zj;
+    }
+}
+
+TEST_F(Form1Test, FailureToCancelIsShown)
+{
+    for (bool zj : {true, false}) {
+        if (zj) {
+            NuevaGeneracion();
+            impresora().inyectarFalla({.tipo = TipoFalla::ErrorHttp, .estadoHttp = 500});
+        } else {
+            GeneracionAnterior();
+            impresora().fijarCondicion(false, 8, true);  // cover open
+        }
+        impresora().abrirDocumentoFiscal(82);
+        auto grabado = ScriptedUi::recording(ui::vbCancel);
         form->CmdCancela->click();
         ASSERT_EQ(grabado.boxes().size(), 1u) << zj;
         EXPECT_EQ(grabado.boxes()[0].title, QStringLiteral("Atenci\u00f3n"));
         EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("No se pudo cancelar el documento abierto.\r\n")));
         EXPECT_GT(grabado.boxes()[0].text.size(), 45);
+        EXPECT_NE(estado().abierto, SimulatedPrinter::Abierto::Ninguno) << zj;
+        EXPECT_EQ(form->lblEstado->text(), QStringLiteral("El documento abierto no se cancel\u00f3.")) << zj;
     }
 }
 
@@ -478,24 +522,43 @@ TEST_F(Form1Test, AuditReportRetrySucceedsAfterAPassingFault)
     EXPECT_FALSE(form->HASAR1.PuertoAbierto());
 }
 
-TEST_F(Form1Test, AuditReportWithAnEmptyDateBox)
+// A date box that holds no date is named, with what it holds, before the
+// printer is reached, and gets the focus with its text selected.
+TEST_F(Form1Test, AuditReportWithAnEmptyOrImpossibleDate)
 {
-    GeneracionAnterior();
-    form->TxtFields[4]->setText(QString());
-    form->TxtFields[0]->setText(vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
-    QString descripcion;
-    try {
-        vb::CDate(QString());
-    } catch (const VBError& e) {
-        descripcion = e.Description;
+    const QString buena = vb::CStr(QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    const struct {
+        int caja;
+        QString texto;
+        QString aviso;
+    } casos[] = {
+        {4, QString(), QStringLiteral("Debe informar la fecha desde y hasta")},
+        {0, QStringLiteral("   "), QStringLiteral("Debe informar la fecha desde y hasta")},
+        {0, QStringLiteral("31/02/2026"), QStringLiteral("La fecha \"31/02/2026\" no es una fecha v\u00e1lida")},
+    };
+    for (bool zj : {true, false}) {
+        if (zj)
+            NuevaGeneracion();
+        else
+            GeneracionAnterior();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->SSTab1->setCurrentIndex(1);
+        for (const auto& c : casos) {
+            form->TxtFields[4]->setText(buena);
+            form->TxtFields[0]->setText(buena);
+            form->TxtFields[c.caja]->setText(c.texto);
+            ui.expectBox(QStringLiteral("Aviso"), c.aviso, ui::vbOK, ui::vbInformation);
+            form->CmdFecha->click();
+            ui.verify();
+            EXPECT_EQ(QApplication::focusWidget(), form->TxtFields[c.caja]) << c.texto.toStdString();
+            EXPECT_EQ(form->TxtFields[c.caja]->selectedText(), c.texto);
+            EXPECT_EQ(form->lblEstado->text(), QStringLiteral("El informe de auditor\u00eda no se emiti\u00f3."));
+        }
+        EXPECT_TRUE(estado().log.filter(QStringLiteral("Auditoria")).isEmpty()) << zj;
+        EXPECT_FALSE(form->HASAR1.PuertoAbierto());
     }
-    const QString texto = QStringLiteral("Error Impresora:") + descripcion;
-    ui.expectBox(QStringLiteral("Errores"), texto, ui::vbRetry, ui::vbRetryCancel);
-    ui.expectBox(QStringLiteral("Errores"), texto, ui::vbCancel, ui::vbRetryCancel);
-    form->CmdFecha->click();
-    ui.verify();
-    // Leaving the report leaves the older port open.
-    EXPECT_TRUE(form->HASAR1.PuertoAbierto());
 }
 
 // ---------------------------------------------------------------- downloads tab
@@ -535,7 +598,8 @@ TEST_F(Form1Test, StateReportOfAnOlderPrinterThatCannotBeReached)
     grabado.answers({ui::vbOK});
     form->Command1[7]->click();
     ASSERT_EQ(grabado.boxes().size(), 1u);
-    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(QStringLiteral("La impresora fiscal no responde; no se gener\u00f3 el archivo ")));
+    EXPECT_TRUE(grabado.boxes()[0].text.startsWith(
+        QStringLiteral("No se obtuvo el estado de la impresora fiscal; no se gener\u00f3 el archivo ")));
     EXPECT_EQ(grabado.boxes()[0].buttons, ui::vbExclamation);
     EXPECT_FALSE(QFileInfo::exists(Form1::ArchivoInformeEstado()));
 }
