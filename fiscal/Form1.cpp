@@ -122,7 +122,9 @@ void Form1::crearControles()
     PlaceInTwips(*label2(5, QStringLiteral("Data"), this), 2700, 930, 480, 255);
     PlaceInTwips(*TxtFields[3], 3180, 870, 480, 330);
 
-    Command3 = boton(this, QStringLiteral("Command3"), QStringLiteral("&Datos Default"));
+    // Alt+D is "&Detallado"'s on "Auditoria": this button, which does nothing,
+    // takes the F, so that Alt+D there picks the option instead of cycling.
+    Command3 = boton(this, QStringLiteral("Command3"), QStringLiteral("Datos De&fault"));
     PlaceInTwips(*Command3, 120, 1320, 2055, 405);
     CmdAsignarDatos = boton(this, QStringLiteral("CmdAsignarDatos"), QStringLiteral("&Asignar Datos IF"));
     PlaceInTwips(*CmdAsignarDatos, 2295, 1320, 2055, 405);
@@ -416,6 +418,10 @@ bool Form1::eventFilter(QObject* obj, QEvent* e)
                 return true;    // the handler took the key
             const QString texto = k.text();
             if (texto.size() != 1)
+                return false;
+            // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z come with a control
+            // character: they are the box's editing commands, not typing.
+            if (texto.at(0).unicode() < 32 && (k.modifiers() & Qt::ControlModifier))
                 return false;
             int caracter = texto.at(0).unicode();
             const int original = caracter;
