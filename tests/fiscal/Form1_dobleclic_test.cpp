@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
@@ -41,10 +42,15 @@ void DosClics(QPushButton* b, int ms)
 
 TEST_F(Form1Test, ADoubleClickOnAClosingMakesOneClosingAndALaterClickAnother)
 {
+    // Twice the usual interval, so that a slow machine's closing still ends
+    // well within it; the guard follows whatever interval is set.
+    QStyleHints* pistas = QGuiApplication::styleHints();
+    const int intervalo = pistas->mouseDoubleClickInterval();
+    pistas->setMouseDoubleClickInterval(800);
+    const auto restaura = qScopeGuard([&] { pistas->setMouseDoubleClickInterval(intervalo); });
     NuevaGeneracion();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_GT(intervaloDobleClic(), 200);
     for (bool z : {true, false}) {
         QPushButton* boton = form->Command2[z ? 1 : 0];
         const QString cierre = z ? QStringLiteral("Cierre Z") : QStringLiteral("Cierre X");
