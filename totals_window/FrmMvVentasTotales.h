@@ -418,6 +418,7 @@ private:
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
+    bool m_importePendiente = false;  // TxtAux2 holds an amount typed and not yet committed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 
     // ---- acceptance: perceptions, numbering, accept and cancel
@@ -425,4 +426,7 @@ private:
     bool ValidaAlicuotasIVA();
     // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
     bool CodigoYaCargado() const;
+    // Commits what is still typed on the payments tab (an open cell edit, the
+    // quick-entry boxes) through its rules; false when a rule refused it.
+    bool ConfirmaPendientes();
 };

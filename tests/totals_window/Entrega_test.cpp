@@ -1,0 +1,200 @@
+// What F2 hands back is what the cashier sees: a cell edit or a quick entry
+// still typed is taken through its rule first, a refused acceptance gives the
+// window back to normal editing with one message.
+#include "FixtureMediosDePago.h"
+
+#include "payments/ModMediosDePago.h"
+#include "platform/runtime/Sustituto.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "startup/ModGlobal.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class Entrega : public FixtureMediosDePago {
+protected:
+    void SetUp() override
+    {
+        FixtureMediosDePago::SetUp();
+        gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                             "Moneda) VALUES ('T.1.10', 'Retención IVA', 'RI', 'RI', '1')"));
+    }
+    // A sale of 1000 taxed at 21 % (1210), shown on the payments tab.
+    static void Muestra1210(FrmMvVentasTotales& w)
+    {
+        w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+        MuestraDocumento(w, QStringLiteral("1000"));
+        w.SSTab1->setCurrentIndex(1);
+    }
+    static Currency Valor(const QString& texto) { return gUtil().ValorMoneda(texto); }
+    static Currency Caja(const QLineEdit* c) { return Valor(window::BoxText(*c)); }
+    // A code and an amount through the quick-entry boxes, Enter after each.
+    static void CargaRapida(FrmMvVentasTotales& w, const char* codigo, const char* importe)
+    {
+        w.TxtAux1->setFocus();
+        window::SetBoxText(*w.TxtAux1, QString());
+        Teclea(QString::fromLatin1(codigo));
+        Tecla(Qt::Key_Return);
+        if (!importe)
+            return;
+        window::SetBoxText(*w.TxtAux2, QString());
+        Teclea(QString::fromLatin1(importe));
+        Tecla(Qt::Key_Return);
+    }
+    // Every row with an account holds an amount that is not zero.
+    static void SinFilasEnCero(const FrmMvVentasTotales& w)
+    {
+        for (int i = 1; i < w.MSFlexGrid2->Rows(); ++i)
+            if (!vb::Trim(Celda(w, i, ColMP::Cuenta)).isEmpty()) {
+                EXPECT_FALSE(Valor(Celda(w, i, ColMP::Importe)).isZero()) << "fila " << i;
+            }
+    }
+
+    // The receipt choice goes to the company's configuration table.
+    Sustituto<QString> m_tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};
+};
+
+// A cash row of 1210 whose amount cell has "500" typed without Enter (and
+// then Tab, or a click on the button): the payment handed back is the 500
+// the cashier sees, and so is the total collected.
+TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
+{
+    enum Salida { F2, TabYF2, Boton };
+    for (Salida salida : {F2, TabYF2, Boton}) {
+        SCOPED_TRACE(int(salida));
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+        EnCelda(w, 1, ColMP::Importe);
+        Teclea(QStringLiteral("500"));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        if (salida == TabYF2)
+            Tecla(Qt::Key_Tab);
+        if (salida == Boton)
+            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
+        else
+            Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+        EXPECT_TRUE(w.txtEdit2->isHidden());
+    }
+}
+
+// A cell edit its rule refuses stops the acceptance with the rule's one
+// message; the editor stays open on its cell with what was typed.
+TEST_F(Entrega, UnaCeldaTipeadaQueSuReglaRechazaDetieneLaAceptacion)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+    EnCelda(w, 1, ColMP::Importe);
+    Teclea(QStringLiteral("5x"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Campo Importe: Se requiere un valor numerico"),
+                    ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("5x"));
+    EXPECT_EQ(Celda(w, 1, ColMP::Importe), QStringLiteral("1210.00"));
+    w.Ventana().hide();
+}
+
+// Cash 500 entered, then a second code taken and "710" typed in the amount
+// box without Enter: F2 takes the 710 as its row; no row of 0.00 is handed
+// back. With the amount box left empty the acceptance asks for the amount.
+TEST_F(Entrega, UnImporteTipeadoEnLaCargaRapidaSeCargaAntesDeAceptar)
+{
+    {
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        CargaRapida(w, "CJ", "500");
+        CargaRapida(w, "CJ", nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        Teclea(QStringLiteral("710"));
+        Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+        EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("710"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
+        SinFilasEnCero(w);
+    }
+    {
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        CargaRapida(w, "CJ", "500");
+        CargaRapida(w, "CJ", nullptr);
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
+        Tecla(Qt::Key_F2);
+        m_ui->verify();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_FALSE(w.pAcepto);
+        w.Ventana().hide();
+    }
+}
+
+// A discount above the maximum at F2: one refusal, one message; and the
+// window is back to normal editing afterwards: the corrected discount is
+// computed, "US" opens the exchange-rate dialog, a retention row keeps its
+// code and the balance label follows the payments.
+TEST_F(Entrega, UnaAceptacionRechazadaVuelveALaEdicionNormal)
+{
+    int cotizaciones = 0;
+    Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> cotizacion{
+        FrmMvVentasTotales::servicios().PideCotizacion,
+        [&](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
+            ++cotizaciones;
+            moneda = QStringLiteral("2");
+            cot = QStringLiteral("1000");
+            cantidad = QStringLiteral("1");
+            importe = QStringLiteral("1000");
+            return true;
+        }};
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* descuento = w.Campo(QStringLiteral("PorcentDescuento"));
+    window::SetBoxText(*descuento, QStringLiteral("25"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("* No se puede ingresar un descuento mayor al 20 %"),
+                    ui::vbOK);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    ASSERT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.mAceptando);
+
+    descuento->setFocus();
+    window::SetBoxText(*descuento, QStringLiteral("5"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Valor(FixtureTotales::Caja(w, "ImpDescuento")), Monto("50"));
+    EXPECT_EQ(Valor(FixtureTotales::Caja(w, "Total")), Monto("1149.50"));
+
+    w.SSTab1->setCurrentIndex(1);
+    const QString antes = w.lblVuelto->text();
+    CargaRapida(w, "RI", "49.50");
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::AuxMedioDePago)), QStringLiteral("RI"));
+    EXPECT_NE(w.lblVuelto->text(), antes);
+    CargaRapida(w, "US", nullptr);
+    EXPECT_EQ(cotizaciones, 1);
+    EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("1000"));
+
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(w.pDescuento, 5);
+    EXPECT_EQ(w.pImporteDescuento, Monto("50"));
+    EXPECT_EQ(w.pTotal, Monto("1149.50"));
+    EXPECT_EQ(w.mTotalRetIVA, Monto("49.50"));
+}
+
+} // namespace
