@@ -367,6 +367,10 @@ private:
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.
     Currency Saldo() const;
+    // A document total in the money the payments tab works in: the local
+    // money, so a document in another currency is owed at its rate
+    // (pCotizacion above 1), rounded as the boxes show it.
+    Currency ACobrar(Currency totalComprobante) const;
     // The balance in lblVuelto: missing on black, change on red.
     void MuestraSaldo(Currency saldo);
 

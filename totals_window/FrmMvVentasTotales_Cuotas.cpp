@@ -96,8 +96,9 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             adeudado = saldo > Currency() ? saldo : Currency();
         },
         [&] {
-            if (SaldoPagar > pTotal)
-                SaldoPagar = pTotal;
+            // The cap is the document's total in the money the row is in.
+            if (SaldoPagar > ACobrar(pTotal))
+                SaldoPagar = ACobrar(pTotal);
         },
         [&] {
             f->pCuenta = pCuenta;

@@ -1,6 +1,7 @@
 // What F2 hands back is what the cashier sees: a cell edit or a quick entry
 // still typed is taken through its rule first, a refused acceptance gives the
-// window back to normal editing with one message.
+// window back to normal editing with one message, and a document in another
+// currency is owed, paid and settled in local money from load to hand-over.
 #include "FixtureMediosDePago.h"
 
 #include "payments/ModMediosDePago.h"
@@ -195,6 +196,56 @@ TEST_F(Entrega, UnaAceptacionRechazadaVuelveALaEdicionNormal)
     EXPECT_EQ(w.pImporteDescuento, Monto("50"));
     EXPECT_EQ(w.pTotal, Monto("1149.50"));
     EXPECT_EQ(w.mTotalRetIVA, Monto("49.50"));
+}
+
+// A document of 1210 dollars at 1201.25: the payments tab owes
+// 1,453,512.50 pesos from the load to the hand-over, F2's recomputation
+// included; paying that settles it with no advance, paying 1210 leaves it
+// owed. A discount changed on the totals tab is owed in pesos too.
+TEST_F(Entrega, UnComprobanteEnOtraMonedaSeCobraEnUnaSola)
+{
+    struct Caso {
+        const char* pagado;
+        const char* anticipo;
+    } casos[] = {{"1453512.50", "0"}, {"1210", "0"}, {"1453600", "87.50"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pagado);
+        FrmMvVentasTotales w;
+        w.pCotizacion = Monto("1201.25");
+        w.pTotalCobrarComanda = Monto("1210");
+        Muestra1210(w);
+        w.YaPaso = true;
+        ASSERT_EQ(w.pTotal, Monto("1210"));
+        EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+        // The amount the engine hands over again after the load changes nothing.
+        w.pTotalCobrarComanda = Monto("1210");
+        w.MuestraVuelto();
+        EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   1453512.50"));
+        Linea(w, 1, QStringLiteral("  CJ"), QString::fromLatin1(c.pagado));
+        Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(w.pTotal, Monto("1210"));
+        EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto(c.pagado));
+        EXPECT_EQ(Caja(w.TxtAnticipo), Monto(c.anticipo));
+    }
+
+    FrmMvVentasTotales w;
+    w.pCotizacion = Monto("1201.25");
+    w.pTotalCobrarComanda = Monto("1210");
+    Muestra1210(w);
+    w.YaPaso = true;
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* descuento = w.Campo(QStringLiteral("PorcentDescuento"));
+    descuento->setFocus();
+    window::SetBoxText(*descuento, QStringLiteral("10"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(w.pTotal, Monto("1089"));
+    EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1308161.25"));
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 1308161.25"));
+    w.Ventana().hide();
 }
 
 } // namespace
