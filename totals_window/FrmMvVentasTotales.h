@@ -416,8 +416,17 @@ private:
     // payment) while the editor stays open: no commit on the way, and the
     // cursor back on its cell afterwards.
     void ConEdicionRetenida(const std::function<void()>& paso);
-    // Validates the editor's text for the current cell, the edit held open.
+    // Validates the editor's text for the current cell, the edit held open; a
+    // row's card surcharge follows a change of its amount or account.
     bool ValidaEditor();
+    // A card row's surcharge ("@" in its remarks) taken off: the amount back to
+    // what the card pays of the document, no surcharge, no instalments.
+    void QuitaRecargo(int fila);
+    // A card row's surcharge recomputed for the amount it now holds: the
+    // percentage of the plan of its instalments on that amount, or none when
+    // no plan charges one. False when the plans could not be read (the
+    // failure told); the row is then left to the caller.
+    bool RecalculaRecargo(int fila);
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on

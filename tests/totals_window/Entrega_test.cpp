@@ -1,8 +1,11 @@
 // What F2 hands back is what the cashier sees: a cell edit or a quick entry
 // still typed is taken through its rule first, a refused acceptance gives the
-// window back to normal editing with one message, and a document in another
-// currency is owed, paid and settled in local money from load to hand-over.
+// window back to normal editing with one message, a card surcharge follows
+// its row, and a document in another currency is owed, paid and settled in
+// local money from load to hand-over.
+#include "FallaSentencia.h"
 #include "FixtureMediosDePago.h"
+#include "ScriptedUi.h"
 
 #include "payments/ModMediosDePago.h"
 #include "platform/runtime/Sustituto.h"
@@ -196,6 +199,76 @@ TEST_F(Entrega, UnaAceptacionRechazadaVuelveALaEdicionNormal)
     EXPECT_EQ(w.pImporteDescuento, Monto("50"));
     EXPECT_EQ(w.pTotal, Monto("1149.50"));
     EXPECT_EQ(w.mTotalRetIVA, Monto("49.50"));
+}
+
+// A card row in 3 instalments (1270.50 with a surcharge of 60.50 at 5 %):
+// its surcharge follows an edit of its amount (recomputed on the new amount)
+// or of its account (taken off with it, the amount back to the 1210 the card
+// paid); the same amount typed again changes nothing.
+TEST_F(Entrega, ElRecargoDeTarjetaSigueASuFila)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, "
+                                         "Recargo) VALUES ('T.1.02', 3, '3 cuotas', 3, 5)"));
+    struct Caso {
+        int columna;
+        const char* tipeado;
+        const char* importe;
+        const char* observaciones;
+        const char* cuotas;
+        const char* recargo;
+    } casos[] = {
+        {ColMP::Importe, "100", "100", "@5", "3", "5"},
+        {ColMP::Importe, "1270.50", "1270.50", "@60.5", "3", "60.50"},
+        {ColMP::Cuenta, "CJ", "1210", "", "", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.columna << " " << c.tipeado);
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::AuxMedioDePago, QStringLiteral("TJ"));
+        EnCelda(w, 1, c.columna);
+        Teclea(QString::fromLatin1(c.tipeado));
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(w.txtEdit2->isHidden());
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto(c.importe));
+        EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QString::fromLatin1(c.observaciones));
+        EXPECT_EQ(Celda(w, 1, ColMP::Cuotas), QString::fromLatin1(c.cuotas));
+        EXPECT_EQ(Caja(w.TxtImporteRecargo), Monto(c.recargo));
+        w.Ventana().hide();
+    }
+}
+
+// The plans that cannot be read price nothing: the one box tells the
+// failure, whatever its answer, and the amount typed is refused with the row
+// as it was.
+TEST_F(Entrega, UnRecargoQueNoSePuedeLeerRechazaElImporte)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, "
+                                         "Recargo) VALUES ('T.1.02', 3, '3 cuotas', 3, 5)"));
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort), int(ui::vbOK)}) {
+        SCOPED_TRACE(respuesta);
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
+        EnCelda(w, 1, ColMP::Importe);
+        Teclea(QStringLiteral("100"));
+        auto pantalla = ScriptedUi::recording(respuesta);
+        {
+            FallaSentencia falla(gDB().gCnn(), QStringLiteral("TA_MONEDAS_BILLETE"));
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(falla.fallo());
+        }
+        EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        EXPECT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(Celda(w, 1, ColMP::Importe), QStringLiteral("1270.50"));
+        EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QStringLiteral("@60.5"));
+        w.Ventana().hide();
+    }
 }
 
 // A document of 1210 dollars at 1201.25: the payments tab owes
