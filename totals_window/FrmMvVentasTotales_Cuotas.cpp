@@ -109,7 +109,10 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
         [&] {
             f->pCuenta = pCuenta;
             f->pTotalTjt = Redondeado(adeudado);
-            f->pTotalPer = Redondeado(ValorCaja(QStringLiteral("PercepIb")) + ValorCaja(QStringLiteral("PercepIVA")));
+            // The perceptions are the document's, in its currency; the card
+            // pays in the money of the payments tab.
+            f->pTotalPer =
+                Redondeado(ACobrar(ValorCaja(QStringLiteral("PercepIb")) + ValorCaja(QStringLiteral("PercepIVA"))));
             if (!SaldoPagar.isZero())
                 f->pTotalTjt = Redondeado(SaldoPagar);
         },
