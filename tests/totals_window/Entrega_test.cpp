@@ -9,6 +9,7 @@
 
 #include "payments/ModMediosDePago.h"
 #include "platform/runtime/Sustituto.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -281,27 +282,35 @@ TEST_F(Entrega, UnComprobanteEnOtraMonedaSeCobraEnUnaSola)
         const char* pagado;
         const char* anticipo;
     } casos[] = {{"1453512.50", "0"}, {"1210", "0"}, {"1453600", "87.50"}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.pagado);
-        FrmMvVentasTotales w;
-        w.pCotizacion = Monto("1201.25");
-        w.pTotalCobrarComanda = Monto("1210");
-        Muestra1210(w);
-        w.YaPaso = true;
-        ASSERT_EQ(w.pTotal, Monto("1210"));
-        EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
-        // The amount the engine hands over again after the load changes nothing.
-        w.pTotalCobrarComanda = Monto("1210");
-        w.MuestraVuelto();
-        EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   1453512.50"));
-        Linea(w, 1, QStringLiteral("  CJ"), QString::fromLatin1(c.pagado));
-        Tecla(Qt::Key_F2);
-        EXPECT_FALSE(w.Ventana().isVisible());
-        EXPECT_TRUE(w.pAcepto);
-        EXPECT_EQ(w.pTotal, Monto("1210"));
-        EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
-        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto(c.pagado));
-        EXPECT_EQ(Caja(w.TxtAnticipo), Monto(c.anticipo));
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard regional{QString::fromLatin1(region)};
+        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
+        const auto local = [coma](const char* t) {
+            QString r = QString::fromLatin1(t);
+            return coma ? r.replace(u'.', u',') : r;
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << region << " " << c.pagado);
+            FrmMvVentasTotales w;
+            w.pCotizacion = Monto("1201.25");
+            w.pTotalCobrarComanda = Monto("1210");
+            Muestra1210(w);
+            w.YaPaso = true;
+            ASSERT_EQ(w.pTotal, Monto("1210"));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+            // The amount the engine hands over again after the load changes nothing.
+            w.pTotalCobrarComanda = Monto("1210");
+            w.MuestraVuelto();
+            EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   ") + local("1453512.50"));
+            Linea(w, 1, QStringLiteral("  CJ"), local(c.pagado));
+            Tecla(Qt::Key_F2);
+            EXPECT_FALSE(w.Ventana().isVisible());
+            EXPECT_TRUE(w.pAcepto);
+            EXPECT_EQ(w.pTotal, Monto("1210"));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+            EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto(c.pagado));
+            EXPECT_EQ(Caja(w.TxtAnticipo), Monto(c.anticipo));
+        }
     }
 
     FrmMvVentasTotales w;
