@@ -99,8 +99,7 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
             }
             TextPropiedades(txtEdit2, g.Col());
             mCampoInvalido = false;
-            CampoValida(txtEdit2);
-            valido = !mCampoInvalido;
+            valido = ValidaEditor();
         });
         if (!valido) {
             txtEdit2->setFocus();

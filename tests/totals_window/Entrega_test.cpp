@@ -222,23 +222,32 @@ TEST_F(Entrega, ElRecargoDeTarjetaSigueASuFila)
         {ColMP::Importe, "1270.50", "1270.50", "@60.5", "3", "60.50"},
         {ColMP::Cuenta, "CJ", "1210", "", "", "0"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.columna << " " << c.tipeado);
-        FrmMvVentasTotales w;
-        Muestra1210(w);
-        Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
-        w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
-        w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
-        w.MSFlexGrid2->setTextMatrix(1, ColMP::AuxMedioDePago, QStringLiteral("TJ"));
-        EnCelda(w, 1, c.columna);
-        Teclea(QString::fromLatin1(c.tipeado));
-        Tecla(Qt::Key_Return);
-        ASSERT_TRUE(w.txtEdit2->isHidden());
-        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto(c.importe));
-        EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QString::fromLatin1(c.observaciones));
-        EXPECT_EQ(Celda(w, 1, ColMP::Cuotas), QString::fromLatin1(c.cuotas));
-        EXPECT_EQ(Caja(w.TxtImporteRecargo), Monto(c.recargo));
-        w.Ventana().hide();
+    // Enter, or F2 with the edit still open: the row handed back carries the
+    // surcharge of what it holds, and so does the debt.
+    for (bool conF2 : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (conF2 ? "F2 " : "Enter ") << c.columna << " " << c.tipeado);
+            FrmMvVentasTotales w;
+            Muestra1210(w);
+            Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::AuxMedioDePago, QStringLiteral("TJ"));
+            EnCelda(w, 1, c.columna);
+            Teclea(QString::fromLatin1(c.tipeado));
+            Tecla(conF2 ? Qt::Key_F2 : Qt::Key_Return);
+            ASSERT_TRUE(w.txtEdit2->isHidden());
+            EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto(c.importe));
+            EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QString::fromLatin1(c.observaciones));
+            EXPECT_EQ(Celda(w, 1, ColMP::Cuotas), QString::fromLatin1(c.cuotas));
+            if (conF2) {
+                EXPECT_FALSE(w.Ventana().isVisible());
+                EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1210") + Monto(c.recargo));
+            } else {
+                EXPECT_EQ(Caja(w.TxtImporteRecargo), Monto(c.recargo));
+            }
+            w.Ventana().hide();
+        }
     }
 }
 
