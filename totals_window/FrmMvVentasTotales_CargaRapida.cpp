@@ -136,6 +136,7 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
         g.setTextMatrix(g.Row(), 7, antes);
         return;
     }
+    m_importePendiente = false;
     MediosPagoDefault();
     g.setRows(g.Rows() + 1);
     g.setRow(g.Rows() - 1);
