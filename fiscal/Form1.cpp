@@ -242,7 +242,7 @@ void Form1::crearControles()
         connect(cmdDescargar[i], &QPushButton::clicked, this, [this, i] { cmdDescargar_Click(i); });
 }
 
-// The window is laid out in twips for the original's small font; when this
+// The window is laid out in twips for a small form font; when this
 // machine's font is wider, it is made smaller until every caption fits.
 void Form1::ajustarFuente()
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Money: a 64-bit count of ten-thousandths, as the original's Currency type.
+// Money: the runtime's Currency, a 64-bit count of ten-thousandths, so that
+// sums and differences of amounts are exact.
 // Conversions from double round half to even at four decimals; any result
 // outside the 64-bit range raises VBError 6 "Desbordamiento" instead of wrapping.
 #include <QString>
