@@ -703,9 +703,7 @@ void Lib_FrmCons3::CmdAceptar_Click()
 
 void Lib_FrmCons3::CmdCancelar_Click()
 {
-    ValorDevuelto = QString();
-    CmpsDevueltos.reset();
-    Valores.reset();
+    DescartaRespuesta();
     done(QDialog::Rejected);
 }
 

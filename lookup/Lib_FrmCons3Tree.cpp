@@ -366,9 +366,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click()
 
 void Lib_FrmCons3Tree::CmdCancelar_Click()
 {
-    ValorDevuelto = QString();
-    CmpsDevueltos.reset();
-    Valores.reset();
+    DescartaRespuesta();
     done(QDialog::Rejected);
 }
 
