@@ -56,68 +56,29 @@ QString Union(const QString& Condicion)
 
 } // namespace
 
-bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                           ADODB::RecordsetPtr* Lrcs, const QVariant& Tipodato, const QString& Condicion,
-                           bool SoloLectura)
-{
-    bool resultado = false;
-    QString sql;
-    ADODB::RecordsetPtr rs;
-    const long tipo = Tipo(Tipodato);
-    if (Lrcs && !*Lrcs) *Lrcs = ADODB::Recordset::Create();
-    OnError::Run(QStringLiteral("ExisteEnTabla"), AvisoOperador, {
-        [&] {
-            if (!Condicion.isEmpty())
-                sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ")
-                    + Union(Condicion) + Condicion;
-            else if (tipo == 8)
-                sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
-                    + Campo + QStringLiteral(")) =") + LiteralTexto(vb::Trim(ValorBuscado));
-            else
-                sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ")
-                    + Comparacion(Campo, ValorBuscado, tipo);
-        },
-        [&] { sql = SS_TSinonimos(sql); },
-        [&] {
-            if (Lrcs) return;
-            rs = ADODB::Recordset::Create();
-            rs->Open(ORACLE_Dicc(sql), gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-            resultado = !rs->Bof();
-        },
-        [&] { if (!Lrcs) rs->Close(); },
-        [&] { if (Lrcs && (*Lrcs)->State() != ADODB::adStateClosed) (*Lrcs)->Close(); },
-        [&] { if (Lrcs) AbreRecordsetDelLlamador(**Lrcs, sql, gCnn(), SoloLectura); },
-        [&] { if (Lrcs) resultado = !(*Lrcs)->Bof(); },
-    });
-    return resultado;
-}
+namespace {
 
-bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                             ADODB::RecordsetPtr* Lrcs, const QVariant& Tipodato, const QString& Condicion,
-                             bool SoloLectura)
+using Texto = std::function<QString(const QString&)>;
+const Texto kTalCual = [](const QString& sql) { return sql; };
+
+// The reading behind ExisteEnTabla and ExisteEnTablaST: the statement made
+// and completed (`completa`, a step of its own), then either a read of its
+// first row (no recordset asked; `paraLeer` gives what the connection runs)
+// or the caller's recordset opened on it; true when a row is there.
+bool ExisteFila(const QString& rutina, const ADODB::ConnectionPtr& cn, const std::function<QString()>& sentencia,
+                const Texto& completa, const Texto& paraLeer, ADODB::RecordsetPtr* Lrcs, bool SoloLectura)
 {
     bool resultado = false;
     QString sql;
     ADODB::RecordsetPtr rs;
-    const long tipo = Tipo(Tipodato);
-    const ADODB::ConnectionPtr cn = gDB().gCnn();
     if (Lrcs && !*Lrcs) *Lrcs = ADODB::Recordset::Create();
-    OnError::Run(QStringLiteral("ExisteEnTablaST"), AvisoOperador, {
-        [&] {
-            if (!Condicion.isEmpty())
-                sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") + Union(Condicion)
-                    + Condicion;
-            else if (tipo == 8)
-                sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") + Campo
-                    + QStringLiteral(" =") + LiteralTexto(ValorBuscado);
-            else
-                sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ")
-                    + Comparacion(Campo, ValorBuscado, tipo);
-        },
+    OnError::Run(rutina, AvisoOperador, {
+        [&] { sql = sentencia(); },
+        [&] { sql = completa(sql); },
         [&] {
             if (Lrcs) return;
             rs = ADODB::Recordset::Create();
-            rs->Open(sql, cn, ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+            rs->Open(paraLeer(sql), cn, ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
             resultado = !rs->Bof();
         },
         [&] { if (!Lrcs) rs->Close(); },
@@ -126,6 +87,52 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
         [&] { if (Lrcs) resultado = !(*Lrcs)->Bof(); },
     });
     return resultado;
+}
+
+} // namespace
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                           ADODB::RecordsetPtr* Lrcs, const QVariant& Tipodato, const QString& Condicion,
+                           bool SoloLectura)
+{
+    const long tipo = Tipo(Tipodato);
+    const auto sentencia = [&] {
+        QString sql;
+        if (!Condicion.isEmpty())
+            sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ")
+                + Union(Condicion) + Condicion;
+        else if (tipo == 8)
+            sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
+                + Campo + QStringLiteral(")) =") + LiteralTexto(vb::Trim(ValorBuscado));
+        else
+            sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ")
+                + Comparacion(Campo, ValorBuscado, tipo);
+        return sql;
+    };
+    return ExisteFila(QStringLiteral("ExisteEnTabla"), gCnn(), sentencia,
+                      [this](const QString& sql) { return SS_TSinonimos(sql); },
+                      [this](const QString& sql) { return ORACLE_Dicc(sql); }, Lrcs, SoloLectura);
+}
+
+// As ExisteEnTabla, on the program's connection, without TOP 1, the value
+// compared as it is and the statement run as written.
+bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                             ADODB::RecordsetPtr* Lrcs, const QVariant& Tipodato, const QString& Condicion,
+                             bool SoloLectura)
+{
+    const long tipo = Tipo(Tipodato);
+    const auto sentencia = [&] {
+        if (!Condicion.isEmpty())
+            return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") + Union(Condicion)
+                 + Condicion;
+        if (tipo == 8)
+            return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") + Campo
+                 + QStringLiteral(" =") + LiteralTexto(ValorBuscado);
+        return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ")
+             + Comparacion(Campo, ValorBuscado, tipo);
+    };
+    return ExisteFila(QStringLiteral("ExisteEnTablaST"), gDB().gCnn(), sentencia, kTalCual, kTalCual, Lrcs,
+                      SoloLectura);
 }
 
 QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,

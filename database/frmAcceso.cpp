@@ -11,6 +11,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/ModErrores.h"
+#include "platform/window/Protegido.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -200,17 +201,17 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent)
     setTabOrder(TxtUserPassword, CboPlataformaDB);
     setTabOrder(CboPlataformaDB, bcAceptar);
 
-    connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
-    connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
-    connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });
-    connect(CmdLineaComando, &QPushButton::clicked, this, [this] { CmdLineaComando_Click(); });
-    connect(lstBases, &QListWidget::currentRowChanged, this, [this](int fila) {
+    connect(bcAceptar, &QPushButton::clicked, this, window::Protegido([this] { bcAceptar_Click(); }));
+    connect(bcCancelar, &QPushButton::clicked, this, window::Protegido([this] { bcCancelar_Click(); }));
+    connect(CmdRegistrar, &QPushButton::clicked, this, window::Protegido([this] { CmdRegistrar_Click(); }));
+    connect(CmdLineaComando, &QPushButton::clicked, this, window::Protegido([this] { CmdLineaComando_Click(); }));
+    connect(lstBases, &QListWidget::currentRowChanged, this, window::Protegido([this](int fila) {
         if (fila >= 0) lstBases_Click();
-    });
-    connect(lstBases, &QListWidget::itemClicked, this, [this] { lstBases_Click(); });
-    connect(lstBases, &QListWidget::itemDoubleClicked, this, [this] { lstBases_DblClick(); });
+    }));
+    connect(lstBases, &QListWidget::itemClicked, this, window::Protegido([this] { lstBases_Click(); }));
+    connect(lstBases, &QListWidget::itemDoubleClicked, this, window::Protegido([this] { lstBases_DblClick(); }));
     for (QLineEdit* t : {TxtDbName, TxtServidor, TxtUserPassword})
-        connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
+        connect(t, &QLineEdit::textChanged, this, window::Protegido([this, t] { MensajeInicial(t); }));
     lstBases->installEventFilter(this);
     TxtUserId->installEventFilter(this);
 

@@ -19,6 +19,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/TabOrder.h"
+#include "platform/window/Protegido.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModImpresoras.h"
 #include "startup/ModRutinas.h"
@@ -235,26 +236,26 @@ void Form1::crearControles()
     });
 
     // ---- events
-    connect(ChkIncluir, &QCheckBox::stateChanged, this, [this] { ChkIncluir_Click(); });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this, anterior = 0](int actual) mutable {
+    connect(ChkIncluir, &QCheckBox::stateChanged, this, window::Protegido([this] { ChkIncluir_Click(); }));
+    connect(SSTab1, &QTabWidget::currentChanged, this, window::Protegido([this, anterior = 0](int actual) mutable {
         SSTab1_Click(anterior);
         anterior = actual;
-    });
-    connect(CmdAsignarDatos, &QPushButton::clicked, this, [this] { CmdAsignarDatos_Click(); });
-    connect(CmdSalir, &QPushButton::clicked, this, [this] { CmdSalir_Click(); });
+    }));
+    connect(CmdAsignarDatos, &QPushButton::clicked, this, window::Protegido([this] { CmdAsignarDatos_Click(); }));
+    connect(CmdSalir, &QPushButton::clicked, this, window::Protegido([this] { CmdSalir_Click(); }));
     for (int i = 0; i < 2; ++i)
-        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(Command2[i], &QPushButton::clicked, this, window::Protegido([this, i] { Command2_Click(i); }));
     for (int i = 0; i < int(Command1.size()); ++i)
         if (Command1[i])
-            connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    connect(CmdCancela, &QPushButton::clicked, this, [this] { CmdCancela_Click(); });
-    connect(CmdCancelaTickets, &QPushButton::clicked, this, [this] { CmdCancelaTickets_Click(); });
-    connect(CmdFecha, &QPushButton::clicked, this, [this] { CmdFecha_Click(); });
+            connect(Command1[i], &QPushButton::clicked, this, window::Protegido([this, i] { Command1_Click(i); }));
+    connect(CmdCancela, &QPushButton::clicked, this, window::Protegido([this] { CmdCancela_Click(); }));
+    connect(CmdCancelaTickets, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelaTickets_Click(); }));
+    connect(CmdFecha, &QPushButton::clicked, this, window::Protegido([this] { CmdFecha_Click(); }));
     for (int i = 0; i < 4; ++i)
-        connect(cmdDescargar[i], &QPushButton::clicked, this, [this, i] { cmdDescargar_Click(i); });
+        connect(cmdDescargar[i], &QPushButton::clicked, this, window::Protegido([this, i] { cmdDescargar_Click(i); }));
 }
 
-// The window is laid out in twips for the original's small font; when this
+// The window is laid out in twips for a small form font; when this
 // machine's font is wider, it is made smaller until every caption fits.
 void Form1::ajustarFuente()
 {

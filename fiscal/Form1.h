@@ -6,8 +6,9 @@
 // from the configured model and drives the older control HASAR1 (serial) or
 // the new-generation control of the hidden holder PRNFiscal (TCP).
 //
-// The handlers keep the original's names; the workflows' text building lives
-// in ModCierres / ModInformeEstado, tested without the window.
+// The handlers keep the suite's names (`CmdFecha_Click`,
+// `cmdDescargar_Click`); the workflows' text building lives in ModCierres /
+// ModInformeEstado, tested without the window.
 #include <QString>
 #include <QWidget>
 
@@ -78,7 +79,7 @@ public:
     // ---- where the state report is written on this machine
     static QString ArchivoInformeEstado();
 
-    // ---- controls (the original's names)
+    // ---- controls (the suite's names)
     QLabel* Label1 = nullptr;
     std::array<QLabel*, 6> Label2{};
     QComboBox* CmbCOM = nullptr;
@@ -123,7 +124,7 @@ public:
     void CmdFecha_Click();               // audit report
     void cmdDescargar_Click(int Index);  // downloads
 
-    // The check box value as the original stores it (0, 1, 2 grayed).
+    // The check box value as the suite stores it (0, 1, 2 grayed).
     int ValorChkIncluir() const;
     void setValorChkIncluir(int valor);
 

@@ -25,8 +25,9 @@ QStringList LineasProforma(const QString& fechaOperativa, const QString& textoLe
 
 // The purge period exceeds this many days before the purge is offered.
 inline constexpr int kDiasMinimosDepuracion = 10;
-// Today minus the purge period; a fraction of a day counts as a whole one, as
-// the date arithmetic of the original gives.
+// Today minus the purge period; a fraction of a day counts as a whole one
+// (the period is the days the data must be kept, so a part-day keeps the
+// whole day).
 QDate FechaCorteDepuracion(const QDate& hoy, const Currency& dias);
 
 QString PreguntaDepuracion1();

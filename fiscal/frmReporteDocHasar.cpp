@@ -13,6 +13,7 @@
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
+#include "platform/window/Protegido.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -90,7 +91,7 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     cmdDescargar->setObjectName(QStringLiteral("cmdDescargar"));
     cmdDescargar->setAutoDefault(false);
     cmdDescargar->setGeometry(enPixeles(120, 1800, 3135, 495));
-    connect(cmdDescargar, &QPushButton::clicked, this, [this] { cmdDescargar_Click(); });
+    connect(cmdDescargar, &QPushButton::clicked, this, window::Protegido([this] { cmdDescargar_Click(); }));
 
     window::EnterClicksFocusedButton(*this);
     Form_Load();

@@ -17,6 +17,7 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "platform/window/TabOrder.h"
+#include "platform/window/Protegido.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -135,17 +136,17 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
         b->setDefault(false);
     }
 
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
-    connect(CmdNuevo, &QPushButton::clicked, this, [this] { CmdNuevo_Click(); });
-    connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
-    connect(ListView1, &QTableView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
+    connect(CmdNueva, &QPushButton::clicked, this, window::Protegido([this] { CmdNueva_Click(); }));
+    connect(CmdNuevo, &QPushButton::clicked, this, window::Protegido([this] { CmdNuevo_Click(); }));
+    connect(CmdTodos, &QPushButton::clicked, this, window::Protegido([this] { CmdTodos_Click(); }));
+    connect(ListView1, &QTableView::doubleClicked, this, window::Protegido([this] { ListView1_DblClick(); }));
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { ListView1_ColumnClick(c); });
-    connect(ListView1->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { alinearCajas(); });
-    connect(ListView1->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { alinearCajas(); });
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { alinearCajas(); });
+            window::Protegido([this](int c) { ListView1_ColumnClick(c); }));
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionResized, this, window::Protegido([this] { alinearCajas(); }));
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionMoved, this, window::Protegido([this] { alinearCajas(); }));
+    connect(HScroll1, &QScrollBar::valueChanged, this, window::Protegido([this] { alinearCajas(); }));
 
     cajaBusqueda(0);
     tiraBusqueda->setFixedHeight(CmbSearch[0]->sizeHint().height());
@@ -175,8 +176,8 @@ QComboBox* Lib_FrmCons3::cajaBusqueda(int i)
         c->installEventFilter(this);
         if (c->lineEdit())
             c->lineEdit()->installEventFilter(this);
-        connect(c, &QComboBox::editTextChanged, this, [this, n] { CmbSearch_Change(n); });
-        connect(c, &QComboBox::activated, this, [this, n] { CmbSearch_Change(n); });
+        connect(c, &QComboBox::editTextChanged, this, window::Protegido([this, n] { CmbSearch_Change(n); }));
+        connect(c, &QComboBox::activated, this, window::Protegido([this, n] { CmbSearch_Change(n); }));
         CmbSearch.push_back(c);
     }
     return CmbSearch[i];
@@ -703,9 +704,7 @@ void Lib_FrmCons3::CmdAceptar_Click()
 
 void Lib_FrmCons3::CmdCancelar_Click()
 {
-    ValorDevuelto = QString();
-    CmpsDevueltos.reset();
-    Valores.reset();
+    DescartaRespuesta();
     done(QDialog::Rejected);
 }
 

@@ -18,6 +18,7 @@
 // Space ticks a row (check-box lookups), Insert / Shift+Insert / Delete change
 // quantities (UsaCantidades), F12 reports an article as a stock shortage.
 #include "lookup/Coleccion.h"
+#include "lookup/DatosConsulta.h"
 #include "platform/ado/ado.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ class QWidget;
 class ModeloConsulta;
 class DB_Dll;
 
-class Lib_FrmCons3 : public QDialog {
+class Lib_FrmCons3 : public QDialog, public DatosConsulta {
     Q_OBJECT
 public:
     explicit Lib_FrmCons3(QWidget* parent = nullptr);
@@ -44,16 +45,7 @@ public:
     // ---- public variables ------------------------------------------------
     QVariant StkNivel1 = 0, StkNivel2 = 0, StkNivel3 = 0, StkNivel4 = 0;
     QString MuestraStock;
-    QString SQL;
-    QString CampoDevuelto;
-    Coleccion CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QVariant ValorDevuelto;
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    Coleccion Valores;
+    // The query, the returned column, the value(s) picked: DatosConsulta.
     Coleccion Cantidades;
     bool UsaCantidades = false;
     QString ValoresDefault;

@@ -10,6 +10,7 @@
 #include "platform/suite/ModErrores.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/KeyCodes.h"
+#include "platform/window/Protegido.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -82,15 +83,15 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
         b->setDefault(false);
     }
 
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
-    connect(TreeV, &QTreeWidget::itemDoubleClicked, this, [this] { TreeV_DblClick(); });
-    connect(TreeV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* n, int col) {
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
+    connect(CmdNueva, &QPushButton::clicked, this, window::Protegido([this] { CmdNueva_Click(); }));
+    connect(TreeV, &QTreeWidget::itemDoubleClicked, this, window::Protegido([this] { TreeV_DblClick(); }));
+    connect(TreeV, &QTreeWidget::itemChanged, this, window::Protegido([this](QTreeWidgetItem* n, int col) {
         if (!m_armando && col == 0) TreeV_NodeCheck(n);
-    });
-    connect(caja, &QComboBox::editTextChanged, this, [this] { CmbSearch_Change(); });
-    connect(caja, &QComboBox::activated, this, [this] { CmbSearch_Change(); });
+    }));
+    connect(caja, &QComboBox::editTextChanged, this, window::Protegido([this] { CmbSearch_Change(); }));
+    connect(caja, &QComboBox::activated, this, window::Protegido([this] { CmbSearch_Change(); }));
     resize(420, 480);
     window::EnterClicksFocusedButton(*this);
 }
@@ -366,9 +367,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click()
 
 void Lib_FrmCons3Tree::CmdCancelar_Click()
 {
-    ValorDevuelto = QString();
-    CmpsDevueltos.reset();
-    Valores.reset();
+    DescartaRespuesta();
     done(QDialog::Rejected);
 }
 

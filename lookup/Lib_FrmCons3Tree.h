@@ -7,6 +7,7 @@
 // 10 and 11 under 1, 101 under 10).  Column 1 of the query is the code,
 // column 2 the description.
 #include "lookup/Coleccion.h"
+#include "lookup/DatosConsulta.h"
 
 #include <QDialog>
 #include <QHash>
@@ -23,21 +24,15 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
-class Lib_FrmCons3Tree : public QDialog {
+class Lib_FrmCons3Tree : public QDialog, public DatosConsulta {
     Q_OBJECT
 public:
     explicit Lib_FrmCons3Tree(QWidget* parent = nullptr);
     ~Lib_FrmCons3Tree() override;
 
-    // ---- public variables ------------------------------------------------
-    QString SQL;
-    QString CampoDevuelto;
-    bool CheckBoxes = false;
-    QVariant ValorDevuelto;
-    Coleccion Valores;
-    Coleccion CmpsDevueltos;
-    QString gConnString, FiltroInicial, CampoBusqueda;   // not used by this window
-    bool OrdenarPorLwv = false;                          // not used by this window
+    // The query, the returned column, the value(s) picked: DatosConsulta
+    // (gConnString, FiltroInicial, CampoBusqueda and OrdenarPorLwv are not
+    // used by this window).
 
     // ---- controls ------------------------------------------------------------
     QFrame* Frame1 = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/window/ControlEvents.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
+#include "platform/window/Protegido.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -110,10 +111,10 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     window::PlaceInTwips(*CmdCancelar, 5460, 4440, 1500, 495);
 
-    connect(imgAgregar, &QToolButton::clicked, this, [this] { imgAgregar_Click(); });
-    connect(imgEliminar, &QToolButton::clicked, this, [this] { imgEliminar_Click(); });
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(imgAgregar, &QToolButton::clicked, this, window::Protegido([this] { imgAgregar_Click(); }));
+    connect(imgEliminar, &QToolButton::clicked, this, window::Protegido([this] { imgEliminar_Click(); }));
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
     {
         window::ControlEvents e;
         e.keyDown = [this](int& code, int) {

@@ -12,6 +12,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/Protegido.h"
 #include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
@@ -71,15 +72,15 @@ FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
     QWidget::setTabOrder(TxtImporte, CmdCancelar);
     QWidget::setTabOrder(CmdCancelar, UCTecladoNum1->TxtImporte);
 
-    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
-    connect(CmbMoneda, &QComboBox::currentIndexChanged, this, [this](int i) { CargarCotizacionMoneda(i + 1); });
+    connect(CmdOK, &QPushButton::clicked, this, window::Protegido([this] { CmdOK_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
+    connect(CmbMoneda, &QComboBox::currentIndexChanged, this, window::Protegido([this](int i) { CargarCotizacionMoneda(i + 1); }));
     connect(UCTecladoNum1, &UCTecladoNum::TeclaPulsada, this,
-            [this](const QString& t) { UCTecladoNum1_TeclaPulsada(t); });
-    connect(UCTecladoNum1, &UCTecladoNum::TeclaOK, this, [this] { UCTecladoNum1_TeclaOK(); });
+            window::Protegido([this](const QString& t) { UCTecladoNum1_TeclaPulsada(t); }));
+    connect(UCTecladoNum1, &UCTecladoNum::TeclaOK, this, window::Protegido([this] { UCTecladoNum1_TeclaOK(); }));
     // The keypad echoes every edit of the rate and the quantity.
-    connect(TxtCotiz, &QLineEdit::textChanged, this, [this](const QString& t) { UCTecladoNum1->setImporte(t); });
-    connect(TxtCantidad, &QLineEdit::textChanged, this, [this](const QString& t) { UCTecladoNum1->setImporte(t); });
+    connect(TxtCotiz, &QLineEdit::textChanged, this, window::Protegido([this](const QString& t) { UCTecladoNum1->setImporte(t); }));
+    connect(TxtCantidad, &QLineEdit::textChanged, this, window::Protegido([this](const QString& t) { UCTecladoNum1->setImporte(t); }));
 
     auto avanza = [] {
         int tecla = window::vbKeyReturn;

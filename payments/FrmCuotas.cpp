@@ -12,6 +12,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/Protegido.h"
 #include "startup/ModGlobal.h"
 
 #include <QFrame>
@@ -101,8 +102,8 @@ FrmCuotas::FrmCuotas(QWidget* parent) : window::FormDialog(parent)
     CmdCancelar = new QPushButton(QStringLiteral("[ESC] Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     window::PlaceInTwips(*CmdCancelar, 7700, 5100, 1600, 495);
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
 
     QWidget::setTabOrder(TxtFields[0], TxtFields[1]);
     QWidget::setTabOrder(TxtFields[1], TxtFields[4]);

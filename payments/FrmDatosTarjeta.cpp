@@ -10,6 +10,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/Protegido.h"
 #include "startup/ModRutinas.h"
 
 #include <QLabel>
@@ -85,8 +86,8 @@ FrmDatosTarjeta::FrmDatosTarjeta(QWidget* parent) : window::FormDialog(parent)
     CmdCancelar = new QPushButton(QStringLiteral("[ESC] &Cancelar"), this);
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     window::PlaceInTwips(*CmdCancelar, 4300, 3300, 1700, 495);
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
+    connect(CmdCancelar, &QPushButton::clicked, this, window::Protegido([this] { CmdCancelar_Click(); }));
     for (int i = 0; i + 1 < 5; ++i)
         QWidget::setTabOrder(TxtFields[i], TxtFields[i + 1]);
     QWidget::setTabOrder(TxtFields[4], CmdAceptar);

@@ -10,6 +10,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/Protegido.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -55,8 +56,8 @@ UCTecladoNum::UCTecladoNum(QWidget* parent) : QWidget(parent)
         CmbBoton[i] = tecla(i == 10 ? QString(Regional::decimalSeparator()) : QString::number(i), kLugares[i].left,
                             kLugares[i].top, kAltoTecla);
         CmbBoton[i]->setObjectName(QStringLiteral("CmbBoton_%1").arg(i));
-        connect(CmbBoton[i], &QPushButton::pressed, this, [this, i] { CmbBoton_MouseDown(i); });
-        connect(CmbBoton[i], &QPushButton::released, this, [this, i] { CmbBoton_MouseUp(i); });
+        connect(CmbBoton[i], &QPushButton::pressed, this, window::Protegido([this, i] { CmbBoton_MouseDown(i); }));
+        connect(CmbBoton[i], &QPushButton::released, this, window::Protegido([this, i] { CmbBoton_MouseUp(i); }));
     }
     CmdBorrar = tecla(QStringLiteral("Supr"), 2800, 120, kAltoTecla);
     CmdBorrar->setObjectName(QStringLiteral("CmdBorrar"));
@@ -79,8 +80,8 @@ UCTecladoNum::UCTecladoNum(QWidget* parent) : QWidget(parent)
 
     connect(CmdBorrar, &QPushButton::pressed, this, [this] { Pinta(CmdBorrar, true); });
     connect(CmdBorrar, &QPushButton::released, this, [this] { Pinta(CmdBorrar, false); });
-    connect(CmdBorrar, &QPushButton::clicked, this, [this] { CmdBorrar_Click(); });
-    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdBorrar, &QPushButton::clicked, this, window::Protegido([this] { CmdBorrar_Click(); }));
+    connect(CmdAceptar, &QPushButton::clicked, this, window::Protegido([this] { CmdAceptar_Click(); }));
     for (QPushButton* b : {CmdBorrar, CmdAceptar}) {
         window::ControlEvents e;
         e.keyDown = [this, b](int&, int) { Pinta(b, true); };

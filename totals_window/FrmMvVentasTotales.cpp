@@ -18,6 +18,7 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "platform/window/TabOrder.h"
+#include "platform/window/Protegido.h"
 #include "startup/ModConfiguracion.h"
 #include "startup/ModFormato.h"
 
@@ -223,14 +224,14 @@ void FrmMvVentasTotales::crearControles()
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    QObject::connect(CmdConsulta, &QPushButton::clicked, ventana, [this] { CmdConsulta_Click(); });
-    QObject::connect(CmdAceptar, &QPushButton::clicked, ventana, [this] { CmdAceptar_Click(); });
-    QObject::connect(CmdCancelar, &QPushButton::clicked, ventana, [this] { CmdCancelar_Click(); });
-    QObject::connect(SSTab1, &QTabWidget::currentChanged, ventana, [this, anterior = 0](int actual) mutable {
+    QObject::connect(CmdConsulta, &QPushButton::clicked, ventana, window::Protegido([this] { CmdConsulta_Click(); }));
+    QObject::connect(CmdAceptar, &QPushButton::clicked, ventana, window::Protegido([this] { CmdAceptar_Click(); }));
+    QObject::connect(CmdCancelar, &QPushButton::clicked, ventana, window::Protegido([this] { CmdCancelar_Click(); }));
+    QObject::connect(SSTab1, &QTabWidget::currentChanged, ventana, window::Protegido([this, anterior = 0](int actual) mutable {
         const int previo = anterior;
         anterior = actual;
         SSTab1_Click(previo);
-    });
+    }));
 
     // Tab order: the accept button first, then the totals fields as designed
     // (the perceptions button after the perceptions it details), the
@@ -354,7 +355,7 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     CmdCargaPercepciones->setToolTip(QStringLiteral("Carga de Percepciones"));
     window::PlaceInTwips(*CmdCargaPercepciones, xAlLado, 1440 + 10 * 360,
                          std::max(2200, window::PixelsToTwips(CmdCargaPercepciones->sizeHint().width())), 315);
-    QObject::connect(CmdCargaPercepciones, &QPushButton::clicked, FrameTot, [this] { CmdCargaPercepciones_Click(); });
+    QObject::connect(CmdCargaPercepciones, &QPushButton::clicked, FrameTot, window::Protegido([this] { CmdCargaPercepciones_Click(); }));
 
     // The multiple discounts, right of the subtotals, their captions measured.
     int anchoPorc = 700, anchoSub = 700;

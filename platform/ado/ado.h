@@ -441,7 +441,7 @@ public:
     void Move(long NumRecords);
     long RecordCount() const;        // rows of the result; closed: 3704
     long AbsolutePosition() const;   // 1-based; -3 at EOF, -2 at BOF
-    // Rows from the current one, as arr[field][row] (VB's arr(field, row));
+    // Rows from the current one, as arr[field][row] (field first, then row);
     // the current row moves past them.  Rows = adGetRowsRest: all.
     QVector<QVector<QVariant>> GetRows(long Rows = adGetRowsRest);
     ADODB::Fields Fields() const;

@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1252 ("ANSI") text as the original's files hold it: encoding and
+// Windows-1252 ("ANSI") text, the encoding of the suite's text files (reports,
+// logs, lists shared with the workstation's other programs): encoding and
 // decoding, whole files written with CR LF line ends through a temporary file
 // renamed into place (never a half-written file), and lines appended.
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/regional.h"
-#include "platform/runtime/vb.h"
+#include "platform/runtime/NumberText.h"
 
 #include <cmath>
 #include <limits>
@@ -34,57 +34,20 @@ i128 divEven(i128 n, i128 d)
     return q;
 }
 
-// Parses [sign] digits [sep digits] with optional thousands separators.
-bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousands, i128& rawOut)
+// The exact value of a number's parts, in ten-thousandths.
+i128 rawOfParts(const NumberText::Parts& p)
 {
-    QString s = input;
-    // Blanks (and non-breaking blanks, which some locales use as thousands
-    // separator) around the number are allowed.
-    int b = 0, e = int(s.size());
-    while (b < e && (s[b] == u' ' || s[b] == u'\t')) ++b;
-    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t')) --e;
-    s = s.mid(b, e - b);
-    if (s.isEmpty()) return false;
-
-    bool neg = false;
-    if (s.startsWith(u'(') && s.endsWith(u')')) { neg = true; s = s.mid(1, s.size() - 2); }
-    if (s.startsWith(u'$')) s = s.mid(1);
-    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) { neg = neg != (s[0] == u'-'); s = s.mid(1); }
-    else if (!s.isEmpty() && (s.back() == u'-' || s.back() == u'+')) { neg = neg != (s.back() == u'-'); s.chop(1); }
-    if (s.startsWith(u'$')) s = s.mid(1);
-    while (!s.isEmpty() && s[0] == u' ') s = s.mid(1);
-    if (s.isEmpty()) return false;
-
     // The digits as written (leading zeros dropped) and the power of ten of
     // the last one: value = digits * 10^power.  No digit is dropped before
     // rounding, and nothing is multiplied before the size is known, so no
     // text can wrap the arithmetic.
-    QString digits;
-    int power = 0;
-    bool anyDigit = false, inFrac = false;
-    int exponent = 0;
-    for (int i = 0; i < s.size(); ++i) {
-        QChar c = s[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            anyDigit = true;
-            if (inFrac) --power;
-            if (digits.isEmpty() && c == u'0') continue;
-            digits += c;
-        } else if (c == dec && !inFrac) {
-            inFrac = true;
-        } else if (allowThousands && c == thou && !inFrac) {
-            continue;
-        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && anyDigit) {
-            // An exponent of any size, then the end of the text.
-            qsizetype k = i + 1;
-            if (!vb::LeeExponente(s, k, exponent) || k != s.size()) return false;
-            break;
-        } else {
-            return false;
-        }
-    }
-    if (!anyDigit) return false;
-    if (digits.isEmpty()) { rawOut = 0; return true; }
+    QString digits = p.whole + p.fraction;
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == u'0') ++zeros;
+    digits.remove(0, zeros);
+    if (digits.isEmpty()) return 0;
+    const int power = -int(p.fraction.size());
+    const int exponent = p.exponent;
     // raw = digits * 10^scale, in ten-thousandths.
     const qsizetype scale = qsizetype(power) + exponent + 4;
     const qsizetype n = digits.size();
@@ -102,8 +65,7 @@ bool parseNumber(const QString& input, QChar dec, QChar thou, bool allowThousand
         // Half to even: above half goes up, a tie goes to the even neighbour.
         if (first > 5 || (first == 5 && (rest || num % 2 != 0))) ++num;
     }
-    rawOut = neg ? -num : num;
-    return true;
+    return p.negative ? -num : num;
 }
 
 QString rawToText(qint64 raw, QChar dec)
@@ -147,20 +109,23 @@ Currency Currency::fromDouble(double value)
     return fromRaw(qint64(r));
 }
 
+Currency Currency::fromParts(const NumberText::Parts& parts)
+{
+    return fromRaw(checked(rawOfParts(parts)));
+}
+
 Currency Currency::fromString(const QString& text, bool* ok)
 {
-    i128 raw = 0;
-    const bool good = parseNumber(text, Regional::decimalSeparator(), Regional::thousandsSeparator(), true, raw);
-    if (ok) *ok = good;
-    return good ? fromRaw(checked(raw)) : Currency();
+    const auto parts = NumberText::ReadNumber(text, Regional::decimalSeparator(), Regional::thousandsSeparator());
+    if (ok) *ok = bool(parts);
+    return parts ? fromParts(*parts) : Currency();
 }
 
 Currency Currency::fromInvariantString(const QString& text, bool* ok)
 {
-    i128 raw = 0;
-    const bool good = parseNumber(text, u'.', u',', false, raw);
-    if (ok) *ok = good;
-    return good ? fromRaw(checked(raw)) : Currency();
+    const auto parts = NumberText::ReadNumber(text, u'.', QChar());
+    if (ok) *ok = bool(parts);
+    return parts ? fromParts(*parts) : Currency();
 }
 
 QString Currency::toString() const { return rawToText(m_raw, Regional::decimalSeparator()); }

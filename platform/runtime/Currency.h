@@ -1,7 +1,9 @@
 #pragma once
-// Money: a 64-bit count of ten-thousandths, as the original's Currency type.
+// Money: the runtime's Currency, a 64-bit count of ten-thousandths, so that
+// sums and differences of amounts are exact.
 // Conversions from double round half to even at four decimals; any result
 // outside the 64-bit range raises VBError 6 "Desbordamiento" instead of wrapping.
+#include "platform/runtime/NumberText.h"
 #include <QString>
 #include <QtGlobal>
 #include <compare>
@@ -18,15 +20,18 @@ public:
     static Currency fromUnits(qint64 units);              // whole units; overflow -> VBError 6
     // From a double, rounded half to even at the fourth decimal; NaN/inf/too big -> VBError 6.
     static Currency fromDouble(double value);
-    // Text in the regional form (decimal and thousands separators of Regional),
-    // leading/trailing blanks, sign, "(...)" for negative and a trailing "-" accepted
-    // as the runtime does. More than four decimals round half to even.
+    // Text in the regional form (decimal and thousands separators of Regional):
+    // exactly the texts the numeric check (vb::IsNumeric) takes, "&H"/"&O" aside
+    // (one scan, NumberText.h). More than four decimals round half to even.
     // Returns false in *ok (and zero) when the text is not a number; overflow throws VBError 6.
     static Currency fromString(const QString& text, bool* ok = nullptr);
     // Same as fromString but with "." as decimal point and no thousands separator
     // (stored texts, SQL literals). Both take an exponent ("2e2", "1.5E-3") and
     // read it exactly: the value is rounded once, at the fourth decimal.
     static Currency fromInvariantString(const QString& text, bool* ok = nullptr);
+    // A scanned number's exact value, rounded once at the fourth decimal
+    // (half to even); beyond the range, VBError 6.  Any exponent is read.
+    static Currency fromParts(const NumberText::Parts& parts);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(Scale); }

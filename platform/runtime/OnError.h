@@ -1,5 +1,6 @@
 #pragma once
-// The original's error forms as one helper.
+// The three ways a procedure of the suite treats a failing statement, as one
+// helper.
 //
 //  (a) "ask the error routine": a procedure runs its statements as steps;
 //      when a step fails (VBError, or any std::exception mapped to one), the

@@ -1,6 +1,6 @@
 #pragma once
-// A random-access file of fixed-length records (the original's "Open ... For
-// Random ... Len = n"): record n (from 1) starts at byte (n-1) * length; the
+// A random-access file of fixed-length records, the form of the suite's record
+// files (the printer list `Printers.Fis`, the lookup masks): record n (from 1) starts at byte (n-1) * length; the
 // record count is the file length divided by the record length (a partial
 // record at the end is not counted). Text fields are Windows-1252, left
 // aligned and padded with blanks. A short, missing or corrupt file never

@@ -1,5 +1,6 @@
 #pragma once
-// Where the original's Windows paths live on this machine.
+// Where the workstation's Windows paths (the program folder, drive letters,
+// TEMP) live on this machine.
 //  - program folder: MORVANE_HOME, else the executable's folder;
 //  - drive C: MORVANE_DRIVE_C, else ${XDG_DATA_HOME:-~/.local/share}/morvane/c;
 //    other drive letters X: MORVANE_DRIVE_X, else .../morvane/x;

@@ -1,4 +1,5 @@
 #include "platform/runtime/vb.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/regional.h"
 
 #include <QLocale>
@@ -149,55 +150,8 @@ QString parseRegional(const QString& text)
         return QString::number(signedV);
     }
 
-    bool neg = false;
-    if (s.startsWith(u'(') && s.endsWith(u')')) { neg = true; s = s.mid(1, s.size() - 2); }
-    // One currency symbol, before or after a leading sign ("$-5", "-$5").
-    bool currency = false;
-    auto stripCurrency = [&] {
-        if (!currency && s.startsWith(u'$')) { s.remove(0, 1); currency = true; }
-        while (!s.isEmpty() && isBlankOrTab(s[0])) s.remove(0, 1);
-    };
-    stripCurrency();
-    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) { if (s[0] == u'-') neg = !neg; s.remove(0, 1); }
-    else if (!s.isEmpty() && (s.back() == u'-' || s.back() == u'+')) {
-        if (s.back() == u'-') neg = !neg;
-        s.chop(1);
-        while (!s.isEmpty() && isBlankOrTab(s.back())) s.chop(1);
-    }
-    stripCurrency();
-    if (s.isEmpty()) return {};
-
-    QString intDigits, fracDigits;
-    bool inFrac = false, anyDigit = false;
-    int i = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.unicode() >= '0' && c.unicode() <= '9') {
-            anyDigit = true;
-            (inFrac ? fracDigits : intDigits) += c;
-        } else if (c == dec && !inFrac) {
-            inFrac = true;
-        } else if (c == thou && !inFrac && anyDigit) {
-            // thousands separators are accepted wherever digits precede them
-        } else {
-            break;
-        }
-    }
-    if (!anyDigit) return {};
-    int exponent = 0;
-    if (i < s.size()) {
-        // An exponent: "E" or "D", one sign at most, then only digits.
-        const QChar c = s[i].toUpper();
-        if (c != u'E' && c != u'D') return {};
-        qsizetype k = i + 1;
-        if (!LeeExponente(s, k, exponent) || k != s.size() || exponent > 400 || exponent < -400) return {};
-    }
-    if (intDigits.isEmpty()) intDigits = QStringLiteral("0");
-    QString out = intDigits;
-    if (!fracDigits.isEmpty()) out += u'.' + fracDigits;
-    if (exponent != 0) out += u'e' + QString::number(exponent);
-    if (neg) out.prepend(u'-');
-    return out;
+    const auto parts = NumberText::ReadNumber(s, dec, thou);
+    return parts ? NumberText::Invariant(*parts) : QString();
 }
 
 double regionalToDouble(const QString& s)
@@ -228,22 +182,6 @@ int expandYear(int y, int digits)
 }
 
 } // namespace
-
-// ---- numbers -------------------------------------------------------------------
-bool LeeExponente(const QString& s, qsizetype& i, int& exponente)
-{
-    qsizetype k = i;
-    const bool menos = k < s.size() && s[k] == u'-';
-    if (k < s.size() && (s[k] == u'-' || s[k] == u'+')) ++k;
-    const qsizetype desde = k;
-    int valor = 0;
-    for (; k < s.size() && s[k].unicode() >= '0' && s[k].unicode() <= '9'; ++k)
-        valor = qMin(valor * 10 + (s[k].unicode() - '0'), 100000);
-    if (k == desde) return false;
-    exponente = menos ? -valor : valor;
-    i = k;
-    return true;
-}
 
 // ---- text ----------------------------------------------------------------------
 QString LTrim(const QString& s)

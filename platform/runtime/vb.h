@@ -43,11 +43,6 @@ double Val(const QString& s);
 // (decimal and thousands separators, sign, blanks around, currency symbol "$").
 bool IsNumeric(const QString& s);
 bool IsNumeric(const QVariant& v);
-// The exponent of a number text, read from `i` (just past its "E" or "D"):
-// one sign at most, then digits. False when no digit follows; otherwise `i`
-// is left past the last digit. Beyond 100,000 the size is kept at that, as
-// the value is 0 or out of every range whatever the digits.
-bool LeeExponente(const QString& s, qsizetype& i, int& exponente);
 
 // Round half to even; digits 0..15 (negative digits -> VBError 5).
 double Round(double x, int digits = 0);

@@ -1,6 +1,7 @@
 #include "platform/suite/clsUtil.h"
 
 #include "platform/suite/RegistroErrores.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -19,57 +20,18 @@ bool esBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 
 bool esCifra(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// The leading amount of a typed or shown text as an invariant decimal text
-// ("-1234.5", "2e2"); empty when no number starts the text. An exponent
-// belongs to the number, as the numeric check takes it: "2e2" is 200, never 2.
-QString LeeImporte(const QString& texto)
+// The leading amount of a typed or shown text; nothing when no number
+// starts the text.  The number is scanned as the numeric check scans it (an
+// exponent belongs to it: "2e2" is 200, never 2); what follows it does not
+// count.  The decimal point is the one the text shows: the regional one when
+// written, else a lone other separator, unless it is the thousands separator
+// grouping three digits ("1.500" is a group of thousands; "12.5" a point).
+std::optional<NumberText::Parts> LeeImporte(const QString& texto)
 {
     const QChar dec = Regional::decimalSeparator();
     const QChar mil = Regional::thousandsSeparator();
-    int i = 0;
-    const int n = int(texto.size());
-    auto saltaBlancos = [&] { while (i < n && esBlanco(texto[i])) ++i; };
-
-    bool negativo = false;
-    saltaBlancos();
-    if (i < n && texto[i] == QLatin1Char('(')) { negativo = true; ++i; saltaBlancos(); }
-    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
-        negativo = negativo != (texto[i] == QLatin1Char('-'));
-        ++i;
-        saltaBlancos();
-    }
-    if (i < n && texto[i] == QLatin1Char('$')) { ++i; saltaBlancos(); }
-    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))) {
-        negativo = negativo != (texto[i] == QLatin1Char('-'));
-        ++i;
-        saltaBlancos();
-    }
-
-    // The run of digits and separators.
-    const int inicio = i;
-    auto esSeparador = [&](QChar c) {
-        return c == dec || c == mil || c == QLatin1Char('.') || c == QLatin1Char(',');
-    };
-    while (i < n && (esCifra(texto[i]) || esSeparador(texto[i])))
-        ++i;
-    QString corrida = texto.mid(inicio, i - inicio);
-
-    // An exponent right after the digits: "E" or "D", one sign at most and
-    // at least one digit; a letter without digits is not part of the number.
-    QString exponente;
-    if (i < n && QStringLiteral("eEdD").contains(texto[i])) {
-        qsizetype k = i + 1;
-        int valor = 0;
-        if (vb::LeeExponente(texto, k, valor)) {
-            exponente = QString::number(valor);
-            i = int(k);
-        }
-    }
-
-    // A trailing minus sign, as the runtime accepts it.
-    saltaBlancos();
-    if (i < n && texto[i] == QLatin1Char('-'))
-        negativo = !negativo;
+    const NumberText::Scan leido = NumberText::ScanNumber(texto, dec, mil);
+    const QString& corrida = leido.run;
 
     // Which character is the decimal point of this text.
     QChar punto;
@@ -83,17 +45,16 @@ QString LeeImporte(const QString& texto)
             int digitosDetras = 0;
             for (int k = pos + 1; k < corrida.size() && esCifra(corrida[k]); ++k)
                 ++digitosDetras;
-            // "1.500" is a group of thousands; "12.5" is a decimal point.
             if (candidato != mil || digitosDetras != 3)
                 punto = candidato;
         }
     }
 
-    QString entero, fraccion;
+    NumberText::Parts r;
     bool enFraccion = false;
     for (QChar c : corrida) {
         if (esCifra(c)) {
-            (enFraccion ? fraccion : entero).append(c);
+            (enFraccion ? r.fraction : r.whole).append(c);
         } else if (!punto.isNull() && c == punto) {
             if (enFraccion)
                 break;
@@ -102,14 +63,10 @@ QString LeeImporte(const QString& texto)
             break;   // a group separator after the decimals ends the number
         }
     }
-    if (entero.isEmpty() && fraccion.isEmpty())
-        return {};
-    QString r = negativo ? QStringLiteral("-") : QString();
-    r += entero.isEmpty() ? QStringLiteral("0") : entero;
-    if (!fraccion.isEmpty())
-        r += QLatin1Char('.') + fraccion;
-    if (!exponente.isEmpty())
-        r += QLatin1Char('e') + exponente;
+    if (r.whole.isEmpty() && r.fraction.isEmpty())
+        return std::nullopt;
+    r.negative = leido.negative;
+    r.exponent = leido.exponent;
     return r;
 }
 
@@ -120,25 +77,6 @@ bool EsOctalOHexa(const QString& texto)
     qsizetype i = 0;
     while (i < texto.size() && esBlanco(texto[i])) ++i;
     return i < texto.size() && texto[i] == QLatin1Char('&') && vb::IsNumeric(texto);
-}
-
-// Digits before the point of a text LeeImporte gave, leading zeros left out,
-// moved by the exponent: above 0 the value is at least 1, at or below it less.
-qint64 Magnitud(const QString& numero)
-{
-    QString m = numero;
-    if (m.startsWith(QLatin1Char('-'))) m.remove(0, 1);
-    qint64 exponente = 0;
-    const qsizetype e = m.indexOf(QLatin1Char('e'));
-    if (e >= 0) { exponente = m.mid(e + 1).toLongLong(); m.truncate(e); }
-    qsizetype punto = m.indexOf(QLatin1Char('.'));
-    if (punto < 0) punto = m.size();
-    m.remove(QLatin1Char('.'));
-    qsizetype ceros = 0;
-    while (ceros < m.size() && m[ceros] == QLatin1Char('0')) ++ceros;
-    if (ceros == m.size())
-        return std::numeric_limits<qint32>::min();   // zero
-    return qint64(punto) - ceros + exponente;
 }
 
 bool esDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -154,30 +92,23 @@ Currency clsUtil::ValorMoneda(const QString& texto) const
 {
     if (EsOctalOHexa(texto))
         return vb::CCur(texto);
-    const QString numero = LeeImporte(texto);
-    if (numero.isEmpty())
-        return {};
-    bool ok = false;
-    Currency c = Currency::fromInvariantString(numero, &ok);   // out of range: error 6
-    return ok ? c : Currency{};
+    const auto numero = LeeImporte(texto);
+    return numero ? Currency::fromParts(*numero) : Currency{};   // out of range: error 6
 }
 
 double clsUtil::ValorDoble(const QString& texto) const
 {
     if (EsOctalOHexa(texto))
         return vb::CDbl(texto);
-    const QString numero = LeeImporte(texto);
-    if (numero.isEmpty())
+    const auto numero = LeeImporte(texto);
+    if (!numero)
         return 0.0;
-    bool ok = false;
-    const double d = numero.toDouble(&ok);
-    if (ok && std::isfinite(d))
-        return d;
-    // The text is a well-formed number: what the conversion refuses is too
-    // big for a Double (error 6, as the runtime's) or too small to tell from 0.
-    if (Magnitud(numero) > 0)
+    // The conversion gives an infinity beyond a Double's range (error 6, as
+    // the runtime's) and zero for a value too small to tell from it.
+    const double d = NumberText::Invariant(*numero).toDouble();
+    if (std::isinf(d))
         throw VBError(6);
-    return numero.startsWith(QLatin1Char('-')) ? -0.0 : 0.0;
+    return numero->negative ? -std::fabs(d) : std::fabs(d);
 }
 
 qint32 clsUtil::ValorEntero(const QString& texto) const

@@ -3,6 +3,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
+#include "platform/window/Protegido.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -64,11 +65,11 @@ FlexGridView::FlexGridView(QWidget* parent) : QTableView(parent), m_model(new Fl
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
     showFocus(false);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, window::Protegido([this] {
         if (m_following) return;
         const int arriba = rowAt(0);
         if (arriba >= FixedRows()) keepTopRow(arriba);
-    });
+    }));
     shapeChanged();
 }
 

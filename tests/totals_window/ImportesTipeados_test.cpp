@@ -210,6 +210,10 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
                 auto ui = ScriptedUi::recording(ui::vbOK);
                 const Resultado r = camino(QString::fromLatin1(textos[k]));
                 EXPECT_EQ(ui.boxLines(), e.caja.isEmpty() ? QStringList() : QStringList{e.caja});
+                // The discount field shows the document's total, which a
+                // discount of nothing, or one refused, leaves at 121.
+                if (nombre == QStringLiteral("campo de totales"))
+                    EXPECT_EQ(gUtil().ValorMoneda(r.mostrado), Currency::fromUnits(121)) << r.mostrado.toStdString();
                 if (!e.guardado) {
                     EXPECT_TRUE(r.guardado.isEmpty()) << r.guardado.toStdString();
                     continue;
@@ -219,9 +223,8 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
                 const Currency valor = Currency::fromInvariantString(QString::fromLatin1(e.guardado));
                 EXPECT_EQ(gUtil().ValorMoneda(r.guardado), valor) << r.guardado.toStdString();
                 const Currency mostrado = gUtil().ValorMoneda(r.mostrado);
-                EXPECT_TRUE(mostrado == valor || mostrado == valor.rounded(2)
-                            || nombre == QStringLiteral("campo de totales"))
-                    << r.mostrado.toStdString();
+                if (nombre != QStringLiteral("campo de totales"))
+                    EXPECT_TRUE(mostrado == valor || mostrado == valor.rounded(2)) << r.mostrado.toStdString();
             }
         }
     }

@@ -373,6 +373,16 @@ TEST_F(AdoEmbedded, AQueryRunAgainReadsTheSameTextsWhateverItsLastSize)
     EXPECT_EQ(una->Fields()["texto"].Value().toString(), textos[3].toString());
 }
 
+// Every commit is on the disk before it returns: the connection's own
+// setting, read through it (a program killed is no test of this: the
+// system still writes out what it holds; a machine losing power is).
+TEST_F(AdoEmbedded, EachCommitIsSyncedBeforeItReturns)
+{
+    ConnectionPtr cn = OpenCommon(Engine::Embedded);
+    EXPECT_EQ(cn->Execute("PRAGMA synchronous")->Fields()[0L].Value().toInt(), 2);   // FULL
+    EXPECT_EQ(cn->Execute("PRAGMA journal_mode")->Fields()[0L].Value().toString(), QStringLiteral("wal"));
+}
+
 // Killed while it writes, a program loses no committed row and leaves the
 // file sound.
 TEST_F(AdoEmbedded, AWriterKilledMidWayLeavesEveryCommittedRow)

@@ -101,10 +101,28 @@ TEST(Vb, IsNumericFollowsTheRegionalSeparators)
         {"1e+-5", false, false}, {"1e 5", false, false}, {"1e", false, false}, {"1e401", false, false},
         // One currency symbol, before or after the sign.
         {"$-5", true, true}, {"-$5", true, true}, {"$$2", false, false}, {"$-$2", false, false},
+        {"$$5", false, false}, {"$-$5", false, false}, {"$5-", true, true},
+        // A thousands separator needs a digit before it.
+        {",5", true, false}, {".5", false, true}, {"1.", true, true},
+    };
+    // Currency's regional reader takes exactly the same texts ("&H" aside:
+    // a whole number's literal, read by CCur and CDbl only).
+    const auto leeMoneda = [](const QString& s) {
+        bool ok = false;
+        try {
+            (void)Currency::fromString(s, &ok);
+        } catch (const VBError& e) {
+            ok = e.Number == 6;   // a number, beyond the range
+        }
+        return ok;
     };
     for (const Case& c : cases) {
-        under("es_AR", [&] { EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.s)), c.esAR) << c.s; });
-        under("C", [&] { EXPECT_EQ(vb::IsNumeric(QString::fromUtf8(c.s)), c.c) << c.s; });
+        const QString s = QString::fromUtf8(c.s);
+        under("es_AR", [&] { EXPECT_EQ(vb::IsNumeric(s), c.esAR) << c.s; });
+        under("C", [&] { EXPECT_EQ(vb::IsNumeric(s), c.c) << c.s; });
+        if (s.startsWith(u'&')) continue;
+        under("es_AR", [&] { EXPECT_EQ(leeMoneda(s), c.esAR) << "Currency " << c.s; });
+        under("C", [&] { EXPECT_EQ(leeMoneda(s), c.c) << "Currency " << c.s; });
     }
     EXPECT_FALSE(vb::IsNumeric(QVariant()));
     EXPECT_TRUE(vb::IsNumeric(QVariant(3.5)));
@@ -201,20 +219,29 @@ TEST(Currency, FromDoubleRoundsHalfToEvenAtFourDecimals)
     EXPECT_EQ(errorNumber([] { (void)Currency::fromDouble(922337203685477.6); }), 6);
 }
 
-// Whatever path the conversion takes, it is the product by 10,000 rounded to
-// the nearest whole number, halves to even (the processor's own rounding):
-// checked on products and quotients of amounts and rates as the totals make
-// them.
+// Whatever path the conversion takes, it is the product by 10,000 (a
+// Double) rounded to the nearest whole number, halves to even: shares of
+// amounts at the usual rates whose product is a tie in binary or falls just
+// beside one (the expected values worked out with exact decimal arithmetic
+// on the same Doubles).
 TEST(Currency, FromDoubleIsTheRoundingOfTheProduct)
 {
-    std::uint64_t semilla = 12345;
-    const auto siguiente = [&] { semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL; return semilla >> 11; };
-    const double tasas[] = {21, 10.5, 27, 2.5, 3, 0.5, 1.0 / 3, 100.0 / 60};
-    for (int i = 0; i < 200000; ++i) {
-        const double importe = double(qint64(siguiente() % 200000000) - 100000000) / 10000.0;
-        const double x = (i % 3 == 0) ? importe * tasas[i % 8] / 100
-                                      : (i % 3 == 1) ? importe / (1 + tasas[i % 8] / 100) : importe * double(i % 97) / 60;
-        ASSERT_EQ(Currency::fromDouble(x).raw(), qint64(std::nearbyint(x * 10000.0))) << x;
+    struct Case { double importe; double tasa; qint64 raw; };
+    const Case cases[] = {
+        {-7528.425, 27, -20326748},   // -20326747.5: a tie, to even
+        {-2595.675, 27, -7008322},    // -7008322.5
+        {6265.145, 27, 16915892},     // 16915891.5
+        {3786.615, 27, 10223860},     // 10223860.5
+        {-8981.255, 27, -24249388},   // -24249388.5
+        {4647.315, 21, 9759361},      // 9759361.499999998: just below
+        {9856.985, 21, 20699668},     // 20699668.499999996
+        {7174.275, 3, 2152282},       // 2152282.4999999995
+        {3436.495, 3, 1030949},       // 1030948.5000000001: just above
+        {2184.255, 3, 655277},        // 655276.5000000001
+    };
+    for (const Case& c : cases) {
+        const double x = c.importe * c.tasa / 100;
+        EXPECT_EQ(Currency::fromDouble(x).raw(), c.raw) << c.importe << " * " << c.tasa << " %";
     }
 }
 

@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorMonedaTest, ::testing::Values(
     CasoImporte{"es_AR", "2e2", 2000000},
     CasoImporte{"es_AR", "1,5E-3", 15},
     CasoImporte{"C", "1.5d+2", 1500000},
-    CasoImporte{"C", "-2.5e-5", 0},                // exactly half: to even
+    // Ties at the fourth decimal go to the even neighbour, read exactly
+    // (0.00015 as a Double is below the half and would give 1).
+    CasoImporte{"C", "-2.5e-4", -2},
+    CasoImporte{"C", "-3.5e-4", -4},
+    CasoImporte{"C", "1.5e-4", 2},
+    CasoImporte{"es_AR", "4,5e-4", 4},
+    CasoImporte{"C", "2.50001e-4", 3},             // just above the half
     CasoImporte{"C", "1e-100000", 0},
     CasoImporte{"C", "12e", 120000},               // no exponent digits: the leading number
     CasoImporte{"C", "&H10", 160000}),

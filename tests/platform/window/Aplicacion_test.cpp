@@ -1,5 +1,6 @@
 // An error escaping an event handler is shown and the program goes on.
 #include "platform/window/Aplicacion.h"
+#include "platform/window/Protegido.h"
 
 #include "ScriptedUi.h"
 #include "platform/runtime/VBError.h"
@@ -7,6 +8,10 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -34,6 +39,47 @@ TEST(Aplicacion, UnErrorQueEscapaDeUnEventoSeMuestraYElEventoTermina)
 
     // An event handled normally keeps its own answer and shows nothing.
     EXPECT_FALSE(window::Aplicacion::Protegido([] { return false; }));
+    ui.verify();
+}
+
+// A slot that fails, reached through a real click, is shown once inside the
+// slot: nothing unwinds through Qt's signal code, the button finishes its
+// click (it is not left pressed) and the next click runs the slot again.
+TEST(Aplicacion, UnErrorEnUnSlotSeMuestraUnaVezDentroDelSlot)
+{
+    QWidget ventana;
+    auto* boton = new QPushButton(QStringLiteral("Aceptar"), &ventana);
+    int veces = 0;
+    QObject::connect(boton, &QPushButton::clicked, &ventana, window::Protegido([&veces] {
+        ++veces;
+        throw VBError(13);
+    }));
+    QSignalSpy soltado(boton, &QPushButton::released);
+    ventana.show();
+
+    ScriptedUi ui;
+    for (int vez = 1; vez <= 2; ++vez) {
+        ui.expectBox(QCoreApplication::applicationName(), QStringLiteral("Error 13: No coinciden los tipos"), ui::vbOK,
+                     ui::vbOKOnly | ui::vbCritical);
+        EXPECT_NO_THROW(QTest::mouseClick(boton, Qt::LeftButton)) << "vez " << vez;
+        ui.verify();
+        EXPECT_EQ(veces, vez);
+        EXPECT_FALSE(boton->isDown());
+    }
+    EXPECT_EQ(soltado.count(), 2);
+
+    // A slot that takes the signal's arguments gets them, under the same guard.
+    auto* numero = new QSpinBox(&ventana);
+    int visto = -1;
+    QObject::connect(numero, &QSpinBox::valueChanged, &ventana, window::Protegido([&visto](int v) {
+        visto = v;
+        if (v == 2) throw std::runtime_error("dos no");
+    }));
+    EXPECT_NO_THROW(numero->setValue(1));
+    EXPECT_EQ(visto, 1);
+    ui.expectBox(QCoreApplication::applicationName(), QStringLiteral("dos no"), ui::vbOK, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_NO_THROW(numero->setValue(2));
+    EXPECT_EQ(visto, 2);
     ui.verify();
 }
 

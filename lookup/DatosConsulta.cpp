@@ -1,0 +1,8 @@
+#include "lookup/DatosConsulta.h"
+
+void DatosConsulta::DescartaRespuesta()
+{
+    ValorDevuelto = QString();
+    CmpsDevueltos.reset();
+    Valores.reset();
+}
