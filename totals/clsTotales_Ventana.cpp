@@ -142,10 +142,14 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
             w.pAlicIVA2 = TextoAlicuota(s.alicuota[1]);
             w.pAlicIVA3 = TextoAlicuota(s.alicuota[2]);
         }
-        w.pImporteIVA = Redondea(s.ivaAlicuota[0], hd);
+        // Each rate's VAT as the window works it out on that rate's net, so
+        // that the window's total is the silent total.
+        const PartesDelTotal partes = UltimasPartes();
+        w.pImporteIVA = partes.iva[0];
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
-        w.pImporteIVA2 = Redondea(s.ivaAlicuota[1], hd);
-        w.pImporteIVA3 = Redondea(s.ivaAlicuota[2], hd);
+        w.pImporteIVA2 = partes.iva[1];
+        w.pImporteIVA3 = partes.iva[2];
+        w.pPreciosConIVA = s.preciosConIVA;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
         w.pDescuento = RedondeaPorcentaje(mDescuento, hd);
         w.pDescuento1 = RedondeaPorcentaje(mDescuento1, hd);
@@ -281,12 +285,13 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mNetoGravado2CDto = Redondea(w.pNetoGravado2CDto, hd);
         mNetoGravado3CDto = Redondea(w.pNetoGravado3CDto, hd);
         mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
-        mPercepcionIVA = Redondea(w.pPercepcionIVA, hd);
+        mPercepcionIVA = Redondea(Redondea(w.pPercepcionIVA, -1), hd);
         mPercepcionOTRAS = Redondea(w.pPercepcionOTRAS, hd);
         mPercepcionIBrutos = Redondea(Redondea(w.pPercepcionIBrutos, -1), hd);
         mPercepcionGanancias = Redondea(Redondea(w.pPercepcionGan, -1), hd);
         mImpuestoInterno = Redondea(w.pImpuestoInterno, hd);
-        mImpuestoITC = Redondea(w.pimpuestoITC, hd);
+        // Rounded as its box shows it: a part of the total.
+        mImpuestoITC = Redondea(Redondea(w.pimpuestoITC, -1), hd);
         mNetoGravado = Redondea(w.pNetoGravado, hd);
         mNetoNoGravado = Redondea(w.pNetoNoGravado, hd);
         mTotal = Redondea(w.pTotal, -1);
