@@ -64,6 +64,31 @@ QString FechaCorta(const QString& fecha)
 
 Currency CajaRedondeada(const QLineEdit& caja) { return Redondea(VM(window::BoxText(caja)), -1); }
 
+// The amounts an acceptance reads back from the window's boxes into its
+// properties, for a window run without being shown.
+void ImportesDeLasCajas(FrmMvVentasTotales& w)
+{
+    w.Cargar();
+    const auto caja = [&](const char* campo) {
+        const QLineEdit* c = w.Campo(QString::fromLatin1(campo));
+        return c ? gUtil().ValorMoneda(window::BoxText(*c)) : Currency();
+    };
+    w.pParcial = caja("Parcial");
+    w.pImporteDescuento = caja("ImpDescuento");
+    w.pImporteDescuento1 = caja("ImpDescuento1");
+    w.pImporteDescuento2 = caja("ImpDescuento2");
+    w.pImporteDescuento3 = caja("ImpDescuento3");
+    w.pSubtotal = caja("SubTOTAL");
+    w.pImporteIVA = caja("ImporteIVA");
+    w.pImporteIVARec = caja("ImpIVARec");
+    w.pPercepcionIVA = caja("PercepIVA");
+    w.pPercepcionIBrutos = caja("PercepIB");
+    w.pImpuestoInterno = caja("ImpuestoInt");
+    w.pNetoGravado = caja("NetoGravado");
+    w.pNetoNoGravado = caja("NetoNoGravado");
+    w.pTotal = caja("Total");
+}
+
 } // namespace
 
 void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
@@ -92,6 +117,11 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
             bool error = false;
             w.ObtieneTotales(error);
         });
+        // The window's amounts are in its boxes (its nets after discounts
+        // are never written back to its properties): they are read back as
+        // an acceptance reads them, so that the parts handed back are the
+        // parts its total is made of. Rates and percentages stay as handed.
+        Paso([&] { ImportesDeLasCajas(w); });
         Aceptar = true;
     }
 

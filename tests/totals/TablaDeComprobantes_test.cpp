@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
@@ -186,6 +188,61 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
             for (int i = 0; i < 10; ++i) EXPECT_EQ(nc.partes[i], -fc.partes[i]) << i;
         }
     }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Random documents of one to three articles (quantities of up to three
+// decimals, some returned, prices of up to four decimals, three rates,
+// letters A and B), handed to the window without showing it: its total is
+// the silent total and the sum of its parts, and the credit note's is its
+// negation.
+TEST_F(TablaDeComprobantes, DocumentosAlAzar)
+{
+    std::mt19937 azar(20261213);
+    const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const char* const tasas[] = {"21", "10.5", "27"};
+    int distintos = 0;
+    for (int n = 0; n < 200; ++n) {
+        RegionalGuard regional{QString::fromLatin1(n % 2 ? "es_AR" : "C")};
+        const QString letra = QString::fromLatin1(n % 3 ? "A" : "B");
+        struct Articulo { Currency cantidad, precio; const char* tasa; };
+        std::vector<Articulo> articulos;
+        for (int k = entre(1, 3); k > 0; --k) {
+            Currency cantidad = Currency::fromRaw(qint64(entre(1, 5000)) * 10);
+            if (entre(0, 4) == 0) cantidad = -cantidad;
+            articulos.push_back({cantidad, Currency::fromRaw(entre(1, 2000000)), tasas[entre(0, 2)]});
+        }
+        Currency totales[2];
+        for (int nc = 0; nc < 2; ++nc) {
+            SCOPED_TRACE(testing::Message() << "documento " << n << (nc ? " (nota de crédito)" : ""));
+            window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid2;
+            g.setCols(ColsArticulos);
+            g.setRows(1);
+            g.Clear();
+            for (const Articulo& a : articulos) {
+                g.AddItem(QString());
+                const int r = g.Rows() - 1;
+                g.setTextMatrix(r, 0, QStringLiteral("A"));
+                g.setTextMatrix(r, 7, (nc ? -a.cantidad : a.cantidad).toString());
+                g.setTextMatrix(r, 17, a.precio.toString());
+                g.setTextMatrix(r, 33, Regional(a.tasa, false));
+            }
+            clsTotales t;
+            const Currency silencioso = t.ObtieneImporte(nullptr, &g, nullptr, QStringLiteral("1"), letra);
+            t.Totalizar(nullptr, &g, nullptr, QStringLiteral("1"), letra, false, false, false, false);
+            ASSERT_TRUE(t.Aceptar);
+            const Currency suma = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVA2 + t.mImporteIVA3
+                                  + t.mImporteIVARec + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
+                                  + t.mPercepcionIBrutos;
+            EXPECT_EQ(t.mTotal, silencioso);
+            EXPECT_EQ(t.mTotal, suma);
+            EXPECT_EQ(t.mTotalDebitos, t.mTotal);
+            if (t.mTotal != silencioso) ++distintos;
+            totales[nc] = t.mTotal;
+        }
+        EXPECT_EQ(totales[1], -totales[0]) << n;
+    }
+    EXPECT_EQ(distintos, 0);
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
