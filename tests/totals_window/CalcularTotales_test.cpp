@@ -121,6 +121,43 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
              w.pDescuento = 10;
          },
          {}, {}, false, {{"NetoGravado", "100.00"}, {"NetoNoGravado", "45.00"}, {"ImporteIVA", "21.00"}}, nullptr},
+        {"nota de crédito de dos tasas: cada IVA sobre su neto",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("-200");
+             w.pNetoGravado1 = w.pNetoGravado2 = Monto("-100");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "-21.00"}, {"ImpIVA2", "-10.50"}, {"TOTAL", "-231.50"}},
+         [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pTotal, Monto("-231.5")); }},
+        {"devolución a 21 con venta a 10,5",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("50");
+             w.pNetoGravado1 = Monto("-50");
+             w.pNetoGravado2 = Monto("100");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "-10.50"}, {"ImpIVA2", "10.50"}, {"TOTAL", "50.00"}}, nullptr},
+        {"una tasa sin neto propio junto a otra: sin IVA",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = w.pNetoGravado2 = Monto("50");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "0.00"}, {"ImpIVA2", "5.25"}, {"TOTAL", "55.25"}}, nullptr},
+        {"precios con IVA: el total es lo mostrado, el IVA su complemento",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pPreciosConIVA = true;
+             // seven prices of 1.00 at 21 %: 7 x 0.8264
+             w.pParcial = w.pNetoGravado = w.pNetoGravado1 = Monto("5.7848");
+         },
+         {}, {}, true, {{"NetoGravado", "5.78"}, {"ImporteIVA", "1.22"}, {"TOTAL", "7.00"}},
+         [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pImporteIVA, Monto("1.22")); }},
         {"IVA diferencial: por sección, menos el descuento general",
          [&](FrmMvVentasTotales& w) {
              base(w);
@@ -150,9 +187,11 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
     }
 }
 
-TEST_F(CalcularTotales, ElTotalNoSeMuevePorDosCentesimos)
+// The total shown before is never kept: a change of a cent or two moves it,
+// so the total is always the sum of the parts shown.
+TEST_F(CalcularTotales, ElTotalSigueALasPartesPorUnCentavo)
 {
-    const std::pair<const char*, const char*> casos[] = {{"0.02", "121.00"}, {"0.03", "121.03"}};
+    const std::pair<const char*, const char*> casos[] = {{"0.01", "121.01"}, {"0.02", "121.02"}, {"0.03", "121.03"}};
     for (const auto& [percepcion, total] : casos) {
         SCOPED_TRACE(percepcion);
         FrmMvVentasTotales w;
@@ -165,7 +204,20 @@ TEST_F(CalcularTotales, ElTotalNoSeMuevePorDosCentesimos)
         w.CalcularTotales(false, true);
         EXPECT_EQ(Caja(w, "TOTAL"), QString::fromLatin1(total));
         EXPECT_EQ(w.TxtTot_Debitos->text(), QString::fromLatin1(total));
+        EXPECT_EQ(w.pTotal, Monto(total));
     }
+    // A discount of 0.01 % takes a cent off the net: the total follows it.
+    FrmMvVentasTotales w;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = QStringLiteral("21");
+    w.pParcial = w.pNetoGravado = Monto("100");
+    w.CalcularTotales(true, true);
+    w.pDescuento = 0.01;
+    w.CalcularTotales(true, true);
+    EXPECT_EQ(Caja(w, "NetoGravado"), QStringLiteral("99.99"));
+    EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("21.00"));
+    EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("120.99"));
+    EXPECT_EQ(w.TxtTot_Debitos->text(), QStringLiteral("120.99"));
 }
 
 TEST_F(CalcularTotales, LasPropiedadesNoCarganLaVentana)
