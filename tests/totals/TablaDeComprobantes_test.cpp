@@ -203,7 +203,10 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                 if (c.descuento == 0) {
                     EXPECT_EQ(e->total, e->silencioso);
                 }
-                EXPECT_EQ(e->debitos, e->total);
+                // The payments tab asks in local money: a document in another
+                // currency owes its total at the document's rate.
+                const Currency aCobrar = *c.cotizacion ? (e->total * C(c.cotizacion)).rounded(2) : e->total;
+                EXPECT_EQ(e->debitos, aCobrar);
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
                 EXPECT_TRUE(e->cajasVisibles);
             }
