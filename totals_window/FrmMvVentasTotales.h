@@ -356,6 +356,9 @@ private:
     // thousands separator.
     static QString Fmt(Currency importe);
     void Rechaza(const QString& mensaje);
+    // A discount typed as an amount: the general percentage that takes
+    // exactly that amount off the document's total.
+    void DescuentoPorImporte(Currency importe, Currency total);
     bool ConfigSI(const QString& clave) const;
 
     std::unique_ptr<Dialogo> m_ventana;
@@ -369,6 +372,8 @@ private:
     Currency Saldo() const;
     // The balance in lblVuelto: missing on black, change on red.
     void MuestraSaldo(Currency saldo);
+    // The change the grid hands back: minus the cash account's negative rows.
+    Currency VueltoEnGrilla() const;
 
     // ---- payments tab: row validation, instalments, fixed assets
     // The rules of the payment-grid columns ("MP_..."), run by CampoValida
@@ -423,6 +428,14 @@ private:
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.
     bool ValidaAlicuotasIVA();
+    // The last VerCuotas showed the instalments dialog and the operator cancelled it.
+    bool m_cuotasCanceladas = false;
+    // A cheque row of the grid still without its bank, series, number or due
+    // date: the grid's cursor and the focus on the first of them; false when
+    // the row needs nothing more.
+    bool PideDatosCheque(int fila);
+    // The last payment rule put its row back itself (a dialog was cancelled).
+    bool m_filaRepuesta = false;
     // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
     bool CodigoYaCargado() const;
 };

@@ -133,9 +133,12 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
         g.setTextMatrix(g.Row(), 7, importe);
     CampoValida(TxtAux2);
     if (mCampoInvalido) {
-        g.setTextMatrix(g.Row(), 7, antes);
+        // Unless the rule already put the row back itself (a cancelled dialog).
+        if (!m_filaRepuesta)
+            g.setTextMatrix(g.Row(), 7, antes);
         return;
     }
+    const int filaPago = g.Row();
     MediosPagoDefault();
     g.setRows(g.Rows() + 1);
     g.setRow(g.Rows() - 1);
@@ -143,6 +146,7 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     TxtAux1->setFocus();
     window::SetBoxText(*TxtAux1, QString());
     window::SetBoxText(*TxtAux2, QString());
+    PideDatosCheque(filaPago);
 }
 
 void FrmMvVentasTotales::TxtAux2_LostFocus()

@@ -48,7 +48,9 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
     for (int c = 0; c < ColMP::Cantidad && c < g.Cols(); ++c)
         antes[size_t(c)] = celda(c);
     const QString aux2Antes = window::BoxText(*TxtAux2);
+    m_filaRepuesta = false;
     const auto cancelado = [&] {
+        m_filaRepuesta = true;
         for (int c = 0; c < ColMP::Cantidad && c < g.Cols(); ++c)
             pone(c, antes[size_t(c)]);
         window::SetBoxText(*TxtAux2, aux2Antes);
@@ -93,6 +95,12 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                     if (!servicios().PideDatosTarjetaCredito(codigo, nombre, socio, cupon, cuotas, autorizo,
                                                              observaciones)) {
                         cancelado();
+                        // A card row without its data keeps no amount: an
+                        // amount shown there would be neither counted nor
+                        // refused, and F2 would take a card payment with no
+                        // card behind it.
+                        if (vb::Trim(antes[size_t(ColMP::SocioNro)]).isEmpty())
+                            pone(ColMP::Importe, QString());
                         return;
                     }
                 }
@@ -187,6 +195,9 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             Rechaza(QStringLiteral("Codigo de Banco Inexistente!!1"));
             return;
         }
+        // A cheque with its bank clears in 48 hours unless told otherwise.
+        if (vb::Trim(celda(ColMP::Clearing)).isEmpty())
+            pone(ColMP::Clearing, QStringLiteral("48"));
         if (!pEsProveedores) return;
         QString codigo, descripcion;
         if (ast::ValidarCuentaBanco(cuenta(), codigo, {}, descripcion)
@@ -268,6 +279,14 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             // the dialog's, the cell keeps what was typed.
             Currency saldoPagar = util.ValorMoneda(celda(ColMP::Importe));
             VerCuotas(codigoCuenta, mCuotasTJT, mImporteTJT, mImporteRecargoTJT, saldoPagar, socio, cupon, autorizo);
+            // The plan refused by its dialog's cancel: the code is refused as
+            // for a cancelled exchange rate, and the row is as it was.
+            if (m_cuotasCanceladas) {
+                m_cuotasCanceladas = false;
+                mCuotasTJT = 0;
+                cancelado();
+                return;
+            }
             if (mCuotasTJT == 0) mCuotasTJT = 1;
             for (QString* t : {&socio, &cupon, &autorizo})
                 if (vb::Trim(*t).isEmpty()) *t = QStringLiteral("1");
@@ -306,4 +325,26 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             window::SetBoxText(*TxtAux2, importe);
         }
     }
+}
+
+bool FrmMvVentasTotales::PideDatosCheque(int fila)
+{
+    window::FlexGridView& g = *MSFlexGrid2;
+    if (fila < 1 || fila >= g.Rows())
+        return false;
+    QString descripcion;
+    if (!ast::ValidarCuentaCheque(vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)), descripcion, {}))
+        return false;
+    // A cheque is paid with its bank, series, number and due date: the
+    // cursor waits on the first of them still empty, where Enter goes on
+    // to the next.
+    for (int col : {ColMP::CodBanco, ColMP::Serie, ColMP::Numero, ColMP::Vencimiento}) {
+        if (!vb::Trim(g.TextMatrix(fila, col)).isEmpty())
+            continue;
+        g.setRow(fila);
+        g.setCol(col);
+        g.setFocus();
+        return true;
+    }
+    return false;
 }

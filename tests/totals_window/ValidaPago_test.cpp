@@ -379,7 +379,8 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
 
 // An amount on a card row: the card-data dialog when the account asks for
 // card data and no plan was chosen; "1" for the missing data otherwise;
-// nothing while accepting; a cancel leaves the row as it was.
+// nothing while accepting; a cancel leaves the row as it was, without an
+// amount when it has no card data.
 TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
 {
     struct CasoTarjeta {
@@ -391,7 +392,8 @@ TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
         Celdas despues;   // cells 7, 9 to 13
     } casos[] = {
         {"TC", "", false, true, 1, {{7, "100"}, {9, "4510"}, {10, "77"}, {11, "3"}, {12, "A1"}, {13, "ok"}}},
-        {"TC", "", false, false, 1, {{7, "50"}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}}},
+        // cancelled on a row without card data: no amount is left on it
+        {"TC", "", false, false, 1, {{7, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}}},
         {"TC", "@5", false, true, 0, {{7, "100"}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, "@5"}}},
         {"TD", "", false, true, 0, {{7, "100"}, {9, "1"}, {10, "1"}, {11, "1"}, {12, "1"}, {13, "1"}}},
         {"TD", "@5", false, true, 0, {{7, "100"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"}, {13, "@5"}}},
