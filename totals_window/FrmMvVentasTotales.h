@@ -339,6 +339,11 @@ private:
     // The payment grid's layout is chosen by its designed width (twips);
     // the grid itself is then as wide as its fitted columns.
     static constexpr int kAnchoGrillaDisenado = 7400;
+    // The width the grid was given (twips), which its layout follows.
+    int m_anchoGrilla = kAnchoGrillaDisenado;
+    // The description column's width when the screen asks it narrower (twips; 0: as laid out).
+    int m_anchoDescripcion = 0;
+    static constexpr int kAnchoPantalla = 1024;   // pixels: the narrowest screen the window is made for
     // Widens the shown columns of a payment grid laid out by the set-up so
     // that each holds its heading whole and the amount column every amount.
     void AjustaColumnasPagos(window::FlexGrid& grilla) const;

@@ -43,8 +43,12 @@ void FrmMvVentasTotales::InicializaGrids()
 {
     Cargar();
     OnError::Ignore({
-        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), kAnchoGrillaDisenado); },
-        [&] { AjustaColumnasPagos(*MSFlexGrid2); },
+        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), m_anchoGrilla); },
+        [&] {
+            AjustaColumnasPagos(*MSFlexGrid2);
+            if (m_anchoDescripcion > 0)
+                MSFlexGrid2->setColWidth(ColMP::Descripcion, m_anchoDescripcion);
+        },
         [&] { MSFlexGrid2->Refresh(); },
         [&] { txtEdit2->hide(); },
         [&] {
