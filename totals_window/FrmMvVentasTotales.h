@@ -360,6 +360,9 @@ private:
     // An amount as the window writes it: the configured decimals, no
     // thousands separator.
     static QString Fmt(Currency importe);
+    // An amount for a box or cell that keeps it: the configured decimals when
+    // that loses nothing, else every decimal it has.
+    static QString TextoImporte(Currency importe);
     void Rechaza(const QString& mensaje);
     // A discount typed as an amount: the general percentage that takes
     // exactly that amount off the document's total.

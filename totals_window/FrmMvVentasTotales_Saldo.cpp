@@ -107,7 +107,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
         [&] {
             if (pTotalCobrarComanda > Currency() && !YaPaso) {
                 saldo = pTotalCobrarComanda;
-                window::SetBoxText(*TxtTot_Debitos, vb::CStr(pTotalCobrarComanda));
+                window::SetBoxText(*TxtTot_Debitos, TextoImporte(pTotalCobrarComanda));
             }
         },
         [&] {
@@ -137,7 +137,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
             ADODB::RecordsetPtr rs;
             if (cuenta(rs)) {
                 LblDescAux->setText(texto(rs, "Descripcion"));
-                window::SetBoxText(*TxtAux2, vb::CStr(saldo).trimmed());
+                window::SetBoxText(*TxtAux2, TextoImporte(saldo));
             }
             gDB().CierraRecordset(rs);
         }});
@@ -158,7 +158,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
                             g.setTextMatrix(fila, ColMP::CodBanco,
                                             ast::ObtenerBancoDeCuenta(texto(rs, "Codigo"), QStringLiteral("NOENVIADA")));
                     },
-                    [&] { g.setTextMatrix(fila, ColMP::Importe, vb::CStr(saldo)); },
+                    [&] { g.setTextMatrix(fila, ColMP::Importe, TextoImporte(saldo)); },
                     [&] { PintarImportes(); },
                     [&] {
                         bool error = false;

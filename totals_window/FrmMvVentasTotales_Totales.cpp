@@ -204,21 +204,21 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             mUltimoImporteIVA = vb::CStr(pImporteIVA);
         }
     EscribeCaja(QStringLiteral("ImporteIVA"), Fmt(pImporteIVA));
-    EscribeCaja(QStringLiteral("AlicIVARec"), pAlicIVARec);
+    EscribeCaja(QStringLiteral("AlicIVARec"), FmtMoneda(pAlicIVARec, DecimalesConfigurados, false));
     for (int v = 0; v < veces; ++v)
         if (mCambioAlicIvaRec) {
             pImporteIVARec = iva(N, pAlicIVARec);
             mUltimoImpIVARec = vb::CStr(pImporteIVARec);
         }
     EscribeCaja(QStringLiteral("ImpIVARec"), Fmt(pImporteIVARec));
-    EscribeCaja(QStringLiteral("AlicIVA2"), pAlicIVA2);
+    EscribeCaja(QStringLiteral("AlicIVA2"), FmtMoneda(pAlicIVA2, DecimalesConfigurados, false));
     for (int v = 0; v < veces; ++v)
         if (mCambioAlicIva2) {
             pImporteIVA2 = iva(!Nj[1].isZero() ? Nj[1] : N, pAlicIVA2);
             mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
         }
     EscribeCaja(QStringLiteral("ImpIVA2"), Fmt(pImporteIVA2));
-    EscribeCaja(QStringLiteral("AlicIVA3"), pAlicIVA3);
+    EscribeCaja(QStringLiteral("AlicIVA3"), FmtMoneda(pAlicIVA3, DecimalesConfigurados, false));
     for (int v = 0; v < veces; ++v)
         if (mCambioAlicIva3) {
             pImporteIVA3 = iva(!Nj[2].isZero() ? Nj[2] : N, pAlicIVA3);

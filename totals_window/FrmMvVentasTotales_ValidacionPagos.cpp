@@ -69,7 +69,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
             return;
         }
-        pone(ColMP::Importe, vb::CStr(util.ValorMoneda(valor)));
+        pone(ColMP::Importe, TextoImporte(util.ValorMoneda(valor)));
 
         QString descripcion;
         if (ast::ValidarCuentaTarjeta(celda(ColMP::Cuenta), descripcion, {}) && !mAceptando) {
@@ -299,14 +299,14 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             if (mImporteRecargoTJT > Currency()) {
                 pone(ColMP::Observaciones, QStringLiteral("@") + vb::CStr(mImporteRecargoTJT));
                 pone(ColMP::Cuotas, QString::number(mCuotasTJT));
-                pone(ColMP::Importe, vb::CStr(mImporteTJT));
+                pone(ColMP::Importe, TextoImporte(mImporteTJT));
                 pone(ColMP::Autorizacion, autorizo);
                 pone(ColMP::SocioNro, socio);
                 pone(ColMP::CuponNro, cupon);
             } else if (util.ValorMoneda(celda(ColMP::Importe)).isZero()) {
                 // What is still owed, as the balance label shows it (the
                 // collected total already holds the discounts).
-                pone(ColMP::Importe, vb::CStr(Saldo()));
+                pone(ColMP::Importe, TextoImporte(Saldo()));
             }
             window::SetBoxText(*TxtAux2, celda(ColMP::Importe));
         }
@@ -347,4 +347,12 @@ bool FrmMvVentasTotales::PideDatosCheque(int fila)
         return true;
     }
     return false;
+}
+
+QString FrmMvVentasTotales::TextoImporte(Currency importe)
+{
+    // The configured decimals ("60062,50", not "60062,5"), unless the amount
+    // has more: then it is written whole, never rounded away.
+    const QString conDecimales = Fmt(importe);
+    return gUtil().ValorMoneda(conDecimales) == importe ? conDecimales : vb::CStr(importe);
 }

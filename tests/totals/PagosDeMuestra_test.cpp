@@ -172,8 +172,8 @@ TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
 {
     struct Caso { bool contado; const char* leyenda; const char* anticipo; const char* pagos; };
     const Caso casos[] = {
-        {true, "Su vuelto: 7189.74", "0.00", "EF Caja pesos 100000; EF Caja pesos -7189.74"},
-        {false, "Su vuelto: 0", "7189.74", "EF Caja pesos 100000"},
+        {true, "Su vuelto: 7189.74", "0.00", "EF Caja pesos 100000.00; EF Caja pesos -7189.74"},
+        {false, "Su vuelto: 0", "7189.74", "EF Caja pesos 100000.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.contado ? "con MedioDePagoContado" : "sin MedioDePagoContado");
@@ -374,8 +374,34 @@ TEST_F(PagosDeMuestra, DolaresALaUltimaCotizacion)
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
     // What is paid beyond the debt comes back in pesos.
-    EXPECT_EQ(Pagos(), "US Caja dólares 96100; EF Caja pesos -3289.74");
+    EXPECT_EQ(Pagos(), "US Caja dólares 96100.00; EF Caja pesos -3289.74");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// Under comma decimals the window and the printed result write every amount
+// with its two decimals and a comma.
+TEST_F(PagosDeMuestra, ImportesEnLaFormaRegional)
+{
+    RegionalGuard region{QStringLiteral("es_AR")};
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("92810,26"));
+        Codigo(w, "EF");
+        Monto(w, "60062,5");
+        EXPECT_EQ(Texto(w, 1, 7), QStringLiteral("60062,50"));
+        EXPECT_EQ(w.TxtAux2->text(), QString());
+        Codigo(w, "EF");
+        Monto(w, "32747,76");
+        w.SSTab1->setCurrentIndex(0);
+        for (const char* tasa : {"AlicIVARec", "AlicIVA3"})
+            EXPECT_EQ(window::BoxText(*w.Campo(QString::fromLatin1(tasa))), QStringLiteral("0,00")) << tasa;
+        w.SSTab1->setCurrentIndex(1);
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    const QStringList resumen = CargaVenta::Resumen(t);
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Total: 92810,26"))) << resumen.join(u'\n').toStdString();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Pago: EF Caja pesos 60062,50"))) << resumen.join(u'\n').toStdString();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Pago: EF Caja pesos 32747,76"))) << resumen.join(u'\n').toStdString();
 }
 
 // The customer withholds part of the VAT; the rest is cash.
@@ -391,7 +417,7 @@ TEST_F(PagosDeMuestra, RetencionDeIVA)
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "RI Retenciones de IVA sufridas 1000; EF Caja pesos 91810.26");
+    EXPECT_EQ(Pagos(), "RI Retenciones de IVA sufridas 1000.00; EF Caja pesos 91810.26");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
 }
 

@@ -85,7 +85,7 @@ TEST_F(Saldo, UnaGrillaVaciaOfreceElEfectivoEnLaCargaRapida)
     w.MediosPagoDefault();
     EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
     EXPECT_EQ(w.LblDescAux->text(), QStringLiteral("Efectivo"));
-    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("121"));
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("121.00"));
     ASSERT_EQ(w.MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, ColMP::Cuenta), QString());
     EsperaSaldo(w, "Faltante: 121.00", window::vbBlack);
@@ -189,7 +189,7 @@ TEST_F(Saldo, SinPagoPropuesto)
 TEST_F(Saldo, ElImporteACobrarFijadoManda)
 {
     struct Caso { bool yaPaso; const char* debitos; const char* leyenda; int filas; };
-    const Caso casos[] = {{false, "50", "Faltante: 50.00", 2}, {true, "100", "Su vuelto: 50.00", 3}};
+    const Caso casos[] = {{false, "50.00", "Faltante: 50.00", 2}, {true, "100", "Su vuelto: 50.00", 3}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.yaPaso);
         FrmMvVentasTotales w;
