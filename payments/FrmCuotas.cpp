@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -217,10 +218,24 @@ bool FrmCuotas::CuotaValida()
     return true;
 }
 
+Currency FrmCuotas::PercepcionesDeLaTarjeta() const
+{
+    // The card bears at most its own part of the perceptions: the rest is
+    // paid by other means, and a card part is never taken below zero.
+    const Currency cero;
+    const Currency parte = std::max(pTotalTjt, cero);
+    return std::min(std::max(pTotalPer, cero), parte);
+}
+
+double FrmCuotas::Recargo(Currency base) const
+{
+    // A plan charges a surcharge or nothing: never one below zero.
+    return std::max(0.0, (base * pRecargoTjt).toDouble() / 100.0);
+}
+
 void FrmCuotas::CalculaRecargo()
 {
-    const Currency base = pTotalTjt - pTotalPer;
-    const double recargo = (base * pRecargoTjt).toDouble() / 100.0;
+    const double recargo = Recargo(pTotalTjt - PercepcionesDeLaTarjeta());
     QLineEdit* caja = Campo(QStringLiteral("RECARGO"));
     window::SetBoxText(*caja, vb::CStr(recargo));
     window::SetBoxText(*Campo(QStringLiteral("IMPORTE")), (pTotalTjt + gUtil().ValorMoneda(caja->text())).toString());
@@ -262,9 +277,8 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 else if (v > r + pTotalTjt)
                     mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
-                else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - pTotalPer, 2))
-                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")),
-                                       vb::CStr((v * pRecargoTjt).toDouble() / 100.0));
+                else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - PercepcionesDeLaTarjeta(), 2))
+                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")), vb::CStr(Recargo(v)));
             },
         });
     } else if (campo == QLatin1String("CUOTAS")) {

@@ -65,6 +65,10 @@ protected:
 
 private:
     QLineEdit* Campo(const QString& nombre) const;
+    // The perceptions taken off the card's part: at most that part, never below 0.
+    Currency PercepcionesDeLaTarjeta() const;
+    // The surcharge of the chosen plan on a base, never below 0.
+    double Recargo(Currency base) const;
     // The first plan whose instalments are at least CUOTAS; -1 for none.
     int ColumnaDelPlan() const;
     bool PorValidar(const QLineEdit* caja) const;

@@ -492,6 +492,7 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         TxtAux2_LostFocus();
     };
     window::InstallEvents(*TxtAux2, eventosAux2);
+    QObject::connect(TxtAux2, &QLineEdit::textEdited, tab, [this] { m_importePendiente = true; });
     TxtAux2->installEventFilter(m_ventana.get());   // after the events: sees the focus reason first
 
     // The TOTALES frame: its captions whole on one line, the boxes right of them.

@@ -378,6 +378,10 @@ private:
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.
     Currency Saldo() const;
+    // A document total in the money the payments tab works in: the local
+    // money, so a document in another currency is owed at its rate
+    // (pCotizacion above 1), rounded as the boxes show it.
+    Currency ACobrar(Currency totalComprobante) const;
     // The balance in lblVuelto: missing on black, change on red.
     void MuestraSaldo(Currency saldo);
     // The change the grid hands back: minus the cash account's negative rows.
@@ -425,12 +429,22 @@ private:
     // payment) while the editor stays open: no commit on the way, and the
     // cursor back on its cell afterwards.
     void ConEdicionRetenida(const std::function<void()>& paso);
-    // Validates the editor's text for the current cell, the edit held open.
+    // Validates the editor's text for the current cell, the edit held open; a
+    // row's card surcharge follows a change of its amount or account.
     bool ValidaEditor();
+    // A card row's surcharge ("@" in its remarks) taken off: the amount back to
+    // what the card pays of the document, no surcharge, no instalments.
+    void QuitaRecargo(int fila);
+    // A card row's surcharge recomputed for the amount it now holds: the
+    // percentage of the plan of its instalments on that amount, or none when
+    // no plan charges one. False when the plans could not be read (the
+    // failure told); the row is then left to the caller.
+    bool RecalculaRecargo(int fila);
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
+    bool m_importePendiente = false;  // TxtAux2 holds an amount typed and not yet committed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 
     // ---- acceptance: perceptions, numbering, accept and cancel
@@ -446,4 +460,7 @@ private:
     bool m_filaRepuesta = false;
     // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
     bool CodigoYaCargado() const;
+    // Commits what is still typed on the payments tab (an open cell edit, the
+    // quick-entry boxes) through its rules; false when a rule refused it.
+    bool ConfirmaPendientes();
 };

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -37,46 +38,32 @@ constexpr int kColumnaImporte = 7;
 void FrmMvVentasTotales::CmdAceptar_Click()
 {
     Cargar();
+    // An acceptance that does not close the window hands it back to normal
+    // editing, however it ends (a refusal, a failure): the fields recompute
+    // the totals again and the payment rules fill their rows and open their
+    // dialogs. One that passes has cleared it already.
+    const auto fin = qScopeGuard([this] { mAceptando = false; });
+    mAceptando = false;
     // Whatever fails inside is shown through the program's error routine and
     // the window stays open with everything entered.
     try {
         if (!pEsProveedores) {
+            // A refused discount ends the acceptance with its own message: the
+            // sweep would only refuse it a second time.
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
-            if (mIndiceFoco == gUtilControles().IndiceCampo(TxtFields, QStringLiteral("ImpDescuento")))
-                CampoValida(&Caja(QStringLiteral("ImpDescuento")));
-        }
-
-        // A code (and an amount) still typed in the quick-entry boxes becomes a
-        // payment row before anything is validated, while the field validation
-        // still fills the row (description, payment means, currency, card).
-        if (!window::BoxText(*TxtAux1).isEmpty()) {
-            bool lerror = false;
-            ObtieneTotales(lerror);
-            if (lerror)
+            if (mCampoInvalido)
                 return;
-            if (gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero()) {
-                mAceptando = false;
-                int enter = window::vbKeyReturn;
-                // A code already taken into the entry row by its Enter leaves
-                // only the amount pending: taking it again would add a second
-                // row for the same payment.
-                if (!CodigoYaCargado()) {
-                    mCampoInvalido = false;
-                    TxtAux1_KeyPress(enter);
-                    // A refused code stays in its box with its message: the
-                    // operator corrects it before accepting.
-                    if (mCampoInvalido)
-                        return;
-                }
-                if (!window::BoxText(*TxtAux2).isEmpty()) {
-                    mCampoInvalido = false;
-                    enter = window::vbKeyReturn;
-                    TxtAux2_KeyPress(enter);
-                    if (mCampoInvalido)
-                        return;
-                }
+            if (mIndiceFoco == gUtilControles().IndiceCampo(TxtFields, QStringLiteral("ImpDescuento"))) {
+                CampoValida(&Caja(QStringLiteral("ImpDescuento")));
+                if (mCampoInvalido)
+                    return;
             }
         }
+
+        // What is still typed on the payments tab is what the cashier sees:
+        // it is taken through its rule before any total is read.
+        if (!ConfirmaPendientes())
+            return;
 
         mAceptando = true;
         if (!ValidaAlicuotasIVA()) {
@@ -95,6 +82,69 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         if (!e.Consequence)
             ManejoDeErrores(e, ui::vbOKOnly | ui::vbCritical, QStringLiteral("CmdAceptar_Click"));
     }
+}
+
+bool FrmMvVentasTotales::ConfirmaPendientes()
+{
+    // A cell edit still open (its text typed, Enter not pressed, or the focus
+    // gone elsewhere) is committed as Enter would: through its column's rule,
+    // or refused with its message and left open for the cashier to correct.
+    if (txtEdit2 && !txtEdit2->isHidden()) {
+        window::FlexGrid& g = *MSFlexGrid2;
+        bool valido = false;
+        ConEdicionRetenida([&] {
+            if (m_filaEditada >= g.FixedRows() && m_filaEditada < g.Rows() && m_colEditada >= 0
+                && m_colEditada < g.Cols()) {
+                g.setRow(m_filaEditada);
+                g.setCol(m_colEditada);
+            }
+            TextPropiedades(txtEdit2, g.Col());
+            mCampoInvalido = false;
+            valido = ValidaEditor();
+        });
+        if (!valido) {
+            txtEdit2->setFocus();
+            return false;
+        }
+        m_edicionValidada = true;
+        ConfirmaEdicion();
+    }
+
+    // The quick-entry boxes: a code and an amount the cashier typed, a code
+    // already taken into the entry row and still waiting for its amount, or
+    // (nothing collected yet) the cash payment the window offered, become a
+    // payment row as if Enter had been pressed in each. An offer left in the
+    // boxes while the payments were entered elsewhere is not a payment.
+    if (window::BoxText(*TxtAux1).isEmpty())
+        return true;
+    bool lerror = false;
+    ObtieneTotales(lerror);
+    if (lerror)
+        return false;
+    const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
+    const bool codigoCargado = CodigoYaCargado();
+    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado)
+        return true;
+    int enter = window::vbKeyReturn;
+    // A code already taken into the entry row by its Enter leaves only the
+    // amount pending: taking it again would add a second row for the same
+    // payment.
+    if (!codigoCargado) {
+        mCampoInvalido = false;
+        TxtAux1_KeyPress(enter);
+        // A refused code stays in its box with its message: the cashier
+        // corrects it before accepting.
+        if (mCampoInvalido)
+            return false;
+    }
+    if (!window::BoxText(*TxtAux2).isEmpty()) {
+        mCampoInvalido = false;
+        enter = window::vbKeyReturn;
+        TxtAux2_KeyPress(enter);
+        if (mCampoInvalido)
+            return false;
+    }
+    return true;
 }
 
 bool FrmMvVentasTotales::CodigoYaCargado() const
@@ -210,8 +260,14 @@ bool FrmMvVentasTotales::DatosValidos()
                 grilla.setRow(fila);
             TextPropiedades(txtEdit2, columna);
             const QString celda = grilla.TextMatrix(fila, columna);
-            window::SetBoxText(*txtEdit2,
-                               columna == kColumnaImporte ? vb::CStr(gUtil().ValorMoneda(celda)) : celda);
+            // A row with an account and an amount of zero is no payment: its
+            // amount is asked for as if it had none.
+            QString texto = celda;
+            if (columna == kColumnaImporte) {
+                const Currency importe = gUtil().ValorMoneda(celda);
+                texto = importe.isZero() ? QString() : vb::CStr(importe);
+            }
+            window::SetBoxText(*txtEdit2, texto);
             CampoValida(txtEdit2);
             if (mCampoInvalido) {
                 // The operator is taken to the cell refused, to correct it.

@@ -139,6 +139,7 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
         return;
     }
     const int filaPago = g.Row();
+    m_importePendiente = false;
     MediosPagoDefault();
     g.setRows(g.Rows() + 1);
     g.setRow(g.Rows() - 1);

@@ -3,15 +3,21 @@
 
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
 #include "platform/window/ModalWindow.h"
+#include "startup/ModBusquedas.h"
 #include "startup/ModGlobal.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 const QString kComilla = QStringLiteral("'");
@@ -97,13 +103,17 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             adeudado = saldo > Currency() ? saldo : Currency();
         },
         [&] {
-            if (SaldoPagar > pTotal)
-                SaldoPagar = pTotal;
+            // The cap is the document's total in the money the row is in.
+            if (SaldoPagar > ACobrar(pTotal))
+                SaldoPagar = ACobrar(pTotal);
         },
         [&] {
             f->pCuenta = pCuenta;
             f->pTotalTjt = Redondeado(adeudado);
-            f->pTotalPer = Redondeado(ValorCaja(QStringLiteral("PercepIb")) + ValorCaja(QStringLiteral("PercepIVA")));
+            // The perceptions are the document's, in its currency; the card
+            // pays in the money of the payments tab.
+            f->pTotalPer =
+                Redondeado(ACobrar(ValorCaja(QStringLiteral("PercepIb")) + ValorCaja(QStringLiteral("PercepIVA"))));
             if (!SaldoPagar.isZero())
                 f->pTotalTjt = Redondeado(SaldoPagar);
         },
@@ -132,4 +142,93 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
         },
     });
     f.Discard();
+}
+
+void FrmMvVentasTotales::QuitaRecargo(int fila)
+{
+    window::FlexGrid& g = *MSFlexGrid2;
+    const QString observaciones = g.TextMatrix(fila, ColMP::Observaciones);
+    if (!observaciones.startsWith(u'@'))
+        return;
+    const clsUtil& util = gUtil();
+    // The instalments exchange wrote the card amount as what the card pays of
+    // the document plus the surcharge.
+    g.setTextMatrix(fila, ColMP::Importe,
+                    vb::CStr(util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe)) - util.ValorMoneda(observaciones.mid(1))));
+    g.setTextMatrix(fila, ColMP::Observaciones, QString());
+    g.setTextMatrix(fila, ColMP::Cuotas, QString());
+}
+
+bool FrmMvVentasTotales::RecalculaRecargo(int fila)
+{
+    Cargar();
+    window::FlexGrid& g = *MSFlexGrid2;
+    const clsUtil& util = gUtil();
+    DB_Dll& db = gDB();
+    const QString codigo = vb::Trim(g.TextMatrix(fila, ColMP::Cuenta));
+    bool numero = false;
+    const int escritas = vb::Trim(g.TextMatrix(fila, ColMP::Cuotas)).toInt(&numero);
+    const int cuotas = numero && escritas > 0 ? escritas : 1;
+    QString cuenta;
+    Currency porcentaje;
+    bool leido = true;
+    ADODB::RecordsetPtr rs;
+    const auto rutina = [&db](const VBError& e, const QString& r) { return db.TratamientoErrores(e, 18, r); };
+    // A step that failed read nothing, whatever the answer to its box.
+    const auto juzgado = [&leido](const std::function<void()>& paso) -> OnError::Step {
+        return [&leido, paso] {
+            try {
+                paso();
+            } catch (...) {
+                leido = false;
+                throw;
+            }
+        };
+    };
+    const bool completo = OnError::Run(QStringLiteral("RecalculaRecargo"), rutina, {
+        juzgado([&] {
+            // The card's account; a lookup that failed has told why and
+            // leaves its recordset closed.
+            if (!BuscaEnTabla(QStringLiteral("ma_cuentas"), codigo, QStringLiteral("CodigoOpcional"), &rs, 8, QString(),
+                              true))
+                leido = rs && rs->State() == ADODB::adStateOpen;
+            else
+                cuenta = util.TextoCampo(rs->Fields()["Codigo"]);
+            db.CierraRecordset(rs);
+        }),
+        juzgado([&] {
+            if (!leido || cuenta.isEmpty())
+                return;
+            // The plan of the row's instalments: the first, in order of
+            // instalments, with at least as many.
+            db.AbrirRecordset(QStringLiteral("SELECT Denominacion, Recargo FROM TA_MONEDAS_BILLETE WHERE CUENTA = ")
+                                  + db.SQLValue(cuenta, kComilla) + QStringLiteral(" ORDER BY DENOMINACION "),
+                              rs, db.gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
+            if (!rs || rs->State() != ADODB::adStateOpen) {
+                leido = false;
+                return;
+            }
+            while (!rs->Eof()) {
+                if (vb::Round(util.ValorMoneda(util.TextoCampo(rs->Fields()["Denominacion"])), 0)
+                    >= Currency::fromUnits(cuotas)) {
+                    porcentaje = util.ValorMoneda(util.TextoCampo(rs->Fields()["Recargo"]));
+                    break;
+                }
+                rs->MoveNext();
+            }
+            db.CierraRecordset(rs);
+        }),
+    });
+    if (!completo || !leido) {
+        OnError::Ignore({[&] { db.CierraRecordset(rs); }});
+        return false;
+    }
+    // The amount typed is what the card is charged; the plan's surcharge is
+    // its percentage of that amount, as the instalments dialog takes an
+    // amount typed there. No plan that charges one: no surcharge.
+    const Currency importe = util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe));
+    const Currency recargo = util.ValorMoneda(Fmt(Currency::fromDouble((importe * porcentaje).toDouble() / 100.0)));
+    // The instalments chosen stay on the row either way.
+    g.setTextMatrix(fila, ColMP::Observaciones, recargo > Currency() ? QStringLiteral("@") + vb::CStr(recargo) : QString());
+    return true;
 }

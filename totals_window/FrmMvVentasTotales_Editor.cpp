@@ -6,10 +6,12 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
 #include "payments/ast.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 #include "platform/suite/clsUtilControles.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
@@ -21,6 +23,8 @@
 
 #include <QLineEdit>
 #include <QScopeGuard>
+
+#include <array>
 
 namespace {
 
@@ -269,8 +273,49 @@ void FrmMvVentasTotales::ConEdicionRetenida(const std::function<void()>& paso)
 
 bool FrmMvVentasTotales::ValidaEditor()
 {
+    window::FlexGrid& g = *MSFlexGrid2;
+    const int fila = g.Row();
+    const QString campo = vb::Trim(clsUtilControles::CampoDe(txtEdit2));
+    const QString texto = vb::Trim(window::BoxText(*txtEdit2));
+    // A card surcharge belongs to the amount and the account it was computed
+    // for: a change of either takes it along.
+    std::array<QString, ColMP::Cantidad> antes;
+    bool conRecargo = fila >= g.FixedRows() && fila < g.Rows() && g.Cols() >= ColMP::Cantidad
+                      && g.TextMatrix(fila, ColMP::Observaciones).startsWith(u'@');
+    if (conRecargo)
+        for (int c = 0; c < ColMP::Cantidad; ++c)
+            antes[size_t(c)] = g.TextMatrix(fila, c);
+    const auto repone = [&] {
+        for (int c = 0; c < ColMP::Cantidad; ++c)
+            g.setTextMatrix(fila, c, antes[size_t(c)]);
+    };
+    bool cambiaCuenta = false, cambiaImporte = false;
+    if (conRecargo && campo.compare(QStringLiteral("MP_CUENTA"), Qt::CaseInsensitive) == 0) {
+        cambiaCuenta = texto.compare(vb::Trim(antes[ColMP::Cuenta]), Qt::CaseInsensitive) != 0;
+    } else if (conRecargo && campo.compare(QStringLiteral("MP_IMPORTE"), Qt::CaseInsensitive) == 0) {
+        // A text that cannot be read is the rule's to refuse.
+        try {
+            cambiaImporte = gUtil().ValorMoneda(texto) != gUtil().ValorMoneda(antes[ColMP::Importe]);
+        } catch (const VBError&) {
+        }
+    }
+    // Another account starts without the surcharge: a card account with a
+    // plan gets its own from the instalments dialog, on the amount the card
+    // paid before it.
+    if (cambiaCuenta)
+        QuitaRecargo(fila);
     ConEdicionRetenida([this] { CampoValida(txtEdit2); });
-    return !mCampoInvalido;
+    if (mCampoInvalido) {
+        if (cambiaCuenta)
+            repone();
+        return false;
+    }
+    if (cambiaImporte && !RecalculaRecargo(fila)) {
+        repone();
+        mCampoInvalido = true;
+        return false;
+    }
+    return true;
 }
 
 void FrmMvVentasTotales::ConfirmaEdicion()

@@ -117,11 +117,8 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
         },
         [&] { Tot_Retenciones(); },
         [&] {
-            // A document in another currency is collected in local money: the
-            // tab shows the converted amount the tab switch computed.
-            const Currency total = pCotizacion > Currency::fromUnits(1)
-                                       ? pTotalCobrarComanda
-                                       : util.ValorMoneda(TextoCaja(QStringLiteral("total")));
+            // A document in another currency is collected in local money.
+            const Currency total = ACobrar(util.ValorMoneda(TextoCaja(QStringLiteral("total"))));
             LBLTOTAL->setText(QStringLiteral("Total :   ") + Fmt(total + recargo));
         },
         [&] {

@@ -31,6 +31,15 @@ Currency FrmMvVentasTotales::Saldo() const
            - util.ValorMoneda(window::BoxText(*TxtTot_Cobrado));
 }
 
+Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
+{
+    // The payment rows are in local money (a row in another currency holds
+    // its converted amount), so the debt, the change and the advance are too.
+    if (pCotizacion > Currency::fromUnits(1))
+        return gUtil().ValorMoneda(Fmt(totalComprobante * pCotizacion));
+    return totalComprobante;
+}
+
 void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
 {
     if (saldo > Currency()) {
@@ -106,8 +115,10 @@ void FrmMvVentasTotales::MediosPagoDefault()
         [&] { saldo = Saldo(); },
         [&] {
             if (pTotalCobrarComanda > Currency() && !YaPaso) {
-                saldo = pTotalCobrarComanda;
-                window::SetBoxText(*TxtTot_Debitos, TextoImporte(pTotalCobrarComanda));
+                // A document in another currency is owed in local money,
+                // whether or not the tab change has converted the amount yet.
+                saldo = pCotizacion > Currency::fromUnits(1) ? ACobrar(pTotal) : pTotalCobrarComanda;
+                window::SetBoxText(*TxtTot_Debitos, TextoImporte(saldo));
             }
         },
         [&] {

@@ -246,7 +246,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     if ((dif < Currency() ? -dif : dif) <= Currency::fromRaw(200))
         pTotal = D;
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
-    window::SetBoxText(*TxtTot_Debitos, Fmt(pTotal));
+    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
 
     // 21.
     mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = false;

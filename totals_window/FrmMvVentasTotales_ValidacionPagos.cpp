@@ -287,6 +287,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 cancelado();
                 return;
             }
+            const bool cuotasElegidas = mCuotasTJT > 0;   // the instalments dialog was accepted
             if (mCuotasTJT == 0) mCuotasTJT = 1;
             for (QString* t : {&socio, &cupon, &autorizo})
                 if (vb::Trim(*t).isEmpty()) *t = QStringLiteral("1");
@@ -303,10 +304,14 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 pone(ColMP::Autorizacion, autorizo);
                 pone(ColMP::SocioNro, socio);
                 pone(ColMP::CuponNro, cupon);
-            } else if (util.ValorMoneda(celda(ColMP::Importe)).isZero()) {
+            } else {
+                // Instalments chosen with no surcharge are the row's all the same.
+                if (cuotasElegidas)
+                    pone(ColMP::Cuotas, QString::number(mCuotasTJT));
                 // What is still owed, as the balance label shows it (the
                 // collected total already holds the discounts).
-                pone(ColMP::Importe, TextoImporte(Saldo()));
+                if (util.ValorMoneda(celda(ColMP::Importe)).isZero())
+                    pone(ColMP::Importe, TextoImporte(Saldo()));
             }
             window::SetBoxText(*TxtAux2, celda(ColMP::Importe));
         }

@@ -143,6 +143,42 @@ TEST_F(Cuotas, ImporteTecleado)
     }
 }
 
+// The perceptions taken off a card's part are at most that part, and no plan
+// gives a surcharge below zero: 300 on the card against 500 of perceptions
+// bears none; a card paying more bears it on what exceeds them.
+TEST_F(Cuotas, RecargoNuncaNegativo)
+{
+    struct Caso {
+        const char* total;
+        const char* percepciones;
+        const char* cuotas;
+        const char* recargo;
+        const char* importe;
+    } casos[] = {
+        {"300", "500", "3", "0", "300"},
+        {"300", "300", "6", "0", "300"},
+        {"1000", "100", "3", "45", "1045"},
+        {"300", "-50", "3", "15", "315"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.total << " " << c.percepciones);
+        auto f = Carga("1.1.06", c.total, c.percepciones);
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            Avanza(*f, "CUOTAS", QString::fromLatin1(c.cuotas));
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo));
+            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe));
+            // An amount typed below the total keeps the surcharge at zero or above.
+            Avanza(*f, "IMPORTE", QStringLiteral("200"));
+            EXPECT_GE(gUtil().ValorMoneda(Campo(*f, "RECARGO")->text()), Currency());
+            f->CmdAceptar->click();
+        });
+        ui::ShowModal(*f);
+        EXPECT_TRUE(f->pAceptar);
+        EXPECT_GE(f->pRecargoTjt, Currency());
+    }
+}
+
 TEST_F(Cuotas, RecargoSinRedondear)
 {
     for (const char* region : {"C", "es_AR"}) {

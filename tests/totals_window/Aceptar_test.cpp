@@ -170,7 +170,7 @@ TEST_F(Aceptacion, NetoGravadoSinAlicuotas)
         m_ui->verify();
         EXPECT_EQ(w.pAcepto, !c.avisa);
         EXPECT_EQ(w.Ventana().isVisible(), c.avisa);
-        EXPECT_EQ(w.mAceptando, c.avisa);
+        EXPECT_FALSE(w.mAceptando);   // refused or passed, the window is back to editing
         w.Ventana().hide();
     }
 }
@@ -188,7 +188,7 @@ TEST_F(Aceptacion, UnCampoRechazadoDejaLaVentanaAbiertaPeroGuardaElRecibo)
     m_ui->verify();
     EXPECT_FALSE(w.pAcepto);
     EXPECT_FALSE(w.pImprimirRecibo);
-    EXPECT_TRUE(w.mAceptando);
+    EXPECT_FALSE(w.mAceptando);
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_EQ(w.SSTab1->currentIndex(), 0);
     EXPECT_EQ(w.mIntentosAceptar, 0);

@@ -68,6 +68,28 @@ TEST_F(CuotasYBienes, RecargoSinPercepcionesYDatosDeVuelta)
     EXPECT_EQ(s.autorizo, QStringLiteral("A"));
 }
 
+// A document in another currency: the card pays in local money, so the
+// perceptions it holds and the cap of its amount are the document's at its
+// rate (121 dollars at 2: a card of 300 is capped to 242, with 42 of
+// perceptions).
+TEST_F(CuotasYBienes, EnOtraMonedaLaTarjetaPagaEnMonedaLocal)
+{
+    VentanaContada w;
+    w.pCotizacion = Monto("2");
+    Prepara(w, "121");
+    window::SetBoxText(*w.Campo(QStringLiteral("PercepIb")), QStringLiteral("10.00"));
+    window::SetBoxText(*w.Campo(QStringLiteral("PercepIVA")), QStringLiteral("11.00"));
+    Salida s;
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        EXPECT_EQ(f.pTotalTjt, Monto("242"));
+        EXPECT_EQ(f.pTotalPer, Monto("42"));
+        f.CmdCancelar->click();
+    });
+    Ver(w, "1.1.06", "300", s);
+    EXPECT_EQ(s.saldo, Monto("242"));
+}
+
 // The amount for the card: the row's amount up to the document total, else
 // what is still owed by the payment totals; the caller's amount keeps the
 // cap; a cancel writes nothing else back.

@@ -377,6 +377,31 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
     EXPECT_EQ(w.mImporteRecargoTJT, Currency());
 }
 
+// A card paying less than the document's perceptions (300 against 500) in
+// 3 instalments: the dialog takes off at most the card's own part, so no
+// surcharge and nothing negative; the row keeps the 3 instalments chosen.
+TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
+{
+    VentanaContada w;
+    Prepara(w);
+    w.pTotal = Monto("1000");
+    window::SetBoxText(*w.Campo(QStringLiteral("PercepIb")), QStringLiteral("500.00"));
+    w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("300"));
+    m_ui->onModal([&](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("0"));     // RECARGO
+        EXPECT_EQ(window::BoxText(*f.TxtFields[1]), QStringLiteral("300"));   // IMPORTE
+        f.CmdAceptar->click();
+    });
+    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 11), QStringLiteral("3"));
+    EXPECT_FALSE(w.MSFlexGrid2->TextMatrix(1, 13).startsWith(u'@'));
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("300"));
+    EXPECT_EQ(w.mImporteRecargoTJT, Currency());
+}
+
 // An amount on a card row: the card-data dialog when the account asks for
 // card data and no plan was chosen; "1" for the missing data otherwise;
 // nothing while accepting; a cancel leaves the row as it was, without an

@@ -1,0 +1,342 @@
+// What F2 hands back is what the cashier sees: a cell edit or a quick entry
+// still typed is taken through its rule first, a refused acceptance gives the
+// window back to normal editing with one message, a card surcharge follows
+// its row, and a document in another currency is owed, paid and settled in
+// local money from load to hand-over.
+#include "FallaSentencia.h"
+#include "FixtureMediosDePago.h"
+#include "ScriptedUi.h"
+
+#include "payments/ModMediosDePago.h"
+#include "platform/runtime/Sustituto.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "startup/ModGlobal.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class Entrega : public FixtureMediosDePago {
+protected:
+    void SetUp() override
+    {
+        FixtureMediosDePago::SetUp();
+        gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                             "Moneda) VALUES ('T.1.10', 'Retención IVA', 'RI', 'RI', '1')"));
+    }
+    // A sale of 1000 taxed at 21 % (1210), shown on the payments tab.
+    static void Muestra1210(FrmMvVentasTotales& w)
+    {
+        w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+        MuestraDocumento(w, QStringLiteral("1000"));
+        w.SSTab1->setCurrentIndex(1);
+    }
+    static Currency Valor(const QString& texto) { return gUtil().ValorMoneda(texto); }
+    static Currency Caja(const QLineEdit* c) { return Valor(window::BoxText(*c)); }
+    // A code and an amount through the quick-entry boxes, Enter after each.
+    static void CargaRapida(FrmMvVentasTotales& w, const char* codigo, const char* importe)
+    {
+        w.TxtAux1->setFocus();
+        window::SetBoxText(*w.TxtAux1, QString());
+        Teclea(QString::fromLatin1(codigo));
+        Tecla(Qt::Key_Return);
+        if (!importe)
+            return;
+        window::SetBoxText(*w.TxtAux2, QString());
+        Teclea(QString::fromLatin1(importe));
+        Tecla(Qt::Key_Return);
+    }
+    // Every row with an account holds an amount that is not zero.
+    static void SinFilasEnCero(const FrmMvVentasTotales& w)
+    {
+        for (int i = 1; i < w.MSFlexGrid2->Rows(); ++i)
+            if (!vb::Trim(Celda(w, i, ColMP::Cuenta)).isEmpty()) {
+                EXPECT_FALSE(Valor(Celda(w, i, ColMP::Importe)).isZero()) << "fila " << i;
+            }
+    }
+
+    // The receipt choice goes to the company's configuration table.
+    Sustituto<QString> m_tabla{gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION")};
+};
+
+// A cash row of 1210 whose amount cell has "500" typed without Enter (and
+// then Tab, or a click on the button): the payment handed back is the 500
+// the cashier sees, and so is the total collected.
+TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
+{
+    enum Salida { F2, TabYF2, Boton };
+    for (Salida salida : {F2, TabYF2, Boton}) {
+        SCOPED_TRACE(int(salida));
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+        EnCelda(w, 1, ColMP::Importe);
+        Teclea(QStringLiteral("500"));
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        if (salida == TabYF2)
+            Tecla(Qt::Key_Tab);
+        if (salida == Boton)
+            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
+        else
+            Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+        EXPECT_TRUE(w.txtEdit2->isHidden());
+    }
+}
+
+// A cell edit its rule refuses stops the acceptance with the rule's one
+// message; the editor stays open on its cell with what was typed.
+TEST_F(Entrega, UnaCeldaTipeadaQueSuReglaRechazaDetieneLaAceptacion)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+    EnCelda(w, 1, ColMP::Importe);
+    Teclea(QStringLiteral("5x"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Campo Importe: Se requiere un valor numerico"),
+                    ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.txtEdit2->isHidden());
+    EXPECT_EQ(w.txtEdit2->text(), QStringLiteral("5x"));
+    EXPECT_EQ(Celda(w, 1, ColMP::Importe), QStringLiteral("1210.00"));
+    w.Ventana().hide();
+}
+
+// Cash 500 entered, then a second code taken and "710" typed in the amount
+// box without Enter: F2 takes the 710 as its row; no row of 0.00 is handed
+// back. With the amount box left empty the acceptance asks for the amount.
+TEST_F(Entrega, UnImporteTipeadoEnLaCargaRapidaSeCargaAntesDeAceptar)
+{
+    {
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        CargaRapida(w, "CJ", "500");
+        CargaRapida(w, "CJ", nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        Teclea(QStringLiteral("710"));
+        Tecla(Qt::Key_F2);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+        EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("710"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
+        SinFilasEnCero(w);
+    }
+    {
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        CargaRapida(w, "CJ", "500");
+        CargaRapida(w, "CJ", nullptr);
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
+        Tecla(Qt::Key_F2);
+        m_ui->verify();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_FALSE(w.pAcepto);
+        w.Ventana().hide();
+    }
+}
+
+// A discount above the maximum at F2: one refusal, one message; and the
+// window is back to normal editing afterwards: the corrected discount is
+// computed, "US" opens the exchange-rate dialog, a retention row keeps its
+// code and the balance label follows the payments.
+TEST_F(Entrega, UnaAceptacionRechazadaVuelveALaEdicionNormal)
+{
+    int cotizaciones = 0;
+    Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> cotizacion{
+        FrmMvVentasTotales::servicios().PideCotizacion,
+        [&](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
+            ++cotizaciones;
+            moneda = QStringLiteral("2");
+            cot = QStringLiteral("1000");
+            cantidad = QStringLiteral("1");
+            importe = QStringLiteral("1000");
+            return true;
+        }};
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* descuento = w.Campo(QStringLiteral("PorcentDescuento"));
+    window::SetBoxText(*descuento, QStringLiteral("25"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("* No se puede ingresar un descuento mayor al 20 %"),
+                    ui::vbOK);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    ASSERT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_FALSE(w.mAceptando);
+
+    descuento->setFocus();
+    window::SetBoxText(*descuento, QStringLiteral("5"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Valor(FixtureTotales::Caja(w, "ImpDescuento")), Monto("50"));
+    EXPECT_EQ(Valor(FixtureTotales::Caja(w, "Total")), Monto("1149.50"));
+
+    w.SSTab1->setCurrentIndex(1);
+    const QString antes = w.lblVuelto->text();
+    CargaRapida(w, "RI", "49.50");
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::AuxMedioDePago)), QStringLiteral("RI"));
+    EXPECT_NE(w.lblVuelto->text(), antes);
+    CargaRapida(w, "US", nullptr);
+    EXPECT_EQ(cotizaciones, 1);
+    EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("1000"));
+
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(w.pDescuento, 5);
+    EXPECT_EQ(w.pImporteDescuento, Monto("50"));
+    EXPECT_EQ(w.pTotal, Monto("1149.50"));
+    EXPECT_EQ(w.mTotalRetIVA, Monto("49.50"));
+}
+
+// A card row in 3 instalments (1270.50 with a surcharge of 60.50 at 5 %):
+// its surcharge follows an edit of its amount (recomputed on the new amount)
+// or of its account (taken off with it, the amount back to the 1210 the card
+// paid); the same amount typed again changes nothing.
+TEST_F(Entrega, ElRecargoDeTarjetaSigueASuFila)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, "
+                                         "Recargo) VALUES ('T.1.02', 3, '3 cuotas', 3, 5)"));
+    struct Caso {
+        int columna;
+        const char* tipeado;
+        const char* importe;
+        const char* observaciones;
+        const char* cuotas;
+        const char* recargo;
+    } casos[] = {
+        {ColMP::Importe, "100", "100", "@5", "3", "5"},
+        {ColMP::Importe, "1270.50", "1270.50", "@60.5", "3", "60.50"},
+        {ColMP::Cuenta, "CJ", "1210", "", "", "0"},
+    };
+    // Enter, or F2 with the edit still open: the row handed back carries the
+    // surcharge of what it holds, and so does the debt.
+    for (bool conF2 : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (conF2 ? "F2 " : "Enter ") << c.columna << " " << c.tipeado);
+            FrmMvVentasTotales w;
+            Muestra1210(w);
+            Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
+            w.MSFlexGrid2->setTextMatrix(1, ColMP::AuxMedioDePago, QStringLiteral("TJ"));
+            EnCelda(w, 1, c.columna);
+            Teclea(QString::fromLatin1(c.tipeado));
+            Tecla(conF2 ? Qt::Key_F2 : Qt::Key_Return);
+            ASSERT_TRUE(w.txtEdit2->isHidden());
+            EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto(c.importe));
+            EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QString::fromLatin1(c.observaciones));
+            EXPECT_EQ(Celda(w, 1, ColMP::Cuotas), QString::fromLatin1(c.cuotas));
+            if (conF2) {
+                EXPECT_FALSE(w.Ventana().isVisible());
+                EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1210") + Monto(c.recargo));
+            } else {
+                EXPECT_EQ(Caja(w.TxtImporteRecargo), Monto(c.recargo));
+            }
+            w.Ventana().hide();
+        }
+    }
+}
+
+// The plans that cannot be read price nothing: the one box tells the
+// failure, whatever its answer, and the amount typed is refused with the row
+// as it was.
+TEST_F(Entrega, UnRecargoQueNoSePuedeLeerRechazaElImporte)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, "
+                                         "Recargo) VALUES ('T.1.02', 3, '3 cuotas', 3, 5)"));
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort), int(ui::vbOK)}) {
+        SCOPED_TRACE(respuesta);
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("1270.50"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@60.5"));
+        EnCelda(w, 1, ColMP::Importe);
+        Teclea(QStringLiteral("100"));
+        auto pantalla = ScriptedUi::recording(respuesta);
+        {
+            FallaSentencia falla(gDB().gCnn(), QStringLiteral("TA_MONEDAS_BILLETE"));
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(falla.fallo());
+        }
+        EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        EXPECT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(Celda(w, 1, ColMP::Importe), QStringLiteral("1270.50"));
+        EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QStringLiteral("@60.5"));
+        w.Ventana().hide();
+    }
+}
+
+// A document of 1210 dollars at 1201.25: the payments tab owes
+// 1,453,512.50 pesos from the load to the hand-over, F2's recomputation
+// included; paying that settles it with no advance, paying 1210 leaves it
+// owed. A discount changed on the totals tab is owed in pesos too.
+TEST_F(Entrega, UnComprobanteEnOtraMonedaSeCobraEnUnaSola)
+{
+    struct Caso {
+        const char* pagado;
+        const char* anticipo;
+    } casos[] = {{"1453512.50", "0"}, {"1210", "0"}, {"1453600", "87.50"}};
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard regional{QString::fromLatin1(region)};
+        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
+        const auto local = [coma](const char* t) {
+            QString r = QString::fromLatin1(t);
+            return coma ? r.replace(u'.', u',') : r;
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << region << " " << c.pagado);
+            FrmMvVentasTotales w;
+            w.pCotizacion = Monto("1201.25");
+            w.pTotalCobrarComanda = Monto("1210");
+            Muestra1210(w);
+            w.YaPaso = true;
+            ASSERT_EQ(w.pTotal, Monto("1210"));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+            // The amount the engine hands over again after the load changes nothing.
+            w.pTotalCobrarComanda = Monto("1210");
+            w.MuestraVuelto();
+            EXPECT_EQ(w.LBLTOTAL->text(), QStringLiteral("Total :   ") + local("1453512.50"));
+            Linea(w, 1, QStringLiteral("  CJ"), local(c.pagado));
+            Tecla(Qt::Key_F2);
+            EXPECT_FALSE(w.Ventana().isVisible());
+            EXPECT_TRUE(w.pAcepto);
+            EXPECT_EQ(w.pTotal, Monto("1210"));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1453512.50"));
+            EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto(c.pagado));
+            EXPECT_EQ(Caja(w.TxtAnticipo), Monto(c.anticipo));
+        }
+    }
+
+    FrmMvVentasTotales w;
+    w.pCotizacion = Monto("1201.25");
+    w.pTotalCobrarComanda = Monto("1210");
+    Muestra1210(w);
+    w.YaPaso = true;
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* descuento = w.Campo(QStringLiteral("PorcentDescuento"));
+    descuento->setFocus();
+    window::SetBoxText(*descuento, QStringLiteral("10"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(w.pTotal, Monto("1089"));
+    EXPECT_EQ(Caja(w.TxtTot_Debitos), Monto("1308161.25"));
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 1308161.25"));
+    w.Ventana().hide();
+}
+
+} // namespace
