@@ -193,6 +193,7 @@ TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
         ASSERT_TRUE(t.Aceptar) << Avisos();
         EXPECT_EQ(Pagos(), c.pagos);
         EXPECT_EQ(t.mTotalAnticipo, C(c.anticipo));
+        EXPECT_TRUE(CargaVenta::Resumen(t).contains(QStringLiteral("Anticipo a generar: ") + QString::fromLatin1(c.anticipo)));
         EXPECT_EQ(t.mTotalCobrado - t.mTotalAnticipo, C("92810.26"));
         EXPECT_TRUE(ui.boxes().empty()) << Avisos();
     }

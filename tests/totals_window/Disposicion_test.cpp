@@ -3,6 +3,7 @@
 #include "FixtureTotales.h"
 
 #include "platform/window/FlexGridView.h"
+#include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModGlobal.h"
 
@@ -206,7 +207,7 @@ TEST_F(Disposicion, LaGrillaDePagosMuestraCadaValorEntero)
         {6, "12/28/2026"}, {7, "1453512.50"}, {8, "168"},
     };
     for (const auto& [col, texto] : valores) {
-        EXPECT_GT(g.columnWidth(col), fm.horizontalAdvance(QString::fromUtf8(texto)) + 4)
+        EXPECT_GE(g.columnWidth(col), window::TwipsToPixels(g.ColumnWidthFor(QString::fromUtf8(texto))))
             << g.TextMatrix(0, col).toStdString() << ": " << texto;
     }
     int ancho = 0;
