@@ -54,6 +54,7 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     CampoValida(TxtAux1);
     if (mCampoInvalido) {
         g.setTextMatrix(g.Row(), 0, QString());
+        LblDescAux->clear();   // no description of an earlier code beside a refused one
         return;
     }
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));

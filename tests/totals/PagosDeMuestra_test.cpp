@@ -213,6 +213,7 @@ TEST_F(PagosDeMuestra, TarjetaConDialogosCancelados)
         });
         Codigo(w, "TC");
         EXPECT_TRUE(cuotas);
+        EXPECT_EQ(w.LblDescAux->text(), QString());   // not the cash offered before
         EXPECT_EQ(Texto(w, 1, 0), QString());
         EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, 1, 7)).isZero()) << Texto(w, 1, 7).toStdString();
         EXPECT_TRUE(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)).isZero());
