@@ -294,6 +294,9 @@ INSERT INTO MA_PRECIOS_ARTICULOS (IDARTICULO, IDLISTA, TIPOLISTA, COSTO, PRECIO1
 -- ---- Paying the sample sale every way the totals window offers ---------------
 -- The cashier's discount: up to 10 %.
 INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('MaxDto', '10', '', 'SI', 'VENTAS')
+-- Cash: offered for the balance when the payments tab opens, and the account
+-- of the change row when more is paid than owed.
+INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, PoliticaNegocio, Grupo) VALUES ('MedioDePagoContado', 'EF', '', 'NO', 'VENTAS')
 -- The chart's levels (two digits each, "1.1.10" is 1. 1. 10) and the title the
 -- bank accounts (and those of deferred cheques) hang from: the own cheques'
 -- accounts are found by their bank.

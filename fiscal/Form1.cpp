@@ -210,7 +210,11 @@ void Form1::crearControles()
     CmdSalir = boton(this, QStringLiteral("CmdSalir"), QStringLiteral("&Salir"));
     PlaceInTwips(*CmdSalir, 2880, 5460 + kAltoEstado, 1470, 465);
     LblImpresora = etiqueta(this, QStringLiteral("LblImpresora"), QStringLiteral("..."));
-    PlaceInTwips(*LblImpresora, 120, 5520 + kAltoEstado, 2640, 345);
+    // Room for two lines beside "&Salir": the name of the last file generated
+    // goes under its caption, whole.
+    PlaceInTwips(*LblImpresora, 120, 5340 + kAltoEstado, 2700, 690);
+    LblImpresora->setWordWrap(true);
+    LblImpresora->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     // Data fields and the date boxes' rules.
     const std::array<const char*, 6> campos = {"FechaH", "Baud", "Parity", "Data", "FechaD", "Identificacion"};

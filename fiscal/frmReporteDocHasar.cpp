@@ -132,7 +132,9 @@ void frmReporteDocHasar::changeEvent(QEvent* e)
 void frmReporteDocHasar::keyPressEvent(QKeyEvent* e)
 {
     if (window::TranslateKey(*e).code == window::vbKeyEscape) {
-        e->ignore();
+        // Esc closes as the close box does.
+        e->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(e);

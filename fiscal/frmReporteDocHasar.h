@@ -48,7 +48,7 @@ public:
     bool cmdDescargar_Click();
 
 protected:
-    // Esc does not close this window: only its close box does.
+    // Esc closes this window, as its close box does.
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
 

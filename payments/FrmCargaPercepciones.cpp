@@ -82,14 +82,14 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
     imgAgregar->setToolTip(QStringLiteral("Agregar Item"));
     imgAgregar->setIcon(IconoBoton(QLatin1Char('+')));
     imgAgregar->setAutoRaise(true);
-    imgAgregar->setFocusPolicy(Qt::NoFocus);
+    imgAgregar->setFocusPolicy(Qt::StrongFocus);   // reached by Tab, as every control the keyboard can work
     window::PlaceInTwips(*imgAgregar, 5460, 360, 375, 375);
     imgEliminar = new QToolButton(this);
     imgEliminar->setObjectName(QStringLiteral("imgEliminar"));
     imgEliminar->setToolTip(QStringLiteral("Eliminar Item"));
     imgEliminar->setIcon(IconoBoton(QChar(0x2212)));
     imgEliminar->setAutoRaise(true);
-    imgEliminar->setFocusPolicy(Qt::NoFocus);
+    imgEliminar->setFocusPolicy(Qt::StrongFocus);
     window::PlaceInTwips(*imgEliminar, 5940, 360, 375, 375);
 
     ImageList1 << IconoLinea();
@@ -120,7 +120,7 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
         e.keyDown = [this](int& code, int) {
             if (code == window::vbKeyReturn) {
                 code = 0;
-                OnError::Ignore({[&] { txtImporte->setFocus(Qt::OtherFocusReason); }});
+                OnError::Ignore({[&] { Enfoca(*txtImporte); }});
             }
         };
         window::InstallEvents(*CmbProvincias, std::move(e));
@@ -132,12 +132,40 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
                 code = 0;
                 OnError::Ignore({
                     [&] { imgAgregar_Click(); },
-                    [&] { CmbProvincias->setFocus(Qt::OtherFocusReason); },
+                    [&] { Enfoca(*CmbProvincias); },
                 });
             }
         };
         window::InstallEvents(*txtImporte, std::move(e));
     }
+    // Enter on "+" or "−" clicks it, as Space does.
+    for (QToolButton* b : {imgAgregar, imgEliminar}) {
+        window::ControlEvents e;
+        e.keyDown = [b](int& code, int) {
+            if (code == window::vbKeyReturn) {
+                code = 0;
+                b->click();
+            }
+        };
+        window::InstallEvents(*b, std::move(e));
+    }
+    {
+        // Delete removes the chosen line, as "−" does.
+        window::ControlEvents e;
+        e.keyDown = [this](int& code, int) {
+            if (code == window::vbKeyDelete) {
+                code = 0;
+                imgEliminar_Click();
+            }
+        };
+        window::InstallEvents(*LstPercepciones, std::move(e));
+    }
+    QWidget::setTabOrder(CmbProvincias, txtImporte);
+    QWidget::setTabOrder(txtImporte, imgAgregar);
+    QWidget::setTabOrder(imgAgregar, imgEliminar);
+    QWidget::setTabOrder(imgEliminar, LstPercepciones);
+    QWidget::setTabOrder(LstPercepciones, CmdAceptar);
+    QWidget::setTabOrder(CmdAceptar, CmdCancelar);
     window::EnterClicksFocusedButton(*this);
     SetKeyPreview(true);
 
@@ -155,9 +183,11 @@ void FrmCargaPercepciones::LlenarComboProvincias()
         [&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_ESTADOS ORDER BY DESCRIPCION"), rs); },
         [&] {
             while (rs && !rs->Eof()) {
-                CmbProvincias->addItem(gUtil().TextoCampo(rs->Fields()["Descripcion"])
-                                       + QString(kAnchoNombre, QLatin1Char(' '))
-                                       + gUtil().TextoCampo(rs->Fields()["Codigo"]));
+                // The list shows the name; the entry (name, blanks, code) is
+                // kept with it, so the list is as wide as its names.
+                const QString nombre = gUtil().TextoCampo(rs->Fields()["Descripcion"]);
+                CmbProvincias->addItem(vb::Trim(nombre), nombre + QString(kAnchoNombre, QLatin1Char(' '))
+                                                             + gUtil().TextoCampo(rs->Fields()["Codigo"]));
                 rs->MoveNext();
             }
         },
@@ -182,7 +212,7 @@ void FrmCargaPercepciones::imgAgregar_Click()
                    aviso);
         return;
     }
-    const QString entrada = CmbProvincias->currentText();
+    const QString entrada = CmbProvincias->currentData().toString();
     const QString nombre = vb::Trim(entrada.left(kAnchoNombre));
     const QString codigo = vb::Trim(entrada.right(kAnchoCodigo));
     QTreeWidgetItem* linea = nullptr;
@@ -197,6 +227,13 @@ void FrmCargaPercepciones::imgAgregar_Click()
     linea->setText(2, txtImporte->text());
     CmbProvincias->setCurrentIndex(-1);
     txtImporte->clear();
+}
+
+void FrmCargaPercepciones::Enfoca(QWidget& control)
+{
+    // Moved as by Tab, and shown as Tab shows it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    control.setFocus(Qt::TabFocusReason);
 }
 
 void FrmCargaPercepciones::imgEliminar_Click()

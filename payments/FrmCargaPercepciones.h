@@ -50,6 +50,8 @@ private:
     // An amount beyond the Currency range is refused with the window's message.
     bool ImporteLegible(const QString& importe);
     void FueraDeRango();
+    // The focus to the control as by Tab, shown where it went.
+    void Enfoca(QWidget& control);
     void imgAgregar_Click();
     void imgEliminar_Click();
     void CmdAceptar_Click();

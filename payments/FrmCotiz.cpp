@@ -106,10 +106,12 @@ FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
             window::PaintBox(*TxtCotiz, window::vbWhite, window::vbBlack);
             ObtieneTxtImporte();
         };
-        e.keyDown = [avanza](int& code, int) {
+        e.keyDown = [this, avanza](int& code, int) {
             if (gUtilControles().EsTeclaAvance(code)) {
                 code = 0;
-                avanza();
+                ObtieneTxtImporte();
+                if (!FueraDeRango(*TxtCotiz))
+                    avanza();
             }
         };
         window::InstallEvents(*TxtCotiz, std::move(e));
@@ -131,7 +133,8 @@ FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
             if (gUtilControles().EsTeclaAvance(code)) {
                 code = 0;
                 ObtieneTxtImporte();
-                avanza();
+                if (!FueraDeRango(*TxtCantidad))
+                    avanza();
             }
         };
         window::InstallEvents(*TxtCantidad, std::move(e));
@@ -146,6 +149,8 @@ FrmCotiz::FrmCotiz(QWidget* parent) : window::FormDialog(parent)
     }
 
     window::EnterClicksFocusedButton(*this);
+    // The dialog shows a cancel button: Esc clicks it.
+    SetCancelButton(CmdCancelar);
     Form_Load();
 }
 
@@ -210,7 +215,21 @@ void FrmCotiz::ObtieneTxtImporte()
 {
     // An amount that cannot be computed is shown as none, never as a part of it.
     const auto producto = Producto(TxtCotiz->text(), TxtCantidad->text());
-    window::SetBoxText(*TxtImporte, producto ? FmtMoneda(producto->toString(), DecimalesConfigurados, false) : QString());
+    // Written in the regional form, as every amount of the payment windows.
+    window::SetBoxText(*TxtImporte, producto ? FmtMoneda(vb::CStr(*producto), DecimalesConfigurados, false) : QString());
+}
+
+bool FrmCotiz::FueraDeRango(QLineEdit& caja)
+{
+    // Rate and quantity that give no amount are told where they were typed:
+    // the box keeps its text, selected, to be corrected.
+    if (Producto(TxtCotiz->text(), TxtCantidad->text()))
+        return false;
+    ui::MsgBox(QStringLiteral("La cotización o el importe están fuera de rango"), ui::vbCritical,
+               QStringLiteral("Aviso al operador"));
+    caja.setFocus();
+    caja.selectAll();
+    return true;
 }
 
 void FrmCotiz::UCTecladoNum1_TeclaPulsada(const QString& texto)

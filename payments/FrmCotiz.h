@@ -11,7 +11,7 @@
 //   f->CmbMoneda->setCurrentIndex(1);
 //   if (f.Show() == QDialog::Accepted) { f->Moneda ...; f->Cotizacion ...; }
 //
-// Esc does nothing here; closing from the title bar ends it as a cancel
+// Esc clicks "&Cancelar"; closing from the title bar ends it as a cancel
 // without setting Moneda, Cotizacion or cancelar.
 #include "platform/runtime/Currency.h"
 #include "platform/window/FormDialog.h"
@@ -56,6 +56,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The rate and quantity give no amount (beyond the Currency range): the
+    // message, and the box stays to be corrected.
+    bool FueraDeRango(QLineEdit& caja);
     void CmdOK_Click();
     void CmdCancelar_Click();
     void UCTecladoNum1_TeclaPulsada(const QString& texto);

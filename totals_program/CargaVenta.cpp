@@ -222,6 +222,8 @@ QStringList CargaVenta::Resumen(clsTotales& t)
     r << QStringLiteral("Percepción Ingresos Brutos: ") + m(t.mPercepcionIBrutos);
     r << QStringLiteral("Comprobantes: ") + m(t.mTotalDebitos);
     r << QStringLiteral("Total medios de pago: ") + m(t.mTotalCobrado);
+    // Paid beyond the debt with no change row: the advance handed back.
+    r << QStringLiteral("Anticipo a generar: ") + m(t.mTotalAnticipo);
     r << QStringLiteral("Con pagos: ") + Si(t.mTienePagos);
     r << QStringLiteral("Imprimir recibo: ") + Si(t.mImprimirRecibo);
     if (t.mTienePagos) {

@@ -322,9 +322,18 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     };
     for (QLabel* l : lblTotales)
         mide(*l, l->text());
+    // Every amount box shows the largest total of the window whole (eleven
+    // whole digits, sign and decimals) in its own font, the bold ones too: a
+    // box narrower than its text shows only its end, and a wrong figure is read.
+    const QString grande = Fmt(Currency::fromUnits(-99999999999) - Currency::fromRaw(99 * 100));
+    const auto anchoPara = [&grande](const QFont& letra) {
+        return std::max(1300, window::TextWidthTwips(letra, grande) + window::PixelsToTwips(12));
+    };
+    const int anchoImporte = anchoPara(TxtFields[12]->font());   // the bold TOTAL's, the widest
+    const int anchoImporteSimple = anchoPara(TxtFields[0]->font());
     const int xTasa = std::max(3550, 120 + anchoTitulos + 130);
-    const int xImporte = std::max(4950, xTasa + 800 + 100);
-    const int xAlLado = xImporte + 1400;
+    const int xImporte = std::max({4950, xTasa + 800 + 100, xTasa + anchoImporte + 100});
+    const int xAlLado = xImporte + anchoImporte + 100;
 
     // Per-section rows: caption, "% Dto", percentage, amount, subtotal.
     lbldescServicios = Etiqueta(FrameTot, QStringLiteral("Servicios"), 120, 240, xTasa - 1550 - 200);
@@ -334,8 +343,8 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         const int y = 240 + 360 * k;
         lblPorcDto[k] = Etiqueta(FrameTot, QStringLiteral("% Dto"), xTasa - 1550, y, 600);
         window::PlaceInTwips(*TxtFields[29 + k], xTasa - 900, y, 800, 315);
-        window::PlaceInTwips(*TxtFields[32 + k], xTasa, y, 1300, 315);
-        window::PlaceInTwips(*TxtFields[14 + k], xImporte, y, 1300, 315);
+        window::PlaceInTwips(*TxtFields[32 + k], xTasa, y, anchoImporte, 315);
+        window::PlaceInTwips(*TxtFields[14 + k], xImporte, y, anchoImporte, 315);
     }
     // The totals rows: caption, then the rate or percentage, then the amount.
     struct Fila { int etiqueta; int tasa; int importe; };
@@ -346,11 +355,11 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         window::PlaceInTwips(*lblTotales[f.etiqueta], 120, y, anchoTitulos, 285);
         if (f.tasa >= 0)
             window::PlaceInTwips(*TxtFields[f.tasa], xTasa, y, 800, 315);
-        window::PlaceInTwips(*TxtFields[f.importe], xImporte, y, 1300, 315);
+        window::PlaceInTwips(*TxtFields[f.importe], xImporte, y, anchoImporte, 315);
         y += 360;
     }
-    window::PlaceInTwips(*TxtFields[13], xAlLado, 1800, 1300, 315);   // subtotal after discounts, beside the discount
-    window::PlaceInTwips(*TxtFields[37], xAlLado, 1440 + 8 * 360, 1300, 315);   // ITC beside the internal taxes
+    window::PlaceInTwips(*TxtFields[13], xAlLado, 1800, anchoImporte, 315);   // subtotal after discounts, beside the discount
+    window::PlaceInTwips(*TxtFields[37], xAlLado, 1440 + 8 * 360, anchoImporte, 315);   // ITC beside the internal taxes
     CmdCargaPercepciones = new QPushButton(QStringLiteral("<<< Detalle por  provincias"), FrameTot);
     CmdCargaPercepciones->setToolTip(QStringLiteral("Carga de Percepciones"));
     window::PlaceInTwips(*CmdCargaPercepciones, xAlLado, 1440 + 10 * 360,
@@ -365,8 +374,8 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     }
     const int xCaja1 = 60 + anchoPorc, xSub = xCaja1 + 740, xCaja2 = xSub + anchoSub;
     const int anchoTitulo3 = std::max(1900, window::TextWidthTwips(*FrameTot, QStringLiteral("DESCUENTO OBTENIDO")) + kHolgura);
-    const int anchoDescuentos = std::max({3200, xCaja2 + 1000 + 60, 60 + anchoTitulo3 + 1150 + 60});
-    const int xDescuentos = std::max(7800, xAlLado + 1300 + 150);
+    const int anchoDescuentos = std::max({3200, xCaja2 + anchoImporteSimple + 60, 60 + anchoTitulo3 + 1150 + 60});
+    const int xDescuentos = std::max(7800, xAlLado + anchoImporte + 150);
     Frame1 = new QGroupBox(FrameTot);
     window::PlaceInTwips(*Frame1, xDescuentos, 120, anchoDescuentos, 3000);
     m_anchoTotales = xDescuentos + anchoDescuentos + 100;
@@ -380,7 +389,7 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         lblTotales[16 + k]->setParent(Frame1);
         window::PlaceInTwips(*lblTotales[16 + k], xSub, fy, anchoSub, 285);
         TxtFields[17 + k]->setParent(Frame1);
-        window::PlaceInTwips(*TxtFields[17 + k], xCaja2, fy, 1000, 315);
+        window::PlaceInTwips(*TxtFields[17 + k], xCaja2, fy, anchoImporteSimple, 315);
     }
     Label3 = Etiqueta(Frame1, QStringLiteral("DESCUENTO OBTENIDO"), 60, 2140, anchoTitulo3);
     lblTotalDescontado = Etiqueta(Frame1, QString(), anchoDescuentos - 60 - 1150, 2140, 1150);
@@ -487,19 +496,6 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     QObject::connect(TxtAux2, &QLineEdit::textEdited, tab, [this] { m_importePendiente = true; });
     TxtAux2->installEventFilter(m_ventana.get());   // after the events: sees the focus reason first
 
-    // The grid is as wide as its columns once they hold their headings and
-    // amounts whole (the same fitting the set-up applies): nothing scrolls
-    // sideways, so the code column never leaves the view.
-    window::HeadlessFlexGrid muestra;
-    InicializaGridsMP(muestra, *m_ventana, kAnchoGrillaDisenado);
-    AjustaColumnasPagos(muestra);
-    int anchoColumnas = 0;
-    for (int c = 0; c < muestra.Cols(); ++c)
-        anchoColumnas += muestra.ColWidth(c);
-    const int bordes = 2 * MSFlexGrid2->frameWidth()
-                       + MSFlexGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid2);
-    const int anchoGrilla = std::max(kAnchoGrillaDisenado, anchoColumnas + window::PixelsToTwips(bordes));
-
     // The TOTALES frame: its captions whole on one line, the boxes right of them.
     FrmTotales = new QGroupBox(QStringLiteral("TOTALES"), tab);
     const char* titulos[] = {"Comprobantes", "Total Medios de Pago", "Anticipos/N.Creditos Aplicados",
@@ -529,6 +525,40 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     const int anchoCaja =
         std::max(1250, window::TextWidthTwips(*FrmTotales, Fmt(Currency::fromUnits(-99999999999) - Currency::fromRaw(99 * 100)))
                            + window::PixelsToTwips(12));
+    // The grid is as wide as its columns once they hold their headings and
+    // amounts whole (the same fitting the set-up applies): nothing scrolls
+    // sideways, so the code column never leaves the view.
+    window::HeadlessFlexGrid muestra;
+    InicializaGridsMP(muestra, *m_ventana, kAnchoGrillaDisenado);
+    AjustaColumnasPagos(muestra);
+    int anchoColumnas = 0;
+    for (int c = 0; c < muestra.Cols(); ++c)
+        anchoColumnas += muestra.ColWidth(c);
+    const int bordes = 2 * MSFlexGrid2->frameWidth()
+                       + MSFlexGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MSFlexGrid2);
+    int anchoGrilla = std::max(kAnchoGrillaDisenado, anchoColumnas + window::PixelsToTwips(bordes));
+    // A grid that wide calls for the wide layout (bank names, cheque numbers
+    // and dates whole): laid out again for the width it has.
+    InicializaGridsMP(muestra, *m_ventana, anchoGrilla);
+    AjustaColumnasPagos(muestra);
+    anchoColumnas = 0;
+    for (int c = 0; c < muestra.Cols(); ++c)
+        anchoColumnas += muestra.ColWidth(c);
+    anchoGrilla = std::max(anchoGrilla, anchoColumnas + window::PixelsToTwips(bordes));
+    m_anchoGrilla = anchoGrilla;
+
+    // The window fits a 1024-pixel screen: where the grid would push it
+    // beyond, the description column (also shown beside the code box when a
+    // payment is entered) gives up the room, down to its heading.
+    const int anchoTotalesPrevisto = 60 + anchoTitulos + 60 + anchoCaja + 100;
+    const int limite = window::PixelsToTwips(kAnchoPantalla - 8) - 300;   // the frame's borders apart
+    const int exceso = 120 + anchoGrilla + 180 + anchoTotalesPrevisto - limite;
+    if (exceso > 0) {
+        const int minimo = MSFlexGrid2->ColumnWidthFor(muestra.TextMatrix(0, ColMP::Descripcion));
+        const int recorte = std::min(exceso, std::max(0, muestra.ColWidth(ColMP::Descripcion) - minimo));
+        m_anchoDescripcion = muestra.ColWidth(ColMP::Descripcion) - recorte;
+        anchoGrilla -= recorte;
+    }
     const int xTotales = 120 + anchoGrilla + 180;
     const int anchoTotales = 60 + anchoTitulos + 60 + anchoCaja + 100;
     const int altoTotales = 300 + 6 * paso;

@@ -342,6 +342,11 @@ private:
     // The payment grid's layout is chosen by its designed width (twips);
     // the grid itself is then as wide as its fitted columns.
     static constexpr int kAnchoGrillaDisenado = 7400;
+    // The width the grid was given (twips), which its layout follows.
+    int m_anchoGrilla = kAnchoGrillaDisenado;
+    // The description column's width when the screen asks it narrower (twips; 0: as laid out).
+    int m_anchoDescripcion = 0;
+    static constexpr int kAnchoPantalla = 1024;   // pixels: the narrowest screen the window is made for
     // Widens the shown columns of a payment grid laid out by the set-up so
     // that each holds its heading whole and the amount column every amount.
     void AjustaColumnasPagos(window::FlexGrid& grilla) const;
@@ -358,7 +363,13 @@ private:
     // An amount as the window writes it: the configured decimals, no
     // thousands separator.
     static QString Fmt(Currency importe);
+    // An amount for a box or cell that keeps it: the configured decimals when
+    // that loses nothing, else every decimal it has.
+    static QString TextoImporte(Currency importe);
     void Rechaza(const QString& mensaje);
+    // A discount typed as an amount: the general percentage that takes
+    // exactly that amount off the document's total.
+    void DescuentoPorImporte(Currency importe, Currency total);
     bool ConfigSI(const QString& clave) const;
 
     std::unique_ptr<Dialogo> m_ventana;
@@ -376,6 +387,8 @@ private:
     Currency ACobrar(Currency totalComprobante) const;
     // The balance in lblVuelto: missing on black, change on red.
     void MuestraSaldo(Currency saldo);
+    // The change the grid hands back: minus the cash account's negative rows.
+    Currency VueltoEnGrilla() const;
 
     // ---- payments tab: row validation, instalments, fixed assets
     // The rules of the payment-grid columns ("MP_..."), run by CampoValida
@@ -440,6 +453,14 @@ private:
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.
     bool ValidaAlicuotasIVA();
+    // The last VerCuotas showed the instalments dialog and the operator cancelled it.
+    bool m_cuotasCanceladas = false;
+    // A cheque row of the grid still without its bank, series, number or due
+    // date: the grid's cursor and the focus on the first of them; false when
+    // the row needs nothing more.
+    bool PideDatosCheque(int fila);
+    // The last payment rule put its row back itself (a dialog was cancelled).
+    bool m_filaRepuesta = false;
     // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
     bool CodigoYaCargado() const;
     // Commits what is still typed on the payments tab (an open cell edit, the

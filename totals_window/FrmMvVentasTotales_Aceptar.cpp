@@ -16,6 +16,7 @@
 #include "platform/window/FlexGridView.h"
 #include "platform/window/KeyCodes.h"
 #include "startup/ModConfiguracion.h"
+#include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 #include "totals_window/FrmMvVentas.h"
 
@@ -268,8 +269,13 @@ bool FrmMvVentasTotales::DatosValidos()
             }
             window::SetBoxText(*txtEdit2, texto);
             CampoValida(txtEdit2);
-            if (mCampoInvalido)
+            if (mCampoInvalido) {
+                // The operator is taken to the cell refused, to correct it.
+                grilla.setRow(fila);
+                grilla.setCol(columna);
+                grilla.setFocus();
                 return false;
+            }
         }
     }
     return !mCampoInvalido;
@@ -280,7 +286,9 @@ void FrmMvVentasTotales::CargarValores()
     Cargar();
     const auto porcentaje = [this](const char* campo) { return vb::CDbl(TextoCaja(QString::fromLatin1(campo))); };
     pParcial = ValorCaja(QStringLiteral("Parcial"));
-    pDescuento = porcentaje("PorcentDescuento");
+    // A percentage derived from a discount amount is held whole; the box shows it rounded.
+    if (TextoCaja(QStringLiteral("PorcentDescuento")) != FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false))
+        pDescuento = porcentaje("PorcentDescuento");
     pDescuento1 = porcentaje("PorcentDescuento1");
     pDescuento2 = porcentaje("PorcentDescuento2");
     pDescuento3 = porcentaje("PorcentDescuento3");

@@ -54,6 +54,7 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     CampoValida(TxtAux1);
     if (mCampoInvalido) {
         g.setTextMatrix(g.Row(), 0, QString());
+        LblDescAux->clear();   // no description of an earlier code beside a refused one
         return;
     }
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
@@ -133,9 +134,12 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
         g.setTextMatrix(g.Row(), 7, importe);
     CampoValida(TxtAux2);
     if (mCampoInvalido) {
-        g.setTextMatrix(g.Row(), 7, antes);
+        // Unless the rule already put the row back itself (a cancelled dialog).
+        if (!m_filaRepuesta)
+            g.setTextMatrix(g.Row(), 7, antes);
         return;
     }
+    const int filaPago = g.Row();
     m_importePendiente = false;
     MediosPagoDefault();
     g.setRows(g.Rows() + 1);
@@ -144,6 +148,7 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     TxtAux1->setFocus();
     window::SetBoxText(*TxtAux1, QString());
     window::SetBoxText(*TxtAux2, QString());
+    PideDatosCheque(filaPago);
 }
 
 void FrmMvVentasTotales::TxtAux2_LostFocus()

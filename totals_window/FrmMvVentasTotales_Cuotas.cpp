@@ -92,6 +92,7 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
         [&] { db.CierraRecordset(rs); },
     });
     // Only a plan with a surcharge needs the dialog.
+    m_cuotasCanceladas = false;
     if (!leido || !conRecargo)
         return;
     OnError::Run(QString(), rutina, {
@@ -123,7 +124,10 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             window::SetBoxText(caja(6), lAutorizo);
         },
         [&] { f.Show(); },
-        [&] { aceptado = f->pAceptar; },
+        [&] {
+            aceptado = f->pAceptar;
+            m_cuotasCanceladas = !aceptado;
+        },
         [&] {
             if (!aceptado)
                 return;

@@ -33,8 +33,15 @@ void FrmMvVentasTotales::AjustaColumnasPagos(window::FlexGrid& grilla) const
         if (grilla.ColWidth(c) == 0)
             continue;   // a hidden column stays hidden
         int ancho = std::max(grilla.ColWidth(c), MSFlexGrid2->ColumnWidthFor(grilla.TextMatrix(0, c)));
-        if (c == 7)
-            ancho = std::max(ancho, MSFlexGrid2->ColumnWidthFor(kImporteMasAncho));
+        // The widest value each column of a cheque holds, whole.
+        const QString masAncho = c == ColMP::Importe      ? kImporteMasAncho
+                                 : c == ColMP::Numero     ? QStringLiteral("99999999")
+                                 : c == ColMP::Vencimiento ? QStringLiteral("28/12/2026")
+                                 : c == ColMP::CodBanco   ? QStringLiteral("9999")
+                                 : c == ColMP::Clearing   ? QStringLiteral("168")
+                                                          : QString();
+        if (!masAncho.isEmpty())
+            ancho = std::max(ancho, MSFlexGrid2->ColumnWidthFor(masAncho));
         grilla.setColWidth(c, ancho);
     }
 }
@@ -43,8 +50,12 @@ void FrmMvVentasTotales::InicializaGrids()
 {
     Cargar();
     OnError::Ignore({
-        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), kAnchoGrillaDisenado); },
-        [&] { AjustaColumnasPagos(*MSFlexGrid2); },
+        [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), m_anchoGrilla); },
+        [&] {
+            AjustaColumnasPagos(*MSFlexGrid2);
+            if (m_anchoDescripcion > 0)
+                MSFlexGrid2->setColWidth(ColMP::Descripcion, m_anchoDescripcion);
+        },
         [&] { MSFlexGrid2->Refresh(); },
         [&] { txtEdit2->hide(); },
         [&] {

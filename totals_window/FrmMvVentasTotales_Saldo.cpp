@@ -45,13 +45,37 @@ void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
     if (saldo > Currency()) {
         lblVuelto->setText(QStringLiteral("Faltante: ") + Fmt(saldo));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
-    } else if (saldo == Currency()) {
+        return;
+    }
+    // The change shown is the change handed back: the cash account's negative
+    // rows. Money paid beyond the debt with no change row is an advance, shown
+    // in "Anticipo a Generar" and handed back as such, never as change too.
+    const Currency vuelto = VueltoEnGrilla();
+    if (vuelto > Currency()) {
+        lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(vuelto));
+        window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
+    } else {
         lblVuelto->setText(QStringLiteral("Su vuelto: 0"));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
-    } else {
-        lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(-saldo));
-        window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
     }
+}
+
+Currency FrmMvVentasTotales::VueltoEnGrilla() const
+{
+    const QString contado = mMedioDePagoContado.trimmed();
+    Currency vuelto;
+    if (contado.isEmpty())
+        return vuelto;
+    const window::FlexGrid& g = *MSFlexGrid2;
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (g.TextMatrix(i, ColMP::Cuenta).trimmed().compare(contado, Qt::CaseInsensitive) != 0)
+            continue;
+        bool numero = false;
+        const Currency importe = Currency::fromString(g.TextMatrix(i, ColMP::Importe), &numero);
+        if (numero && importe < Currency())
+            vuelto -= importe;
+    }
+    return vuelto;
 }
 
 void FrmMvVentasTotales::MuestraVuelto()
@@ -94,7 +118,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
                 // A document in another currency is owed in local money,
                 // whether or not the tab change has converted the amount yet.
                 saldo = pCotizacion > Currency::fromUnits(1) ? ACobrar(pTotal) : pTotalCobrarComanda;
-                window::SetBoxText(*TxtTot_Debitos, vb::CStr(saldo));
+                window::SetBoxText(*TxtTot_Debitos, TextoImporte(saldo));
             }
         },
         [&] {
@@ -124,7 +148,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
             ADODB::RecordsetPtr rs;
             if (cuenta(rs)) {
                 LblDescAux->setText(texto(rs, "Descripcion"));
-                window::SetBoxText(*TxtAux2, vb::CStr(saldo).trimmed());
+                window::SetBoxText(*TxtAux2, TextoImporte(saldo));
             }
             gDB().CierraRecordset(rs);
         }});
@@ -145,7 +169,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
                             g.setTextMatrix(fila, ColMP::CodBanco,
                                             ast::ObtenerBancoDeCuenta(texto(rs, "Codigo"), QStringLiteral("NOENVIADA")));
                     },
-                    [&] { g.setTextMatrix(fila, ColMP::Importe, vb::CStr(saldo)); },
+                    [&] { g.setTextMatrix(fila, ColMP::Importe, TextoImporte(saldo)); },
                     [&] { PintarImportes(); },
                     [&] {
                         bool error = false;

@@ -212,9 +212,9 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     // without nets by rate, on the whole taxed net. The surcharge rate is
     // always on the whole taxed net.
     EscribeCaja(QStringLiteral("AlicIVA"), FmtMoneda(pAlicIVA, DecimalesConfigurados, false));
-    EscribeCaja(QStringLiteral("AlicIVARec"), pAlicIVARec);
-    EscribeCaja(QStringLiteral("AlicIVA2"), pAlicIVA2);
-    EscribeCaja(QStringLiteral("AlicIVA3"), pAlicIVA3);
+    EscribeCaja(QStringLiteral("AlicIVARec"), FmtMoneda(pAlicIVARec, DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("AlicIVA2"), FmtMoneda(pAlicIVA2, DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("AlicIVA3"), FmtMoneda(pAlicIVA3, DecimalesConfigurados, false));
     const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
     const bool recalcula = porTasa || CalcularIVA;
     const QString* tasas[3] = {&pAlicIVA, &pAlicIVA2, &pAlicIVA3};

@@ -152,13 +152,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 Rechaza(QStringLiteral("No se puede calcular el porcentaje de descuento con un total en cero"));
                 return;
             }
-            const double porc = util.ValorMoneda(valor).toDouble() * 100.0 / total.toDouble();
-            QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
-            window::SetBoxText(caja, vb::CStr(Currency::fromDouble(porc)));
-            CampoValida(&caja);
+            DescuentoPorImporte(util.ValorMoneda(valor), total);
         } else if (Es(campo, "PorcentDescuento")) {
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
-            const double porc = util.ValorDoble(valor);
+            // The box shows the percentage rounded; a percentage derived from
+            // an amount is held whole while the box still shows it unchanged.
+            const double porc = Formateado(valor) == Formateado(vb::CStr(pDescuento)) ? pDescuento : util.ValorDoble(valor);
             // A refused discount is not kept: the maximum is checked before storing.
             if (!pEsProveedores && porc > 0 && porc != 100 && porc > gMaxDto.toDouble()) {
                 Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto)
@@ -274,4 +273,81 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     });
     if (fallo)
         mCampoInvalido = true;
+}
+
+void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
+{
+    // The amount is what the document's TOTAL loses, to the cent. A
+    // percentage rounded to the box's decimals misses it, and so may the
+    // plain ratio once each part is rounded; the TOTAL only falls as the
+    // percentage grows, so the percentage that gives the TOTAL asked for is
+    // searched between two bounds, starting from the plain ratio.
+    QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
+    const double razon = importe.toDouble() * 100.0 / total.toDouble();
+    const auto admitido = [this](double p) {
+        return p >= 0 && p <= 100 && (pEsProveedores || p == 100 || p <= gMaxDto.toDouble());
+    };
+    if (!admitido(razon)) {
+        // Out of range or above the maximum: the percentage's rule refuses it
+        // with its message.
+        window::SetBoxText(caja, vb::CStr(Currency::fromDouble(razon)));
+        CampoValida(&caja);
+        return;
+    }
+    const Currency objetivo = total - importe;
+    const QString debitos = window::BoxText(*TxtTot_Debitos);
+    const auto prueba = [&](double p) {
+        // Each trial starts from the total before the discount, so that one
+        // trial's total never stands in for the next one's.
+        window::SetBoxText(*TxtTot_Debitos, debitos);
+        pDescuento = p;
+        window::SetBoxText(caja, Formateado(vb::CStr(p)));
+        mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
+        CampoValida(&caja);
+        return ValorCaja(QStringLiteral("Total"));
+    };
+    // The plainest percentage first: the ratio to the box's decimals, then to
+    // four; the search only when neither gives the amount.
+    for (int decimales : {2, 4}) {
+        const double redondo = vb::Round(razon, decimales);
+        if (redondo > 0 && admitido(redondo) && prueba(redondo) == objetivo && !mCampoInvalido)
+            return;
+        if (mCampoInvalido)
+            return;
+    }
+    double p = razon, bajo = 0, alto = 100, mejor = razon;
+    Currency mejorDif = Currency::fromUnits(1000000000);
+    for (int paso = 0; paso < 100 && alto - bajo > 1e-13; ++paso) {
+        if (!admitido(p)) {
+            alto = p;
+        } else {
+            const Currency t = prueba(p);
+            if (mCampoInvalido)
+                return;
+            const Currency dif = t - objetivo;
+            if (dif.isZero())
+                return;
+            if ((dif < Currency() ? -dif : dif) < mejorDif) {
+                mejorDif = dif < Currency() ? -dif : dif;
+                mejor = p;
+            }
+            if (dif > Currency())
+                bajo = p;   // the TOTAL is still above: more discount
+            else
+                alto = p;
+            // Next: the ratio corrected by what this trial took off.
+            const Currency quitado = total - t;
+            if (!quitado.isZero() && paso % 2 == 0) {
+                const double q = p * importe.toDouble() / quitado.toDouble();
+                if (q > bajo && q < alto) {
+                    p = q;
+                    continue;
+                }
+            }
+        }
+        p = (bajo + alto) / 2;
+    }
+    // No percentage gives that TOTAL exactly (two parts change their cent at
+    // once): the nearest one stays.
+    prueba(mejor);
 }

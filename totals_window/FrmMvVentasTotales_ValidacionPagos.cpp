@@ -48,7 +48,9 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
     for (int c = 0; c < ColMP::Cantidad && c < g.Cols(); ++c)
         antes[size_t(c)] = celda(c);
     const QString aux2Antes = window::BoxText(*TxtAux2);
+    m_filaRepuesta = false;
     const auto cancelado = [&] {
+        m_filaRepuesta = true;
         for (int c = 0; c < ColMP::Cantidad && c < g.Cols(); ++c)
             pone(c, antes[size_t(c)]);
         window::SetBoxText(*TxtAux2, aux2Antes);
@@ -67,7 +69,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
             return;
         }
-        pone(ColMP::Importe, vb::CStr(util.ValorMoneda(valor)));
+        pone(ColMP::Importe, TextoImporte(util.ValorMoneda(valor)));
 
         QString descripcion;
         if (ast::ValidarCuentaTarjeta(celda(ColMP::Cuenta), descripcion, {}) && !mAceptando) {
@@ -93,6 +95,12 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                     if (!servicios().PideDatosTarjetaCredito(codigo, nombre, socio, cupon, cuotas, autorizo,
                                                              observaciones)) {
                         cancelado();
+                        // A card row without its data keeps no amount: an
+                        // amount shown there would be neither counted nor
+                        // refused, and F2 would take a card payment with no
+                        // card behind it.
+                        if (vb::Trim(antes[size_t(ColMP::SocioNro)]).isEmpty())
+                            pone(ColMP::Importe, QString());
                         return;
                     }
                 }
@@ -187,6 +195,9 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             Rechaza(QStringLiteral("Codigo de Banco Inexistente!!1"));
             return;
         }
+        // A cheque with its bank clears in 48 hours unless told otherwise.
+        if (vb::Trim(celda(ColMP::Clearing)).isEmpty())
+            pone(ColMP::Clearing, QStringLiteral("48"));
         if (!pEsProveedores) return;
         QString codigo, descripcion;
         if (ast::ValidarCuentaBanco(cuenta(), codigo, {}, descripcion)
@@ -268,6 +279,14 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             // the dialog's, the cell keeps what was typed.
             Currency saldoPagar = util.ValorMoneda(celda(ColMP::Importe));
             VerCuotas(codigoCuenta, mCuotasTJT, mImporteTJT, mImporteRecargoTJT, saldoPagar, socio, cupon, autorizo);
+            // The plan refused by its dialog's cancel: the code is refused as
+            // for a cancelled exchange rate, and the row is as it was.
+            if (m_cuotasCanceladas) {
+                m_cuotasCanceladas = false;
+                mCuotasTJT = 0;
+                cancelado();
+                return;
+            }
             const bool cuotasElegidas = mCuotasTJT > 0;   // the instalments dialog was accepted
             if (mCuotasTJT == 0) mCuotasTJT = 1;
             for (QString* t : {&socio, &cupon, &autorizo})
@@ -281,7 +300,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             if (mImporteRecargoTJT > Currency()) {
                 pone(ColMP::Observaciones, QStringLiteral("@") + vb::CStr(mImporteRecargoTJT));
                 pone(ColMP::Cuotas, QString::number(mCuotasTJT));
-                pone(ColMP::Importe, vb::CStr(mImporteTJT));
+                pone(ColMP::Importe, TextoImporte(mImporteTJT));
                 pone(ColMP::Autorizacion, autorizo);
                 pone(ColMP::SocioNro, socio);
                 pone(ColMP::CuponNro, cupon);
@@ -292,7 +311,7 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
                 // What is still owed, as the balance label shows it (the
                 // collected total already holds the discounts).
                 if (util.ValorMoneda(celda(ColMP::Importe)).isZero())
-                    pone(ColMP::Importe, vb::CStr(Saldo()));
+                    pone(ColMP::Importe, TextoImporte(Saldo()));
             }
             window::SetBoxText(*TxtAux2, celda(ColMP::Importe));
         }
@@ -311,4 +330,34 @@ void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
             window::SetBoxText(*TxtAux2, importe);
         }
     }
+}
+
+bool FrmMvVentasTotales::PideDatosCheque(int fila)
+{
+    window::FlexGridView& g = *MSFlexGrid2;
+    if (fila < 1 || fila >= g.Rows())
+        return false;
+    QString descripcion;
+    if (!ast::ValidarCuentaCheque(vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)), descripcion, {}))
+        return false;
+    // A cheque is paid with its bank, series, number and due date: the
+    // cursor waits on the first of them still empty, where Enter goes on
+    // to the next.
+    for (int col : {ColMP::CodBanco, ColMP::Serie, ColMP::Numero, ColMP::Vencimiento}) {
+        if (!vb::Trim(g.TextMatrix(fila, col)).isEmpty())
+            continue;
+        g.setRow(fila);
+        g.setCol(col);
+        g.setFocus();
+        return true;
+    }
+    return false;
+}
+
+QString FrmMvVentasTotales::TextoImporte(Currency importe)
+{
+    // The configured decimals ("60062,50", not "60062,5"), unless the amount
+    // has more: then it is written whole, never rounded away.
+    const QString conDecimales = Fmt(importe);
+    return gUtil().ValorMoneda(conDecimales) == importe ? conDecimales : vb::CStr(importe);
 }

@@ -21,6 +21,9 @@ void clsUtilControles::EnviaTeclaAvance(int& codigoTecla) const
     for (QWidget* w = actual->nextInFocusChain(); w && w != actual; w = w->nextInFocusChain()) {
         if (w->window() == ventana && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
             && w->isVisibleTo(ventana)) {
+            // The advance key moves like Tab, and shows where it went like Tab
+            // does: a button that takes the focus draws its focus frame.
+            ventana->setAttribute(Qt::WA_KeyboardFocusChange);
             w->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -88,12 +88,15 @@ TEST_F(DescargasDocumentos, TheListShowsEveryCaptionWhole)
     c->hidePopup();
 }
 
-TEST_F(DescargasDocumentos, EscDoesNotCloseTheWindow)
+// Esc closes the window as its close box does, from any of its controls.
+TEST_F(DescargasDocumentos, EscClosesTheWindow)
 {
     ventanaDocs->show();
     QTest::keyClick(ventanaDocs.get(), Qt::Key_Escape);
-    EXPECT_TRUE(ventanaDocs->isVisible());
-    ventanaDocs->close();
+    EXPECT_FALSE(ventanaDocs->isVisible());
+    ventanaDocs->show();
+    ventanaDocs->txtInicial->setFocus();
+    QTest::keyClick(ventanaDocs->txtInicial, Qt::Key_Escape);
     EXPECT_FALSE(ventanaDocs->isVisible());
 }
 

@@ -64,6 +64,15 @@ TEST_F(DescargasForm1, ElectronicReportsButtonGivesTheToolTheAddressOfTheIpBox)
     EXPECT_EQ(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{"-p", "127.0.0.1", "-i", "xml", "-l", "auditar.log", "-o", archivo, "-a", "210305", "210305"}));
     EXPECT_EQ(form->LblImpresora->text(), QStringLiteral("ULTIMO ARCHIVO GENERADO: 532021afip.zip"));
+    // Shown whole, the longest name of a date included, in the window's font.
+    form->LblImpresora->setText(QStringLiteral("ULTIMO ARCHIVO GENERADO: 31122026afip.zip"));
+    const QLabel& l = *form->LblImpresora;
+    const QRect r = l.contentsRect();
+    const QRect necesita = l.fontMetrics().boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap, l.text());
+    EXPECT_LE(necesita.width(), r.width());
+    EXPECT_LE(necesita.height(), r.height());
+    EXPECT_TRUE(form->rect().contains(l.geometry()));
+    EXPECT_FALSE(l.geometry().intersects(form->CmdSalir->geometry()));
     EXPECT_TRUE(form->isEnabled());
 }
 

@@ -2,6 +2,8 @@
 #include "FixturePagos.h"
 #include "payments/FrmCargaPercepciones.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +41,8 @@ TEST_F(Percepciones, ListaDeProvinciasPorNombre)
 {
     FrmCargaPercepciones f;
     ASSERT_EQ(f.CmbProvincias->count(), 3);
-    EXPECT_EQ(f.CmbProvincias->itemText(1), QStringLiteral("Córdoba") + QString(200, u' ') + QStringLiteral("X"));
+    EXPECT_EQ(f.CmbProvincias->itemText(1), QStringLiteral("Córdoba"));
+    EXPECT_EQ(f.CmbProvincias->itemData(1).toString(), QStringLiteral("Córdoba") + QString(200, u' ') + QStringLiteral("X"));
     EXPECT_EQ(f.CmbProvincias->currentIndex(), -1);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Carga de Percepciones"));
     EXPECT_EQ(f.imgAgregar->toolTip(), QStringLiteral("Agregar Item"));
@@ -146,6 +149,54 @@ TEST_F(Percepciones, TeclasYSegundaVez)
     ui::ShowModal(f);
     EXPECT_TRUE(f.pAcepto);
     EXPECT_EQ(f.pTotalPercepciones, Currency());
+}
+
+// The keyboard alone: "+" and "−" are Tab stops that Enter clicks, Delete
+// removes the chosen line, the focus shows where a line added leaves it, and
+// the province list opens as wide as its names, inside the dialog.
+TEST_F(Percepciones, SoloConElTeclado)
+{
+    FrmCargaPercepciones f;
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        f.txtImporte->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.txtImporte, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.imgAgregar);
+        QTest::keyClick(f.imgAgregar, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.imgEliminar);
+        QTest::keyClick(f.imgEliminar, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), f.LstPercepciones);
+
+        f.CmbProvincias->setFocus();
+        f.CmbProvincias->setCurrentIndex(2);
+        QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
+        QTest::keyClicks(f.txtImporte, QStringLiteral("40"));
+        QTest::keyClick(f.txtImporte, Qt::Key_Return);
+        EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("S|Santa Fe|40")}));
+        EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
+        EXPECT_TRUE(d.testAttribute(Qt::WA_KeyboardFocusChange));   // the style draws the focus
+
+        f.CmbProvincias->showPopup();
+        EXPECT_LE(f.CmbProvincias->view()->window()->width(), d.width());
+        f.CmbProvincias->hidePopup();
+
+        f.LstPercepciones->setFocus();
+        f.LstPercepciones->setCurrentItem(f.LstPercepciones->topLevelItem(0));
+        m_ui->expectBox(QString(""), QStringLiteral("Realmente desea eliminar el item seleccionado?"), ui::vbYes,
+                        ui::vbQuestion + ui::vbYesNo);
+        QTest::keyClick(f.LstPercepciones, Qt::Key_Delete);
+        EXPECT_TRUE(Lineas(f).isEmpty());
+
+        Agrega(f, QStringLiteral("Córdoba"), QStringLiteral("5"));
+        f.imgEliminar->setFocus();
+        f.LstPercepciones->setCurrentItem(f.LstPercepciones->topLevelItem(0));
+        m_ui->expectBox(QString(""), QStringLiteral("Realmente desea eliminar el item seleccionado?"), ui::vbYes,
+                        ui::vbQuestion + ui::vbYesNo);
+        QTest::keyClick(f.imgEliminar, Qt::Key_Return);
+        EXPECT_TRUE(Lineas(f).isEmpty());
+        f.CmdCancelar->click();
+    });
+    ui::ShowModal(f);
 }
 
 } // namespace

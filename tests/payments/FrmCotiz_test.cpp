@@ -92,9 +92,9 @@ TEST_F(Cotiz, AceptarDaLaPosicionDeLaMonedaYLaCotizacion)
     EXPECT_FALSE(f.cancelar);
 }
 
-// Esc does nothing; Enter in a box clicks no button but moves by the designed
-// tab order (the quantity's next stop is "&Aceptar"); the title bar cancels
-// without setting anything.
+// Enter in a box clicks no button but moves by the designed tab order (the
+// quantity's next stop is "&Aceptar"); the title bar cancels without setting
+// anything.
 TEST_F(Cotiz, TeclasYCierreDesdeLaBarra)
 {
     FrmCotiz f;
@@ -103,8 +103,6 @@ TEST_F(Cotiz, TeclasYCierreDesdeLaBarra)
         Activa(d);
         EXPECT_EQ(QApplication::focusWidget(), f.TxtCantidad);
         EXPECT_EQ(f.ObjetivoTeclado(), 2);
-        QTest::keyClick(f.TxtCantidad, Qt::Key_Escape);
-        EXPECT_TRUE(f.isVisible());
         QTest::keyClicks(f.TxtCantidad, QStringLiteral("3"));
         QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
         EXPECT_TRUE(f.isVisible());
@@ -121,6 +119,71 @@ TEST_F(Cotiz, TeclasYCierreDesdeLaBarra)
     EXPECT_EQ(ui::ShowModal(f), QDialog::Rejected);
     EXPECT_FALSE(f.cancelar);
     EXPECT_TRUE(f.Moneda.isEmpty());
+}
+
+// Esc cancels, as the cancel button it clicks.
+TEST_F(Cotiz, EscCancela)
+{
+    FrmCotiz f;
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        QTest::keyClicks(f.TxtCantidad, QStringLiteral("3"));
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Rejected);
+    EXPECT_TRUE(f.cancelar);
+    EXPECT_TRUE(f.Moneda.isEmpty());
+}
+
+// A quantity that with the rate gives no amount is told on its Enter, and
+// stays selected in its box to be corrected; the amount box never shows part
+// of an amount. Under comma decimals the amounts are shown with a comma.
+TEST_F(Cotiz, CantidadFueraDeRangoSeAvisaDondeSeTipea)
+{
+    for (const char* region : {"C", "es_AR"}) {
+        SCOPED_TRACE(region);
+        RegionalGuard r{QString::fromLatin1(region)};
+        const bool coma = QString::fromLatin1(region) == QStringLiteral("es_AR");
+        FrmCotiz f;
+        window::SetBoxText(*f.TxtCotiz, coma ? QStringLiteral("1201,25") : QStringLiteral("1201.25"));
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            QTest::keyClicks(f.TxtCantidad, QStringLiteral("99999999999999"));
+            m_ui->expectBox(QStringLiteral("Aviso al operador"),
+                            QStringLiteral("La cotización o el importe están fuera de rango"), ui::vbOK, ui::vbCritical);
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            m_ui->verify();
+            EXPECT_EQ(QApplication::focusWidget(), f.TxtCantidad);
+            EXPECT_EQ(f.TxtCantidad->selectedText(), QStringLiteral("99999999999999"));
+            EXPECT_EQ(f.TxtImporte->text(), QString());
+            QTest::keyClicks(f.TxtCantidad, QStringLiteral("80"));
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), f.CmdOK);
+            EXPECT_EQ(f.TxtImporte->text(), coma ? QStringLiteral("96100,00") : QStringLiteral("96100.00"));
+            f.CmdOK->click();
+        });
+        EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    }
+}
+
+// After Enter in the last box the button that has the focus shows it.
+TEST_F(Cotiz, ElBotonConElFocoSeVe)
+{
+    FrmCotiz f;
+    window::SetBoxText(*f.TxtCotiz, QStringLiteral("10"));
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        QTest::keyClicks(f.TxtCantidad, QStringLiteral("3"));
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.CmdOK);
+        const QImage conFoco = f.CmdOK->grab().toImage();
+        f.TxtCotiz->setFocus();
+        const QImage sinFoco = f.CmdOK->grab().toImage();
+        EXPECT_NE(conFoco, sinFoco);
+        f.CmdCancelar->click();
+    });
+    ui::ShowModal(f);
 }
 
 // The quantity's Enter goes to "&Aceptar", whose Enter accepts.

@@ -263,4 +263,24 @@ TEST_F(Cuotas, ColoresDeFocoAlEntrarYBlancoAlSalir)
     ui::ShowModal(*f);
 }
 
+// Enter in the last box moves to "Aceptar", and the button shows that it has
+// the focus: the next Enter accepts, and the cashier can see it will.
+TEST_F(Cuotas, ElBotonConElFocoSeVe)
+{
+    auto f = Carga();
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        Avanza(*f, "CUOTAS", QStringLiteral("3"));
+        QLineEdit* ultima = f->TxtFields[6];
+        ultima->setFocus();
+        QTest::keyClick(ultima, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f->CmdAceptar);
+        const QImage conFoco = f->CmdAceptar->grab().toImage();
+        ultima->setFocus();
+        EXPECT_NE(conFoco, f->CmdAceptar->grab().toImage());
+        f->CmdCancelar->click();
+    });
+    ui::ShowModal(*f);
+}
+
 } // namespace

@@ -165,18 +165,90 @@ protected:
     static inline QDialog* s_ventana = nullptr;
 };
 
-TEST_F(PagosDeMuestra, Efectivo)
+// Cash beyond the debt is handed back as the screen shows it: with the
+// sample's cash setting, a change row and "Su vuelto"; without it, an advance
+// and no change. Never both, never neither.
+TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
 {
-    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
-        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("92810.26"));
-        Codigo(w, "EF");
-        Monto(w, "100000");
-        EXPECT_TRUE(w.lblVuelto->text().contains(QStringLiteral("7189.74"))) << w.lblVuelto->text().toStdString();
+    struct Caso { bool contado; const char* leyenda; const char* anticipo; const char* pagos; };
+    const Caso casos[] = {
+        {true, "Su vuelto: 7189.74", "0.00", "EF Caja pesos 100000.00; EF Caja pesos -7189.74"},
+        {false, "Su vuelto: 0", "7189.74", "EF Caja pesos 100000.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.contado ? "con MedioDePagoContado" : "sin MedioDePagoContado");
+        VaciaVentas();
+        if (!c.contado)
+            gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'MedioDePagoContado'"));
+        Totaliza(kVenta, [&](FrmMvVentasTotales& w) {
+            EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("92810.26"));
+            // The cash offered for the balance when the tab opens.
+            EXPECT_EQ(vb::Trim(window::BoxText(*w.TxtAux1)), QString::fromLatin1(c.contado ? "EF" : ""));
+            Codigo(w, "EF");
+            Monto(w, "100000");
+            EXPECT_EQ(w.lblVuelto->text(), QString::fromLatin1(c.leyenda));
+            EXPECT_EQ(window::BoxText(*w.TxtAnticipo), QString::fromLatin1(c.anticipo));
+            Acepta();
+        });
+        ASSERT_TRUE(t.Aceptar) << Avisos();
+        EXPECT_EQ(Pagos(), c.pagos);
+        EXPECT_EQ(t.mTotalAnticipo, C(c.anticipo));
+        EXPECT_TRUE(CargaVenta::Resumen(t).contains(QStringLiteral("Anticipo a generar: ") + QString::fromLatin1(c.anticipo)));
+        EXPECT_EQ(t.mTotalCobrado - t.mTotalAnticipo, C("92810.26"));
+        EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    }
+}
+
+// A card row whose dialog is cancelled is put back as it was before the
+// value: the instalments cancelled refuse the code, the card's data cancelled
+// leave the row with no amount, and F2 asks for them again instead of taking
+// a card payment with no plan and no card data.
+TEST_F(PagosDeMuestra, TarjetaConDialogosCancelados)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        bool cuotas = false;
+        ui.onModal([&](QDialog& d) {
+            cuotas = true;
+            dynamic_cast<FrmCuotas&>(d).CmdCancelar->click();
+        });
+        Codigo(w, "TC");
+        EXPECT_TRUE(cuotas);
+        EXPECT_EQ(w.LblDescAux->text(), QString());   // not the cash offered before
+        EXPECT_EQ(Texto(w, 1, 0), QString());
+        EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, 1, 7)).isZero()) << Texto(w, 1, 7).toStdString();
+        EXPECT_TRUE(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)).isZero());
+
+        // A card without plans: its data asked for on the amount, and cancelled.
+        window::SetBoxText(*w.TxtAux1, QString());
+        Codigo(w, "TN");
+        int datos = 0;
+        const auto cancela = [&](QDialog& d) {
+            ++datos;
+            dynamic_cast<FrmDatosTarjeta&>(d).CmdCancelar->click();
+        };
+        ui.onModal(cancela);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(datos, 1);
+        const int fila = w.MSFlexGrid2->Rows() - 1;
+        EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, fila, 7)).isZero()) << Texto(w, fila, 7).toStdString();
+        EXPECT_TRUE(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)).isZero());
+        ui.onModal(cancela);
+        Acepta();   // asks for the card's data again; cancelled, nothing is accepted
+        EXPECT_EQ(datos, 2);
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, fila, 7)).isZero()) << Texto(w, fila, 7).toStdString();
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmDatosTarjeta&>(d);
+            for (const auto& [i, texto] : {std::pair{0, "4546123412341234"}, {2, "000871"}, {3, "1"}, {4, "A77310"}}) {
+                f.TxtFields[i]->setFocus();
+                QTest::keyClicks(f.TxtFields[i], QString::fromLatin1(texto));
+            }
+            f.CmdAceptar->click();
+        });
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "EF Caja pesos 100000");
-    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    EXPECT_EQ(Pagos(), "TN Tarjeta Naranja 92810.26");
 }
 
 // The credit card's plans: three instalments carry 5 % on what is not a
@@ -231,28 +303,57 @@ TEST_F(PagosDeMuestra, TarjetaQuePideSusDatos)
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
 }
 
-// A customer's cheque from the quick-pick bar: the bank by F5, the series,
-// the number and the due date typed in the grid.
+// A customer's cheque from the quick-pick bar: its amount taken, the grid
+// waits on its bank (F5), then Enter goes through series, number and due
+// date; the bank gives the clearing its 48 hours.
 TEST_F(PagosDeMuestra, ChequeDeTerceros)
 {
     Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
         Rapido(w, "CH");
         Monto(w, "92810.26");
-        w.MSFlexGrid2->setFocus();
-        w.MSFlexGrid2->setRow(1);
-        w.MSFlexGrid2->setCol(2);
+        Activa();
+        EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 2);
         ui.onModal(Elige(1));   // "Nuevo Banco de Santa Fe", after the Nación
         Tecla(Qt::Key_F5);
         EXPECT_EQ(Texto(w, 1, 2), QStringLiteral("330"));
         EXPECT_EQ(Texto(w, 1, 3), QStringLiteral("Nuevo Banco de Santa Fe"));
-        Celda(w, 1, 4, QStringLiteral("C"));
-        Celda(w, 1, 5, QStringLiteral("7712345"));
-        Celda(w, 1, 6, QStringLiteral("12/28/2026"));
+        EXPECT_EQ(Texto(w, 1, 8), QStringLiteral("48"));
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 4);
+        for (const char* texto : {"C", "7712345", "12/28/2026"}) {
+            Teclea(QString::fromLatin1(texto));
+            Tecla(Qt::Key_Return);
+        }
+        EXPECT_EQ(Texto(w, 1, 4), QStringLiteral("C"));
+        EXPECT_EQ(Texto(w, 1, 5), QStringLiteral("7712345"));
+        EXPECT_EQ(Texto(w, 1, 6), QStringLiteral("12/28/2026"));
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
     EXPECT_EQ(Pagos(), "CH Cheques de terceros 92810.26");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// F2 with a customer's cheque still without its data: refused on the first
+// cell missing, and the focus is there, not in the code box.
+TEST_F(PagosDeMuestra, ChequeSinDatosRechazadoEnSuCelda)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Rapido(w, "CH");
+        Monto(w, "92810.26");
+        w.TxtAux1->setFocus();
+        ui.expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Codigo de Banco: Se requiere un valor"),
+                     ui::vbOK);
+        Acepta();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        Activa();
+        EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 2);
+        w.Ventana().hide();
+    });
+    EXPECT_FALSE(t.Aceptar);
 }
 
 // Dollars from the quick-pick bar at the latest rate, whatever the day.
@@ -274,8 +375,35 @@ TEST_F(PagosDeMuestra, DolaresALaUltimaCotizacion)
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "US Caja dólares 96100");
+    // What is paid beyond the debt comes back in pesos.
+    EXPECT_EQ(Pagos(), "US Caja dólares 96100.00; EF Caja pesos -3289.74");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// Under comma decimals the window and the printed result write every amount
+// with its two decimals and a comma.
+TEST_F(PagosDeMuestra, ImportesEnLaFormaRegional)
+{
+    RegionalGuard region{QStringLiteral("es_AR")};
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("92810,26"));
+        Codigo(w, "EF");
+        Monto(w, "60062,5");
+        EXPECT_EQ(Texto(w, 1, 7), QStringLiteral("60062,50"));
+        EXPECT_EQ(w.TxtAux2->text(), QString());
+        Codigo(w, "EF");
+        Monto(w, "32747,76");
+        w.SSTab1->setCurrentIndex(0);
+        for (const char* tasa : {"AlicIVARec", "AlicIVA3"})
+            EXPECT_EQ(window::BoxText(*w.Campo(QString::fromLatin1(tasa))), QStringLiteral("0,00")) << tasa;
+        w.SSTab1->setCurrentIndex(1);
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    const QStringList resumen = CargaVenta::Resumen(t);
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Total: 92810,26"))) << resumen.join(u'\n').toStdString();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Pago: EF Caja pesos 60062,50"))) << resumen.join(u'\n').toStdString();
+    EXPECT_TRUE(resumen.contains(QStringLiteral("Pago: EF Caja pesos 32747,76"))) << resumen.join(u'\n').toStdString();
 }
 
 // The customer withholds part of the VAT; the rest is cash.
@@ -291,7 +419,7 @@ TEST_F(PagosDeMuestra, RetencionDeIVA)
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "RI Retenciones de IVA sufridas 1000; EF Caja pesos 91810.26");
+    EXPECT_EQ(Pagos(), "RI Retenciones de IVA sufridas 1000.00; EF Caja pesos 91810.26");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
 }
 

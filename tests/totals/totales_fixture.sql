@@ -1,6 +1,8 @@
 -- Rows for the totals engine's tests (codes padded in front to four characters).
 INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVA', '21', 'VENTAS')
 INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PIVAREC', '10.5', 'VENTAS')
+-- No cash offer unless a case sets it (the sample offers cash).
+DELETE FROM TA_CONFIGURACION WHERE Clave = 'MedioDePagoContado'
 DELETE FROM MA_TAREAS
 DELETE FROM TA_PERCEPCION
 INSERT INTO MA_TAREAS (IDTAREA, Descripcion, PrecioHora, Exento) VALUES ('   1', 'Mano de obra', 100, 0)

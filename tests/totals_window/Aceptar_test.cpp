@@ -409,7 +409,7 @@ TEST_F(AceptacionConPagos, UnPagoPendienteEnF2SeCargaConSuCuentaAntesDeAceptar)
         Muestra(w);
         ASSERT_EQ(w.SSTab1->currentIndex(), 1);
         ASSERT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
-        ASSERT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("1210"));
+        ASSERT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("1210.00"));
         if (codigoConEnter) {
             w.TxtAux1->setFocus();
             Tecla(Qt::Key_Return);

@@ -68,7 +68,9 @@ TEST_F(CampoValida, ReglaPorEntrada)
          [](auto& w) { EXPECT_EQ(w.pDescuento1, 5); EXPECT_EQ(Caja(w, "ImpDescuento1"), "2.50"); }},
         {"ImpDescuento", "", false, nullptr, false, {}, {}, {}},
         {"ImpDescuento", "12.10", false, nullptr, true, {}, {},
-         [](auto& w) { EXPECT_EQ(Caja(w, "PorcentDescuento"), "10.00"); EXPECT_EQ(w.pDescuento, 10); }},
+         // the total loses exactly the amount typed, the internal tax (which
+         // the recomputation brings in) included
+         [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "108.90"); EXPECT_GT(w.pDescuento, 10); }},
         {"ImpDescuento", "0.00", false, nullptr, false, {}, {}, {}},
         {"ImpDescuento", "5", false, "No se puede calcular el porcentaje de descuento con un total en cero", false,
          [](auto& w) { w.pParcial = w.pNetoGravado = Currency(); }, {}, {}},

@@ -3,6 +3,7 @@
 #include "FixtureTotales.h"
 
 #include "platform/window/FlexGridView.h"
+#include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModGlobal.h"
 
@@ -157,8 +158,18 @@ TEST_F(Disposicion, LosTextosSeVenEnterosConLaLetraDeLaVentana)
     }
     EXPECT_GT(g.columnWidth(7), fm.horizontalAdvance(QStringLiteral("100000.00")));
     EXPECT_LE(ancho, g.viewport()->width());
-    // Totals tab: the captions whole in bold (emphasised) and the sections named.
+    // Totals tab: every box of an amount shows the same largest total whole,
+    // in its own font (the bold TOTAL and subtotals too).
     w.SSTab1->setCurrentIndex(0);
+    for (const char* campo : {"Parcial", "ImpDescuento", "SubTOTAL", "NetoGravado", "NetoNoGravado", "ImporteIVA",
+                              "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt", "ITC", "PercepIVA", "PercepIb", "TOTAL",
+                              "SubServicios", "SubArticulos", "SubOtrosConceptos", "ImpDescuento1", "ImpDescuento2",
+                              "ImpDescuento3", "ImpMDescuento1", "ImpMDescuento5"}) {
+        QLineEdit* caja = w.Campo(QString::fromLatin1(campo));
+        const int marco = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja);
+        EXPECT_LE(caja->fontMetrics().horizontalAdvance(grande), caja->contentsRect().width() - 2 * marco - 4) << campo;
+    }
+    // The captions whole in bold (emphasised) and the sections named.
     for (QLabel* l : w.lblTotales) {
         if (l->isHidden())
             continue;
@@ -175,6 +186,34 @@ TEST_F(Disposicion, LosTextosSeVenEnterosConLaLetraDeLaVentana)
     }
     EXPECT_TRUE(w.Ventana().rect().contains(w.Frame1->geometry().translated(
         w.Frame1->parentWidget()->mapTo(&w.Ventana(), QPoint(0, 0)))));
+    w.Ventana().hide();
+}
+
+// The payment grid, as wide as the window makes it, takes the layout of its
+// width: a cheque's bank, number, due date and clearing are shown whole, and
+// the window still fits a 1024 x 768 screen.
+TEST_F(Disposicion, LaGrillaDePagosMuestraCadaValorEntero)
+{
+    VentanaContada w;
+    MuestraDocumento(w);
+    w.SSTab1->setCurrentIndex(1);
+    EXPECT_LE(w.Ventana().frameGeometry().width(), 1024);
+    EXPECT_LE(w.Ventana().frameGeometry().height(), 768);
+    window::FlexGridView& g = *w.MSFlexGrid2;
+    const QFontMetrics fm(g.font());
+    const std::pair<int, const char*> valores[] = {
+        // the description gives up room for the rest (it is shown whole beside the code box)
+        {0, "EF"}, {1, "Caja dólares"}, {2, "0330"}, {3, "Banco de la Nación"}, {4, "A"}, {5, "77123456"},
+        {6, "12/28/2026"}, {7, "1453512.50"}, {8, "168"},
+    };
+    for (const auto& [col, texto] : valores) {
+        EXPECT_GE(g.columnWidth(col), window::TwipsToPixels(g.ColumnWidthFor(QString::fromUtf8(texto))))
+            << g.TextMatrix(0, col).toStdString() << ": " << texto;
+    }
+    int ancho = 0;
+    for (int c = 0; c < g.Cols(); ++c)
+        ancho += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+    EXPECT_LE(ancho, g.viewport()->width());
     w.Ventana().hide();
 }
 

@@ -59,7 +59,10 @@ TEST_F(Saldo, FaltanteOVuelto)
     const Caso casos[] = {
         {"100", {{"60", ""}}, "0", "Faltante: 40.00", window::vbBlack},
         {"100", {{"100", ""}}, "0", "Su vuelto: 0", window::vbBlack},
-        {"100", {{"150", ""}}, "0", "Su vuelto: 50.00", window::vbRed},
+        // paid beyond the debt with no change row: an advance, not change
+        {"100", {{"150", ""}}, "0", "Su vuelto: 0", window::vbBlack},
+        // the change row is the change shown
+        {"100", {{"150", ""}, {"-50", ""}}, "0", "Su vuelto: 50.00", window::vbRed},
         // the card surcharge is owed too
         {"100", {{"100", "@10"}}, "0", "Faltante: 10.00", window::vbBlack},
         // the discounts granted are received once
@@ -82,7 +85,7 @@ TEST_F(Saldo, UnaGrillaVaciaOfreceElEfectivoEnLaCargaRapida)
     w.MediosPagoDefault();
     EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("EF"));
     EXPECT_EQ(w.LblDescAux->text(), QStringLiteral("Efectivo"));
-    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("121"));
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("121.00"));
     ASSERT_EQ(w.MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, ColMP::Cuenta), QString());
     EsperaSaldo(w, "Faltante: 121.00", window::vbBlack);
@@ -112,13 +115,17 @@ TEST_F(Saldo, UnPagoDeMasDejaUnaFilaDeVueltoEnRojo)
         }
         w.MediosPagoDefault();
         ASSERT_EQ(g.Rows(), c.filas);
-        EsperaSaldo(w, "Su vuelto: 50.00", window::vbRed);
         EXPECT_FALSE(w.mCampoInvalido);
         EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());   // the grid was not empty
         if (c.vuelto < 0) {
+            // No row took the change: it is an advance, and no change is shown.
+            EsperaSaldo(w, "Su vuelto: 0", window::vbBlack);
+            EXPECT_EQ(window::BoxText(*w.TxtAnticipo), QStringLiteral("50.00"));
             EXPECT_EQ(g.TextMatrix(2, ColMP::Descripcion), QString());
             continue;
         }
+        EsperaSaldo(w, "Su vuelto: 50.00", window::vbRed);
+        EXPECT_EQ(window::BoxText(*w.TxtAnticipo), QStringLiteral("0.00"));
         EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Cuenta), QStringLiteral("EF"));
         EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Descripcion), QStringLiteral("Efectivo"));
         EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Importe), QStringLiteral("-50.00"));
@@ -144,7 +151,7 @@ TEST_F(Saldo, ElVueltoDeUnPagoDelDobleNoSeTomaPorDuplicado)
     w.ObtieneTotales(error);
     EXPECT_FALSE(error);
     w.MuestraVuelto();
-    EsperaSaldo(w, "Su vuelto: 0", window::vbBlack);
+    EsperaSaldo(w, "Su vuelto: 100.00", window::vbRed);
 
     // the payment lowered to the debt: the row no longer gives change back,
     // it cancels the debt
@@ -182,7 +189,7 @@ TEST_F(Saldo, SinPagoPropuesto)
 TEST_F(Saldo, ElImporteACobrarFijadoManda)
 {
     struct Caso { bool yaPaso; const char* debitos; const char* leyenda; int filas; };
-    const Caso casos[] = {{false, "50", "Faltante: 50.00", 2}, {true, "100", "Su vuelto: 50.00", 3}};
+    const Caso casos[] = {{false, "50.00", "Faltante: 50.00", 2}, {true, "100", "Su vuelto: 50.00", 3}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.yaPaso);
         FrmMvVentasTotales w;

@@ -179,15 +179,15 @@ TEST_F(ValidaPago, ReglaPorColumnaYEntrada)
         {"MP_CLEARING", "", {{2, "330"}}, false, {}, {{8, "48"}}},
         {"MP_CLEARING", "", {}, false, {}, {{8, ""}}},
         {"MP_IMPORTE", "", {}, false, QStringLiteral("Debe informar el Importe"), {}},
-        {"MP_IMPORTE", "-100", {}, false, {}, {{7, "-100"}}},
+        {"MP_IMPORTE", "-100", {}, false, {}, {{7, "-100.00"}}},
         {"MP_IMPORTE", "1-0", {{7, "5"}}, false, importe, {{7, "5"}}},
         {"MP_IMPORTE", "10-", {}, false, importe, {{7, ""}}},
         {"MP_IMPORTE", "--1", {}, false, importe, {}},
-        {"MP_IMPORTE", "-100", {}, true, {}, {{7, "-100"}}},
+        {"MP_IMPORTE", "-100", {}, true, {}, {{7, "-100.00"}}},
         {"MP_IMPORTE", "1-0", {}, true, importe, {}},
-        {"MP_IMPORTE", "12.50", {{0, "EF"}}, false, {}, {{7, "12.5"}, {9, ""}, {11, ""}}},
+        {"MP_IMPORTE", "12.50", {{0, "EF"}}, false, {}, {{7, "12.50"}, {9, ""}, {11, ""}}},
         // codes with a quote reach every statement as literals
-        {"MP_IMPORTE", "100", {{0, "T'"}}, false, {}, {{7, "100"}, {9, "1"}, {11, "1"}, {13, "1"}}},
+        {"MP_IMPORTE", "100", {{0, "T'"}}, false, {}, {{7, "100.00"}, {9, "1"}, {11, "1"}, {13, "1"}}},
         {"MP_BANCO", "O'1", {}, false, QStringLiteral("Codigo de Banco Inexistente!!1"), {}},
         {"MP_CUENTA", "O'X", {}, false,
          QStringLiteral("Tipo de Movimiento Incorrecto!!!\r\rPosibles Valores:\r") + Listado(), {}},
@@ -255,7 +255,7 @@ TEST_F(ValidaPago, ImporteYFechaEnAmbasRegiones)
         w.pFechaCpte = Fecha(10);
         Prepara(w);
         Valida(w, "MP_IMPORTE", coma ? QStringLiteral("-12,50") : QStringLiteral("-12.50"));
-        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), coma ? QStringLiteral("-12,5") : QStringLiteral("-12.5"));
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), coma ? QStringLiteral("-12,50") : QStringLiteral("-12.50"));
         Valida(w, "MP_VENCIMIENTO", Fecha(9),
                QStringLiteral("Campo Vencimiento: La fecha no puede ser menor a la fecha del Comprobante (") + Fecha(10)
                    + u')');
@@ -336,11 +336,11 @@ TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
     window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
     window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("10.00"));
     Valida(w, "MP_CUENTA", QStringLiteral("TD"));
-    const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "110"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
+    const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "110.00"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
                               {13, "1"}, {15, "TJ"}, {16, "1"}, {17, "1"}};
     for (const auto& [col, texto] : esperadas)
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
-    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("110"));
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("110.00"));
     EXPECT_EQ(w.mCuotasTJT, 1);
 }
 
@@ -351,10 +351,10 @@ TEST_F(ValidaPago, CuentaDeTarjetaConRecargo)
     VentanaContada w;
     Prepara(w);
     TarjetaEnTresCuotas(w);
-    const Celdas esperadas = {{7, "210"}, {9, "4510"}, {10, "1"}, {11, "3"}, {12, "1"}, {13, "@10"}};
+    const Celdas esperadas = {{7, "210.00"}, {9, "4510"}, {10, "1"}, {11, "3"}, {12, "1"}, {13, "@10"}};
     for (const auto& [col, texto] : esperadas)
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
-    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("210"));
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("210.00"));
     EXPECT_EQ(w.mImporteRecargoTJT, Monto("10"));
 }
 
@@ -373,7 +373,7 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
     Valida(w, "MP_CUENTA", QStringLiteral("TD"), {}, 2);
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 13), QStringLiteral("1"));
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 11), QString());
-    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 7), QStringLiteral("110"));
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 7), QStringLiteral("110.00"));
     EXPECT_EQ(w.mImporteRecargoTJT, Currency());
 }
 
@@ -404,7 +404,8 @@ TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
 
 // An amount on a card row: the card-data dialog when the account asks for
 // card data and no plan was chosen; "1" for the missing data otherwise;
-// nothing while accepting; a cancel leaves the row as it was.
+// nothing while accepting; a cancel leaves the row as it was, without an
+// amount when it has no card data.
 TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
 {
     struct CasoTarjeta {
@@ -415,12 +416,13 @@ TEST_F(ValidaPago, ImporteEnFilaDeTarjeta)
         int dialogos;
         Celdas despues;   // cells 7, 9 to 13
     } casos[] = {
-        {"TC", "", false, true, 1, {{7, "100"}, {9, "4510"}, {10, "77"}, {11, "3"}, {12, "A1"}, {13, "ok"}}},
-        {"TC", "", false, false, 1, {{7, "50"}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}}},
-        {"TC", "@5", false, true, 0, {{7, "100"}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, "@5"}}},
-        {"TD", "", false, true, 0, {{7, "100"}, {9, "1"}, {10, "1"}, {11, "1"}, {12, "1"}, {13, "1"}}},
-        {"TD", "@5", false, true, 0, {{7, "100"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"}, {13, "@5"}}},
-        {"TC", "", true, true, 0, {{7, "100"}, {9, ""}, {13, ""}}},
+        {"TC", "", false, true, 1, {{7, "100.00"}, {9, "4510"}, {10, "77"}, {11, "3"}, {12, "A1"}, {13, "ok"}}},
+        // cancelled on a row without card data: no amount is left on it
+        {"TC", "", false, false, 1, {{7, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}}},
+        {"TC", "@5", false, true, 0, {{7, "100.00"}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, "@5"}}},
+        {"TD", "", false, true, 0, {{7, "100.00"}, {9, "1"}, {10, "1"}, {11, "1"}, {12, "1"}, {13, "1"}}},
+        {"TD", "@5", false, true, 0, {{7, "100.00"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"}, {13, "@5"}}},
+        {"TC", "", true, true, 0, {{7, "100.00"}, {9, ""}, {13, ""}}},
     };
     for (const CasoTarjeta& c : casos) {
         SCOPED_TRACE(testing::Message() << c.cuenta << " '" << c.observaciones << "'" << (c.acepta ? "" : " cancelada"));
