@@ -131,6 +131,30 @@ void Traza(const char* formato, const QString& a = {}, const QString& b = {})
     if (gUi && gUi->verCajas) std::fprintf(stderr, formato, qPrintable(a), qPrintable(b));
 }
 
+void Muestra(const char* que, const QString& a, const QString& b)
+{
+    std::fprintf(stderr, "%s: %s vs %s\n", que, qPrintable(a), qPrintable(b));
+}
+
+// MORVANE_FUZZ_TOLERA names checks (their keys below, comma-separated) that
+// only print while the faults they find are being mended, so that a run can
+// look past them for others; unset (as in CI), every check aborts.
+bool Tolerada(const char* clave)
+{
+    static const QStringList toleradas =
+        QString::fromLocal8Bit(qgetenv("MORVANE_FUZZ_TOLERA")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return toleradas.contains(QString::fromLatin1(clave));
+}
+
+#define VERIFICA(clave, condicion, mensaje)                                                   \
+    do {                                                                                      \
+        if (!(condicion) && Tolerada(clave)) {                                                \
+            std::fprintf(stderr, "tolerated [%s]: %s\n", clave, mensaje);                     \
+            break;                                                                            \
+        }                                                                                     \
+        COMPROBAR(condicion, "[" clave "] " mensaje);                                         \
+    } while (0)
+
 class Cajero {
 public:
     Cajero(Entrada& e, clsTotales& t) : e(e), t(t) {}
@@ -145,8 +169,21 @@ public:
         Activa();
         const int acciones = e.opcion(kMaxAcciones + 1);
         for (int i = 0; i < acciones && d.isVisible(); ++i) {
+            cuotasAceptadas = 0;
+            pagoConTarjeta = false;
             Accion();
             Estado();
+            // The card row keeps the instalments chosen in its dialog.
+            if (cuotasAceptadas != 0 && pagoConTarjeta && d.isVisible()) {
+                bool conCuotas = false;
+                const window::FlexGridView& g = *w->MSFlexGrid2;
+                for (int f = 1; f < g.Rows(); ++f)
+                    conCuotas = conCuotas
+                             || (Codigo(g.TextMatrix(f, 0)) == QLatin1String("TC")
+                                 && vb::Trim(g.TextMatrix(f, 11)).toInt() == cuotasAceptadas);
+                if (!conCuotas) Muestra("instalments chosen, none on a card row", QString::number(cuotasAceptadas), {});
+                VERIFICA("cuotas", conCuotas, "the card row lost the instalments chosen");
+            }
         }
         for (int i = 0; i < 3 && d.isVisible(); ++i) F2();
         if (d.isVisible()) Tecla(Qt::Key_Escape);
@@ -166,9 +203,15 @@ public:
         f.TxtFields[0]->setFocus();
         QTest::keyClicks(f.TxtFields[0], plan);
         QTest::keyClick(f.TxtFields[0], Qt::Key_Return);
+        // A plan's surcharge is never negative, whatever the perceptions.
+        const Currency recargo = Valor(window::BoxText(*f.TxtFields[2]));
+        if (recargo < Currency())
+            Muestra("instalments dialog: RECARGO, IMPORTE", window::BoxText(*f.TxtFields[2]),
+                    window::BoxText(*f.TxtFields[1]));
+        VERIFICA("cuotas", recargo >= Currency(), "the instalments dialog shows a negative surcharge");
         if (f.isVisible()) f.CmdAceptar->click();
+        if (f.pAceptar && plan.toInt() >= 2 && recargo > Currency()) cuotasAceptadas = plan.toInt();
         if (f.isVisible()) f.CmdCancelar->click();
-        cuotasElegidas = plan;
     }
 
     void Cotizacion(FrmCotiz& f)
@@ -207,7 +250,8 @@ public:
     FrmMvVentasTotales* w = nullptr;
     std::optional<Pantalla> aceptada;   // the screen of the F2 that was accepted
     bool descuentoTocado = false;
-    QString cuotasElegidas;
+    int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
+    bool pagoConTarjeta = false;   // the step was a new credit-card payment
 
 private:
     void Activa()
@@ -278,6 +322,7 @@ private:
         case 1: {   // a code in the quick-entry box, Enter, then an amount
             const QString codigo = CodigoAlAzar();
             Traza("quick entry %s\n", codigo);
+            pagoConTarjeta = codigo == QLatin1String("TC");
             w->TxtAux1->setFocus();
             w->TxtAux1->selectAll();
             Teclea(codigo);
@@ -289,6 +334,7 @@ private:
             const int i = e.opcion(10);
             if (vb::Trim(w->LblCod[size_t(i)]->text()).isEmpty()) break;
             Traza("quick pick %s\n", w->LblCod[size_t(i)]->text());
+            pagoConTarjeta = vb::Trim(w->LblCod[size_t(i)]->text()) == QLatin1String("TC");
             Activa();
             QTest::mouseClick(w->ImgMP[size_t(i)], Qt::LeftButton);
             Monto();
@@ -566,30 +612,6 @@ void VaciaVentas()
 
 // ---- the checks ----------------------------------------------------------------
 
-void Muestra(const char* que, const QString& a, const QString& b)
-{
-    std::fprintf(stderr, "%s: %s vs %s\n", que, qPrintable(a), qPrintable(b));
-}
-
-// MORVANE_FUZZ_TOLERA names checks (their keys below, comma-separated) that
-// only print while the faults they find are being mended, so that a run can
-// look past them for others; unset (as in CI), every check aborts.
-bool Tolerada(const char* clave)
-{
-    static const QStringList toleradas =
-        QString::fromLocal8Bit(qgetenv("MORVANE_FUZZ_TOLERA")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    return toleradas.contains(QString::fromLatin1(clave));
-}
-
-#define VERIFICA(clave, condicion, mensaje)                                                   \
-    do {                                                                                      \
-        if (!(condicion) && Tolerada(clave)) {                                                \
-            std::fprintf(stderr, "tolerated [%s]: %s\n", clave, mensaje);                     \
-            break;                                                                            \
-        }                                                                                     \
-        COMPROBAR(condicion, "[" clave "] " mensaje);                                         \
-    } while (0)
-
 void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool descuentoTocado)
 {
     // One total, the sum of its parts.
@@ -675,7 +697,10 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
         const bool completada = entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero();
         iguales = filas[i].codigo == vistas[i].codigo && (completada || filas[i].importe == vistas[i].importe);
     }
-    if (iguales && entradaPendiente && !pendiente.isZero()) {
+    // Dollars and a card in instalments take their amount from their own
+    // dialog (the rate, the plan's surcharge), not from the amount box.
+    const bool montoDelDialogo = p.aux1 == QLatin1String("US") || p.aux1 == QLatin1String("TC");
+    if (iguales && entradaPendiente && !pendiente.isZero() && !montoDelDialogo) {
         bool hallada = false;
         for (size_t i = vistas.empty() ? 0 : vistas.size() - 1; i < filas.size(); ++i)
             hallada = hallada || (filas[i].codigo == p.aux1 && filas[i].importe == pendiente);
