@@ -20,8 +20,14 @@
 //   - collected is the sum of the rows (and discounts), the advance what is
 //     collected over the debt, the debt the one the tab showed, in one
 //     currency; a row's card surcharge belongs to a card plan row and is not
-//     above the dearest plan's share of its amount; a dollar row is its
-//     quantity at its rate; a retention row keeps its code.
+//     above the dearest plan's share of its amount, and a card row keeps the
+//     instalments its dialog accepted; a dollar row keeps its currency and
+//     rate; a retention row keeps its code and the retentions are its rows.
+//
+// MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
+// payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
+// (see Tolerada) lets a run look past faults already known.
+//   MORVANE_FUZZ_VER=1 build/fuzz/fuzz_ventana_totales reproducer
 #include "Comprobar.h"
 #include "EmpresaDePrueba.h"
 #include "EntornoDePrueba.h"
@@ -98,12 +104,11 @@ struct Fila {
 
 // What the cashier sees just before an F2.
 struct Pantalla {
-    std::vector<Fila> filas;               // the grid's rows with an account, in order
+    std::vector<Fila> filas;               // the grid's rows, from row 1
     int filaEditada = -1, colEditada = -1;  // the cell under the open editor
     QString textoEditado;
     QString aux1, aux2;                     // the quick-entry boxes
     Currency debitos;                       // "Comprobantes" on the payments tab
-    bool descuentoPendiente = false;
 };
 
 class Cajero;
@@ -316,8 +321,12 @@ private:
 
     void Accion()
     {
-        w->SSTab1->setCurrentIndex(1);
-        switch (e.opcion(10)) {
+        const int accion = e.opcion(10);
+        // F2 is pressed on whichever tab is up (a discount still typed on the
+        // totals tab is judged by the acceptance); every other step works on
+        // the payments tab.
+        if (accion != 7) w->SSTab1->setCurrentIndex(1);
+        switch (accion) {
         case 0:
         case 1: {   // a code in the quick-entry box, Enter, then an amount
             const QString codigo = CodigoAlAzar();
@@ -468,7 +477,7 @@ private:
         const window::FlexGridView& g = *w->MSFlexGrid2;
         for (int i = 1; i < g.Rows(); ++i) {
             const QString codigo = Codigo(g.TextMatrix(i, 0));
-            if (!codigo.isEmpty()) p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7))});
+            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7))});
         }
         if (w->txtEdit2->isVisible()) {
             p.filaEditada = g.Row();
@@ -682,11 +691,14 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     }
 
     // The rows on the screen, with a pending edit taken as typed.
-    std::vector<Fila> vistas = p.filas;
-    if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(vistas.size()))
-        vistas[size_t(p.filaEditada - 1)].importe = Valor(p.textoEditado);
-    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(vistas.size()))
-        vistas[size_t(p.filaEditada - 1)].codigo = Codigo(p.textoEditado);
+    std::vector<Fila> enGrilla = p.filas;
+    if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(enGrilla.size()))
+        enGrilla[size_t(p.filaEditada - 1)].importe = Valor(p.textoEditado);
+    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size()))
+        enGrilla[size_t(p.filaEditada - 1)].codigo = Codigo(p.textoEditado);
+    std::vector<Fila> vistas;   // those with an account
+    for (const Fila& f : enGrilla)
+        if (!f.codigo.isEmpty()) vistas.push_back(f);
     const Currency pendiente = Valor(p.aux2);
     const bool entradaPendiente = !p.aux1.isEmpty();
     // Without a pending quick entry the rows are exactly those on the screen;
