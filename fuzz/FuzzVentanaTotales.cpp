@@ -1,0 +1,849 @@
+// Random documents and a random cashier in the real totals window: the
+// engine totals a document of one to three articles (sales, returns, mixed
+// signs, two and three rates, letters A and B, a discount, perceptions, now
+// and then a document in dollars) on the sample company's database, shows the
+// window through the ShowModal seam, and a cashier script read from the input
+// works it with real key events on the offscreen platform: payments of every
+// kind from the quick-entry boxes and the quick-pick bar (cash, dollars, a
+// credit card in instalments, cards that ask or not for their data, cheques,
+// VAT retentions), edits of a row's amount and account in the grid (committed
+// by Enter or Tab, or left pending), a discount that may be above the
+// cashier's maximum, F2 refused and then a correction, the instalments, rate
+// and card dialogs accepted or cancelled, Esc.
+//
+// After every F2 that is accepted, what the engine hands back is checked
+// against itself and against the screen the cashier saw just before the F2:
+//   - the total is the sum of its parts, and, with no discount touched, the
+//     engine's silent total for the same grids;
+//   - the payment rows handed back are the rows on the screen, with a pending
+//     cell edit or quick entry taken as typed; no row of 0.00;
+//   - collected is the sum of the rows (and discounts), the advance what is
+//     collected over the debt, the debt the one the tab showed, in one
+//     currency; a row's card surcharge belongs to a card plan row and is not
+//     above the dearest plan's share of its amount, and a card row keeps the
+//     instalments its dialog accepted; a dollar row keeps its currency and
+//     rate; a retention row keeps its code and the retentions are its rows.
+//
+// MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
+// payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
+// (see Tolerada) lets a run look past faults already known.
+//   MORVANE_FUZZ_VER=1 build/fuzz/fuzz_ventana_totales reproducer
+#include "Comprobar.h"
+#include "EmpresaDePrueba.h"
+#include "EntornoDePrueba.h"
+#include "Entrada.h"
+#include "database/DB_Dll.h"
+#include "payments/FrmCotiz.h"
+#include "payments/FrmCuotas.h"
+#include "payments/FrmDatosTarjeta.h"
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/Sustituto.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "startup/ModGlobal.h"
+#include "totals/clsTotales.h"
+#include "totals/clsTotalesComun.h"
+#include "totals_window/FrmMvVentas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kColsServicios = 24;
+constexpr int kColsArticulos = 97;
+constexpr int kColsOtros = 7;
+constexpr int kMaxAcciones = 12;    // cashier actions before the closing F2s
+constexpr int kMaxCajas = 40;       // message boxes answered in one input
+// The dearest instalment plan of the sample's credit card: 20 % on top.
+constexpr qint64 kRecargoMaximoPorMil = 200;
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+QString T(Currency c) { return c.toInvariantString(); }
+
+// An amount as the cashier types it, with the regional decimal separator.
+QString Tipeado(Currency c)
+{
+    QString t = c.toInvariantString();
+    t.replace(QLatin1Char('.'), Regional::decimalSeparator());
+    return t;
+}
+
+Currency Valor(const QString& texto)
+{
+    try {
+        return gUtil().ValorMoneda(texto);
+    } catch (...) {
+        return Currency();
+    }
+}
+
+Currency Abs(Currency c) { return c < Currency() ? Currency() - c : c; }
+
+QString Codigo(const QString& celda) { return vb::Trim(celda).toUpper(); }
+
+struct Fila {
+    QString codigo;
+    Currency importe;
+};
+
+// What the cashier sees just before an F2.
+struct Pantalla {
+    std::vector<Fila> filas;               // the grid's rows, from row 1
+    int filaEditada = -1, colEditada = -1;  // the cell under the open editor
+    QString textoEditado;
+    QString aux1, aux2;                     // the quick-entry boxes
+    Currency debitos;                       // "Comprobantes" on the payments tab
+};
+
+class Cajero;
+Cajero* gCajero = nullptr;
+
+// Message boxes answered from the input (never "retry", so nothing loops);
+// the modal windows go to the cashier.
+class UiDelCajero : public ui::UiService {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString&) override;
+    QString inputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+    int showModal(QDialog& dialog) override;
+    void processEvents() override { QCoreApplication::processEvents(); }
+
+    Entrada* e = nullptr;
+    int cajas = 0;
+    bool verCajas = false;   // MORVANE_FUZZ_VER: print every box and step
+};
+
+UiDelCajero* gUi = nullptr;
+bool gCalentando = false;   // the warm-up run of LLVMFuzzerInitialize checks nothing
+
+void Traza(const char* formato, const QString& a = {}, const QString& b = {})
+{
+    if (gUi && gUi->verCajas) std::fprintf(stderr, formato, qPrintable(a), qPrintable(b));
+}
+
+void Muestra(const char* que, const QString& a, const QString& b)
+{
+    std::fprintf(stderr, "%s: %s vs %s\n", que, qPrintable(a), qPrintable(b));
+}
+
+// MORVANE_FUZZ_TOLERA names checks (their keys below, comma-separated) that
+// only print while the faults they find are being mended, so that a run can
+// look past them for others; unset (as in CI), every check aborts.
+bool Tolerada(const char* clave)
+{
+    static const QStringList toleradas =
+        QString::fromLocal8Bit(qgetenv("MORVANE_FUZZ_TOLERA")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return toleradas.contains(QString::fromLatin1(clave));
+}
+
+#define VERIFICA(clave, condicion, mensaje)                                                   \
+    do {                                                                                      \
+        if (!(condicion) && Tolerada(clave)) {                                                \
+            std::fprintf(stderr, "tolerated [%s]: %s\n", clave, mensaje);                     \
+            break;                                                                            \
+        }                                                                                     \
+        COMPROBAR(condicion, "[" clave "] " mensaje);                                         \
+    } while (0)
+
+class Cajero {
+public:
+    Cajero(Entrada& e, clsTotales& t) : e(e), t(t) {}
+
+    // The totals window shown: the cashier's script, then F2 up to three
+    // times (the window sends an acceptance without payments to the
+    // payments tab twice), then Esc if it is still up.
+    void Atiende(QDialog& d)
+    {
+        ventana = &d;
+        w = &t.FrmMvVTotales();
+        Activa();
+        const int acciones = e.opcion(kMaxAcciones + 1);
+        for (int i = 0; i < acciones && d.isVisible(); ++i) {
+            cuotasAceptadas = 0;
+            pagoConTarjeta = false;
+            Accion();
+            Estado();
+            // The card row keeps the instalments chosen in its dialog.
+            if (cuotasAceptadas != 0 && pagoConTarjeta && d.isVisible()) {
+                bool conCuotas = false;
+                const window::FlexGridView& g = *w->MSFlexGrid2;
+                for (int f = 1; f < g.Rows(); ++f)
+                    conCuotas = conCuotas
+                             || (Codigo(g.TextMatrix(f, 0)) == QLatin1String("TC")
+                                 && vb::Trim(g.TextMatrix(f, 11)).toInt() == cuotasAceptadas);
+                if (!conCuotas) Muestra("instalments chosen, none on a card row", QString::number(cuotasAceptadas), {});
+                VERIFICA("cuotas", conCuotas, "the card row lost the instalments chosen");
+            }
+        }
+        for (int i = 0; i < 3 && d.isVisible(); ++i) F2();
+        if (d.isVisible()) Tecla(Qt::Key_Escape);
+        ventana = nullptr;
+    }
+
+    void Cuotas(FrmCuotas& f)
+    {
+        static const char* const planes[] = {"1", "3", "6", "12", "2", ""};
+        const QString plan = QString::fromLatin1(planes[e.opcion(6)]);
+        Traza("  instalments %s\n", plan);
+        if (e.opcion(5) == 0) {
+            Traza("  cancelled\n");
+            f.CmdCancelar->click();
+            return;
+        }
+        f.TxtFields[0]->setFocus();
+        QTest::keyClicks(f.TxtFields[0], plan);
+        QTest::keyClick(f.TxtFields[0], Qt::Key_Return);
+        // A plan's surcharge is never negative, whatever the perceptions.
+        const Currency recargo = Valor(window::BoxText(*f.TxtFields[2]));
+        if (recargo < Currency())
+            Muestra("instalments dialog: RECARGO, IMPORTE", window::BoxText(*f.TxtFields[2]),
+                    window::BoxText(*f.TxtFields[1]));
+        VERIFICA("cuotas", recargo >= Currency(), "the instalments dialog shows a negative surcharge");
+        if (f.isVisible()) f.CmdAceptar->click();
+        if (f.pAceptar && plan.toInt() >= 2 && recargo > Currency()) cuotasAceptadas = plan.toInt();
+        if (f.isVisible()) f.CmdCancelar->click();
+    }
+
+    void Cotizacion(FrmCotiz& f)
+    {
+        const QString cantidad = QString::number(1 + e.opcion(200));
+        Traza("  dollars %s\n", cantidad);
+        if (e.opcion(5) == 0) {
+            Traza("  cancelled\n");
+            f.CmdCancelar->click();
+            return;
+        }
+        f.TxtCantidad->setFocus();
+        QTest::keyClicks(f.TxtCantidad, cantidad);
+        QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+        if (f.isVisible()) f.CmdOK->click();
+        if (f.isVisible()) f.CmdCancelar->click();
+    }
+
+    void DatosTarjeta(FrmDatosTarjeta& f)
+    {
+        Traza("  card data\n");
+        if (e.opcion(5) == 0) {
+            Traza("  cancelled\n");
+            f.CmdCancelar->click();
+            return;
+        }
+        for (const auto& [i, texto] : {std::pair{0, "4546123412341234"}, {2, "000871"}, {3, "1"}, {4, "A77310"}}) {
+            f.TxtFields[size_t(i)]->setFocus();
+            QTest::keyClicks(f.TxtFields[size_t(i)], QString::fromLatin1(texto));
+        }
+        f.CmdAceptar->click();
+        if (f.isVisible()) f.CmdCancelar->click();
+    }
+
+    QDialog* ventana = nullptr;
+    FrmMvVentasTotales* w = nullptr;
+    std::optional<Pantalla> aceptada;   // the screen of the F2 that was accepted
+    bool descuentoTocado = false;
+    int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
+    bool pagoConTarjeta = false;   // the step was a new credit-card payment
+
+private:
+    void Activa()
+    {
+        if (!ventana || QApplication::activeWindow() == ventana) return;
+        QApplication::setActiveWindow(ventana);
+        ventana->activateWindow();
+        (void)QTest::qWaitForWindowActive(ventana, 1000);
+    }
+    void Tecla(Qt::Key k)
+    {
+        Activa();
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : ventana, k);
+    }
+    void Teclea(const QString& texto)
+    {
+        for (QChar c : texto) {
+            if (!ventana || !ventana->isVisible()) return;
+            Activa();
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : ventana, c.toLatin1());
+        }
+    }
+
+    Currency Saldo() const
+    {
+        return Valor(window::BoxText(*w->TxtTot_Debitos)) + Valor(window::BoxText(*w->TxtImporteRecargo))
+             - Valor(window::BoxText(*w->TxtTot_Cobrado));
+    }
+
+    // An amount: the balance, part of it, twice it, a round sum, a cent,
+    // zero or a negative one.
+    QString Importe()
+    {
+        const Currency saldo = Saldo();
+        switch (e.opcion(8)) {
+        case 0: return Tipeado(saldo);
+        case 1: return Tipeado(Currency::fromRaw(saldo.raw() / 2 / 100 * 100));
+        case 2: return Tipeado(saldo + saldo);
+        case 3: return QString::number(100 * (1 + e.opcion(50)));
+        case 4: return Tipeado(C("0.01"));
+        case 5: return QStringLiteral("0");
+        case 6: return QLatin1Char('-') + QString::number(10 * (1 + e.opcion(20)));
+        default: return Tipeado(Currency::fromRaw(qint64(e.palabra()) * 100 + e.opcion(100) * 100));
+        }
+    }
+
+    QString CodigoAlAzar()
+    {
+        static const char* const codigos[] = {"EF", "US", "TC", "TN", "TD", "CH", "RI", "BS", "EF", "ZZ"};
+        return QString::fromLatin1(codigos[e.opcion(10)]);
+    }
+
+    // A row of the grid with an account (or the entry row), -1 when none.
+    int FilaAlAzar()
+    {
+        const int filas = w->MSFlexGrid2->Rows() - 1;
+        if (filas < 1) return -1;
+        return 1 + e.opcion(filas);
+    }
+
+    void Accion()
+    {
+        const int accion = e.opcion(10);
+        // F2 is pressed on whichever tab is up (a discount still typed on the
+        // totals tab is judged by the acceptance); every other step works on
+        // the payments tab.
+        if (accion != 7) w->SSTab1->setCurrentIndex(1);
+        switch (accion) {
+        case 0:
+        case 1: {   // a code in the quick-entry box, Enter, then an amount
+            const QString codigo = CodigoAlAzar();
+            Traza("quick entry %s\n", codigo);
+            pagoConTarjeta = codigo == QLatin1String("TC");
+            w->TxtAux1->setFocus();
+            w->TxtAux1->selectAll();
+            Teclea(codigo);
+            Tecla(Qt::Key_Return);
+            Monto();
+            break;
+        }
+        case 2: {   // a quick-pick slot clicked, then an amount
+            const int i = e.opcion(10);
+            if (vb::Trim(w->LblCod[size_t(i)]->text()).isEmpty()) break;
+            Traza("quick pick %s\n", w->LblCod[size_t(i)]->text());
+            pagoConTarjeta = vb::Trim(w->LblCod[size_t(i)]->text()) == QLatin1String("TC");
+            Activa();
+            QTest::mouseClick(w->ImgMP[size_t(i)], Qt::LeftButton);
+            Monto();
+            break;
+        }
+        case 3:
+        case 4: {   // a row's amount edited in the grid
+            const int fila = FilaAlAzar();
+            if (fila < 0) break;
+            const QString importe = Importe();
+            Traza("row %s amount %s\n", QString::number(fila), importe);
+            Celda(fila, 7, importe);
+            break;
+        }
+        case 5: {   // a row's account changed in the grid
+            const int fila = FilaAlAzar();
+            if (fila < 0) break;
+            const QString codigo = CodigoAlAzar();
+            Traza("row %s account %s\n", QString::number(fila), codigo);
+            Celda(fila, 0, codigo);
+            break;
+        }
+        case 6: {   // a discount on the totals tab, maybe above the maximum
+            static const char* const porcentajes[] = {"0", "5", "10", "15", "0.01", "25"};
+            QLineEdit* dto = w->Campo(QStringLiteral("PorcentDescuento"));
+            if (!dto || !dto->isEnabled()) break;
+            QString p = QString::fromLatin1(porcentajes[e.opcion(6)]);
+            p.replace(QLatin1Char('.'), Regional::decimalSeparator());
+            Traza("discount %s\n", p);
+            descuentoTocado = true;
+            w->SSTab1->setCurrentIndex(0);
+            dto->setFocus();
+            dto->selectAll();
+            Teclea(p);
+            if (e.opcion(4) != 0) Tecla(Qt::Key_Return);
+            if (e.opcion(2) == 0) w->SSTab1->setCurrentIndex(1);
+            break;
+        }
+        case 7:   // F2 in the middle: refused or accepted
+            F2();
+            break;
+        case 8: {   // a cheque row's bank, series, number and due date
+            const int fila = FilaAlAzar();
+            if (fila < 0) break;
+            Traza("cheque data on row %s\n", QString::number(fila));
+            const QDate vence = QDate(2026, 12, 14 + e.opcion(20));
+            const std::pair<int, QString> celdas[] = {
+                {2, QString::fromLatin1(e.opcion(2) ? "330" : "011")},
+                {4, QStringLiteral("A")},
+                {5, QString::number(1 + e.opcion(200))},
+                {6, QLocale::c().toString(vence, Regional::shortDatePattern())},
+            };
+            for (const auto& [col, texto] : celdas) {
+                if (!ventana || !ventana->isVisible()) break;
+                w->MSFlexGrid2->setFocus();
+                w->MSFlexGrid2->setRow(fila);
+                w->MSFlexGrid2->setCol(col);
+                Teclea(texto);
+                Tecla(Qt::Key_Return);
+            }
+            break;
+        }
+        default:   // a row deleted with its key on the grid, or Esc
+            if (e.opcion(8) == 0) {
+                Traza("escape\n");
+                Tecla(Qt::Key_Escape);
+            } else {
+                const int fila = FilaAlAzar();
+                if (fila < 0) break;
+                Traza("delete row %s\n", QString::number(fila));
+                w->MSFlexGrid2->setFocus();
+                w->MSFlexGrid2->setRow(fila);
+                w->MSFlexGrid2->setCol(0);
+                Tecla(Qt::Key_Delete);
+            }
+            break;
+        }
+    }
+
+    // The amount box after a code: the offered amount kept or typed over,
+    // then Enter, or left there without Enter.
+    void Monto()
+    {
+        if (!ventana || !ventana->isVisible() || QApplication::focusWidget() != w->TxtAux2) return;
+        const int modo = e.opcion(4);
+        if (modo >= 1) {
+            w->TxtAux2->selectAll();
+            const QString importe = Importe();
+            Traza("  amount %s%s\n", importe, modo == 3 ? QStringLiteral(" (no Enter)") : QString());
+            Teclea(importe);
+        }
+        if (modo != 3) Tecla(Qt::Key_Return);
+    }
+
+    // A grid cell typed over: Enter, Tab or nothing after it.
+    void Celda(int fila, int col, const QString& texto)
+    {
+        w->MSFlexGrid2->setFocus();
+        w->MSFlexGrid2->setRow(fila);
+        w->MSFlexGrid2->setCol(col);
+        Teclea(texto);
+        switch (e.opcion(3)) {
+        case 0: Tecla(Qt::Key_Return); break;
+        case 1: Tecla(Qt::Key_Tab); break;
+        default: Traza("  (left pending)\n"); break;
+        }
+    }
+
+    // Under MORVANE_FUZZ_VER, the grid, the boxes and the balance after each step.
+    void Estado() const
+    {
+        if (!gUi->verCajas || !ventana || !ventana->isVisible()) return;
+        const window::FlexGridView& g = *w->MSFlexGrid2;
+        QStringList filas;
+        for (int i = 1; i < g.Rows(); ++i)
+            filas << QStringLiteral("[%1|%2|%3|%4|%5]")
+                         .arg(g.TextMatrix(i, 0).trimmed(), g.TextMatrix(i, 7), g.TextMatrix(i, 11), g.TextMatrix(i, 13),
+                              g.TextMatrix(i, 15));
+        std::fprintf(stderr, "    grid %s; debt %s cobrado %s recargo %s total %s; %s; aux %s/%s%s\n",
+                     qPrintable(filas.join(QLatin1Char(' '))), qPrintable(window::BoxText(*w->TxtTot_Debitos)),
+                     qPrintable(window::BoxText(*w->TxtTot_Cobrado)), qPrintable(window::BoxText(*w->TxtImporteRecargo)),
+                     qPrintable(window::BoxText(*w->Campo(QStringLiteral("Total")))), qPrintable(w->lblVuelto->text()),
+                     qPrintable(window::BoxText(*w->TxtAux1)), qPrintable(window::BoxText(*w->TxtAux2)),
+                     w->txtEdit2->isVisible() ? qPrintable(QStringLiteral("; editing ") + window::BoxText(*w->txtEdit2))
+                                              : "");
+    }
+
+    Pantalla Mira() const
+    {
+        Pantalla p;
+        const window::FlexGridView& g = *w->MSFlexGrid2;
+        for (int i = 1; i < g.Rows(); ++i) {
+            const QString codigo = Codigo(g.TextMatrix(i, 0));
+            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7))});
+        }
+        if (w->txtEdit2->isVisible()) {
+            p.filaEditada = g.Row();
+            p.colEditada = g.Col();
+            p.textoEditado = window::BoxText(*w->txtEdit2);
+        }
+        p.aux1 = Codigo(window::BoxText(*w->TxtAux1));
+        p.aux2 = window::BoxText(*w->TxtAux2);
+        p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
+        return p;
+    }
+
+    void F2()
+    {
+        const Pantalla antes = Mira();
+        Traza("F2\n");
+        w->pAcepto = false;
+        Tecla(Qt::Key_F2);
+        if (ventana && !ventana->isVisible() && w->pAcepto) aceptada = antes;
+        Estado();
+    }
+
+    Entrada& e;
+    clsTotales& t;
+};
+
+int UiDelCajero::msgBox(const QString& prompt, int buttons, const QString&)
+{
+    ++cajas;
+    if (verCajas) std::fprintf(stderr, "  box: %s\n", qPrintable(prompt.simplified()));
+    const bool corta = cajas > kMaxCajas;
+    switch (buttons & 7) {
+    case ui::vbOKCancel: return corta || e->opcion(2) ? ui::vbCancel : ui::vbOK;
+    case ui::vbAbortRetryIgnore: return corta || e->opcion(2) ? ui::vbAbort : ui::vbIgnore;
+    case ui::vbYesNoCancel: return corta ? ui::vbCancel : (e->opcion(2) ? ui::vbNo : ui::vbYes);
+    case ui::vbYesNo: return corta || e->opcion(2) ? ui::vbNo : ui::vbYes;
+    case ui::vbRetryCancel: return ui::vbCancel;
+    default: return ui::vbOK;
+    }
+}
+
+int UiDelCajero::showModal(QDialog& dialog)
+{
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QCoreApplication::processEvents();
+    if (verCajas) std::fprintf(stderr, "  modal: %s\n", dialog.metaObject()->className());
+    if (gCajero) {
+        if (auto* f = dynamic_cast<FrmCuotas*>(&dialog))
+            gCajero->Cuotas(*f);
+        else if (auto* f = dynamic_cast<FrmCotiz*>(&dialog))
+            gCajero->Cotizacion(*f);
+        else if (auto* f = dynamic_cast<FrmDatosTarjeta*>(&dialog))
+            gCajero->DatosTarjeta(*f);
+        else if (!gCajero->ventana && dialog.objectName() == QLatin1String("FrmMvVentasTotales"))
+            gCajero->Atiende(dialog);
+    }
+    const int resultado = dialog.result();
+    if (dialog.isVisible()) dialog.hide();
+    return resultado;
+}
+
+// ---- the document ------------------------------------------------------------
+
+using Celdas = std::vector<std::pair<int, QString>>;
+
+void Llena(window::FlexGrid& g, int cols, const std::vector<Celdas>& lineas)
+{
+    g.setCols(cols);
+    g.setRows(1);
+    g.Clear();
+    for (const Celdas& linea : lineas) {
+        g.AddItem(QString());
+        const int r = g.Rows() - 1;
+        for (const auto& [c, t] : linea) g.setTextMatrix(r, c, t);
+    }
+}
+
+QString Regionalizado(QString t)
+{
+    t.replace(QLatin1Char('.'), Regional::decimalSeparator());
+    return t;
+}
+
+QString Precio(Entrada& e)
+{
+    static const char* const precios[] = {"100", "91.07", "0.01", "1000", "33.33", "1210", "12.5", "99999.99"};
+    if (e.opcion(3) == 0) return Regionalizado(Currency::fromRaw(qint64(e.palabra() % 50000 + 1) * 100).toInvariantString());
+    return Regionalizado(QString::fromLatin1(precios[e.opcion(8)]));
+}
+
+QString Tasa(Entrada& e)
+{
+    static const char* const tasas[] = {"21", "10.5", "27", "0", "21", "10.5"};
+    return Regionalizado(QString::fromLatin1(tasas[e.opcion(6)]));
+}
+
+struct Documento {
+    std::vector<Celdas> servicios, articulos, otros;
+    QString letra = QStringLiteral("A");
+    QString percIB, percIVA;
+    Currency cotizacion = Currency::fromUnits(1);
+};
+
+Documento Arma(Entrada& e)
+{
+    Documento d;
+    const int articulos = 1 + e.opcion(3);
+    const bool devolucion = e.opcion(4) == 0;   // every quantity negative: a credit note
+    for (int k = 0; k < articulos; ++k) {
+        int cantidad = 1 + e.opcion(5);
+        if (devolucion || e.opcion(6) == 0) cantidad = -cantidad;
+        Celdas l{{0, QStringLiteral("A")}, {7, QString::number(cantidad)}, {17, Precio(e)}, {33, Tasa(e)}};
+        if (e.opcion(6) == 0) l.push_back({11, QString::number(5 * (1 + e.opcion(4)))});
+        d.articulos.push_back(l);
+    }
+    if (e.opcion(5) == 0)
+        d.servicios.push_back({{0, QStringLiteral("1")}, {2, QStringLiteral("1:00")}, {6, Precio(e)}, {23, Tasa(e)}});
+    if (e.opcion(5) == 0) d.otros.push_back({{0, QStringLiteral("F")}, {1, Precio(e)}});
+    d.letra = QString::fromLatin1(e.opcion(3) == 0 ? "B" : "A");
+    if (e.opcion(3) == 0) {
+        d.percIB = QStringLiteral("2");
+        d.percIVA = QStringLiteral("1");
+    }
+    if (e.opcion(6) == 0) d.cotizacion = C("1201.25");
+    return d;
+}
+
+void VaciaVentas()
+{
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (window::HeadlessFlexGrid* g : {&v.MSFlexGrid1, &v.MSFlexGrid2}) {
+        g->setRows(1);
+        g->setCols(2);
+        g->Clear();
+    }
+    v.MSFlexGrid3.setCols(2);
+    v.MSFlexGrid3.setRows(2);
+    v.MSFlexGrid3.Clear();
+}
+
+// ---- the checks ----------------------------------------------------------------
+
+void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool descuentoTocado)
+{
+    // One total, the sum of its parts.
+    const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
+                          + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
+                          + t.mPercepcionIBrutos;
+    if (t.mTotal != partes)
+        std::fprintf(stderr, "total %s; net %s, untaxed %s, VAT %s + %s + %s + %s, internal %s, ITC %s, perceptions %s + %s\n",
+                     qPrintable(T(t.mTotal)), qPrintable(T(t.mNetoGravado)), qPrintable(T(t.mNetoNoGravado)),
+                     qPrintable(T(t.mImporteIVA)), qPrintable(T(t.mImporteIVARec)), qPrintable(T(t.mImporteIVA2)),
+                     qPrintable(T(t.mImporteIVA3)), qPrintable(T(t.mImpuestoInterno)), qPrintable(T(t.mImpuestoITC)),
+                     qPrintable(T(t.mPercepcionIVA)), qPrintable(T(t.mPercepcionIBrutos)));
+    VERIFICA("partes", t.mTotal == partes, "the total handed back is not the sum of its parts");
+    if (!descuentoTocado) {
+        if (t.mTotal != silencioso) Muestra("total, silent total", T(t.mTotal), T(silencioso));
+        VERIFICA("silencioso", t.mTotal == silencioso, "the total handed back is not the engine's silent total");
+    }
+    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento) >= Currency::fromUnits(100)) {
+        if (t.mImporteDescuento.isZero()) Muestra("discount %, amount", QString::number(t.mDescuento), T(t.mImporteDescuento));
+        VERIFICA("descuento", !t.mImporteDescuento.isZero(), "a discount handed back without its amount");
+    }
+
+    // The rows handed back.
+    std::vector<Fila> filas;
+    Currency suma, recargo, retIva;
+    if (t.mTienePagos) {
+        FrmMvVentasTotales& w = const_cast<clsTotales&>(t).FrmMvVTotales();
+        const window::FlexGridView& g = *w.MSFlexGrid2;
+        for (int i = 1; i < g.Rows(); ++i) {
+            const QString codigo = Codigo(g.TextMatrix(i, 0));
+            if (codigo.isEmpty()) continue;
+            const Currency importe = Valor(g.TextMatrix(i, 7));
+            filas.push_back({codigo, importe});
+            suma += importe;
+            if (importe.isZero()) Muestra("row of 0.00", codigo, QString::number(i));
+            VERIFICA("cero", !importe.isZero(), "a payment row of 0.00 handed back");
+            const QString obs = g.TextMatrix(i, 13);
+            if (obs.startsWith(QLatin1Char('@'))) {
+                const Currency r = Valor(obs.mid(1));
+                recargo += r;
+                if (r < Currency() || codigo != QLatin1String("TC")
+                    || r.raw() * (1000 + kRecargoMaximoPorMil) > Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100)
+                    Muestra("surcharge on row", codigo + QLatin1Char(' ') + T(importe), obs);
+                VERIFICA("recargo", r >= Currency(), "a negative card surcharge");
+                VERIFICA("recargo", codigo == QLatin1String("TC"), "a card surcharge on a row that is no card plan");
+                VERIFICA("recargo", r.raw() * (1000 + kRecargoMaximoPorMil)
+                              <= Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100, "a card surcharge above the dearest plan's share of its row");
+                if (r > Currency()) {
+                    const int cuotas = vb::Trim(g.TextMatrix(i, 11)).toInt();
+                    if (cuotas < 2) Muestra("surcharge without instalments", obs, g.TextMatrix(i, 11));
+                    VERIFICA("cuotas", cuotas >= 2, "a card surcharge on a row without instalments");
+                }
+            }
+            if (codigo == QLatin1String("RI")) {
+                retIva += importe;
+                if (Codigo(g.TextMatrix(i, 15)) != QLatin1String("RI")) Muestra("RI row means", g.TextMatrix(i, 15), {});
+                VERIFICA("retencion", Codigo(g.TextMatrix(i, 15)) == QLatin1String("RI"), "a retention row lost its code");
+            }
+            if (codigo == QLatin1String("US")) {
+                // A dollar row carries its currency and the rate its amount was taken at.
+                const Currency cot = Valor(g.TextMatrix(i, 17));
+                if (cot <= Currency::fromUnits(1) || vb::Trim(g.TextMatrix(i, 16)) != QLatin1String("2"))
+                    Muestra("dollar row: currency, rate", g.TextMatrix(i, 16), g.TextMatrix(i, 17));
+                VERIFICA("dolares", vb::Trim(g.TextMatrix(i, 16)) == QLatin1String("2"), "a dollar row without its currency");
+                VERIFICA("dolares", cot > Currency::fromUnits(1), "a dollar row without its rate");
+            }
+        }
+    }
+
+    // The rows on the screen, with a pending edit taken as typed.
+    std::vector<Fila> enGrilla = p.filas;
+    if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(enGrilla.size()))
+        enGrilla[size_t(p.filaEditada - 1)].importe = Valor(p.textoEditado);
+    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size()))
+        enGrilla[size_t(p.filaEditada - 1)].codigo = Codigo(p.textoEditado);
+    std::vector<Fila> vistas;   // those with an account
+    for (const Fila& f : enGrilla)
+        if (!f.codigo.isEmpty()) vistas.push_back(f);
+    const Currency pendiente = Valor(p.aux2);
+    const bool entradaPendiente = !p.aux1.isEmpty();
+    // Without a pending quick entry the rows are exactly those on the screen;
+    // with one, those on the screen come first and the typed amount is among them.
+    bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
+    for (size_t i = 0; iguales && i < vistas.size(); ++i) {
+        // The entry row the pending quick entry completes may take its amount.
+        const bool completada = entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero();
+        iguales = filas[i].codigo == vistas[i].codigo && (completada || filas[i].importe == vistas[i].importe);
+    }
+    // Dollars and a card in instalments take their amount from their own
+    // dialog (the rate, the plan's surcharge), not from the amount box.
+    const bool montoDelDialogo = p.aux1 == QLatin1String("US") || p.aux1 == QLatin1String("TC");
+    if (iguales && entradaPendiente && !pendiente.isZero() && !montoDelDialogo) {
+        bool hallada = false;
+        for (size_t i = vistas.empty() ? 0 : vistas.size() - 1; i < filas.size(); ++i)
+            hallada = hallada || (filas[i].codigo == p.aux1 && filas[i].importe == pendiente);
+        iguales = hallada;
+    }
+    if (!iguales) {
+        QStringList a, b;
+        for (const Fila& f : filas) a << f.codigo + QLatin1Char(' ') + T(f.importe);
+        for (const Fila& f : vistas) b << f.codigo + QLatin1Char(' ') + T(f.importe);
+        Muestra("rows handed back, rows on the screen", a.join(QStringLiteral("; ")),
+                b.join(QStringLiteral("; ")) + QStringLiteral(" | pending ") + p.aux1 + QLatin1Char(' ') + p.aux2
+                    + QStringLiteral(" | editor ") + p.textoEditado);
+    }
+    VERIFICA("filas", iguales, "the payment rows handed back are not the rows on the screen");
+
+    // Collected, debt, change and advance, in one currency.
+    if (suma + t.mTotalDescuentos != t.mTotalCobrado)
+        Muestra("collected, rows + discounts", T(t.mTotalCobrado), T(suma + t.mTotalDescuentos));
+    VERIFICA("cobrado", suma + t.mTotalDescuentos == t.mTotalCobrado, "collected is not the sum of the rows handed back");
+    if (t.mTienePagos) {
+        if (t.mTotalDebitos != p.debitos + recargo)
+            Muestra("debt handed back, debt shown + surcharge", T(t.mTotalDebitos), T(p.debitos + recargo));
+        VERIFICA("deuda", t.mTotalDebitos == p.debitos + recargo, "the debt handed back is not the one the tab showed");
+        Currency anticipo = t.mTotalCobrado + t.mTotalCreditos - t.mTotalDebitos;
+        if (anticipo < Currency()) anticipo = Currency();
+        if (t.mTotalAnticipo != anticipo) Muestra("advance, collected over debt", T(t.mTotalAnticipo), T(anticipo));
+        VERIFICA("anticipo", t.mTotalAnticipo == anticipo, "the advance is not what was collected over the debt");
+        if (t.mTotalRetIVA != retIva) Muestra("VAT retentions, RI rows", T(t.mTotalRetIVA), T(retIva));
+        VERIFICA("retencion", t.mTotalRetIVA == retIva, "the VAT retentions are not the RI rows");
+    }
+    Traza("accepted and checked\n");
+}
+
+struct Entorno {
+    EntornoDePrueba entorno;
+    std::unique_ptr<Sustituto<QString>> nombre, decimales, usuario;
+    std::unique_ptr<Sustituto<Currency>> maxDto;
+    std::unique_ptr<Sustituto<qint16>> condIva;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// The font library keeps what it loads on first use for the life of the
+// process: not a leak of the window (the same suppression as the tests').
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: the pointing device the key and mouse events made
+    // does not survive the application's destruction at exit.
+    static QApplication* app = new QApplication(*argc, *argv);
+    (void)app;
+    static Entorno entorno;
+    entorno.entorno.FijaReloj(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    entorno.nombre = std::make_unique<Sustituto<QString>>(NombreEjecutableFijado(), QStringLiteral("morvanu"));
+    entorno.decimales = std::make_unique<Sustituto<QString>>(gCantidadDecimales, QStringLiteral("2"));
+    entorno.usuario = std::make_unique<Sustituto<QString>>(gUsuarioLogeado, QStringLiteral("CAJERO1"));
+    entorno.maxDto = std::make_unique<Sustituto<Currency>>(gMaxDto, Currency::fromUnits(10));
+    entorno.condIva = std::make_unique<Sustituto<qint16>>(gCondIvaEmpresa, qint16(1));
+    static UiDelCajero servicio;
+    servicio.verCajas = qEnvironmentVariableIsSet("MORVANE_FUZZ_VER");
+    gUi = &servicio;
+    ui::installed() = &servicio;
+    QString error;
+    const QString db = QStringLiteral(MORVANE_DB_DIR);
+    if (!AbreEmpresaDePrueba(QStringLiteral("SRVFUZZ"),
+                             {db + QStringLiteral("/schema.sql"), db + QStringLiteral("/sample.sql"),
+                              QStringLiteral(MORVANE_TOTALS_TESTS_DIR "/totales_fixture.sql")},
+                             &error, QStringLiteral("CAJERO1"))) {
+        std::fprintf(stderr, "no company database: %s\n", qPrintable(error));
+        std::abort();
+    }
+    // One document worked through first, so that what the platform builds
+    // once (fonts, the sales window) is not taken for a leak of an input.
+    gCalentando = true;
+    LLVMFuzzerTestOneInput(nullptr, 0);
+    gCalentando = false;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Entrada e(data, size);
+    gUi->e = &e;
+    gUi->cajas = 0;
+    RegionalGuard regional(QString::fromLatin1(e.opcion(2) ? "es_AR" : "C"));
+    // The receipt choice the window keeps between documents starts unset.
+    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'morvanuImprimeRecibo_'"));
+
+    const Documento doc = Arma(e);
+    if (gUi->verCajas) {
+        QStringList lineas;
+        for (const auto* grilla : {&doc.servicios, &doc.articulos, &doc.otros})
+            for (const Celdas& l : *grilla) {
+                QStringList celdas;
+                for (const auto& [c, t] : l) celdas << QStringLiteral("%1=%2").arg(c).arg(t);
+                lineas << celdas.join(QLatin1Char(' '));
+            }
+        std::fprintf(stderr, "document %s, perceptions %s/%s, rate %s, %s: %s\n", qPrintable(doc.letra),
+                     qPrintable(doc.percIB), qPrintable(doc.percIVA), qPrintable(T(doc.cotizacion)),
+                     qPrintable(Regional::decimalSeparator()), qPrintable(lineas.join(QStringLiteral(" / "))));
+    }
+    VaciaVentas();
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid1, kColsServicios, doc.servicios);
+    Llena(v.MSFlexGrid2, kColsArticulos, doc.articulos);
+    Llena(v.MSFlexGrid3, kColsOtros, doc.otros);
+
+    {
+        clsTotales t;
+        t.mCotizacion = doc.cotizacion;
+        t.mFechaCpte = QStringLiteral("2026-12-13");
+        const Currency silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                     doc.letra, doc.percIB, doc.percIVA);
+        const bool sinCajas = gUi->cajas == 0;
+        Traza("silent total %s\n", T(silencioso));
+        t.mTotalCobrarComanda = silencioso;
+        Cajero cajero(e, t);
+        gCajero = &cajero;
+        bool totalManual = false;
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+                    true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA, &totalManual,
+                    QStringLiteral("FA"), QStringLiteral("0003"));
+        gCajero = nullptr;
+        if (t.Aceptar && cajero.aceptada && sinCajas && !gCalentando)
+            Comprueba(t, *cajero.aceptada, silencioso, cajero.descuentoTocado);
+    }
+    VaciaVentas();
+    gUi->e = nullptr;
+    return 0;
+}
