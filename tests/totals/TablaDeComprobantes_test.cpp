@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <random>
@@ -40,8 +41,8 @@ struct Comprobante {
     // shown, turned into the net the sales window keeps for the letter.
     bool preciosConIVA = false;
     const char* total = "";
-    // A general discount handed to the window: the silent total, which
-    // knows no discount, is then not the window's.
+    // A general discount, set on the engine before totalling (as a caller
+    // sets it) and so handed to the window.
     double descuento = 0;
 };
 
@@ -172,6 +173,16 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
          {}, "", "", "", true, "37.5"},
         {"letra C", "C", {}, {{{{0, "A"}, {7, "2"}, {17, "121"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "9.99"}, {33, "21"}}, 7}},
          {}, "", "", "", true, "251.99"},
+        // The customer was shown 1,00 a unit: the total is 100,00, not the
+        // 99,99 the nets of 0,8264 and their VAT make.
+        {"letra B: cien unidades de 1,00", "B", {}, {{{{0, "A"}, {7, "100"}, {17, "1"}, {33, "21"}}, 7}}, {}, "", "",
+         "", true, "100"},
+        {"letra C: precios con centavos en dos tasas", "C", {},
+         {{{{0, "A"}, {7, "37"}, {17, "2.99"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "250"}, {17, "0.35"}, {33, "10.5"}}, 7},
+          {{{0, "C"}, {7, "3"}, {17, "1.01"}, {33, "27"}}, 7}},
+         {}, "", "", "", true, "201.16"},
+        {"letra B: descuento por línea", "B", {}, {{{{0, "A"}, {7, "30"}, {11, "10"}, {17, "1.99"}, {33, "21"}}, 7}},
+         {}, "", "", "", true, "53.73"},
         {"en dólares", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "1201.25", false,
          "1210"},
         // 99.99 + 21.00: the total follows the cent the discount takes.
@@ -200,9 +211,7 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                     suma += p;
                 }
                 EXPECT_EQ(e->total, suma);
-                if (c.descuento == 0) {
-                    EXPECT_EQ(e->total, e->silencioso);
-                }
+                EXPECT_EQ(e->total, e->silencioso);
                 // The payments tab asks in local money: a document in another
                 // currency owes its total at the document's rate.
                 const Currency aCobrar = *c.cotizacion ? (e->total * C(c.cotizacion)).rounded(2) : e->total;
@@ -272,6 +281,54 @@ TEST_F(TablaDeComprobantes, DocumentosAlAzar)
         EXPECT_EQ(totales[1], -totales[0]) << n;
     }
     EXPECT_EQ(distintos, 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// An F2 on the totals tab with no payment sends the cashier to the payments
+// tab with the window still open, its acceptance's amounts already taken
+// from the boxes. A discount changed afterwards is taken once, on the nets
+// the document had, and the document is handed back as the screen shows it.
+TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
+{
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}}});
+    clsTotales t;
+    t.mDescuento = 10;
+    t.mTotalCobrarComanda = C("108.9");
+    QString netoEnPantalla, totalEnPantalla;
+    bool enPagos = false;
+    ui.onModal([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return;
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        enPagos = d.isVisible() && w.SSTab1->currentIndex() == 1;
+        // Back on the totals tab, the discount becomes 5 %.
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento"));
+        porcentaje.setFocus();
+        porcentaje.selectAll();
+        QTest::keyClicks(&porcentaje, QStringLiteral("5"));
+        QTest::keyClick(&porcentaje, Qt::Key_Return);
+        netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
+        totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+        for (int i = 0; i < 4 && d.isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+    });
+    bool totalManual = false;
+    t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
+                QStringLiteral("0003"), false);
+    EXPECT_TRUE(enPagos);
+    EXPECT_EQ(totales::VM(netoEnPantalla), C("95"));
+    EXPECT_EQ(totales::VM(totalEnPantalla), C("114.95"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento, 5);
+    EXPECT_EQ(t.mNetoGravado, C("95"));
+    EXPECT_EQ(t.mImporteIVA, C("19.95"));
+    EXPECT_EQ(t.mTotal, C("114.95"));
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
