@@ -230,29 +230,43 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
 }
 
 // Random documents of one to three articles (quantities of up to three
-// decimals, some returned, prices of up to four decimals, three rates,
-// letters A and B), handed to the window without showing it: its total is
-// the silent total and the sum of its parts, and the credit note's is its
-// negation.
+// decimals, some returned, three rates, letters A, B and C, a general
+// discount now and then), handed to the window without showing it: its
+// total is the silent total and the sum of its parts, and the credit note's
+// is its negation. Letters A have net prices of up to four decimals; B and C
+// have the prices with VAT the customer is shown (two decimals), turned into
+// the nets the sales window keeps, and without a discount their total is the
+// sum of those prices times the quantities, each line to the cent.
 TEST_F(TablaDeComprobantes, DocumentosAlAzar)
 {
     std::mt19937 azar(20261213);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     const char* const tasas[] = {"21", "10.5", "27"};
+    const char* const letras[] = {"A", "B", "C"};
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
     int distintos = 0;
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 240; ++n) {
         RegionalGuard regional{QString::fromLatin1(n % 2 ? "es_AR" : "C")};
-        const QString letra = QString::fromLatin1(n % 3 ? "A" : "B");
+        const QString letra = QString::fromLatin1(letras[n % 3]);
+        const bool mostrados = n % 3 != 0;
+        const double descuento = n % 4 == 3 ? entre(1, 2000) / 100.0 : 0;
         struct Articulo { Currency cantidad, precio; const char* tasa; };
         std::vector<Articulo> articulos;
+        Currency suma;
         for (int k = entre(1, 3); k > 0; --k) {
             Currency cantidad = Currency::fromRaw(qint64(entre(1, 5000)) * 10);
             if (entre(0, 4) == 0) cantidad = -cantidad;
-            articulos.push_back({cantidad, Currency::fromRaw(entre(1, 2000000)), tasas[entre(0, 2)]});
+            const Currency precio = mostrados ? Currency::fromRaw(qint64(entre(1, 200000)) * 100)
+                                              : Currency::fromRaw(entre(1, 2000000));
+            articulos.push_back({cantidad, precio, tasas[entre(0, 2)]});
+            suma += (precio * cantidad).rounded(2);
         }
         Currency totales[2];
         for (int nc = 0; nc < 2; ++nc) {
-            SCOPED_TRACE(testing::Message() << "documento " << n << (nc ? " (nota de crédito)" : ""));
+            SCOPED_TRACE(testing::Message() << "documento " << n << " letra " << letra.toStdString() << " descuento "
+                                            << descuento << (nc ? " (nota de crédito)" : ""));
+            clsTotales t;
+            t.mDescuento = descuento;
             window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid2;
             g.setCols(ColsArticulos);
             g.setRows(1);
@@ -262,19 +276,25 @@ TEST_F(TablaDeComprobantes, DocumentosAlAzar)
                 const int r = g.Rows() - 1;
                 g.setTextMatrix(r, 0, QStringLiteral("A"));
                 g.setTextMatrix(r, 7, (nc ? -a.cantidad : a.cantidad).toString());
-                g.setTextMatrix(r, 17, a.precio.toString());
                 g.setTextMatrix(r, 33, Regional(a.tasa, false));
+                QString l = letra;
+                const Currency neto =
+                    mostrados ? t.ImporteSinIvaSegunLetra(a.precio, l, false, false, totales::VD(g.TextMatrix(r, 33)))
+                              : a.precio;
+                g.setTextMatrix(r, 17, neto.toString());
             }
-            clsTotales t;
             const Currency silencioso = t.ObtieneImporte(nullptr, &g, nullptr, QStringLiteral("1"), letra);
             t.Totalizar(nullptr, &g, nullptr, QStringLiteral("1"), letra, false, false, false, false);
             ASSERT_TRUE(t.Aceptar);
-            const Currency suma = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVA2 + t.mImporteIVA3
-                                  + t.mImporteIVARec + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
-                                  + t.mPercepcionIBrutos;
+            const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVA2
+                                    + t.mImporteIVA3 + t.mImporteIVARec + t.mImpuestoInterno + t.mImpuestoITC
+                                    + t.mPercepcionIVA + t.mPercepcionIBrutos;
             EXPECT_EQ(t.mTotal, silencioso);
-            EXPECT_EQ(t.mTotal, suma);
+            EXPECT_EQ(t.mTotal, partes);
             EXPECT_EQ(t.mTotalDebitos, t.mTotal);
+            if (mostrados && descuento == 0) {
+                EXPECT_EQ(t.mTotal, nc ? -suma : suma);
+            }
             if (t.mTotal != silencioso) ++distintos;
             totales[nc] = t.mTotal;
         }
