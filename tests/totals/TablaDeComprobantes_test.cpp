@@ -233,10 +233,11 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
 // decimals, some returned, three rates, letters A, B and C, a general
 // discount now and then), handed to the window without showing it: its
 // total is the silent total and the sum of its parts, and the credit note's
-// is its negation. Letters A have net prices of up to four decimals; B and C
-// have the prices with VAT the customer is shown (two decimals), turned into
-// the nets the sales window keeps, and without a discount their total is the
-// sum of those prices times the quantities, each line to the cent.
+// is its negation. Letters A (and now and then B and C) have net prices of
+// up to four decimals; B and C otherwise have the prices with VAT the
+// customer is shown (two decimals), turned into the nets the sales window
+// keeps, and without a discount their total is the sum of those prices times
+// the quantities, each line to the cent.
 TEST_F(TablaDeComprobantes, DocumentosAlAzar)
 {
     std::mt19937 azar(20261213);
@@ -248,7 +249,7 @@ TEST_F(TablaDeComprobantes, DocumentosAlAzar)
     for (int n = 0; n < 240; ++n) {
         RegionalGuard regional{QString::fromLatin1(n % 2 ? "es_AR" : "C")};
         const QString letra = QString::fromLatin1(letras[n % 3]);
-        const bool mostrados = n % 3 != 0;
+        const bool mostrados = n % 3 != 0 && n % 5 != 0;
         const double descuento = n % 4 == 3 ? entre(1, 2000) / 100.0 : 0;
         struct Articulo { Currency cantidad, precio; const char* tasa; };
         std::vector<Articulo> articulos;
