@@ -266,6 +266,8 @@ public:
             Currency minimo;
         };
         Percepcion percepciones[2];
+        // The customer pays the VAT surcharge (conditions "2" and "6").
+        bool pagaRecargo = false;
     };
     const Sumas& UltimasSumas() const { return m_s; }
     // The parts of the last Totalizar's total as the window is handed them

@@ -111,6 +111,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     Aceptar = false;
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
+    m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     try {
@@ -518,7 +519,8 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     // the hand-over's decimals, each rate's VAT on its own net (on the whole
     // taxed net when there is no net by rate), the other amounts as summed.
     // A general discount is taken off each net as the window takes it, and
-    // the VAT and the surcharge VAT follow the discounted nets.
+    // the VAT, the surcharge VAT and the perceptions follow the nets it
+    // leaves.
     const Sumas& s = m_s;
     const int hd = s.decimales;
     PartesDelTotal p;
@@ -544,7 +546,12 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     Currency sinLugar = s.iva;
     for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
     if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
-    p.ivaRec = PartesDelTotal::Descontado(Redondea(s.ivaRec, hd), descuento);
+    p.ivaRec = Redondea(s.ivaRec, hd);
+    // With a discount the surcharge VAT is taken again on the whole taxed
+    // net left, at the configured surcharge rate, as the window takes it.
+    if (descuento != 0)
+        p.ivaRec = s.pagaRecargo ? PartesDelTotal::IvaDeAlicuota(p.netoGravado, TextoAlicuota(float(gAlicIvaRec)))
+                                 : Currency();
     p.impuestoInterno = Redondea(s.impuestoInterno, hd);
     p.impuestoITC = Redondea(s.impuestoITC, hd);
     p.percepcionIVA = s.percepcionIVA;

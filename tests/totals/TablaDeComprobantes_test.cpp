@@ -44,6 +44,7 @@ struct Comprobante {
     // A general discount, set on the engine before totalling (as a caller
     // sets it) and so handed to the window.
     double descuento = 0;
+    const char* condicion = "1";   // the customer's VAT condition
 };
 
 class TablaDeComprobantes : public BaseTotales {
@@ -97,7 +98,8 @@ protected:
         Llena(t, v.MSFlexGrid3, ColsOtros, c.otros, nc, false, letra);
         const QString ib = QString::fromLatin1(c.percepcionIB), iva = QString::fromLatin1(c.percepcionIVA);
         Entregado e;
-        e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra,
+        const QString condicion = QString::fromLatin1(c.condicion);
+        e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra,
                                         ib, iva);
         t.mTotalCobrarComanda = e.silencioso;
         ui.onModal([&](QDialog& d) {
@@ -115,7 +117,7 @@ protected:
             QTest::keyClick(destino ? destino : &d, Qt::Key_F2);
         });
         bool totalManual = false;
-        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra, false, false, false,
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra, false, false, false,
                     true, QStringLiteral("NOENVIADO"), QString(), false, ib, iva, &totalManual, QStringLiteral("FA"),
                     QStringLiteral("0003"), false);
         e.aceptado = t.Aceptar;
@@ -191,6 +193,9 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
         {"descuento general con dos tasas y percepciones", "A", {},
          {{{{0, "A"}, {7, "3"}, {17, "333.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "99.99"}, {33, "10.5"}}, 7}},
          {}, "2", "1", "", false, "", 7.5},
+        {"recargo de IVA con dos tasas y descuento general", "A", {},
+         {{{{0, "A"}, {7, "3"}, {17, "33.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "2"}, {17, "45.45"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", false, "", 4.5, "2"},
         {"letra B con descuento general", "B", {},
          {{{{0, "A"}, {7, "3"}, {17, "10"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "7.5"}, {33, "10.5"}}, 7}},
          {}, "", "", "", true, "", 3},
