@@ -3,7 +3,9 @@
 // document's taxed net and VAT, the total is the sum of its parts each
 // rounded to the cent, and the document with every service amount, article
 // quantity and other-concept amount negated (its credit note) gives exactly
-// the negated totals, parts and slots.  An amount out of range may stop a
+// the negated totals, parts and slots.  Now and then the caller sets a
+// general discount: the silent total is then the total of the parts the
+// discount leaves.  An amount out of range may stop a
 // line with an error box (answered "go on"); such a document is only run,
 // not checked.
 #include "Comprobar.h"
@@ -14,6 +16,7 @@
 #include "platform/window/FlexGrid.h"
 #include "startup/ModGlobal.h"
 #include "totals/clsTotales.h"
+#include "totals/clsTotalesComun.h"
 
 #include <QApplication>
 
@@ -125,7 +128,7 @@ Resultado Totaliza(clsTotales& t, window::FlexGrid* s, window::FlexGrid& a, wind
     const auto& r = t.UltimasSumas();
     Resultado x{total, r.iva, r.netoGravado, r.netoNoGravado, r.parcial, {}, {}, {}, !r.alicuotasSinLugar.isEmpty(),
                 gUi->cajas, {}};
-    if (x.cajas == 0) x.partes = t.UltimasPartes();
+    if (x.cajas == 0) x.partes = t.UltimasPartes(totales::RedondeaPorcentaje(t.mDescuento, r.decimales));
     for (int i = 0; i < 3; ++i) {
         x.alicuota[i] = r.alicuota[i];
         x.ivaAlicuota[i] = r.ivaAlicuota[i];
@@ -223,6 +226,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         l.celdas.push_back({6, e.opcion(5) == 0 ? QStringLiteral("-1") : Tasa(e)});
         otros.push_back(l);
     }
+
+    // Read last, so that the inputs kept before it stay the documents they were.
+    t.mDescuento = e.opcion(4) == 1 ? e.opcion(2001) / 100.0 : 0;
 
     // The whole document and its credit note: each adds up, and they cancel exactly.
     Llena(s, kColsServicios, servicios, false);

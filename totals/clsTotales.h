@@ -251,12 +251,31 @@ public:
         int decimales = -1;
         // The document's prices include VAT (letters B and C, final prices).
         bool preciosConIVA = false;
+        // Then: the taxed lines of the rate slots at the prices they show the
+        // customer (the price with VAT rounded, times the quantity, rounded).
+        Currency mostrado;
+        // Whether the nets are still those of the lines (the final-price
+        // perceptions work the net out of the total again).
+        bool netosDeLasLineas = true;
+        // The perceptions' rows as read (rate, non-taxable minimum), for the
+        // total that takes them again on the nets a general discount leaves,
+        // as the window does: [0] VAT, [1] gross income.
+        struct Percepcion {
+            bool codigo = false;
+            double tasa = 0;
+            Currency minimo;
+        };
+        Percepcion percepciones[2];
+        // The customer pays the VAT surcharge (conditions "2" and "6").
+        bool pagaRecargo = false;
     };
     const Sumas& UltimasSumas() const { return m_s; }
     // The parts of the last Totalizar's total as the window is handed them
     // and shows them before any change, each rounded once, and the total
-    // made of them (the silent total).
-    PartesDelTotal UltimasPartes() const;
+    // made of them. With a general discount (the percentage as the window
+    // is handed it), the parts the window makes of them once the discount
+    // is taken: the silent total.
+    PartesDelTotal UltimasPartes(double descuento = 0) const;
 
     // The private configuration, for the caller's checks.
     int ClasePrecioOferta() const { return mClasePrecioOferta; }
@@ -267,8 +286,8 @@ private:
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
-    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto);
-    void AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
+    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado);
+    bool AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
     void ResultadoSilencioso();
     void RecargaLibroIVA(bool* Totalmanual);

@@ -111,6 +111,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     Aceptar = false;
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
+    m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     try {
@@ -184,7 +185,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             const double minutos = Minutos(g.TextMatrix(r, 2));
             const Currency valor = Cur(importe.toDouble() * minutos / 60);
             const bool exento = SinBlancos(g.TextMatrix(r, 5)) == u"1" || ExIvaServicios;
-            Currency iva, recargo, neto;
+            Currency iva, recargo, neto, mostrado;
             if (!exento) {
                 neto = valor;
                 const Currency tasaRecargo = Cur(tasa / 2);
@@ -192,10 +193,14 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                     // A negative line reduces the net and its VAT alike.
                     iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
                     recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
+                    // The hour's price with VAT as the line shows it, for the time.
+                    if (m_s.preciosConIVA)
+                        mostrado = Redondea(Cur(Redondea(ImporteConIva(importe, tasa), -1).toDouble() * minutos / 60), -1);
                 } else if (minutos <= 0) {
                     // No time on the line: VAT on its whole amount at the default rate.
                     iva = Cur(ImporteIVA(importe, 0));
                     recargo = ImporteIVAREC(importe, tasaRecargo);
+                    mostrado = neto + iva;
                 }
             }
             m_s.parcial += valor;
@@ -210,7 +215,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                 m_s.ivaServicios += iva;
                 m_s.ivaRec += recargo;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -229,15 +234,26 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             const Currency cantidadMoneda = VM(g.TextMatrix(r, 7));
             bl = !gUnidadMedidaBL.isEmpty() ? VM(vb::Trim(g.TextMatrix(r, 63))) : cantidadMoneda;
             if (!gUnidadMedidaKG.isEmpty()) kg = VM(vb::Trim(g.TextMatrix(r, 64)));
-            const Currency importe = ImporteMenosPorcDto(VM(g.TextMatrix(r, 17)), VD(g.TextMatrix(r, 11)));
+            const Currency precio = VM(g.TextMatrix(r, 17));
+            const double porcentajeDto = VD(g.TextMatrix(r, 11));
+            const Currency importe = ImporteMenosPorcDto(precio, porcentajeDto);
             const double cantidad = cantidadMoneda.toDouble();
             const Currency valor = Cur(importe.toDouble() * cantidad);
             double tasaLinea = 0;
-            Currency iva, recargo;
+            Currency iva, recargo, mostrado;
             if (!exento) {
                 tasaLinea = VD(g.TextMatrix(r, 33));
                 iva = Cur(ImporteIVA(importe, tasaLinea) * cantidad);
                 recargo = Cur(ImporteIVAREC(importe, Cur(tasaLinea / 2)).toDouble() * cantidad);
+                if (m_s.preciosConIVA) {
+                    // As the line shows it: the unit price with VAT rounded,
+                    // times the quantity, less the discount with VAT, rounded.
+                    const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
+                    const Currency unitario = Redondea(ImporteConIva(precio, tasa), -1);
+                    const Currency dto = ImporteConIva(
+                        Cur(ImportePorcentajeDto(precio, porcentajeDto).toDouble() * cantidad), tasa);
+                    mostrado = Redondea(Cur(unitario.toDouble() * cantidad) - dto, -1);
+                }
             }
             const Currency extra = VM(g.TextMatrix(r, 96));
             const Currency interno = Cur(VM(g.TextMatrix(r, 40)).toDouble() * cantidad);
@@ -266,7 +282,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.netoGravado += valor;
                 m_s.netoGravadoInsumos += valor;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -310,10 +326,11 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
             const Currency importe = VM(g.TextMatrix(r, 1));
             const bool exento = ExIvaOtros || g.TextMatrix(r, 6) == QLatin1String("-1");
             const double tasaLinea = VD(g.TextMatrix(r, 6));
-            Currency iva, recargo;
+            Currency iva, recargo, mostrado;
             if (!exento) {
                 iva = Cur(ImporteIVA(importe, 0));
                 recargo = ImporteIVAREC(importe, Currency());
+                if (m_s.preciosConIVA) mostrado = Redondea(importe + iva, -1);
             }
             m_s.otrosSinIVA += importe;
             m_s.parcial += importe;
@@ -330,13 +347,13 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
 }
 
-void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto)
+void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado)
 {
     // Every taxed line goes to the slot of its rate (its own, else the
     // default one), whatever the sign of its VAT: a return's is below 0 and
@@ -344,10 +361,10 @@ void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency ne
     // document's taxed net and VAT. A line of nothing takes no slot.
     const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
     if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
-    AcumulaPorAlicuota(float(tasa), iva, neto);
+    if (AcumulaPorAlicuota(float(tasa), iva, neto)) m_s.mostrado += mostrado;
 }
 
-void clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
+bool clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
 {
     float* a = m_s.alicuota;
     if (a[0] == 0 && alicuota != 0)
@@ -361,10 +378,11 @@ void clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
         if (a[i] == alicuota) {
             m_s.ivaAlicuota[i] += iva;
             m_s.netoAlicuota[i] += neto;
-            return;
+            return true;
         }
     }
     if (!m_s.alicuotasSinLugar.contains(alicuota)) m_s.alicuotasSinLugar << alicuota;
+    return false;
 }
 
 bool clsTotales::RefusaAlicuotasDeMas()
@@ -418,6 +436,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIVA += Cur(base.toDouble() * p / 100);
             }
         });
+        s.percepciones[0] = {true, p, minimo};
         Paso([&] {
             if (Abs(s.netoGravado) <= Abs(minimo)) {
                 s.percepcionIVA = Currency();
@@ -432,6 +451,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.articulosSinIVA = s.parcial = s.netoGravado = neto;
                 s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + gAlicIVA / 100)) - neto;
                 s.netoAlicuota[0] = neto;
+                s.netosDeLasLineas = false;
                 s.percepcionIVA = Cur((neto + impuestos).toDouble() * p / 100);
             }
         });
@@ -453,6 +473,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
+        s.percepciones[1] = {true, tasa.toDouble(), minimo};
         bool puntoVentaLeido = true;
         Paso([&] {
             if (Abs(s.netoGravado) <= minimo) {
@@ -471,6 +492,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.articulosSinIVA = s.netoGravado = s.parcial = neto;
                 s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
                 s.netoAlicuota[0] = s.netoGravado;
+                s.netosDeLasLineas = false;
                 s.percepcionIB = Cur((s.netoGravado * tasa).toDouble() / 100);
             } else if (!mPreciosFinalesPerc) {
                 const Currency neto =
@@ -478,6 +500,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.articulosSinIVA = s.netoGravado = s.parcial = neto;
                 s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
                 s.netoAlicuota[0] = s.netoGravado;
+                s.netosDeLasLineas = false;
                 s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
             }
         });
@@ -490,33 +513,67 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     });
 }
 
-PartesDelTotal clsTotales::UltimasPartes() const
+PartesDelTotal clsTotales::UltimasPartes(double descuento) const
 {
     // What the window is handed and, before any change, shows: the nets at
     // the hand-over's decimals, each rate's VAT on its own net (on the whole
     // taxed net when there is no net by rate), the other amounts as summed.
+    // A general discount is taken off each net as the window takes it, and
+    // the VAT, the surcharge VAT and the perceptions follow the nets it
+    // leaves.
     const Sumas& s = m_s;
     const int hd = s.decimales;
     PartesDelTotal p;
-    p.netoGravado = Redondea(s.netoGravado, hd);
-    p.netoNoGravado = Redondea(s.netoNoGravado, hd);
+    p.netoGravado = PartesDelTotal::Descontado(Redondea(s.netoGravado, hd), descuento);
+    p.netoNoGravado = PartesDelTotal::Descontado(Redondea(s.netoNoGravado, hd), descuento);
     Currency netos[3];
     bool desglose = false;
     for (int j = 0; j < 3; ++j) {
-        netos[j] = Redondea(s.netoAlicuota[j], hd);
+        netos[j] = PartesDelTotal::Descontado(Redondea(s.netoAlicuota[j], hd), descuento);
         desglose = desglose || !netos[j].isZero();
     }
     for (int j = 0; j < 3; ++j)
         p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
+    // Prices that include VAT: what the lines' rounded prices add to their
+    // nets and VAT, while the nets are theirs.
+    // The taxed net may hold more than the lines of the slots (the
+    // articles' extras), and is rounded on its own.
+    if (s.preciosConIVA && s.netosDeLasLineas && descuento == 0 && desglose) {
+        p.ajustePrecios = s.mostrado + s.netoGravado - p.netoGravado;
+        for (int j = 0; j < 3; ++j) p.ajustePrecios -= s.netoAlicuota[j] + p.iva[j];
+    }
     // The VAT of a rate that found no slot is in the document all the same.
     Currency sinLugar = s.iva;
     for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
     if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
     p.ivaRec = Redondea(s.ivaRec, hd);
+    // With a discount the surcharge VAT is taken again on the whole taxed
+    // net left, at the configured surcharge rate, as the window takes it.
+    if (descuento != 0)
+        p.ivaRec = s.pagaRecargo ? PartesDelTotal::IvaDeAlicuota(p.netoGravado, TextoAlicuota(float(gAlicIvaRec)))
+                                 : Currency();
     p.impuestoInterno = Redondea(s.impuestoInterno, hd);
     p.impuestoITC = Redondea(s.impuestoITC, hd);
     p.percepcionIVA = s.percepcionIVA;
     p.percepcionIB = s.percepcionIB;
+    if (descuento != 0) {
+        // A discount has the perceptions taken again on the taxed net and
+        // taxes it leaves, as shown (each rounded), from the rows read.
+        const Currency neto = Redondea(p.netoGravado, -1);
+        const Currency base = neto + Redondea(p.impuestoInterno, -1) + Redondea(p.impuestoITC, -1);
+        const Sumas::Percepcion& iva = s.percepciones[0];
+        const Sumas::Percepcion& ib = s.percepciones[1];
+        if (iva.codigo) {
+            const Currency valor = iva.tasa > 0 ? Cur(base.toDouble() * iva.tasa / 100) : Currency();
+            p.percepcionIVA = Abs(neto) <= Abs(iva.minimo) ? Currency() : Redondea(valor, -1);
+        }
+        if (ib.codigo) {
+            const Currency tasa = Cur(ib.tasa);
+            Currency valor = tasa > Currency() ? Cur((base * tasa).toDouble() / 100) : Currency();
+            if (Abs(neto) <= ib.minimo) valor = Currency();
+            p.percepcionIB = Redondea(valor, -1);
+        }
+    }
     if (s.preciosConIVA) {
         // As the window keeps the total of the prices shown.
         for (Currency* c : {&p.ivaRec, &p.impuestoInterno, &p.impuestoITC}) *c = Redondea(*c, -1);
@@ -530,7 +587,7 @@ void clsTotales::ResultadoSilencioso()
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
-    mTotal = UltimasPartes().total;
+    mTotal = UltimasPartes(RedondeaPorcentaje(mDescuento, s.decimales)).total;
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);

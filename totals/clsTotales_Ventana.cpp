@@ -31,12 +31,6 @@ namespace {
 
 void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
 
-// A percentage through the hand-over rounding and back to a double.
-double RedondeaPorcentaje(double porcentaje, int decimales)
-{
-    return VM(FmtMoneda(Texto(porcentaje), decimales, false)).toDouble();
-}
-
 // A single-precision rate as text, with the digits a single-precision number
 // carries (10.5, not 10.5000000000).
 QString TextoSimple(float tasa)
@@ -182,6 +176,7 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         }
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
         w.pPreciosConIVA = s.preciosConIVA;
+        w.pAjustePreciosConIVA = partes.ajustePrecios;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
         w.pDescuento = RedondeaPorcentaje(mDescuento, hd);
         w.pDescuento1 = RedondeaPorcentaje(mDescuento1, hd);

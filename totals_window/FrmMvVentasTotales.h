@@ -128,6 +128,18 @@ public:
     // The document's prices include VAT (letters B and C, final prices): its
     // total is what the customer was shown (PartesDelTotal).
     bool pPreciosConIVA = false;
+    // With prices that include VAT: what the prices the lines show differ
+    // from their nets and the VAT of the nets (PartesDelTotal::ajustePrecios).
+    Currency pAjustePreciosConIVA;
+    // The document's nets while an acceptance's (the nets after discounts)
+    // are in pNetoGravado and pNetoNoGravado and the window is still open:
+    // a computation starts again from the document's, each as long as the
+    // acceptance's is still there, so no discount is taken twice.
+    struct NetosEntregados {
+        bool hay = false;
+        Currency gravado, noGravado;                     // the document's
+        Currency gravadoEntregado, noGravadoEntregado;   // the acceptance's
+    } mNetosEntregados;
     bool pAcepto = false;
     Currency pServiciosSinIVA;
     Currency pRepuestosSinIVA;

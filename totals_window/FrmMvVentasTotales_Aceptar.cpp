@@ -217,7 +217,8 @@ void FrmMvVentasTotales::Aceptar()
         window::SetBoxText(*TxtImporteRecargo, QString());
         if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
-            pNetoGravado = vb::CCur(TextoCaja(QStringLiteral("NETOGRAVADO")));
+            // What that may have computed again is what is handed back.
+            CargarValores();
         }
     }
 
@@ -304,8 +305,12 @@ void FrmMvVentasTotales::CargarValores()
     pPercepcionIVA = ValorCaja(QStringLiteral("PercepIVA"));
     pPercepcionIBrutos = ValorCaja(QStringLiteral("PercepIB"));
     pImpuestoInterno = ValorCaja(QStringLiteral("ImpuestoInt"));
+    if (!mNetosEntregados.hay)
+        mNetosEntregados = {true, pNetoGravado, pNetoNoGravado, {}, {}};
     pNetoGravado = ValorCaja(QStringLiteral("NetoGravado"));
     pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
+    mNetosEntregados.gravadoEntregado = pNetoGravado;
+    mNetosEntregados.noGravadoEntregado = pNetoNoGravado;
     pTotal = ValorCaja(QStringLiteral("Total"));
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 // The part p % of x, rounded to four decimals.
-Currency Parte(Currency x, double p) { return Currency::fromDouble(x.toDouble() * p / 100.0); }
+Currency Parte(Currency x, double p) { return PartesDelTotal::Porcentaje(x, p); }
 
 
 // An advance applied to a net: it absorbs the whole net when it covers it,
@@ -59,6 +59,16 @@ Currency FrmMvVentasTotales::ImporteMenosPorcDto(Currency Importe, double PorcDt
 void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 {
     Cargar();
+    // After an acceptance that left the window open, the nets it took from
+    // the boxes (after discounts) give way to the document's again; a net
+    // typed since is kept.
+    if (mNetosEntregados.hay) {
+        if (pNetoGravado == mNetosEntregados.gravadoEntregado)
+            pNetoGravado = mNetosEntregados.gravado;
+        if (pNetoNoGravado == mNetosEntregados.noGravadoEntregado)
+            pNetoNoGravado = mNetosEntregados.noGravado;
+        mNetosEntregados.hay = false;
+    }
     const clsUtil& util = gUtil();
 
     // 1. card-surcharge lines of the document
@@ -170,10 +180,10 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             for (int k = 0; k < 3; ++k)
                 if (!Nj[j].isZero() && dk[k] != 0)
                     Nj[j] -= Parte(comoVino[j], dk[k]);
-        N -= Parte(N, pDescuento);
+        // The general discount as the engine's silent total takes it.
+        N = PartesDelTotal::Descontado(N, pDescuento);
         for (Currency& n : Nj)
-            if (!n.isZero())
-                n -= Parte(n, pDescuento);
+            n = PartesDelTotal::Descontado(n, pDescuento);
         AplicaAnticipo(A, N);
         if (sinRecargo) {
             N += S;
@@ -199,7 +209,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             if (!M.isZero() && dk[k] != 0)
                 M -= Parte(porSeccion[k], dk[k]);
     }
-    M -= Parte(M, pDescuento);
+    M = PartesDelTotal::Descontado(M, pDescuento);
     AplicaAnticipo(A, M);
     if (recargoFuera && pNetoNoGravado >= mImporteRecargoTJT)
         M += mImporteRecargoTJT;
@@ -253,6 +263,11 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         // a run over amounts an earlier run rounded gives the same total.
         for (Currency* c : {&precios.ivaRec, &precios.impuestoInterno, &precios.impuestoITC})
             *c = RedondeaMoneda(*c, DecimalesConfigurados);
+        // While the nets are those of the prices shown, what the lines'
+        // rounded prices add to them is kept in the total too.
+        if (N == pNetoGravado && M == pNetoNoGravado && Nj[0] == pNetoGravado1 && Nj[1] == pNetoGravado2
+            && Nj[2] == pNetoGravado3)
+            precios.ajustePrecios = pAjustePreciosConIVA;
         precios.Redondea(true);
         // The complement is worked out on the VAT of the nets, then each VAT
         // shown is that result.

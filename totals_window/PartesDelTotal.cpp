@@ -12,9 +12,10 @@ Currency Redondeado(Currency c) { return RedondeaMoneda(c, DecimalesConfigurados
 
 void PartesDelTotal::Redondea(bool preciosConIVA)
 {
-    // What the customer was shown: the amounts with VAT, summed before any rounding.
-    const Currency precios =
-        netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
+    // What the customer was shown: the amounts with VAT, summed before any
+    // rounding, and what the lines' rounded prices add to them.
+    const Currency precios = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno
+                             + impuestoITC + (preciosConIVA ? ajustePrecios : Currency());
     for (Currency* p : {&netoGravado, &netoNoGravado, &iva[0], &iva[1], &iva[2], &ivaRec, &impuestoInterno,
                         &impuestoITC, &percepcionIVA, &percepcionIB})
         *p = Redondeado(*p);
@@ -35,4 +36,9 @@ void PartesDelTotal::Redondea(bool preciosConIVA)
 Currency PartesDelTotal::IvaDeAlicuota(Currency neto, const QString& alicuota)
 {
     return (neto * gUtil().ValorMoneda(alicuota)) / Currency::fromUnits(100);
+}
+
+Currency PartesDelTotal::Porcentaje(Currency x, double p)
+{
+    return Currency::fromDouble(x.toDouble() * p / 100.0);
 }

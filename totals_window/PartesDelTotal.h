@@ -7,9 +7,14 @@
 //   surcharge, internal and fuel taxes, the VAT and gross-income
 //   perceptions) is rounded once to the configured decimals, and the total
 //   is the sum of the rounded parts. With prices that include VAT the total
-//   of what the customer was shown (nets, VAT and taxes at full precision,
-//   rounded once) is kept, and the VAT of the first rate that has any is
-//   the complement, so the rounded parts still add up to it.
+//   of what the customer was shown is kept: the nets, VAT and taxes at full
+//   precision plus what the lines' shown prices differ from their nets and
+//   VAT (ajustePrecios: each line shows its price with VAT rounded), rounded
+//   once; the VAT of the first rate that has any is the complement, so the
+//   rounded parts still add up to it.
+//
+// A general discount takes its percentage off each net (Descontado), in the
+// window and in the engine's silent total alike.
 //
 // Rounding is half to even, so a credit note's parts and total are exactly
 // the negation of its invoice's.
@@ -31,6 +36,11 @@ struct PartesDelTotal {
     Currency percepcionIVA;
     Currency percepcionIB;
     Currency total;
+    // With prices that include VAT: the sum of the prices the lines show,
+    // less the nets and VAT above at full precision. Not a part: it is kept
+    // in the total, and goes into the complement. Only while the nets are
+    // those of the prices shown (no discount has changed them).
+    Currency ajustePrecios;
 
     // Rounds every part in place and sets the total by the rule above.
     void Redondea(bool preciosConIVA);
@@ -38,4 +48,9 @@ struct PartesDelTotal {
     // The VAT of a rate on its net: net times the rate's text (read as the
     // window's boxes are), over 100, at four decimals.
     static Currency IvaDeAlicuota(Currency neto, const QString& alicuota);
+
+    // The part p % of x, at four decimals (p a percentage as typed, a double).
+    static Currency Porcentaje(Currency x, double p);
+    // A net less the general discount's percentage of it.
+    static Currency Descontado(Currency neto, double porcentaje) { return neto - Porcentaje(neto, porcentaje); }
 };

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <random>
@@ -40,9 +41,10 @@ struct Comprobante {
     // shown, turned into the net the sales window keeps for the letter.
     bool preciosConIVA = false;
     const char* total = "";
-    // A general discount handed to the window: the silent total, which
-    // knows no discount, is then not the window's.
+    // A general discount, set on the engine before totalling (as a caller
+    // sets it) and so handed to the window.
     double descuento = 0;
+    const char* condicion = "1";   // the customer's VAT condition
 };
 
 class TablaDeComprobantes : public BaseTotales {
@@ -96,7 +98,8 @@ protected:
         Llena(t, v.MSFlexGrid3, ColsOtros, c.otros, nc, false, letra);
         const QString ib = QString::fromLatin1(c.percepcionIB), iva = QString::fromLatin1(c.percepcionIVA);
         Entregado e;
-        e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra,
+        const QString condicion = QString::fromLatin1(c.condicion);
+        e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra,
                                         ib, iva);
         t.mTotalCobrarComanda = e.silencioso;
         ui.onModal([&](QDialog& d) {
@@ -114,7 +117,7 @@ protected:
             QTest::keyClick(destino ? destino : &d, Qt::Key_F2);
         });
         bool totalManual = false;
-        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra, false, false, false,
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra, false, false, false,
                     true, QStringLiteral("NOENVIADO"), QString(), false, ib, iva, &totalManual, QStringLiteral("FA"),
                     QStringLiteral("0003"), false);
         e.aceptado = t.Aceptar;
@@ -172,6 +175,16 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
          {}, "", "", "", true, "37.5"},
         {"letra C", "C", {}, {{{{0, "A"}, {7, "2"}, {17, "121"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "9.99"}, {33, "21"}}, 7}},
          {}, "", "", "", true, "251.99"},
+        // The customer was shown 1,00 a unit: the total is 100,00, not the
+        // 99,99 the nets of 0,8264 and their VAT make.
+        {"letra B: cien unidades de 1,00", "B", {}, {{{{0, "A"}, {7, "100"}, {17, "1"}, {33, "21"}}, 7}}, {}, "", "",
+         "", true, "100"},
+        {"letra C: precios con centavos en dos tasas", "C", {},
+         {{{{0, "A"}, {7, "37"}, {17, "2.99"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "250"}, {17, "0.35"}, {33, "10.5"}}, 7},
+          {{{0, "C"}, {7, "3"}, {17, "1.01"}, {33, "27"}}, 7}},
+         {}, "", "", "", true, "201.16"},
+        {"letra B: descuento por línea", "B", {}, {{{{0, "A"}, {7, "30"}, {11, "10"}, {17, "1.99"}, {33, "21"}}, 7}},
+         {}, "", "", "", true, "53.73"},
         {"en dólares", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "1201.25", false,
          "1210"},
         // 99.99 + 21.00: the total follows the cent the discount takes.
@@ -180,6 +193,9 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
         {"descuento general con dos tasas y percepciones", "A", {},
          {{{{0, "A"}, {7, "3"}, {17, "333.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "99.99"}, {33, "10.5"}}, 7}},
          {}, "2", "1", "", false, "", 7.5},
+        {"recargo de IVA con dos tasas y descuento general", "A", {},
+         {{{{0, "A"}, {7, "3"}, {17, "33.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "2"}, {17, "45.45"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", false, "", 4.5, "2"},
         {"letra B con descuento general", "B", {},
          {{{{0, "A"}, {7, "3"}, {17, "10"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "7.5"}, {33, "10.5"}}, 7}},
          {}, "", "", "", true, "", 3},
@@ -200,9 +216,7 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                     suma += p;
                 }
                 EXPECT_EQ(e->total, suma);
-                if (c.descuento == 0) {
-                    EXPECT_EQ(e->total, e->silencioso);
-                }
+                EXPECT_EQ(e->total, e->silencioso);
                 // The payments tab asks in local money: a document in another
                 // currency owes its total at the document's rate.
                 const Currency aCobrar = *c.cotizacion ? (e->total * C(c.cotizacion)).rounded(2) : e->total;
@@ -221,29 +235,44 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
 }
 
 // Random documents of one to three articles (quantities of up to three
-// decimals, some returned, prices of up to four decimals, three rates,
-// letters A and B), handed to the window without showing it: its total is
-// the silent total and the sum of its parts, and the credit note's is its
-// negation.
+// decimals, some returned, three rates, letters A, B and C, a general
+// discount now and then), handed to the window without showing it: its
+// total is the silent total and the sum of its parts, and the credit note's
+// is its negation. Letters A (and now and then B and C) have net prices of
+// up to four decimals; B and C otherwise have the prices with VAT the
+// customer is shown (two decimals), turned into the nets the sales window
+// keeps, and without a discount their total is the sum of those prices times
+// the quantities, each line to the cent.
 TEST_F(TablaDeComprobantes, DocumentosAlAzar)
 {
     std::mt19937 azar(20261213);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     const char* const tasas[] = {"21", "10.5", "27"};
+    const char* const letras[] = {"A", "B", "C"};
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
     int distintos = 0;
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 240; ++n) {
         RegionalGuard regional{QString::fromLatin1(n % 2 ? "es_AR" : "C")};
-        const QString letra = QString::fromLatin1(n % 3 ? "A" : "B");
+        const QString letra = QString::fromLatin1(letras[n % 3]);
+        const bool mostrados = n % 3 != 0 && n % 5 != 0;
+        const double descuento = n % 4 == 3 ? entre(1, 2000) / 100.0 : 0;
         struct Articulo { Currency cantidad, precio; const char* tasa; };
         std::vector<Articulo> articulos;
+        Currency suma;
         for (int k = entre(1, 3); k > 0; --k) {
             Currency cantidad = Currency::fromRaw(qint64(entre(1, 5000)) * 10);
             if (entre(0, 4) == 0) cantidad = -cantidad;
-            articulos.push_back({cantidad, Currency::fromRaw(entre(1, 2000000)), tasas[entre(0, 2)]});
+            const Currency precio = mostrados ? Currency::fromRaw(qint64(entre(1, 200000)) * 100)
+                                              : Currency::fromRaw(entre(1, 2000000));
+            articulos.push_back({cantidad, precio, tasas[entre(0, 2)]});
+            suma += (precio * cantidad).rounded(2);
         }
         Currency totales[2];
         for (int nc = 0; nc < 2; ++nc) {
-            SCOPED_TRACE(testing::Message() << "documento " << n << (nc ? " (nota de crédito)" : ""));
+            SCOPED_TRACE(testing::Message() << "documento " << n << " letra " << letra.toStdString() << " descuento "
+                                            << descuento << (nc ? " (nota de crédito)" : ""));
+            clsTotales t;
+            t.mDescuento = descuento;
             window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid2;
             g.setCols(ColsArticulos);
             g.setRows(1);
@@ -253,25 +282,79 @@ TEST_F(TablaDeComprobantes, DocumentosAlAzar)
                 const int r = g.Rows() - 1;
                 g.setTextMatrix(r, 0, QStringLiteral("A"));
                 g.setTextMatrix(r, 7, (nc ? -a.cantidad : a.cantidad).toString());
-                g.setTextMatrix(r, 17, a.precio.toString());
                 g.setTextMatrix(r, 33, Regional(a.tasa, false));
+                QString l = letra;
+                const Currency neto =
+                    mostrados ? t.ImporteSinIvaSegunLetra(a.precio, l, false, false, totales::VD(g.TextMatrix(r, 33)))
+                              : a.precio;
+                g.setTextMatrix(r, 17, neto.toString());
             }
-            clsTotales t;
             const Currency silencioso = t.ObtieneImporte(nullptr, &g, nullptr, QStringLiteral("1"), letra);
             t.Totalizar(nullptr, &g, nullptr, QStringLiteral("1"), letra, false, false, false, false);
             ASSERT_TRUE(t.Aceptar);
-            const Currency suma = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVA2 + t.mImporteIVA3
-                                  + t.mImporteIVARec + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
-                                  + t.mPercepcionIBrutos;
+            const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVA2
+                                    + t.mImporteIVA3 + t.mImporteIVARec + t.mImpuestoInterno + t.mImpuestoITC
+                                    + t.mPercepcionIVA + t.mPercepcionIBrutos;
             EXPECT_EQ(t.mTotal, silencioso);
-            EXPECT_EQ(t.mTotal, suma);
+            EXPECT_EQ(t.mTotal, partes);
             EXPECT_EQ(t.mTotalDebitos, t.mTotal);
+            if (mostrados && descuento == 0) {
+                EXPECT_EQ(t.mTotal, nc ? -suma : suma);
+            }
             if (t.mTotal != silencioso) ++distintos;
             totales[nc] = t.mTotal;
         }
         EXPECT_EQ(totales[1], -totales[0]) << n;
     }
     EXPECT_EQ(distintos, 0);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// An F2 on the totals tab with no payment sends the cashier to the payments
+// tab with the window still open, its acceptance's amounts already taken
+// from the boxes. A discount changed afterwards is taken once, on the nets
+// the document had, and the document is handed back as the screen shows it.
+TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
+{
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}}});
+    clsTotales t;
+    t.mDescuento = 10;
+    t.mTotalCobrarComanda = C("108.9");
+    QString netoEnPantalla, totalEnPantalla;
+    bool enPagos = false;
+    ui.onModal([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return;
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        enPagos = d.isVisible() && w.SSTab1->currentIndex() == 1;
+        // Back on the totals tab, the discount becomes 5 %.
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento"));
+        porcentaje.setFocus();
+        porcentaje.selectAll();
+        QTest::keyClicks(&porcentaje, QStringLiteral("5"));
+        QTest::keyClick(&porcentaje, Qt::Key_Return);
+        netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
+        totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+        for (int i = 0; i < 4 && d.isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+    });
+    bool totalManual = false;
+    t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
+                QStringLiteral("0003"), false);
+    EXPECT_TRUE(enPagos);
+    EXPECT_EQ(totales::VM(netoEnPantalla), C("95"));
+    EXPECT_EQ(totales::VM(totalEnPantalla), C("114.95"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento, 5);
+    EXPECT_EQ(t.mNetoGravado, C("95"));
+    EXPECT_EQ(t.mImporteIVA, C("19.95"));
+    EXPECT_EQ(t.mTotal, C("114.95"));
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
