@@ -110,6 +110,6 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
                               "ImpuestoInt", "ITC", "PercepIVA", "PercepIB"})
         pTotal += RedondeaMoneda(ValorCaja(QString::fromLatin1(campo)), DecimalesConfigurados);
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
-    // The payments tab asks for the same total.
-    window::SetBoxText(*TxtTot_Debitos, Fmt(pTotal));
+    // The payments tab asks for the same total, in local money.
+    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
 }

@@ -4,6 +4,8 @@
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
 
 #include <QLineEdit>
@@ -118,6 +120,30 @@ TEST_F(RecalculaPercepcion, PorCodigoNetoYMinimo)
             EXPECT_EQ(w.pTotal, Monto("5.55"));
         }
     }
+}
+
+// A document in another currency: the payments tab asks the recomputed total
+// at the document's rate, as it does at the load.
+TEST_F(RecalculaPercepcion, EnOtraMonedaLaDeudaSigueEnMonedaLocal)
+{
+    VentanaContada w;
+    w.pNoHabilitarMediosDePago = true;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pIdPercepIVA = QStringLiteral("3");
+    w.pCotizacion = Monto("1201.25");
+    w.Cargar();
+    Escribe(w, "NetoGravado", "1000");
+    Escribe(w, "NetoNoGravado", "0");
+    Escribe(w, "ImporteIVA", "210");
+    Escribe(w, "ImpuestoInt", "0");
+    Escribe(w, "ITC", "0");
+    Escribe(w, "PorcentDescuento", "0");
+
+    w.RecalculaPercepcion(true);
+
+    ASSERT_EQ(w.pTotal, Monto("1240"));
+    EXPECT_EQ(Caja(w, "Total"), QStringLiteral("1240.00"));
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Debitos)), Monto("1489550"));
 }
 
 // The total keeps four decimals; only the field is rounded. The same under
