@@ -264,6 +264,7 @@ void Lib_FrmCons3::Form_Load()
         },
         [&] {
             if (fin) return;
+            EncabezadosEnteros();
             LeerAnchos();
             CalcularAncho();
             gUtil().PreparaFormulario(this, 0);
@@ -372,6 +373,23 @@ void Lib_FrmCons3::alinearCajas()
     }
 }
 
+int Lib_FrmCons3::AnchoEncabezado(int columna) const
+{
+    // Its text in the header's font, its margins and the sort mark's room.
+    return std::max(0, ListView1->horizontalHeader()->sectionSizeHint(columna));
+}
+
+void Lib_FrmCons3::EncabezadosEnteros()
+{
+    // A column sized by its field is never narrower than its header: a short
+    // field under a long name ("ChPropio", "NroComprobanteBancario") would
+    // show the header cut.  Saved widths, applied afterwards, are the
+    // operator's own and stay as they were saved.
+    QHeaderView* h = ListView1->horizontalHeader();
+    for (int i = 0; i < m_modelo->Columnas(); ++i)
+        h->resizeSection(i, std::max(h->sectionSize(i), AnchoEncabezado(i)));
+}
+
 void Lib_FrmCons3::CalcularAncho()
 {
     QHeaderView* h = ListView1->horizontalHeader();
@@ -386,31 +404,46 @@ void Lib_FrmCons3::CalcularAncho()
         resize(anchoPantalla - TwipsToPixels(480), height());
         // Wider than the screen: the widest columns narrow to one common
         // width, the narrow ones (codes, amounts) kept whole, so that every
-        // column, with its search box above it, stays in view.
+        // column, with its search box above it, stays in view.  No column
+        // narrows below its header while the headers fit; only when even
+        // they do not are the headers given up to keep every column in view.
         const int bordes = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
         const int disponible = width() - bordes - 2 * ListView1->frameWidth()
                                - ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListView1);
         const int n = m_modelo->Columnas();
         if (n > 0 && disponible >= n) {
-            std::vector<int> anchos;
-            for (int i = 0; i < n; ++i)
+            std::vector<int> anchos, pisos;
+            long long sumaPisos = 0;
+            for (int i = 0; i < n; ++i) {
                 anchos.push_back(h->sectionSize(i));
-            std::vector<int> ordenados = anchos;
-            std::sort(ordenados.begin(), ordenados.end());
-            // The largest width C with sum(min(ancho, C)) <= disponible.
-            int tope = disponible / n, resto = disponible;
-            for (int k = 0; k < n; ++k) {
-                const int c = resto / (n - k);
-                if (ordenados[std::size_t(k)] > c) {
-                    tope = c;
-                    break;
-                }
-                resto -= ordenados[std::size_t(k)];
-                tope = ordenados[std::size_t(k)];
+                pisos.push_back(std::min(anchos.back(), AnchoEncabezado(i)));
+                sumaPisos += pisos.back();
+            }
+            if (sumaPisos > disponible)
+                std::fill(pisos.begin(), pisos.end(), 1);
+            // Each column's width under a common cap C: its own width up to
+            // C, never below its floor.
+            const auto ancho = [&](int i, int tope) {
+                return std::max(pisos[std::size_t(i)], std::min(anchos[std::size_t(i)], tope));
+            };
+            const auto total = [&](int tope) {
+                long long t = 0;
+                for (int i = 0; i < n; ++i)
+                    t += ancho(i, tope);
+                return t;
+            };
+            // The largest cap C with total(C) <= disponible (total grows with C).
+            int bajo = 1, alto = *std::max_element(anchos.begin(), anchos.end());
+            while (bajo < alto) {
+                const int medio = bajo + (alto - bajo + 1) / 2;
+                if (total(medio) <= disponible)
+                    bajo = medio;
+                else
+                    alto = medio - 1;
             }
             for (int i = 0; i < n; ++i)
-                if (anchos[std::size_t(i)] > tope)
-                    h->resizeSection(i, std::max(1, tope));
+                if (ancho(i, bajo) != anchos[std::size_t(i)])
+                    h->resizeSection(i, ancho(i, bajo));
         }
         alinearCajas();
     } else {

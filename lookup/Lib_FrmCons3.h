@@ -123,6 +123,10 @@ protected:
 private:
     QComboBox* cajaBusqueda(int i);
     void alinearCajas();
+    // The width a column needs to show its header whole.
+    int AnchoEncabezado(int columna) const;
+    // Widens every column narrower than its header to the header's width.
+    void EncabezadosEnteros();
     void LeerAnchos();
     void GrabarAnchos();
     DB_Dll& conexion() const;

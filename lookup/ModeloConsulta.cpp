@@ -32,8 +32,23 @@ ModeloRecordset::Recorte ModeloConsulta::RecorteTexto(int col) const
     return col == 0 ? Recorte::Ambos : Recorte::Derecha;
 }
 
+// An amount of money in two decimals in the regional form ("50000,00"), as
+// every amount on screen; one that has more decimals keeps them all, so that
+// no amount is shown other than it is.
+static QString TextoImporte(Currency importe)
+{
+    return vb::Round(importe, 2) == importe ? vb::Format(importe, QStringLiteral("0.00")) : vb::CStr(importe);
+}
+
 QString ModeloConsulta::TextoValor(const QVariant& v, int col) const
 {
+    // A money field's value comes as its exact invariant text ("1500.5").
+    if (TipoCampo(col) == ADODB::adCurrency && v.isValid() && !v.isNull()) {
+        bool ok = v.metaType() == QMetaType::fromType<Currency>();
+        const Currency importe = ok ? v.value<Currency>() : Currency::fromInvariantString(vb::Trim(v.toString()), &ok);
+        if (ok)
+            return TextoImporte(importe);
+    }
     const QString t = gUtil().TextoCampo(v);
     return col == 0 ? vb::Trim(t) : gUtil().AjustaTexto(t);
 }

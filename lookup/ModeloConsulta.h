@@ -7,7 +7,8 @@
 //
 // Row numbers here are view rows (the list's current order) unless a name
 // says "datos".  Texts follow the list's rules: the first column is the field
-// text trimmed, the others lose their trailing blanks only.
+// text trimmed, the others lose their trailing blanks only; money is shown
+// in two decimals in the regional form (more only when the amount has them).
 #include "platform/ado/ModeloRecordset.h"
 
 #include <QColor>

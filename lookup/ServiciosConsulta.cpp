@@ -1,6 +1,7 @@
 #include "lookup/ServiciosConsulta.h"
 
 #include "database/DB_Dll.h"
+#include "lookup/LecturaConfiguracion.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -12,18 +13,13 @@ QString CfgPorDefecto(const QString& Clave)
     DB_Dll& db = gDB();
     if (!db.gOpenFlag)
         return {};
-    QString resultado;
+    // Any failed read gives "" without a box of its own (a refused
+    // statement has been told by the connection object).
+    QString resultado, aux;
     ADODB::RecordsetPtr rs;
     try {
-        QString sql = QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = ")
-                      + db.SQLValue(vb::Trim(Clave), QStringLiteral("'"));
-        db.AbrirRecordset(sql, rs);
-        if (!rs || rs->State() == ADODB::adStateClosed)
-            resultado.clear();
-        else if (rs->Bof() && rs->Eof())
-            resultado = QStringLiteral(" ");
-        else
-            resultado = gUtil().TextoCampo(rs->Fields()[QStringLiteral("VALOR")]);
+        LecturaConfiguracion::Leer(db, LecturaConfiguracion::Sentencia(db, QStringLiteral("TA_CONFIGURACION"), Clave),
+                                   rs, resultado, aux, QStringLiteral("Cfg"));
     } catch (const VBError&) {
         resultado.clear();
     }

@@ -26,7 +26,8 @@ FuncionMenuExes& MenuExes();
 QString LeeCfg(const QString& Clave);
 void IniciaPrograma(const QString& Programa, const QString& Parametro);
 
-// The default reader: the configuration table on gDB.
+// The default reader: the configuration table on gDB, read as the start-up's
+// Cfg reads it (LecturaConfiguracion); a failed read gives "".
 QString CfgPorDefecto(const QString& Clave);
 
 } // namespace ServiciosConsulta

@@ -1,6 +1,7 @@
 #include "startup/ModConfiguracion.h"
 
 #include "database/DB_Dll.h"
+#include "lookup/LecturaConfiguracion.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/vb.h"
@@ -30,41 +31,11 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         QString& sql;
     } l{db, rutina, Clave, ValorAux, leida, resultado, rs, sql};
     const bool completo = OnError::Run(rutina, ManejoDeErroresRutina, {
-        [&l] {
-            DB_Dll& db = l.db;
-            QString& sql = l.sql;
-            const QString clave = vb::Trim(l.Clave);
-            // Built in one piece: a setting is read on every document.
-            static const QString kSelect = QStringLiteral("SELECT VALOR, valoraux FROM ");
-            static const QString kWhere = QStringLiteral(" with(nolock)  WHERE CLAVE = ");
-            static const QString kComilla = QStringLiteral("'");
-            const QString literal = db.SQLValue(clave, kComilla);
-            sql.clear();
-            sql.reserve(kSelect.size() + gTablaConfiguracion.size() + kWhere.size() + literal.size());
-            sql.append(kSelect).append(gTablaConfiguracion).append(kWhere).append(literal);
-            if (clave.compare(QLatin1String("[FECHA HASTA]"), Qt::CaseInsensitive) == 0
-                || clave.compare(QLatin1String("[FECHA DESDE]"), Qt::CaseInsensitive) == 0)
-                sql = vb::UCase(sql);
-        },
+        [&l] { l.sql = LecturaConfiguracion::Sentencia(l.db, gTablaConfiguracion, l.Clave); },
         // Opening and reading are one step, so that "Reintentar" reads again.
         [&l] {
-            const QString& rutina = l.rutina;
-            QString& resultado = l.resultado;
-            QString& ValorAux = l.ValorAux;
-            ADODB::RecordsetPtr& rs = l.rs;
-            bool* leida = l.leida;
-            QString s = l.sql;
-            l.db.AbrirRecordset(s, rs);
-            if (!rs)
-                throw VBError(3704, QStringLiteral("No se permite realizar la operación si el objeto está cerrado."), rutina);
-            if (rs->Bof() && rs->Eof()) {
-                resultado = QStringLiteral(" ");
-                ValorAux.clear();
-            } else {
-                resultado = gUtil().TextoCampo(rs->Fields()[QStringLiteral("Valor")]);
-                ValorAux = gUtil().TextoCampo(rs->Fields()[QStringLiteral("ValorAux")]);
-            }
-            if (leida) *leida = true;
+            LecturaConfiguracion::Leer(l.db, l.sql, l.rs, l.resultado, l.ValorAux, l.rutina);
+            if (l.leida) *l.leida = true;
         },
         [&db, &rs] { db.CierraRecordset(rs); },
         [&Clave, &resultado] {

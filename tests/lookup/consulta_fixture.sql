@@ -38,3 +38,11 @@ INSERT INTO MA_POSICIONES VALUES ('P1', 'Posicion uno'), ('P2', 'Posicion dos');
 INSERT INTO V_TA_FAMILIAS VALUES ('01', 'Almacen'), ('0101', 'Harinas'), ('02', 'Bebidas'), ('0201', 'Gaseosas'), ('0300', 'Varios');
 INSERT INTO T_CODIGOS VALUES (1, '1', 'Uno', NULL), (2, '10', 'Diez', NULL), (3, '101', 'Ciento uno', NULL), (4, '11', 'Once', NULL), (5, '2', 'Dos', NULL);
 INSERT INTO VT_CLIENTES VALUES ('Zapateria Sur', 'C1', 'Ana', 0), ('Almacen Norte', 'C2', 'Luis', 0), ('Baja SA', 'C3', 'X', 1);
+
+-- The cheques in the portfolio, as the payments tab looks them up.
+CREATE TABLE V_ChequesEnCartera (CUENTA varchar(20), CuentaOrigen varchar(20), IdBanco varchar(10),
+  NroComprobanteBancario varchar(20), IMPORTE money, VENCIMIENTO datetime, ChPropio bit, Clearing int, Banco varchar(100));
+INSERT INTO V_ChequesEnCartera VALUES
+  ('1.1.03', NULL, ' 330', 'B-40012345', 50000, '2027-01-15 00:00:00', 0, 48, 'Nuevo Banco de Santa Fe'),
+  ('1.1.03', '2.1.01', '0011', '0001-00012345', 1500.5, '2027-02-01 00:00:00', 1, 24, 'Banco Nación'),
+  ('1.1.03', NULL, '0072', '777', 12.3456, '2027-03-01 00:00:00', 0, 24, 'Santander');

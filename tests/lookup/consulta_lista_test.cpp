@@ -10,6 +10,8 @@
 #include "platform/runtime/AnsiText.h"
 #include "platform/runtime/Sustituto.h"
 #include "platform/runtime/regional.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 #include "platform/suite/clsUtilControles.h"
 #include "platform/runtime/vb.h"
 
@@ -545,8 +547,10 @@ TEST_F(ListaConsulta, SearchBoxesFollowTheirColumnsWhenResizedOrScrolled)
 
 TEST_F(ListaConsulta, AWindowWiderThanTheScreenFitsItWithEveryColumnAndBoxInView)
 {
-    Cargar(QStringLiteral("SELECT Descripcion, CodigoOpcional, Codigo, MedioDePago, Descripcion AS Detalle "
-                          "FROM MA_CUENTAS"));
+    // The last header is wider than the width the widest columns narrow to:
+    // it stays whole all the same, there being room for every header.
+    Cargar(QStringLiteral("SELECT Descripcion, CodigoOpcional, Codigo, MedioDePago, "
+                          "Descripcion AS DetalleDeLaCuentaContableDeLaEmpresa FROM MA_CUENTAS"));
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -559,6 +563,7 @@ TEST_F(ListaConsulta, AWindowWiderThanTheScreenFitsItWithEveryColumnAndBoxInView
     for (int i = 0; i < 5; ++i) {
         EXPECT_LE(h->sectionViewportPosition(i) + h->sectionSize(i), vista) << i;
         EXPECT_TRUE(w.CmbSearch[i]->parentWidget()->rect().contains(w.CmbSearch[i]->geometry())) << i;
+        EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i)) << i;
     }
     // Back from the list: the last search box, whole.
     w.ListView1->setFocus();
@@ -665,4 +670,55 @@ TEST_F(ListaConsulta, IncrementalSearchOverALargeAsciiResult)
     EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan ")), 1);
     EXPECT_EQ(w.Busqueda(0, QStringLiteral("pan f")), 2);
     EXPECT_EQ(w.Busqueda(0, QStringLiteral("M0699")), 4);
+}
+
+// The cheques of the portfolio as the payments tab looks them up (F5 on the
+// series of a purchase's cheque row): amounts in two decimals in the
+// regional form, more only where the amount has them, and every header
+// whole on a window wide enough for them.
+TEST_F(ListaConsulta, PortfolioChequesShowAmountsInTwoDecimalsAndWholeHeaders)
+{
+    const QString cartera = QStringLiteral(
+        " SELECT V_ChequesEnCartera.VENCIMIENTO,V_ChequesEnCartera.IMPORTE,V_ChequesEnCartera.IdBanco AS Banco, "
+        " ISNULL(V_ChequesEnCartera.CuentaOrigen,V_ChequesEnCartera.CUENTA) AS Cuenta,ISNULL(MA_CUENTAS1.DESCRIPCION, "
+        "MA_CUENTAS.DESCRIPCION) AS cDescripcion, "
+        " V_ChequesEnCartera.NroComprobanteBancario, V_ChequesEnCartera.ChPropio FROM V_ChequesEnCartera LEFT OUTER "
+        "JOIN MA_CUENTAS MA_CUENTAS1 ON V_ChequesEnCartera.CuentaOrigen = MA_CUENTAS1.CODIGO LEFT "
+        " Outer Join MA_CUENTAS ON V_ChequesEnCartera.Cuenta = MA_CUENTAS.Codigo ORDER BY V_ChequesEnCartera.VENCIMIENTO");
+    struct Caso {
+        const char* regional;
+        const char* importes[3];
+    };
+    const Caso casos[] = {
+        {"es_AR", {"50000,00", "1500,50", "12,3456"}},
+        {"C", {"50000.00", "1500.50", "12.3456"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.regional);
+        RegionalGuard g{QString::fromLatin1(c.regional)};
+        Lib_FrmCons3 v;
+        v.SQL = cartera;
+        v.Form_Load();
+        ASSERT_EQ(v.Modelo()->Filas(), 3);
+        ASSERT_EQ(v.Modelo()->Columnas(), 7);
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(v.Modelo()->Texto(f, 1), QString::fromLatin1(c.importes[f])) << f;
+        // The amount picked is the amount shown, read back as money.
+        EXPECT_EQ(gUtil().ValorMoneda(v.Modelo()->Texto(1, 1)), Currency::fromInvariantString(QStringLiteral("1500.5")));
+
+        v.show();
+        QApplication::processEvents();
+        const QScreen* pantalla = v.screen() ? v.screen() : QGuiApplication::primaryScreen();
+        ASSERT_TRUE(pantalla);
+        EXPECT_TRUE(pantalla->availableGeometry().contains(v.frameGeometry()));
+        QHeaderView* h = v.ListView1->horizontalHeader();
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(v.Modelo()->Encabezado(i).toStdString());
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i));
+            // In view without scrolling.
+            EXPECT_LE(h->sectionViewportPosition(i) + h->sectionSize(i), v.ListView1->viewport()->width());
+        }
+        v.hide();
+        v.Form_Unload();
+    }
 }
