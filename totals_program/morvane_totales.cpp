@@ -9,6 +9,7 @@
 // Exit status: 0 after totalling, 1 when the sale is not in the database (and
 // the connection object's own status when the database cannot be opened).
 #include "platform/window/Aplicacion.h"
+#include "platform/window/DisplayCheck.h"
 #include "startup/ModInicio.h"
 #include "startup/ModLineaComandos.h"
 #include "totals/clsTotales.h"
@@ -19,6 +20,11 @@
 int main(int argc, char** argv)
 {
     BorraClaveDeArgumentos(argc, argv);
+    // Without a display the cashier is told how to run it on a virtual one.
+    if (const QString falta = window::MissingDisplay("morvane-totales", argc, argv); !falta.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(falta));
+        return 1;
+    }
     window::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morvane-totales"));
     QString cadena;

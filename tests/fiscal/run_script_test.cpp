@@ -262,16 +262,19 @@ TEST_F(ScriptRun, WithoutADisplayTheAdviceIsXvfbRun)
 {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
     env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(PuertoLibre()));
-    QProcess morvanu;
-    morvanu.setProcessEnvironment(env);
-    morvanu.setProcessChannelMode(QProcess::MergedChannels);
-    morvanu.start(QStringLiteral(MORVANE_TEST_BUILD_DIR "/fiscal/morvanu"), {QStringLiteral("@server=LOCAL;")});
-    ASSERT_TRUE(morvanu.waitForFinished(30000));
-    const QString dice = QString::fromUtf8(morvanu.readAll());
-    EXPECT_EQ(morvanu.exitStatus(), QProcess::NormalExit) << dice.toStdString();
-    EXPECT_EQ(morvanu.exitCode(), 1) << dice.toStdString();
-    EXPECT_TRUE(dice.contains(QStringLiteral("no hay pantalla"))) << dice.toStdString();
-    EXPECT_TRUE(dice.contains(QStringLiteral("xvfb-run -a " MORVANE_TEST_BUILD_DIR "/fiscal/morvanu"))) << dice.toStdString();
+    for (const char* programa : {"/fiscal/morvanu", "/totals_program/morvane-totales"}) {
+        const QString ruta = QStringLiteral(MORVANE_TEST_BUILD_DIR) + QString::fromLatin1(programa);
+        QProcess proceso;
+        proceso.setProcessEnvironment(env);
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(ruta, {QStringLiteral("@server=LOCAL;")});
+        ASSERT_TRUE(proceso.waitForFinished(30000)) << programa;
+        const QString dice = QString::fromUtf8(proceso.readAll());
+        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit) << dice.toStdString();
+        EXPECT_EQ(proceso.exitCode(), 1) << dice.toStdString();
+        EXPECT_TRUE(dice.contains(QStringLiteral("no hay pantalla"))) << dice.toStdString();
+        EXPECT_TRUE(dice.contains(QStringLiteral("xvfb-run -a ") + ruta)) << dice.toStdString();
+    }
 
     Arrancar({});
     ASSERT_TRUE(script.waitForFinished(240000));
