@@ -117,6 +117,20 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     if (KeyAscii != window::vbKeyReturn)
         return;
     window::FlexGrid& g = *MSFlexGrid2;
+    // A code left in its box without Enter (the cash offered at load, left
+    // with Tab) is committed first, through its rule: an amount never goes
+    // to a row without its payment means.
+    const int filas = g.Rows();
+    if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() && !vb::Trim(window::BoxText(*TxtAux1)).isEmpty()) {
+        const QString tipeado = window::BoxText(*TxtAux2);
+        int enter = window::vbKeyReturn;
+        TxtAux1_KeyPress(enter);
+        // Refused (told by its rule), or a card whose plan gave the amount
+        // and completed the row itself.
+        if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() || g.Rows() > filas)
+            return;
+        window::SetBoxText(*TxtAux2, tipeado);
+    }
     g.setRow(g.Rows() - 1);
     g.setCol(7);
     TextPropiedades(TxtAux2, 7);

@@ -199,6 +199,25 @@ TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
     }
 }
 
+// The cash offered at load, taken with Tab instead of Enter: the amount typed
+// goes to a cash row, and the change to a row of its own.
+TEST_F(PagosDeMuestra, ElEfectivoOfrecidoTomadoConTab)
+{
+    Totaliza(kVenta, [&](FrmMvVentasTotales& w) {
+        ASSERT_EQ(vb::Trim(window::BoxText(*w.TxtAux1)), QStringLiteral("EF"));
+        w.TxtAux1->setFocus();
+        Tecla(Qt::Key_Tab);
+        Monto(w, "100000");
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 7189.74"));
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Cobrado), QStringLiteral("92810.26"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 100000.00; EF Caja pesos -7189.74");
+    EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
 // A card row whose dialog is cancelled is put back as it was before the
 // value: the instalments cancelled refuse the code, the card's data cancelled
 // leave the row with no amount, and F2 asks for them again instead of taking
