@@ -208,7 +208,9 @@ TEST_F(Totalizar, CuatroAlicuotasNoSeTotalizanEnLaVentana)
     t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, false, {}, {},
                 false, {}, {}, nullptr, {}, {}, true);
     EXPECT_FALSE(t.Aceptar);
-    EXPECT_EQ(t.mTotal, C("461"));   // the silent part is as before
+    // Refused: no total is handed out, and the caller is told.
+    EXPECT_FALSE(t.mTotalizado);
+    EXPECT_EQ(t.mTotal, Currency());
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].title, QStringLiteral("Aviso"));
     EXPECT_TRUE(ui.boxes()[0].text.contains(QStringLiteral("21, 10.5, 27 y 2.5"))) << ui.boxes()[0].text.toStdString();
@@ -411,14 +413,19 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
     t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A"));
     ASSERT_EQ(ui.boxes().size(), 2u);
     EXPECT_TRUE(ui.boxes()[0].title.contains(QStringLiteral("Totalizar")));
-    EXPECT_EQ(t.mTotal, C("99"));   // left before the total was written
+    // Left before the total was written: no total, neither this one nor the
+    // previous document's.
+    EXPECT_FALSE(t.mTotalizado);
+    EXPECT_EQ(t.mTotal, Currency());
     // Going on past every line totals what could be read.
     ui.answers({5, 5});
     EXPECT_EQ(t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A")), Currency());
+    EXPECT_TRUE(t.mTotalizado);
 }
 
 // A VAT rate that cannot be read is read again by Totalizar; still unread,
-// nothing is totalled: no window, not accepted, the previous total kept.
+// nothing is totalled: no window, not accepted, no total (not even the
+// previous document's), and no box beyond the failed reads' own.
 TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
 {
     ADODB::Connection& cn = *gDB().gCnn();
@@ -439,13 +446,14 @@ TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
         clsTotales t;
         t.mTotal = C("99");
         t.Aceptar = true;
-        const auto avisos = [&] { return ui.boxLines().filter(QStringLiteral("No se totaliza")).size(); };
-        const auto antes = avisos();
+        const auto antes = ui.boxes().size();
         t.Totalizar(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true);
         const bool totalizado = lecturas == 2;
-        EXPECT_EQ(t.mTotal, totalizado ? C("121") : C("99"));
+        EXPECT_EQ(t.mTotalizado, totalizado);
+        EXPECT_EQ(t.mTotal, totalizado ? C("121") : Currency());
         EXPECT_FALSE(t.Aceptar);   // the window, when shown, is left by the scripted service
-        EXPECT_EQ(avisos() - antes, totalizado ? 0 : 1) << ui.boxLines().join(u'\n').toStdString();
+        // Each failed read of the rate in Totalizar, told once.
+        EXPECT_EQ(ui.boxes().size() - antes, totalizado ? 0u : 2u) << ui.boxLines().join(u'\n').toStdString();
     }
 }
 

@@ -437,6 +437,15 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
         {"MP_BANCO", QStringLiteral("011"), "FROM V_TA_BANCOS"},
         // A supplier's own bank account: the bank title cannot be read.
         {"MP_BANCO", QStringLiteral("330"), "'TituloBancos'", "BS", true},
+        // A cheque row without its due date or bank: whether the row is a
+        // cheque cannot be read, so the emptiness is not let through.
+        {"MP_VENCIMIENTO", QString(), "FROM ma_cuentas"},
+        {"MP_BANCO", QString(), "FROM ma_cuentas"},
+        {"MP_COMPROBANTE", QString(), "FROM ma_cuentas"},
+        // Whether the user may use the account: the account's code or the
+        // user's row cannot be read; no refusal blames the user.
+        {"MP_CUENTA", QStringLiteral("EF"), "TOP 1 * FROM MA_CUENTAS"},
+        {"MP_CUENTA", QStringLiteral("EF"), "from ma_cuentas_usuarios"},
     };
     for (const Caso& c : casos) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
