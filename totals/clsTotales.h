@@ -149,6 +149,8 @@ public:
     // VAT surcharge: only for a customer in condition "2" or "6" (the window's pCondicionIVA).
     Currency ImporteIVAREC(Currency Importe, Currency AlicuotaIREC = {});
     // Reloads the rates; with mPreciosFinales a letter other than B or C becomes "B".
+    // A rate it needs that could not be read (told by its reader) prices
+    // nothing: the failure's consequence is raised (OnError::Stop).
     Currency ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento = false,
                                      bool ClienteExento = false, double Alic = 0);
     Currency ImporteConIvaSegunLetra(Currency Importe, const QString& letra, bool Exento = false,

@@ -40,6 +40,16 @@ bool HayFila(const ADODB::RecordsetPtr& rs)
     return rs && rs->State() != ADODB::adStateClosed && !rs->Eof();
 }
 
+// The stop rule for a price read: a recordset that did not open is a read
+// that failed (its box has told why), not an article without a row; going on
+// would price the line from another list.  The pricing leaves with the
+// price it had, without a second box.
+void ExigeLeido(const ADODB::RecordsetPtr& rs)
+{
+    if (rs && rs->State() != ADODB::adStateClosed) return;
+    OnError::Stop(QStringLiteral("No se pudo leer el precio del artículo"), kRutina);
+}
+
 // A date read from a text: the regional forms the runtime reads, and the
 // form in which this program writes the server's date.
 bool FechaDeTexto(const QString& texto, QDateTime& fecha)
@@ -160,6 +170,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS  with(nolock)  WHERE IDARTICULO = ")
                                           + db.SQLValue(codigo, kComilla) + QStringLiteral(" ") + condicion,
                                       rs);
+                    ExigeLeido(rs);
                     return;
                 }
                 // The search turns its code into the article's id: it gets a copy.
@@ -278,6 +289,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS  with(nolock)  WHERE IDARTICULO = ")
                                           + db.SQLValue(codigo, kComilla),
                                       rs);
+                    ExigeLeido(rs);
                     enBase = HayFila(rs);
                 },
                 [&] {

@@ -1,5 +1,7 @@
 // Pricing a document line from the price lists and the article master.
 #include "BasePrecios.h"
+#include "FallaSentencia.h"
+#include "database/DB_Dll.h"
 
 #include "platform/window/FlexGrid.h"
 #include "totals/clsTotales.h"
@@ -224,6 +226,34 @@ TEST_F(ImporteListaTest, CadaCaso)
             QStringList escritas;
             for (int col = 50; col <= 58; ++col) escritas << grilla.TextMatrix(1, col);
             EXPECT_EQ(escritas.join(u'|'), Q(c.columnas50a58));
+        }
+    }
+}
+
+// A price read that fails (a lock time-out on the list's row, or on the
+// master's row of an article not in the list) is told by its one box,
+// whatever the answer: the failed read is no "not in the list", so neither
+// the base list's price nor a "not in the list" message follows, and the
+// line gets no price (the price it had: none).
+TEST_F(ImporteListaTest, UnaLecturaFallidaNoDaPrecio)
+{
+    struct { const char* codigo; const char* falla; } casos[] = {
+        {"A1", "FROM VT_MA_PRECIOS_ARTICULOS"},
+        {"NL", "FROM V_MA_ARTICULOS"},
+    };
+    for (const auto& c : casos) {
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(testing::Message() << c.codigo << ", respuesta " << respuesta);
+            clsTotales t;
+            qint16 clase = 1;
+            QString fecha = QStringLiteral("2026-07-15");
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), Q(c.falla));
+            const Currency precio = t.ImporteLista(QStringLiteral("1"), clase, Q(c.codigo), nullptr, nullptr,
+                                                   QStringLiteral("V"), 21, &fecha);
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_EQ(precio, Currency());
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
         }
     }
 }

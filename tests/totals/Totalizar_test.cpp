@@ -2,6 +2,7 @@
 // perceptions, the silent total, the purchase VAT book and the supplier's
 // discounts, the card surcharge lines and the error protocol.
 #include "BaseTotales.h"
+#include "FallaSentencia.h"
 #include "database/DB_Dll.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
@@ -460,6 +461,37 @@ TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
 } // namespace
 
 namespace {
+
+// A read the silent total needs (the card surcharge account, a perception)
+// fails after a document was totalled: whatever the answer to its one box,
+// ObtieneImporte hands out no total, neither the previous document's nor one
+// without perceptions, and tells its caller that the totalling stopped.
+TEST_F(Totalizar, UnaLecturaFallidaNoDaTotalSilencioso)
+{
+    window::HeadlessFlexGrid anterior, a, o;
+    Llena(anterior, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "2"}, {17, "1000"}, {33, "21"}}});
+    Llena(o, ColsOtros, {{{0, "Recargo"}, {1, "0"}, {3, "43101"}}});
+    for (const char* lectura : {"'CtaRecargo'", "V_Ta_Percepcion"}) {
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(testing::Message() << lectura << ", respuesta " << respuesta);
+            clsTotales t;
+            // The previous document: 1000 + 210 of VAT + 3 % and 2 % perceptions on 1000.
+            ASSERT_EQ(t.ObtieneImporte(nullptr, &anterior, &o, QStringLiteral("1"), QStringLiteral("A"),
+                                       QStringLiteral("2"), QStringLiteral("1")),
+                      C("1260"));
+            ASSERT_TRUE(t.mTotalizado);
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), QString::fromLatin1(lectura));
+            const Currency total = t.ObtieneImporte(nullptr, &a, &o, QStringLiteral("1"), QStringLiteral("A"),
+                                                    QStringLiteral("2"), QStringLiteral("1"));
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_EQ(total, Currency());
+            EXPECT_FALSE(t.mTotalizado);
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+    }
+}
 
 TEST_F(Totalizar, ConComaDecimal)
 {
