@@ -16,6 +16,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/window/FlexGrid.h"
 #include "totals_window/FrmMvVentasTotales.h"
+#include "totals_window/PartesDelTotal.h"
 
 #include <QString>
 #include <QStringList>
@@ -257,8 +258,14 @@ public:
         // Rates that found no slot (a fourth distinct rate and after).
         QList<float> alicuotasSinLugar;
         int decimales = -1;
+        // The document's prices include VAT (letters B and C, final prices).
+        bool preciosConIVA = false;
     };
     const Sumas& UltimasSumas() const { return m_s; }
+    // The parts of the last Totalizar's total as the window is handed them
+    // and shows them before any change, each rounded once, and the total
+    // made of them (the silent total).
+    PartesDelTotal UltimasPartes() const;
 
     // The private configuration, for the caller's checks.
     int ClasePrecioOferta() const { return mClasePrecioOferta; }

@@ -120,6 +120,9 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     Aceptar = false;
     mTotalizado = false;
     m_s = Sumas{};
+    m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
+    m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
+                                            || IgualRecortado(letra, QStringLiteral("C")));
     const auto noTotalizado = [this] {
         // What a totalling that stopped half-way left is no total: the
         // silent total is not handed out, and the caller is told.
@@ -164,7 +167,6 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
             noTotalizado();
             return;
         }
-        m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
         const bool libroIVA = mTotal.isZero() && mEsProveedores && mEsModificacion;
         if (libroIVA) RecargaLibroIVA(Totalmanual);
         EntregaAVentana(CondivaCliente, MuestraFormTotales, Proveedor, CondicionCpra, IDPercIB, IdPercIVA,
@@ -207,7 +209,8 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             if (!exento) {
                 neto = valor;
                 const Currency tasaRecargo = Cur(tasa / 2);
-                if (minutos > 0 && importe > Currency()) {
+                if (minutos > 0) {
+                    // A negative line reduces the net and its VAT alike.
                     iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
                     recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
                 } else if (minutos <= 0) {
@@ -508,12 +511,47 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     });
 }
 
+PartesDelTotal clsTotales::UltimasPartes() const
+{
+    // What the window is handed and, before any change, shows: the nets at
+    // the hand-over's decimals, each rate's VAT on its own net (on the whole
+    // taxed net when there is no net by rate), the other amounts as summed.
+    const Sumas& s = m_s;
+    const int hd = s.decimales;
+    PartesDelTotal p;
+    p.netoGravado = Redondea(s.netoGravado, hd);
+    p.netoNoGravado = Redondea(s.netoNoGravado, hd);
+    Currency netos[3];
+    bool desglose = false;
+    for (int j = 0; j < 3; ++j) {
+        netos[j] = Redondea(s.netoAlicuota[j], hd);
+        desglose = desglose || !netos[j].isZero();
+    }
+    for (int j = 0; j < 3; ++j)
+        p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
+    // The VAT of a rate that found no slot is in the document all the same.
+    Currency sinLugar = s.iva;
+    for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
+    if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
+    p.ivaRec = Redondea(s.ivaRec, hd);
+    p.impuestoInterno = Redondea(s.impuestoInterno, hd);
+    p.impuestoITC = Redondea(s.impuestoITC, hd);
+    p.percepcionIVA = s.percepcionIVA;
+    p.percepcionIB = s.percepcionIB;
+    if (s.preciosConIVA) {
+        // As the window keeps the total of the prices shown.
+        for (Currency* c : {&p.ivaRec, &p.impuestoInterno, &p.impuestoITC}) *c = Redondea(*c, -1);
+    }
+    p.Redondea(s.preciosConIVA);
+    return p;
+}
+
 void clsTotales::ResultadoSilencioso()
 {
     const Sumas& s = m_s;
-    mTotal = Redondea(s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.percepcionIB + s.impuestoInterno
-                          + s.percepcionIVA + s.impuestoITC,
-                      -1);
+    // Each part rounded once, the total their sum: the total the window
+    // shows for the same document.
+    mTotal = UltimasPartes().total;
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);

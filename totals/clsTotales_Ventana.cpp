@@ -64,6 +64,31 @@ QString FechaCorta(const QString& fecha)
 
 Currency CajaRedondeada(const QLineEdit& caja) { return Redondea(VM(window::BoxText(caja)), -1); }
 
+// The amounts an acceptance reads back from the window's boxes into its
+// properties, for a window run without being shown.
+void ImportesDeLasCajas(FrmMvVentasTotales& w)
+{
+    w.Cargar();
+    const auto caja = [&](const char* campo) {
+        const QLineEdit* c = w.Campo(QString::fromLatin1(campo));
+        return c ? gUtil().ValorMoneda(window::BoxText(*c)) : Currency();
+    };
+    w.pParcial = caja("Parcial");
+    w.pImporteDescuento = caja("ImpDescuento");
+    w.pImporteDescuento1 = caja("ImpDescuento1");
+    w.pImporteDescuento2 = caja("ImpDescuento2");
+    w.pImporteDescuento3 = caja("ImpDescuento3");
+    w.pSubtotal = caja("SubTOTAL");
+    w.pImporteIVA = caja("ImporteIVA");
+    w.pImporteIVARec = caja("ImpIVARec");
+    w.pPercepcionIVA = caja("PercepIVA");
+    w.pPercepcionIBrutos = caja("PercepIB");
+    w.pImpuestoInterno = caja("ImpuestoInt");
+    w.pNetoGravado = caja("NetoGravado");
+    w.pNetoNoGravado = caja("NetoNoGravado");
+    w.pTotal = caja("Total");
+}
+
 } // namespace
 
 void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
@@ -92,6 +117,11 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
             bool error = false;
             w.ObtieneTotales(error);
         });
+        // The window's amounts are in its boxes (its nets after discounts
+        // are never written back to its properties): they are read back as
+        // an acceptance reads them, so that the parts handed back are the
+        // parts its total is made of. Rates and percentages stay as handed.
+        Paso([&] { ImportesDeLasCajas(w); });
         Aceptar = true;
     }
 
@@ -142,10 +172,14 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
             w.pAlicIVA2 = TextoAlicuota(s.alicuota[1]);
             w.pAlicIVA3 = TextoAlicuota(s.alicuota[2]);
         }
-        w.pImporteIVA = Redondea(s.ivaAlicuota[0], hd);
+        // Each rate's VAT as the window works it out on that rate's net, so
+        // that the window's total is the silent total.
+        const PartesDelTotal partes = UltimasPartes();
+        w.pImporteIVA = partes.iva[0];
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
-        w.pImporteIVA2 = Redondea(s.ivaAlicuota[1], hd);
-        w.pImporteIVA3 = Redondea(s.ivaAlicuota[2], hd);
+        w.pImporteIVA2 = partes.iva[1];
+        w.pImporteIVA3 = partes.iva[2];
+        w.pPreciosConIVA = s.preciosConIVA;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
         w.pDescuento = RedondeaPorcentaje(mDescuento, hd);
         w.pDescuento1 = RedondeaPorcentaje(mDescuento1, hd);
@@ -281,12 +315,13 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mNetoGravado2CDto = Redondea(w.pNetoGravado2CDto, hd);
         mNetoGravado3CDto = Redondea(w.pNetoGravado3CDto, hd);
         mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
-        mPercepcionIVA = Redondea(w.pPercepcionIVA, hd);
+        mPercepcionIVA = Redondea(Redondea(w.pPercepcionIVA, -1), hd);
         mPercepcionOTRAS = Redondea(w.pPercepcionOTRAS, hd);
         mPercepcionIBrutos = Redondea(Redondea(w.pPercepcionIBrutos, -1), hd);
         mPercepcionGanancias = Redondea(Redondea(w.pPercepcionGan, -1), hd);
         mImpuestoInterno = Redondea(w.pImpuestoInterno, hd);
-        mImpuestoITC = Redondea(w.pimpuestoITC, hd);
+        // Rounded as its box shows it: a part of the total.
+        mImpuestoITC = Redondea(Redondea(w.pimpuestoITC, -1), hd);
         mNetoGravado = Redondea(w.pNetoGravado, hd);
         mNetoNoGravado = Redondea(w.pNetoNoGravado, hd);
         mTotal = Redondea(w.pTotal, -1);

@@ -125,6 +125,9 @@ public:
     Currency pNetoGravado2CDto;
     Currency pNetoGravado3CDto;
     QString pCondicionIVA;
+    // The document's prices include VAT (letters B and C, final prices): its
+    // total is what the customer was shown (PartesDelTotal).
+    bool pPreciosConIVA = false;
     bool pAcepto = false;
     Currency pServiciosSinIVA;
     Currency pRepuestosSinIVA;

@@ -12,6 +12,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
+#include "startup/ModFormato.h"
 
 #include <QVariant>
 
@@ -79,7 +80,8 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
             minimo = Minimo(f);
             valor = Currency::fromDouble(base.toDouble() * f.tasa.toDouble() / 100.0);
         }
-        pPercepcionIVA = Absoluto(neto) <= Absoluto(minimo) ? Currency() : valor;
+        // Rounded once, as every part of the total.
+        pPercepcionIVA = Absoluto(neto) <= Absoluto(minimo) ? Currency() : vb::CCur(Fmt(valor));
         EscribeCaja(QStringLiteral("PercepIVA"), vb::CStr(pPercepcionIVA));
     }
 
@@ -100,9 +102,10 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
         EscribeCaja(QStringLiteral("PercepIB"), vb::CStr(pPercepcionIBrutos));
     }
 
+    // The total is the sum of the parts shown, each rounded once.
     pTotal = Currency();
     for (const char* campo : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3",
                               "ImpuestoInt", "ITC", "PercepIVA", "PercepIB"})
-        pTotal += ValorCaja(QString::fromLatin1(campo));
+        pTotal += RedondeaMoneda(ValorCaja(QString::fromLatin1(campo)), DecimalesConfigurados);
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
 }

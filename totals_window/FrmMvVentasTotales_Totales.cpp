@@ -2,7 +2,9 @@
 // (multiple purchase discounts, the discounts by section, the general
 // discount, the advance), the nets, the VAT by rate and the document total,
 // written into the boxes. Every run starts from the kept amounts and the
-// caller's properties, not from an earlier run's results.
+// caller's properties, not from an earlier run's results. Each part is
+// rounded once and the total is their sum (PartesDelTotal), as the engine's
+// silent total is.
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "platform/runtime/vb.h"
@@ -12,6 +14,7 @@
 #include "platform/window/WindowsColours.h"
 #include "startup/ModFormato.h"
 #include "totals_window/FrmMvVentas.h"
+#include "totals_window/PartesDelTotal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -137,20 +140,32 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     // 10. taxed nets
     Currency N = pNetoGravado;
     Currency Nj[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
+    // The caller handed the nets by rate: each rate's VAT is then taken on
+    // its own net, whatever its sign.
+    const bool desglose = !Nj[0].isZero() || !Nj[1].isZero() || !Nj[2].isZero();
     if (!pTotalManual && ReCalcularNeto) {
         const double dk[3] = {pDescuento1, pDescuento2, pDescuento3};
         // The surcharge stays out of the discounts and comes back afterwards,
-        // exactly when it was taken out.
+        // exactly when it was taken out. With nets by rate it is held out of
+        // the first rate's net (where the caller puts it) when that net holds
+        // it; the first rate's net becomes the whole taxed net only when
+        // there are no nets by rate.
         const bool sinRecargo = S > Currency() && !recargoSinIVA && N >= S;
+        const bool recargoEnPrimera = sinRecargo && desglose && Nj[0] >= S;
+        Currency comoVino[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
         if (sinRecargo) {
             N -= S;
-            Nj[0] = N;
+            if (recargoEnPrimera) {
+                Nj[0] -= S;
+                comoVino[0] -= S;
+            } else if (!desglose) {
+                Nj[0] = N;
+            }
         }
         const Currency porSeccion[3] = {pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC};
         for (int k = 0; k < 3; ++k)
             if (!N.isZero() && dk[k] != 0)
                 N -= Parte(porSeccion[k], dk[k]);
-        const Currency comoVino[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 3; ++k)
                 if (!Nj[j].isZero() && dk[k] != 0)
@@ -162,10 +177,12 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         AplicaAnticipo(A, N);
         if (sinRecargo) {
             N += S;
-            Nj[0] = N;
+            if (recargoEnPrimera)
+                Nj[0] += S;
+            else if (!desglose)
+                Nj[0] = N;
         }
     }
-    EscribeCaja(QStringLiteral("NetoGravado"), Fmt(N));
     pNetoGravado1CDto = Nj[0];
     pNetoGravado2CDto = Nj[1];
     pNetoGravado3CDto = Nj[2];
@@ -186,65 +203,88 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     AplicaAnticipo(A, M);
     if (recargoFuera && pNetoNoGravado >= mImporteRecargoTJT)
         M += mImporteRecargoTJT;
-    EscribeCaja(QStringLiteral("NetoNoGravado"), Fmt(M));
 
     // 12.
     if (pTieneTasaIVADiferencial && !pEsProveedores)
         pImporteIVA -= Parte(pImporteIVA, pDescuento);
 
-    // 13. - 17. VAT by rate
+    // 13. - 17. VAT by rate: each rate on its own net, whatever its sign;
+    // without nets by rate, on the whole taxed net. The surcharge rate is
+    // always on the whole taxed net.
     EscribeCaja(QStringLiteral("AlicIVA"), FmtMoneda(pAlicIVA, DecimalesConfigurados, false));
-    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
-    const int veces = (porTasa ? 1 : 0) + (CalcularIVA ? 1 : 0);
-    const Currency cien = Currency::fromUnits(100);
-    const auto iva = [&](Currency base, const QString& tasa) { return (base * util.ValorMoneda(tasa)) / cien; };
-    for (int v = 0; v < veces; ++v)
-        if (mCambioAlicIva) {
-            pImporteIVA = iva(Nj[0] > Currency() ? Nj[0] : N, pAlicIVA);
-            mUltimoImporteIVA = vb::CStr(pImporteIVA);
-        }
-    EscribeCaja(QStringLiteral("ImporteIVA"), Fmt(pImporteIVA));
     EscribeCaja(QStringLiteral("AlicIVARec"), pAlicIVARec);
-    for (int v = 0; v < veces; ++v)
-        if (mCambioAlicIvaRec) {
-            pImporteIVARec = iva(N, pAlicIVARec);
-            mUltimoImpIVARec = vb::CStr(pImporteIVARec);
-        }
-    EscribeCaja(QStringLiteral("ImpIVARec"), Fmt(pImporteIVARec));
     EscribeCaja(QStringLiteral("AlicIVA2"), pAlicIVA2);
-    for (int v = 0; v < veces; ++v)
-        if (mCambioAlicIva2) {
-            pImporteIVA2 = iva(!Nj[1].isZero() ? Nj[1] : N, pAlicIVA2);
-            mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
-        }
-    EscribeCaja(QStringLiteral("ImpIVA2"), Fmt(pImporteIVA2));
     EscribeCaja(QStringLiteral("AlicIVA3"), pAlicIVA3);
-    for (int v = 0; v < veces; ++v)
-        if (mCambioAlicIva3) {
-            pImporteIVA3 = iva(!Nj[2].isZero() ? Nj[2] : N, pAlicIVA3);
-            mUltimoImpIVA3 = vb::CStr(pImporteIVA3);
-        }
-    EscribeCaja(QStringLiteral("ImpIVA3"), Fmt(pImporteIVA3));
+    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
+    const bool recalcula = porTasa || CalcularIVA;
+    const QString* tasas[3] = {&pAlicIVA, &pAlicIVA2, &pAlicIVA3};
+    Currency* importes[3] = {&pImporteIVA, &pImporteIVA2, &pImporteIVA3};
+    const bool cambio[3] = {mCambioAlicIva, mCambioAlicIva2, mCambioAlicIva3};
+    const auto ivaDeTasa = [&](int j) { return PartesDelTotal::IvaDeAlicuota(desglose ? Nj[j] : N, *tasas[j]); };
+    if (recalcula) {
+        for (int j = 0; j < 3; ++j)
+            if (cambio[j])
+                *importes[j] = ivaDeTasa(j);
+        if (mCambioAlicIvaRec)
+            pImporteIVARec = PartesDelTotal::IvaDeAlicuota(N, pAlicIVARec);
+    }
 
-    // 18.
-    EscribeCaja(QStringLiteral("PercepIVA"), Fmt(pPercepcionIVA));
-    EscribeCaja(QStringLiteral("PercepIB"), Fmt(pPercepcionIBrutos));
-    EscribeCaja(QStringLiteral("ImpuestoInt"), Fmt(pImpuestoInterno));
-    EscribeCaja(QStringLiteral("ITC"), Fmt(pimpuestoITC));
+    // 18. - 20. the parts, each rounded once, and the total: their sum. With
+    // prices that include VAT, the total of the prices shown (the VAT taken
+    // on the nets) is kept and the first VAT is its complement; a sales
+    // document's VAT is always that of its nets, so the total is the same
+    // on every run over the same nets.
+    PartesDelTotal partes;
+    partes.netoGravado = N;
+    partes.netoNoGravado = M;
+    for (int j = 0; j < 3; ++j)
+        partes.iva[j] = *importes[j];
+    partes.ivaRec = pImporteIVARec;
+    partes.impuestoInterno = pImpuestoInterno;
+    partes.impuestoITC = pimpuestoITC;
+    partes.percepcionIVA = pPercepcionIVA;
+    partes.percepcionIB = pPercepcionIBrutos;
+    const bool preciosConIVA = pPreciosConIVA && porTasa;
+    if (preciosConIVA) {
+        PartesDelTotal precios = partes;
+        for (int j = 0; j < 3; ++j)
+            precios.iva[j] = ivaDeTasa(j);
+        // The amounts not worked out from the nets count as shown, so that
+        // a run over amounts an earlier run rounded gives the same total.
+        for (Currency* c : {&precios.ivaRec, &precios.impuestoInterno, &precios.impuestoITC})
+            *c = RedondeaMoneda(*c, DecimalesConfigurados);
+        precios.Redondea(true);
+        // The complement is worked out on the VAT of the nets, then each VAT
+        // shown is that result.
+        for (int j = 0; j < 3; ++j)
+            partes.iva[j] = precios.iva[j];
+    }
+    partes.Redondea(false);
+    for (int j = 0; j < 3; ++j)
+        *importes[j] = partes.iva[j];
+    pImporteIVARec = partes.ivaRec;
+    if (recalcula) {
+        if (cambio[0]) mUltimoImporteIVA = vb::CStr(pImporteIVA);
+        if (mCambioAlicIvaRec) mUltimoImpIVARec = vb::CStr(pImporteIVARec);
+        if (cambio[1]) mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
+        if (cambio[2]) mUltimoImpIVA3 = vb::CStr(pImporteIVA3);
+    }
+    EscribeCaja(QStringLiteral("NetoGravado"), Fmt(partes.netoGravado));
+    EscribeCaja(QStringLiteral("NetoNoGravado"), Fmt(partes.netoNoGravado));
+    EscribeCaja(QStringLiteral("ImporteIVA"), Fmt(pImporteIVA));
+    EscribeCaja(QStringLiteral("ImpIVARec"), Fmt(pImporteIVARec));
+    EscribeCaja(QStringLiteral("ImpIVA2"), Fmt(pImporteIVA2));
+    EscribeCaja(QStringLiteral("ImpIVA3"), Fmt(pImporteIVA3));
+    EscribeCaja(QStringLiteral("PercepIVA"), Fmt(partes.percepcionIVA));
+    EscribeCaja(QStringLiteral("PercepIB"), Fmt(partes.percepcionIB));
+    EscribeCaja(QStringLiteral("ImpuestoInt"), Fmt(partes.impuestoInterno));
+    EscribeCaja(QStringLiteral("ITC"), Fmt(partes.impuestoITC));
     EscribeCaja(QStringLiteral("SubServicios"), Fmt(pServiciosSinIVA));
     EscribeCaja(QStringLiteral("SubArticulos"), Fmt(pRepuestosSinIVA));
     EscribeCaja(QStringLiteral("SubOtrosConceptos"), Fmt(pOtrosSinIVA));
-
-    // 19. - 20. the total: the sum of the amounts shown; it does not move for
-    // two hundredths or less against the total shown before.
-    pTotal = Currency();
-    for (const char* n : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt",
-                          "ITC", "PercepIVA", "PercepIB"})
-        pTotal += ValorCaja(QString::fromLatin1(n));
-    const Currency D = util.ValorMoneda(window::BoxText(*TxtTot_Debitos));
-    const Currency dif = D - pTotal;
-    if ((dif < Currency() ? -dif : dif) <= Currency::fromRaw(200))
-        pTotal = D;
+    // The total shown before is not kept: the total is always the sum of
+    // the parts shown.
+    pTotal = partes.total;
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
     window::SetBoxText(*TxtTot_Debitos, Fmt(pTotal));
 

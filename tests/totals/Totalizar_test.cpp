@@ -42,7 +42,10 @@ TEST_F(Totalizar, DocumentosDeFilasLiterales)
            {{0, ""}, {2, "9:00"}, {6, "999"}}},
           {},
           {}},
-         false, "192.5", "140", "100", "40", "52.5", {{21.f, {"52.5", "100"}}}},
+         // The negative line's VAT reduces the VAT as its amount the net
+         // (31.5 + 21 - 10.5); the total takes the rate's VAT on its net:
+         // 100 + 40 + 21.
+         false, "161", "140", "100", "40", "42", {{21.f, {"42", "100"}}}},
         {"artículos A, B con descuento y extra, C exento",
          {{},
           {{{0, "A"}, {7, "2"}, {17, "100"}, {33, "21"}, {40, "1"}, {93, "0.5"}},
@@ -133,7 +136,9 @@ TEST_F(Totalizar, LasAlicuotasSumanElComprobante)
          "-231.5", "-31.5", "-200"},
         {"servicio devuelto sin alícuota",
          {{{{0, "1"}, {2, "2:00"}, {6, "100"}}, {{0, "2"}, {2, "0:00"}, {6, "-100"}}}, {}, {}},
-         "221", "21", "200"},
+         // The line without time has VAT but no net: the total takes the
+         // rate's VAT on the rate's net, 200 + 42.
+         "242", "21", "200"},
         {"líneas cuyo IVA redondea a 0",
          {{}, {{{0, "A"}, {7, "1"}, {17, "0.0002"}}, {{0, "B"}, {7, "3"}, {17, "100"}, {33, "10.5"}}}, {{{0, "F"}, {1, "0.0001"}}}},
          "331.5", "31.5", "300.0003"},
@@ -141,7 +146,9 @@ TEST_F(Totalizar, LasAlicuotasSumanElComprobante)
          {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "10.5"}}},
           {{{0, "A"}, {7, "1"}, {17, "100"}}, {{0, "B"}, {7, "-1"}, {17, "40"}, {33, "10.5"}}},
           {{{0, "F"}, {1, "-30"}}, {{0, "G"}, {1, "20"}, {6, "27"}}}},
-         "175.2", "25.2", "150"},
+         // The concept at 27 % adds VAT at the default rate to its slot; the
+         // total takes 27 % of its net: 150 + 6.3 + 14.7 + 5.4.
+         "176.4", "25.2", "150"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -150,9 +150,11 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
     }
 }
 
-TEST_F(CalcularTotales, ElTotalNoSeMuevePorDosCentesimos)
+// The total shown before is never kept: a change of a cent or two moves it,
+// so the total is always the sum of the parts shown.
+TEST_F(CalcularTotales, ElTotalSigueALasPartesPorUnCentavo)
 {
-    const std::pair<const char*, const char*> casos[] = {{"0.02", "121.00"}, {"0.03", "121.03"}};
+    const std::pair<const char*, const char*> casos[] = {{"0.01", "121.01"}, {"0.02", "121.02"}, {"0.03", "121.03"}};
     for (const auto& [percepcion, total] : casos) {
         SCOPED_TRACE(percepcion);
         FrmMvVentasTotales w;
@@ -165,7 +167,20 @@ TEST_F(CalcularTotales, ElTotalNoSeMuevePorDosCentesimos)
         w.CalcularTotales(false, true);
         EXPECT_EQ(Caja(w, "TOTAL"), QString::fromLatin1(total));
         EXPECT_EQ(w.TxtTot_Debitos->text(), QString::fromLatin1(total));
+        EXPECT_EQ(w.pTotal, Monto(total));
     }
+    // A discount of 0.01 % takes a cent off the net: the total follows it.
+    FrmMvVentasTotales w;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = QStringLiteral("21");
+    w.pParcial = w.pNetoGravado = Monto("100");
+    w.CalcularTotales(true, true);
+    w.pDescuento = 0.01;
+    w.CalcularTotales(true, true);
+    EXPECT_EQ(Caja(w, "NetoGravado"), QStringLiteral("99.99"));
+    EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("21.00"));
+    EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("120.99"));
+    EXPECT_EQ(w.TxtTot_Debitos->text(), QStringLiteral("120.99"));
 }
 
 TEST_F(CalcularTotales, LasPropiedadesNoCarganLaVentana)

@@ -68,8 +68,9 @@ TEST_F(RecalculaPercepcion, PorCodigoNetoYMinimo)
         {{.neto = "300", .codigoIva = "6", .codigoIb = "6"}, "0", "9", "310.00"},
         // no row, or a rate of 0
         {{.neto = "1000", .codigoIva = "99", .codigoIb = "0"}, "0", "0", "1001.00"},
-        // the gross-income perception to the configured two decimals, the VAT one not
-        {{.neto = "123.456", .codigoIva = "10", .codigoIb = "10"}, "12.3456", "12.35", "149.15"},
+        // both perceptions to the configured two decimals, as every part of the
+        // total; the total is the sum of the parts rounded: 123.46 + 1 + 12.35 + 12.35
+        {{.neto = "123.456", .codigoIva = "10", .codigoIb = "10"}, "12.35", "12.35", "149.16"},
         // an empty code leaves its perception alone
         {{.neto = "1000", .codigoIb = "3"}, nullptr, "30", "1035.00"},
         // the gate: a general discount or a forced recomputation, a sales document, a code
@@ -125,8 +126,8 @@ TEST_F(RecalculaPercepcion, TotalConCuatroDecimales)
 {
     struct Caso { const char* region; const char* neto; const char* iva; const char* ib; const char* total; };
     const Caso casos[] = {
-        {"C", "123.456", "12.3456", "12.35", "148.15"},
-        {"es_AR", "123,456", "12,3456", "12,35", "148,15"},
+        {"C", "123.456", "12.35", "12.35", "148.16"},
+        {"es_AR", "123,456", "12,35", "12,35", "148,16"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.region);
@@ -138,7 +139,7 @@ TEST_F(RecalculaPercepcion, TotalConCuatroDecimales)
         w.Cargar();
         Escribe(w, "NetoGravado", c.neto);
         w.RecalculaPercepcion(true);
-        EXPECT_EQ(w.pTotal, Monto("148.1516"));
+        EXPECT_EQ(w.pTotal, Monto("148.16"));
         EXPECT_EQ(Caja(w, "PercepIVA"), c.iva);
         EXPECT_EQ(Caja(w, "PercepIB"), c.ib);
         EXPECT_EQ(Caja(w, "Total"), c.total);
