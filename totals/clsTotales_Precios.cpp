@@ -173,15 +173,20 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     ExigeLeido(rs);
                     return;
                 }
-                // The search turns its code into the article's id: it gets a copy.
-                QString copia = CodArticulo;
-                bool porBarra = false;
-                QString descripcion, unidad, lote;
-                double cantidad = 1;
-                Currency precioHallado;
-                qint16 aviso = 0;
-                BuscaArticulo(copia, &rs, true, porBarra, descripcion, QString(), unidad, QString(), cantidad,
-                              precioHallado, lote, QString(), aviso);
+                // The search turns its code into the article's id: it gets a
+                // copy.  A search that did not run (a quantity in front that
+                // overflows, "1e20*code") found nothing to say "not there"
+                // about: after its one box the pricing stops.
+                OnError::Read(kRutina, DialogoError, [&] {
+                    QString copia = CodArticulo;
+                    bool porBarra = false;
+                    QString descripcion, unidad, lote;
+                    double cantidad = 1;
+                    Currency precioHallado;
+                    qint16 aviso = 0;
+                    BuscaArticulo(copia, &rs, true, porBarra, descripcion, QString(), unidad, QString(), cantidad,
+                                  precioHallado, lote, QString(), aviso);
+                });
             },
             [&] { if (deLista) codPro = texto(QStringLiteral("IDARTICULOPROVEEDOR")); },
             [&] {

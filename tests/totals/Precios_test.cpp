@@ -258,6 +258,26 @@ TEST_F(ImporteListaTest, UnaLecturaFallidaNoDaPrecio)
     }
 }
 
+// A quantity in front of the code that overflows ("1e20*A1") is error 6,
+// told once whatever the answer; no "does not exist" follows, the article
+// is not priced and its class stays.
+TEST_F(ImporteListaTest, UnaCantidadQueDesbordaSeInformaUnaVez)
+{
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        clsTotales t;
+        qint16 clase = 1;
+        QString fecha = QStringLiteral("2026-07-15");
+        auto pantalla = ScriptedUi::recording(respuesta);
+        const Currency precio = t.ImporteLista(QString(), clase, QStringLiteral("1e20*A1"), nullptr, nullptr,
+                                               QStringLiteral("V"), 21, &fecha);
+        EXPECT_EQ(precio, Currency());
+        EXPECT_EQ(clase, 1);
+        ASSERT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        EXPECT_TRUE(pantalla.boxes()[0].text.contains(QStringLiteral("(6)"))) << pantalla.boxLines().join(u'\n').toStdString();
+    }
+}
+
 // Values reach the statements as quoted literals; the article's code is
 // fitted to 25 characters and the list's to 4, as stored.
 TEST_F(ImporteListaTest, SentenciasConValoresCitados)
