@@ -29,11 +29,8 @@ bool ConFila(const ADODB::RecordsetPtr& rs)
 // leaves the procedure without a second box.
 void ExigeAbierto(const ADODB::RecordsetPtr& rs)
 {
-    if (!rs || rs->State() == ADODB::adStateClosed) {
-        VBError e(3704, QStringLiteral("No se pudo leer la cotizacion."));
-        e.Consequence = true;
-        throw e;
-    }
+    if (!rs || rs->State() == ADODB::adStateClosed)
+        OnError::Stop(QStringLiteral("No se pudo leer la cotizacion."), QStringLiteral("ObtenerCotizacion"));
 }
 
 } // namespace
