@@ -315,6 +315,43 @@ TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
     EXPECT_FALSE(t.Aceptar);
 }
 
+// Every statement of a purchase reloaded from the VAT book, with the
+// supplier's discounts, fails in turn: one box per failure, and a totalling
+// that stopped accepts nothing and says so.
+TEST_F(Entrega, CadaSentenciaDeUnaCompraRecargadaFallaConUnaCaja)
+{
+    Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    const auto acepta = [](QDialog& d) {
+        Activa(d);
+        Tecla(d, Qt::Key_F2);
+        if (d.isVisible()) d.hide();
+    };
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        CadaSentenciaFallaConUnaCaja(
+            gDB().gCnn(), respuesta,
+            [&] {
+                clsTotales t;
+                t.mNoMostrarMediosDePago = true;
+                t.mEsProveedores = true;
+                t.mEsModificacion = true;
+                t.mProveedor = QStringLiteral("O'BRIEN");
+                t.mTc = QStringLiteral("FC");
+                t.mSucursal = QStringLiteral("0001");
+                t.mNumero = QStringLiteral("00000042");
+                t.mLetra = QStringLiteral("A");
+                window::HeadlessFlexGrid s, a, o;
+                Llena(s, ColsServicios, {});
+                Llena(a, ColsArticulos, {});
+                Llena(o, ColsOtros, {});
+                bool totalManual = false;
+                t.Totalizar(&s, &a, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                            QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual);
+                if (!t.mTotalizado) EXPECT_FALSE(t.Aceptar);
+            },
+            {}, {}, acepta);
+    }
+}
+
 // With the totals hidden the totals tab is disabled before the window shows.
 TEST_F(Entrega, TotalesOcultos)
 {
