@@ -1,9 +1,11 @@
 // The silent document total over random service, article and other-concept
 // grids, in both regional settings: the slots by rate add up to the
-// document's taxed net and VAT, and the document with every article
+// document's taxed net and VAT, the total is the sum of its parts each
+// rounded to the cent, and the document with every service amount, article
 // quantity and other-concept amount negated (its credit note) gives exactly
-// the negated totals and slots.  An amount out of range may stop a line with
-// an error box (answered "go on"); such a document is only run, not checked.
+// the negated totals, parts and slots.  An amount out of range may stop a
+// line with an error box (answered "go on"); such a document is only run,
+// not checked.
 #include "Comprobar.h"
 #include "Entrada.h"
 #include "platform/runtime/Currency.h"
@@ -103,7 +105,15 @@ struct Resultado {
     Currency ivaAlicuota[3], netoAlicuota[3];
     bool sinLugar;
     int cajas;
+    PartesDelTotal partes;
 };
+
+// The parts, in one list.
+std::vector<Currency> Lista(const PartesDelTotal& p)
+{
+    return {p.netoGravado, p.netoNoGravado, p.iva[0], p.iva[1], p.iva[2], p.ivaRec, p.impuestoInterno,
+            p.impuestoITC, p.percepcionIVA, p.percepcionIB};
+}
 
 Resultado Totaliza(clsTotales& t, window::FlexGrid* s, window::FlexGrid& a, window::FlexGrid& o,
                    const QString& condicion, const QString& letra, bool ex[3])
@@ -114,7 +124,8 @@ Resultado Totaliza(clsTotales& t, window::FlexGrid* s, window::FlexGrid& a, wind
         t.ObtieneImporte(s, &a, &o, condicion, letra, {}, {}, ex[0], ex[1], ex[2]);
     const auto& r = t.UltimasSumas();
     Resultado x{total, r.iva, r.netoGravado, r.netoNoGravado, r.parcial, {}, {}, {}, !r.alicuotasSinLugar.isEmpty(),
-                gUi->cajas};
+                gUi->cajas, {}};
+    if (x.cajas == 0) x.partes = t.UltimasPartes();
     for (int i = 0; i < 3; ++i) {
         x.alicuota[i] = r.alicuota[i];
         x.ivaAlicuota[i] = r.ivaAlicuota[i];
@@ -137,6 +148,16 @@ void SumanElComprobante(const Resultado& r)
                      qPrintable(r.neto.toInvariantString()));
     COMPROBAR(iva == r.iva, "the VAT by rate does not add up to the document's VAT");
     COMPROBAR(neto == r.neto, "the net by rate does not add up to the document's taxed net");
+    Currency partes;
+    for (const Currency& p : Lista(r.partes)) {
+        COMPROBAR(p == p.rounded(2), "a part of the total is not rounded to the cent");
+        partes += p;
+    }
+    if (partes != r.total)
+        std::fprintf(stderr, "parts %s, total %s\n", qPrintable(partes.toInvariantString()),
+                     qPrintable(r.total.toInvariantString()));
+    COMPROBAR(partes == r.total, "the total is not the sum of its parts");
+    COMPROBAR(r.partes.total == r.total, "the silent total is not the total of its parts");
 }
 
 } // namespace
@@ -168,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Linea> servicios, articulos, otros;
     for (int k = e.opcion(4); k > 0; --k) {
         Linea l;
+        l.negar = 6;
         l.celdas.push_back({0, QStringLiteral("S")});
         const int h = e.opcion(12), m = e.opcion(60);
         l.celdas.push_back({2, e.byte() & 1 ? QString::number(h) : QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QLatin1Char('0'))});
@@ -202,21 +224,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         otros.push_back(l);
     }
 
-    // The whole document: the breakdown adds up.
+    // The whole document and its credit note: each adds up, and they cancel exactly.
     Llena(s, kColsServicios, servicios, false);
     Llena(a, kColsArticulos, articulos, false);
     Llena(o, kColsOtros, otros, false);
-    SumanElComprobante(Totaliza(t, &s, a, o, condicion, letra, ex));
-
-    // Without the services (a negative hourly amount bears no VAT of its
-    // own, so a service line has no credit-note line of opposite amounts):
-    // the document and its credit note cancel exactly.
-    Llena(a, kColsArticulos, articulos, false);
-    Llena(o, kColsOtros, otros, false);
-    const Resultado fc = Totaliza(t, nullptr, a, o, condicion, letra, ex);
+    const Resultado fc = Totaliza(t, &s, a, o, condicion, letra, ex);
+    Llena(s, kColsServicios, servicios, true);
     Llena(a, kColsArticulos, articulos, true);
     Llena(o, kColsOtros, otros, true);
-    const Resultado nc = Totaliza(t, nullptr, a, o, condicion, letra, ex);
+    const Resultado nc = Totaliza(t, &s, a, o, condicion, letra, ex);
     SumanElComprobante(fc);
     SumanElComprobante(nc);
     if (fc.cajas != 0 || nc.cajas != 0) return 0;
@@ -229,6 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     COMPROBAR(fc.noGravado + nc.noGravado == Currency(), "the untaxed nets do not cancel");
     COMPROBAR(fc.parcial + nc.parcial == Currency(), "the partials do not cancel");
     COMPROBAR(fc.sinLugar == nc.sinLugar, "a rate found no slot in only one of the two");
+    const std::vector<Currency> pf = Lista(fc.partes), pn = Lista(nc.partes);
+    for (size_t i = 0; i < pf.size(); ++i) COMPROBAR(pf[i] + pn[i] == Currency(), "a part does not cancel");
     for (int i = 0; i < 3; ++i) {
         COMPROBAR(fc.alicuota[i] == nc.alicuota[i], "the rates took other slots in the credit note");
         COMPROBAR(fc.ivaAlicuota[i] + nc.ivaAlicuota[i] == Currency(), "a rate's VAT does not cancel");

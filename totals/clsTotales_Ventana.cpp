@@ -173,12 +173,14 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
             w.pAlicIVA3 = TextoAlicuota(s.alicuota[2]);
         }
         // Each rate's VAT as the window works it out on that rate's net, so
-        // that the window's total is the silent total.
+        // that the window's total is the silent total; a purchase reloaded
+        // from the VAT book hands the book's amounts.
         const PartesDelTotal partes = UltimasPartes();
-        w.pImporteIVA = partes.iva[0];
+        for (int j = 0; j < 3; ++j) {
+            Currency& iva = j == 0 ? w.pImporteIVA : j == 1 ? w.pImporteIVA2 : w.pImporteIVA3;
+            iva = libroIVA ? Redondea(s.ivaAlicuota[j], hd) : partes.iva[j];
+        }
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
-        w.pImporteIVA2 = partes.iva[1];
-        w.pImporteIVA3 = partes.iva[2];
         w.pPreciosConIVA = s.preciosConIVA;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
         w.pDescuento = RedondeaPorcentaje(mDescuento, hd);

@@ -10,6 +10,8 @@
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 
+#include <QVariant>
+
 #include <utility>
 
 namespace {
@@ -42,6 +44,52 @@ int NuevaLinea(window::FlexGrid& g)
 }
 
 QString Si(bool v) { return v ? QStringLiteral("Sí") : QStringLiteral("No"); }
+
+// A number kept in the database, read by one rule whatever the workstation's
+// regional settings: a numeric field as it is, a text with "." as its
+// decimal point and no thousands separator ("1.500" is one and a half
+// everywhere). Empty is 0; false when the text is not such a number.
+bool NumeroGuardado(const QVariant& valor, Currency& numero)
+{
+    numero = Currency();
+    if (!valor.isValid() || valor.isNull()) return true;
+    if (valor.metaType() == QMetaType::fromType<Currency>()) {
+        numero = valor.value<Currency>();
+        return true;
+    }
+    switch (valor.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        numero = Currency::fromDouble(valor.toDouble());
+        return true;
+    default:
+        break;
+    }
+    const QString texto = valor.toString().trimmed();
+    if (texto.isEmpty()) return true;
+    bool ok = false;
+    numero = Currency::fromInvariantString(texto, &ok);
+    return ok;
+}
+
+// A quantity kept as text, written into the grid in the grid's regional
+// form; a duration ("1:30") is kept as it is. False when it is neither.
+bool CantidadParaLaGrilla(const QVariant& valor, QString& celda)
+{
+    const QString texto = valor.isNull() ? QString() : valor.toString().trimmed();
+    if (texto.contains(QLatin1Char(':'))) {
+        celda = texto;
+        return true;
+    }
+    Currency cantidad;
+    if (!NumeroGuardado(texto, cantidad)) return false;
+    celda = texto.isEmpty() ? QString() : cantidad.toString();
+    return true;
+}
 
 } // namespace
 
@@ -101,9 +149,21 @@ bool CargaVenta::Cargar(const QString& idComprobante, clsTotales& t, Venta& vent
     while (rs && !rs->Eof()) {
         const int grilla = int(vb::Val(Texto(rs, "Grilla")));
         const QString codigo = Texto(rs, "Codigo");
-        const QString cantidad = vb::Trim(Texto(rs, "Cantidad"));
         const QString importe = vb::CStr(Monto(rs, "Importe"));
-        const QString tasa = vb::CStr(vb::Val(Texto(rs, "TasaIVA")));
+        QString cantidad;
+        Currency alicuota;
+        const QVariant guardada = rs->Fields()[QStringLiteral("Cantidad")].Value();
+        const bool cantidadLeida = CantidadParaLaGrilla(guardada, cantidad);
+        if (!cantidadLeida || !NumeroGuardado(rs->Fields()[QStringLiteral("TasaIVA")].Value(), alicuota)) {
+            error = QStringLiteral("El renglón %1 de la grilla %2 del comprobante %3 tiene %4 que no se puede leer: "
+                                   "\"%5\". No se totaliza.")
+                        .arg(Texto(rs, "Renglon"), Texto(rs, "Grilla"), idComprobante,
+                             cantidadLeida ? QStringLiteral("una alícuota de IVA") : QStringLiteral("una cantidad"),
+                             cantidadLeida ? Texto(rs, "TasaIVA") : guardada.toString());
+            db.CierraRecordset(rs);
+            return false;
+        }
+        const QString tasa = alicuota.toString();
         if (grilla == 1) {
             const int r = NuevaLinea(servicios);
             servicios.setTextMatrix(r, 0, codigo);

@@ -34,7 +34,9 @@ public:
 
     // Loads the sale into FrmMvVentas::Instancia()'s grids (emptied first) and
     // sets the engine's document variables. False, with the reason in
-    // `error`, when the database holds no such sale.
+    // `error`, when the database holds no such sale, or a line whose
+    // quantity or VAT rate is not a number as the database keeps numbers
+    // ("." as the decimal point, whatever the workstation's settings).
     static bool Cargar(const QString& idComprobante, clsTotales& t, Venta& venta, QString& error);
     // Totals the loaded sale, showing the totals window when `muestra`.
     static void Totaliza(clsTotales& t, const Venta& venta, bool muestra = true);

@@ -12,8 +12,10 @@
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
 #include "startup/ModFormato.h"
 
+#include <QLineEdit>
 #include <QVariant>
 
 
@@ -108,4 +110,6 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
                               "ImpuestoInt", "ITC", "PercepIVA", "PercepIB"})
         pTotal += RedondeaMoneda(ValorCaja(QString::fromLatin1(campo)), DecimalesConfigurados);
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
+    // The payments tab asks for the same total.
+    window::SetBoxText(*TxtTot_Debitos, Fmt(pTotal));
 }

@@ -6,6 +6,7 @@
 // negation.
 #include "BaseTotales.h"
 #include "platform/runtime/regional.h"
+#include "startup/ModGlobal.h"
 #include "platform/window/BoxText.h"
 #include "totals/clsTotales.h"
 #include "totals/clsTotalesComun.h"
@@ -39,6 +40,9 @@ struct Comprobante {
     // shown, turned into the net the sales window keeps for the letter.
     bool preciosConIVA = false;
     const char* total = "";
+    // A general discount handed to the window: the silent total, which
+    // knows no discount, is then not the window's.
+    double descuento = 0;
 };
 
 class TablaDeComprobantes : public BaseTotales {
@@ -82,6 +86,7 @@ protected:
         clsTotales t;
         t.mNoMostrarMediosDePago = true;
         if (*c.cotizacion) t.mCotizacion = C(c.cotizacion);
+        t.mDescuento = c.descuento;
         FrmMvVentas& v = FrmMvVentas::Instancia();
         const QString letra = QString::fromLatin1(c.letra);
         Llena(t, v.MSFlexGrid1, ColsServicios, c.servicios, nc, false, letra);
@@ -161,7 +166,17 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
          {}, "", "", "", true, "251.99"},
         {"en dólares", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "1201.25", false,
          "1210"},
+        // 99.99 + 21.00: the total follows the cent the discount takes.
+        {"descuento general del 0,01 %", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}}, 7}}, {}, "", "",
+         "", false, "120.99", 0.01},
+        {"descuento general con dos tasas y percepciones", "A", {},
+         {{{{0, "A"}, {7, "3"}, {17, "333.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "99.99"}, {33, "10.5"}}, 7}},
+         {}, "2", "1", "", false, "", 7.5},
+        {"letra B con descuento general", "B", {},
+         {{{{0, "A"}, {7, "3"}, {17, "10"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "7.5"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", true, "", 3},
     };
+    Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     for (const char* region : {"C", "es_AR"}) {
         RegionalGuard regional{QString::fromLatin1(region)};
         for (const Comprobante& c : comprobantes) {
@@ -177,7 +192,9 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                     suma += p;
                 }
                 EXPECT_EQ(e->total, suma);
-                EXPECT_EQ(e->total, e->silencioso);
+                if (c.descuento == 0) {
+                    EXPECT_EQ(e->total, e->silencioso);
+                }
                 EXPECT_EQ(e->debitos, e->total);
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
             }

@@ -6,6 +6,7 @@
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 #include "totals_program/CargaVenta.h"
+#include "platform/runtime/regional.h"
 
 namespace {
 
@@ -42,6 +43,60 @@ TEST_F(VentaDeMuestra, SeCargaYSeTotaliza)
         EXPECT_EQ(s.percepcionIB, C("1557.77"));
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Quantities kept as text are read with "." as the decimal point on every
+// workstation and reach the grid in its regional form: 1.500 kilos of nails
+// at 1000 are 1500, not 1,500,000 under es_AR.
+TEST_F(VentaDeMuestra, LasCantidadesGuardadasSeLeenIgualEnTodaEstacion)
+{
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, ESTADO) "
+                           "VALUES ('000300000390A', 'FA', 'A', 3, '00000390', '2026-12-12 11:00:00', 'C001', 'P')"));
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, Importe, "
+                           "TasaIVA) VALUES ('000300000390A', 1, 1, '   1', '0:45', 100, 21)"));
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, Importe, "
+                           "TasaIVA) VALUES ('000300000390A', 2, 1, '1003', '1.500', 1000, 21)"));
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, Importe, "
+                           "TasaIVA) VALUES ('000300000390A', 2, 2, '2004', ' 0.25 ', 200, 10.5)"));
+    // 75 + 1500 + 50 taxed, 15.75 + 315 + 5.25 VAT
+    const Currency total = C("1961");
+    for (const char* regional : {"C", "es_AR"}) {
+        SCOPED_TRACE(regional);
+        RegionalGuard r{QString::fromLatin1(regional)};
+        clsTotales t;
+        CargaVenta::Venta venta;
+        QString error;
+        ASSERT_TRUE(CargaVenta::Cargar(QStringLiteral("000300000390A"), t, venta, error)) << error.toStdString();
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        const QString coma = Regional::decimalSeparator();
+        EXPECT_EQ(v.MSFlexGrid1.TextMatrix(1, 2), QStringLiteral("0:45"));
+        EXPECT_EQ(v.MSFlexGrid2.TextMatrix(1, 7), QStringLiteral("1") + coma + QStringLiteral("5"));
+        EXPECT_EQ(v.MSFlexGrid2.TextMatrix(2, 7), QStringLiteral("0") + coma + QStringLiteral("25"));
+        EXPECT_EQ(v.MSFlexGrid2.TextMatrix(2, 33), QStringLiteral("10") + coma + QStringLiteral("5"));
+        EXPECT_EQ(t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, venta.condicionIVA, venta.letra),
+                  total);
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A quantity kept in another form is refused with its line named, and
+// nothing is totalled.
+TEST_F(VentaDeMuestra, UnaCantidadQueNoSeLeeSeRechaza)
+{
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, ESTADO) "
+                           "VALUES ('000300000391A', 'FA', 'A', 3, '00000391', '2026-12-12 11:00:00', 'C001', 'P')"));
+    Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, Importe, "
+                           "TasaIVA) VALUES ('000300000391A', 2, 1, '1003', '1,5', 1000, 21)"));
+    for (const char* regional : {"C", "es_AR"}) {
+        SCOPED_TRACE(regional);
+        RegionalGuard r{QString::fromLatin1(regional)};
+        clsTotales t;
+        CargaVenta::Venta venta;
+        QString error;
+        EXPECT_FALSE(CargaVenta::Cargar(QStringLiteral("000300000391A"), t, venta, error));
+        EXPECT_EQ(error, QStringLiteral("El renglón 1 de la grilla 2 del comprobante 000300000391A tiene una cantidad "
+                                        "que no se puede leer: \"1,5\". No se totaliza."));
+    }
 }
 
 TEST_F(VentaDeMuestra, UnComprobanteQueNoEsta)

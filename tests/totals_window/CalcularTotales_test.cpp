@@ -121,6 +121,43 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
              w.pDescuento = 10;
          },
          {}, {}, false, {{"NetoGravado", "100.00"}, {"NetoNoGravado", "45.00"}, {"ImporteIVA", "21.00"}}, nullptr},
+        {"nota de crédito de dos tasas: cada IVA sobre su neto",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("-200");
+             w.pNetoGravado1 = w.pNetoGravado2 = Monto("-100");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "-21.00"}, {"ImpIVA2", "-10.50"}, {"TOTAL", "-231.50"}},
+         [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pTotal, Monto("-231.5")); }},
+        {"devolución a 21 con venta a 10,5",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("50");
+             w.pNetoGravado1 = Monto("-50");
+             w.pNetoGravado2 = Monto("100");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "-10.50"}, {"ImpIVA2", "10.50"}, {"TOTAL", "50.00"}}, nullptr},
+        {"una tasa sin neto propio junto a otra: sin IVA",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = w.pNetoGravado2 = Monto("50");
+             w.mCambioAlicIva = w.mCambioAlicIva2 = true;
+         },
+         {}, {}, true, {{"ImporteIVA", "0.00"}, {"ImpIVA2", "5.25"}, {"TOTAL", "55.25"}}, nullptr},
+        {"precios con IVA: el total es lo mostrado, el IVA su complemento",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pPreciosConIVA = true;
+             // seven prices of 1.00 at 21 %: 7 x 0.8264
+             w.pParcial = w.pNetoGravado = w.pNetoGravado1 = Monto("5.7848");
+         },
+         {}, {}, true, {{"NetoGravado", "5.78"}, {"ImporteIVA", "1.22"}, {"TOTAL", "7.00"}},
+         [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pImporteIVA, Monto("1.22")); }},
         {"IVA diferencial: por sección, menos el descuento general",
          [&](FrmMvVentasTotales& w) {
              base(w);
