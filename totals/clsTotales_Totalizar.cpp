@@ -619,6 +619,10 @@ void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
     QString cuenta = QStringLiteral("43101");
     bool leida = true;
     OnError::Ignore({[&] { cuenta = CuentaRecargo(leida); }});
+    // An account that could not be read (its box has told why) is no
+    // "43101": the lines are left as they are rather than another
+    // account's blanked.
+    if (!leida) return;
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {

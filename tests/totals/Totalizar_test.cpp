@@ -411,6 +411,26 @@ TEST_F(Totalizar, EliminaRecargoTjtBlanqueaLasFilasDeLaVentanaDeVentas)
     EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Recargo"));
 }
 
+// The surcharge account that cannot be read is no default account: after its
+// one box, no line is blanked, whatever the answer.
+TEST_F(Totalizar, EliminaRecargoTjtSinCuentaLeidaNoBlanqueaNada)
+{
+    Configura(QStringLiteral("CtaRecargo"), QStringLiteral("CTA9"));
+    window::HeadlessFlexGrid& ventas = FrmMvVentas::Instancia().MSFlexGrid3;
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        Llena(ventas, 4, {{{0, "Recargo"}, {3, "cta9"}}, {{0, "Flete"}, {3, "43101"}}});
+        clsTotales t;
+        auto pantalla = ScriptedUi::recording(respuesta);
+        FallaSentencia falla(gDB().gCnn(), QStringLiteral("'CtaRecargo'"));
+        t.EliminaRecargoTjt(nullptr);
+        ASSERT_TRUE(falla.fallo());
+        EXPECT_EQ(ventas.TextMatrix(1, 0), QStringLiteral("Recargo"));
+        EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Flete"));
+        EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
 {
     clsTotales t;
