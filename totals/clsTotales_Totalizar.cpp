@@ -66,8 +66,9 @@ void Paso(const F& paso)
     PasoTotalizar([&paso] { paso(); });
 }
 
-// One step that reads what the document's amounts depend on (a perception,
-// the purchase VAT book): unless it ran, the totalling stops.
+// One step whose result the document's total needs (a read of a
+// perception, of the surcharge account or of the purchase VAT book, or the
+// silent total itself): unless it ran, the totalling stops.
 template <class F>
 void Lectura(const F& paso)
 {
