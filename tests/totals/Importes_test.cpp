@@ -153,6 +153,8 @@ TEST_F(Importes, UnaAlicuotaQueNoSePudoLeerNoPrecia)
             },
             [&](const FallaSentencia&) {
                 EXPECT_TRUE(precio == C("100") || precio == C("999")) << precio.toDouble();
+                // The rate read before stands for the lines priced meanwhile.
+                EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
             },
             [&] { EXPECT_EQ(precio, C("100")); });
     }
