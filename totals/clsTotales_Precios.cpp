@@ -129,10 +129,17 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
         return OnError::Run(kRutina, DialogoError, pasos);
     };
     // The price times the rate of a foreign currency at the document's date;
-    // without a rate (0) the price stays as it is.
+    // without a rate (0) the price stays as it is.  A rate that could not be
+    // read (told by its reader) is no missing rate: a price in another
+    // currency taken as local would be wrong, so there is no price.
     const auto convierte = [&](const QString& moneda) {
         QString m = moneda, f = fecha;
-        const Currency cotizacion = ObtenerCotizacion(m, f);
+        bool leida = true;
+        const Currency cotizacion = ObtenerCotizacion(m, f, &leida);
+        if (!leida) {
+            precio = Currency();
+            OnError::Stop(QStringLiteral("No se pudo leer la cotización"), kRutina);
+        }
         if (cotizacion > Currency()) precio = precio * cotizacion;
     };
 

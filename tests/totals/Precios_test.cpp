@@ -230,23 +230,27 @@ TEST_F(ImporteListaTest, CadaCaso)
     }
 }
 
-// A price read that fails (a lock time-out on the list's row, or on the
-// master's row of an article not in the list) is told by its one box,
+// A price read that fails (a lock time-out on the list's row, on the
+// master's row of an article not in the list, or on the exchange rate of a
+// list in dollars) is told by its one box,
 // whatever the answer: the failed read is no "not in the list", so neither
 // the base list's price nor a "not in the list" message follows, and the
 // line gets no price (the price it had: none).
 TEST_F(ImporteListaTest, UnaLecturaFallidaNoDaPrecio)
 {
-    struct { const char* codigo; const char* falla; } casos[] = {
+    // The list's price in dollars: the exchange rate's read fails.
+    struct { const char* codigo; const char* falla; bool multimoneda = false; } casos[] = {
         {"A1", "FROM VT_MA_PRECIOS_ARTICULOS"},
         {"NL", "FROM V_MA_ARTICULOS"},
+        {"US", "ta_cotizacion", true},
     };
     for (const auto& c : casos) {
         for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
             SCOPED_TRACE(testing::Message() << c.codigo << ", respuesta " << respuesta);
+            gUsaMultilesMonedas = c.multimoneda;
             clsTotales t;
             qint16 clase = 1;
-            QString fecha = QStringLiteral("2026-07-15");
+            QString fecha = c.multimoneda ? QStringLiteral("2026-06-15 10:00:00") : QStringLiteral("2026-07-15");
             auto pantalla = ScriptedUi::recording(respuesta);
             FallaSentencia falla(gDB().gCnn(), Q(c.falla));
             const Currency precio = t.ImporteLista(QStringLiteral("1"), clase, Q(c.codigo), nullptr, nullptr,
