@@ -113,11 +113,13 @@ void FrmMvVentasTotales::Form_Load()
                 ChkNoPasarACosto->show();
                 ChkNoPasarACosto->setChecked(false);
             } else {
-                const bool iva2 = pImporteIVA2 > Currency();
+                // A rate's VAT is shown whatever its sign: a credit note's
+                // counts in the total as an invoice's does.
+                const bool iva2 = !pImporteIVA2.isZero();
                 mostrar(Campo(QStringLiteral("AlicIVA2")), iva2);
                 mostrar(Campo(QStringLiteral("ImpIVA2")), iva2);
                 mostrar(etiqueta(QStringLiteral("ALICIVA2")), iva2);
-                const bool iva3 = pImporteIVA3 > Currency();
+                const bool iva3 = !pImporteIVA3.isZero();
                 mostrar(Campo(QStringLiteral("ALiCIVA3")), iva3);
                 mostrar(Campo(QStringLiteral("ImpIVA3")), iva3);
                 mostrar(etiqueta(QStringLiteral("ALICIVA3")), iva3);

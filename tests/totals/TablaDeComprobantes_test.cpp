@@ -51,6 +51,8 @@ protected:
         Currency silencioso, total, debitos, partes[10];
         bool aceptado = false;
         QString cajaTotal;
+        // Every amount box of the total that holds an amount is shown.
+        bool cajasVisibles = true;
     };
 
     static QString Regional(const char* invariante, bool negado)
@@ -101,7 +103,13 @@ protected:
             QApplication::setActiveWindow(&d);
             d.activateWindow();
             if (!QTest::qWaitForWindowActive(&d)) return;
-            e.cajaTotal = window::BoxText(*t.FrmMvVTotales().Campo(QStringLiteral("Total")));
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            e.cajaTotal = window::BoxText(*w.Campo(QStringLiteral("Total")));
+            for (const char* campo : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVA2", "ImpIVA3", "ImpuestoInt",
+                                      "ITC", "PercepIVA", "PercepIB"}) {
+                const QLineEdit* caja = w.Campo(QString::fromLatin1(campo));
+                if (!totales::VM(window::BoxText(*caja)).isZero() && caja->isHidden()) e.cajasVisibles = false;
+            }
             QWidget* destino = QApplication::focusWidget();
             QTest::keyClick(destino ? destino : &d, Qt::Key_F2);
         });
@@ -197,6 +205,7 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                 }
                 EXPECT_EQ(e->debitos, e->total);
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
+                EXPECT_TRUE(e->cajasVisibles);
             }
             if (*c.total) {
                 EXPECT_EQ(fc.total, C(c.total));
