@@ -83,11 +83,11 @@ void Lectura(const F& paso)
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
-// The surcharge account of card payments; `leida` turns false when the key
-// could not be read.
-QString CuentaRecargo(bool& leida)
+// The surcharge account of card payments; a key that could not be read
+// stops its caller after its one box (CfgExigida).
+QString CuentaRecargo()
 {
-    const QString cuenta = vb::Trim(CfgLeida(QStringLiteral("CtaRecargo"), leida));
+    const QString cuenta = vb::Trim(CfgExigida(QStringLiteral("CtaRecargo")));
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
 }
 
@@ -308,9 +308,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
     // Read once for the whole grid (when it has lines): the account cannot
     // change while the grid is summed.
     QString cuenta;
-    bool cuentaLeida = true;
-    if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(cuentaLeida); });
-    if (!cuentaLeida) NoLeido("la cuenta del recargo de tarjeta");
+    if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
         const auto recargo = [&] {
             // A surcharge line is deducted from the perception base even
@@ -475,7 +473,6 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
-        bool puntoVentaLeido = true;
         Paso([&] {
             if (Abs(s.netoGravado) <= minimo) {
                 s.percepcionIB = Currency();
@@ -486,8 +483,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias)) return;
             const double t = tasa.toDouble() / 100;
             const QString puntoVenta =
-                vb::Format(CfgLeida(QStringLiteral("PuntoVentaRentas"), puntoVentaLeido), QStringLiteral("0000"));
-            if (!puntoVentaLeido) return;
+                vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
             if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000"))) {
                 const Currency neto = Cur((mTotal - impuestos).toDouble() / (t + 1 + gAlicIVA / 100));
                 s.articulosSinIVA = s.netoGravado = s.parcial = neto;
@@ -503,7 +499,6 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
             }
         });
-        if (!puntoVentaLeido) NoLeido("el punto de venta de rentas");
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
@@ -617,13 +612,11 @@ bool clsTotales::LeeDescuentosProveedor(const QString& Proveedor, const QString&
 
 void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
 {
-    QString cuenta = QStringLiteral("43101");
-    bool leida = true;
-    OnError::Ignore({[&] { cuenta = CuentaRecargo(leida); }});
+    QString cuenta;
     // An account that could not be read (its box has told why) is no
     // "43101": the lines are left as they are rather than another
     // account's blanked.
-    if (!leida) return;
+    if (OnError::Ignore({[&] { cuenta = CuentaRecargo(); }}) > 0) return;
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {
