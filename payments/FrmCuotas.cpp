@@ -256,40 +256,32 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
     // accepted nothing, whatever the answer to the error box: the box is
     // refused, the error shown once by the routine.
     bool fallo = false;
-    const auto juzgado = [&fallo](const std::function<void()>& paso) -> OnError::Step {
-        return [&fallo, paso] {
-            try {
-                paso();
-            } catch (...) {
-                fallo = true;
-                throw;
-            }
-        };
+    const QString rutina = QStringLiteral("CAMPO_VALIDA");
+    // Runs one check; false when the answer left the procedure.
+    const auto juzga = [&](const OnError::Step& paso) {
+        const OnError::Outcome r = OnError::Attempt(rutina, rutinaError, paso);
+        if (r != OnError::Outcome::Ran) fallo = true;
+        return r != OnError::Outcome::Left;
     };
     if (campo == QLatin1String("IMPORTE")) {
         Currency v, r;
-        OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
-            juzgado([&] { v = gUtil().ValorMoneda(texto->text()); }),
-            juzgado([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }),
-            [&] {
-                if (fallo)
-                    return;
+        if (juzga([&] { v = gUtil().ValorMoneda(texto->text()); })
+            && juzga([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }) && !fallo) {
+            OnError::RunStep(rutina, rutinaError, [&] {
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 else if (v > r + pTotalTjt)
                     mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
                 else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - PercepcionesDeLaTarjeta(), 2))
                     window::SetBoxText(*Campo(QStringLiteral("RECARGO")), vb::CStr(Recargo(v)));
-            },
-        });
+            });
+        }
     } else if (campo == QLatin1String("CUOTAS")) {
-        OnError::Run(QStringLiteral("CAMPO_VALIDA"), rutinaError, {
-            juzgado([&] {
-                if (gUtil().ValorMoneda(texto->text()) <= Currency())
-                    mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
-                else if (m_aceptando && !PorValidar(texto) ? ColumnaDelPlan() < 0 : !CuotaValida())
-                    mensaje = QStringLiteral("Cantidad de Cuotas incorrecto");
-            }),
+        juzga([&] {
+            if (gUtil().ValorMoneda(texto->text()) <= Currency())
+                mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
+            else if (m_aceptando && !PorValidar(texto) ? ColumnaDelPlan() < 0 : !CuotaValida())
+                mensaje = QStringLiteral("Cantidad de Cuotas incorrecto");
         });
     }
     if (fallo)

@@ -116,6 +116,10 @@ bool ExisteChequeFirmado(const QString& Cuenta, const QVariant& NroCheque);
 
 // ---- accounts as payment means --------------------------------------------------
 
+// A lookup of the account that failed (told in its own box) gives no answer:
+// its consequence is raised (OnError::Stop), so that a caller's error form
+// refuses the value without a second box, never takes it as "not this means".
+
 // Cash and retentions (EF, RI, RG, RB, RO). Found by account code, else by the
 // optional code (or by the code when no optional code matches).
 bool ValidarCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, const QString& Cuenta);

@@ -2,6 +2,7 @@
 #include "payments/ast.h"
 #include "payments/ast_Interno.h"
 
+#include "platform/runtime/OnError.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "startup/ModBusquedas.h"
@@ -22,6 +23,18 @@ QString Columna(const ADODB::RecordsetPtr& rs, const char* nombre)
 
 bool Es(const QString& valor, const char* codigo) { return valor.compare(QLatin1String(codigo), Qt::CaseInsensitive) == 0; }
 
+// The stop rule for the account's lookup: a recordset that did not open is a
+// read that failed (its box has told why), not an account that is not there.
+// Saying "not this payment means" would let a row through without the checks
+// that means asks for (a cheque's due date and bank): the rule has no answer,
+// and the failure's consequence goes to the caller, which refuses the value
+// without a second box.
+void ExigeLeida(const ADODB::RecordsetPtr& rs)
+{
+    if (rs && rs->State() != ADODB::adStateClosed) return;
+    OnError::Stop(QStringLiteral("No se pudo leer la cuenta del medio de pago"), QStringLiteral("ma_cuentas"));
+}
+
 // The account by its code when one is given, else by the trimmed optional
 // code; the rule then judges the row (and the description comes back
 // whether the rule accepts it or not).  A code that is only blanks is no
@@ -38,6 +51,7 @@ bool ValidarPorCodigo(const QString& CodigoOpcional, QString& Descripcion, const
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(CodigoOpcional), QStringLiteral("CodigoOpcional"), &rs, 8, {}, true);
     else
         return false;
+    ExigeLeida(rs);
     bool aceptada = false;
     if (hallada) {
         aceptada = regla(Columna(rs, "MedioDePago"));
@@ -64,6 +78,7 @@ bool ValidarCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, 
     } else {
         return false;
     }
+    ExigeLeida(rs);
     bool aceptada = false;
     if (hallada) {
         const QString medio = Columna(rs, "MedioDePago");
@@ -87,6 +102,7 @@ bool ValidarCuentaBanco(const QString& CodigoOpcional, QString& Cuenta, const QS
         hallada = db.ExisteEnTabla(kTabla, vb::Trim(Cuenta), QStringLiteral("Codigo"), &rs, 8, {}, true);
     else
         return false;
+    ExigeLeida(rs);
     bool aceptada = false;
     if (hallada) {
         aceptada = Es(Columna(rs, "TipoVista"), "BC") && Es(Columna(rs, "MedioDePago"), "CH");

@@ -91,6 +91,10 @@ bool BuscaCuenta(QString& Codigo, ADODB::RecordsetPtr* Rs, bool SoloLectura, boo
         QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + QLatin1String(columna)
                       + QStringLiteral(" =  ") + db.SQLValue(Codigo, Comilla);
         db.AbrirRecordset(sql, rs, {}, cursor, bloqueo, ADODB::adCmdUnspecified, true);
+        // A read that failed (told in its own box) is no account missing:
+        // looking under the other code would answer for it.
+        if (!rs || rs->State() == ADODB::adStateClosed)
+            OnError::Stop(QStringLiteral("No se pudo leer la cuenta ") + Codigo, QStringLiteral("BuscaCuenta"));
         return HayFila(rs);
     };
     bool hallado = false;

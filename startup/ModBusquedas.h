@@ -23,5 +23,6 @@ QString SentenciaBuscaEnTabla(const QString& Tabla, const QString& Valor, const 
 // Finds the account by Codigo or CodigoOpcional (PorCodigoOpcional: that one
 // first).  Codigo comes back as the account's Codigo when found by the
 // optional code; PorCodigoOpcional comes back True when the second try
-// found it by CodigoOpcional.
+// found it by CodigoOpcional.  A read that failed (told in its own box)
+// raises its consequence (OnError::Stop) instead of trying the other code.
 bool BuscaCuenta(QString& Codigo, ADODB::RecordsetPtr* Rs, bool SoloLectura, bool& PorCodigoOpcional);

@@ -118,12 +118,10 @@ QString CfgExigida(const QString& Clave)
 {
     bool leida = true;
     const QString valor = CfgLeida(Clave, leida);
-    if (!leida) {
-        VBError e(3704, QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
-                  QStringLiteral("Cfg"));
-        e.Consequence = true;
-        throw e;
-    }
+    // The stop rule: the read's one box has told the failure.
+    if (!leida)
+        OnError::Stop(QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
+                      QStringLiteral("Cfg"));
     return valor;
 }
 

@@ -29,11 +29,8 @@ bool ConFila(const ADODB::RecordsetPtr& rs)
 // leaves the procedure without a second box.
 void ExigeAbierto(const ADODB::RecordsetPtr& rs)
 {
-    if (!rs || rs->State() == ADODB::adStateClosed) {
-        VBError e(3704, QStringLiteral("No se pudo leer la cotizacion."));
-        e.Consequence = true;
-        throw e;
-    }
+    if (!rs || rs->State() == ADODB::adStateClosed)
+        OnError::Stop(QStringLiteral("No se pudo leer la cotizacion."), QStringLiteral("ObtenerCotizacion"));
 }
 
 } // namespace
@@ -122,19 +119,28 @@ bool CuentaHabilitada(QString& Cuenta)
     if (Cuenta.isEmpty())
         return false;
     DB_Dll& db = gDB();
-    Cuenta = db.DatosTabla(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("Codigo"),
-                           QStringLiteral("CODIGOOPCIONAL"), 8)
-                 .toString();
+    // Each read that failed has told why in its own box: the question has
+    // no answer then (the stop rule), and no refusal may blame the user.
+    const QVariant codigo = db.DatosTabla(QStringLiteral("MA_CUENTAS"), Cuenta, QStringLiteral("Codigo"),
+                                          QStringLiteral("CODIGOOPCIONAL"), 8);
+    if (!codigo.isValid()) OnError::Stop(QStringLiteral("No se pudo leer la cuenta ") + Cuenta, QStringLiteral("CuentaHabilitada"));
+    Cuenta = codigo.toString();
     const QString usuario = db.SQLValue(db.gUsuario, Comilla);
     ADODB::RecordsetPtr rs;
+    const auto abierto = [&] {
+        if (rs && rs->State() != ADODB::adStateClosed) return;
+        OnError::Stop(QStringLiteral("No se pudieron leer las cuentas del usuario"), QStringLiteral("CuentaHabilitada"));
+    };
     db.AbrirRecordset(QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + usuario
                           + QStringLiteral(" and cuenta=") + db.SQLValue(Cuenta, Comilla),
                       rs);
+    abierto();
     bool habilitada = ConFila(rs);
     if (!habilitada) {
         db.AbrirRecordset(QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + usuario, rs);
-        habilitada = rs && rs->State() != ADODB::adStateClosed && (rs->Bof() && rs->Eof());
+        abierto();
+        habilitada = rs->Bof() && rs->Eof();
     }
-    if (rs) db.CierraRecordset(rs);
+    db.CierraRecordset(rs);
     return habilitada;
 }

@@ -16,5 +16,7 @@ Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora, bool* Correcto =
 QString ConsultaMediosDePago();
 
 // May the current user use the account whose CodigoOpcional is Cuenta?
-// Cuenta comes back as the account's Codigo.
+// Cuenta comes back as the account's Codigo.  A read that failed (told in its own
+// box) leaves no answer: its consequence is raised (OnError::Stop), which the
+// caller's error form passes on without a second box.
 bool CuentaHabilitada(QString& Cuenta);

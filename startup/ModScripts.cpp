@@ -88,8 +88,11 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     auto deshaceYAvisa = [&] {
         OnError::Ignore({[&] { db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION")); }});
         // The error row needs the connection: a closed one cannot take it
-        // (and trying would only add the connection object's own box).
-        if (db.gCnn()->State() == ADODB::adStateOpen)
+        // (and trying would only add the connection object's own box); nor
+        // can a database whose file is damaged, gone or read-only (824, 823,
+        // 3906), whose failure the script's own box names.
+        const bool archivoSano = numero != 824 && numero != 823 && numero != 3906;
+        if (db.gCnn()->State() == ADODB::adStateOpen && archivoSano)
             GrabaErrorAux(copia, NombreEjecutable(), numero, textoError);
         if (!vb::Trim(textoError).isEmpty() && MuestraMensaje)
             ui::MsgBox(textoError, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Aviso al Operador!"));

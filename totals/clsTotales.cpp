@@ -59,6 +59,7 @@ void clsTotales::CargaAlicuotasIVA()
     // Whether the rates that stand were read: a read that failed leaves a
     // blank, which would total the document at 0 %.
     bool iva = true, recargo = true, condicionLeida = true;
+    const double ivaAntes = gAlicIVA, recargoAntes = gAlicIvaRec;
     gAlicIVA = Tasa("PIVA", iva);
     gAlicIvaRec = Tasa("PIVARec", recargo);
     // A company in condition 5 or 7 sells without VAT but still buys with the
@@ -77,6 +78,12 @@ void clsTotales::CargaAlicuotasIVA()
         }
     }
     m_alicuotasLeidas = iva && recargo && condicionLeida;
+    // A failed read is no rate of 0 %: the rates read before stand (a line
+    // priced meanwhile takes them), and the next totalling reads again.
+    if (!m_alicuotasLeidas) {
+        gAlicIVA = ivaAntes;
+        gAlicIvaRec = recargoAntes;
+    }
 }
 
 void clsTotales::Inicializa()

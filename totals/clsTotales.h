@@ -80,6 +80,12 @@ public:
     Currency mTotalBL;
     Currency mTotalKG;
     bool Aceptar = false;
+    // Whether the last Totalizar (or ObtieneImporte) completed.  False when
+    // it stopped: a read it needed failed (told once, where it failed), the
+    // operator left at an error, or the document has too many rates; its
+    // totals are then no document's (mTotal and mTotalDebitos are 0) and
+    // Aceptar is false.
+    bool mTotalizado = false;
     bool NoCalculaDescuentos = false;
     // The totals window, created on first use (never loaded or shown by that).
     // After Totalizar it is still there, hidden, only when the operator entered
@@ -144,6 +150,8 @@ public:
     // VAT surcharge: only for a customer in condition "2" or "6" (the window's pCondicionIVA).
     Currency ImporteIVAREC(Currency Importe, Currency AlicuotaIREC = {});
     // Reloads the rates; with mPreciosFinales a letter other than B or C becomes "B".
+    // A rate it needs that could not be read (told by its reader) prices
+    // nothing: the failure's consequence is raised (OnError::Stop).
     Currency ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento = false,
                                      bool ClienteExento = false, double Alic = 0);
     Currency ImporteConIvaSegunLetra(Currency Importe, const QString& letra, bool Exento = false,
@@ -185,7 +193,8 @@ public:
                    bool SoloTotalizar = false, const QString& IDPercIB = {}, const QString& IdPercIVA = {},
                    bool* Totalmanual = nullptr, const QString& TcCtrol = {}, const QString& Sucursal = {},
                    bool TotalizaTarjeta = false);
-    // The silent total of the document.
+    // The silent total of the document; 0 when the totalling did not
+    // complete (mTotalizado false), never a total of part of it.
     Currency ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFlexGrid2,
                             window::FlexGrid* MSFlexGrid3, const QString& CondivaCliente = {},
                             const QString& letra = {}, const QString& IDPercIB = {}, const QString& IdPercIVA = {},

@@ -3,6 +3,7 @@
 // the lines and the amount shown in a status bar.
 #include "totals/clsTotales.h"
 
+#include "platform/runtime/OnError.h"
 #include "totals/clsTotalesComun.h"
 
 using namespace totales;
@@ -58,6 +59,10 @@ Currency clsTotales::ImporteSinIvaSegunLetra(Currency Importe, QString& letra, b
     if (mPreciosFinales && !esBoC()) letra = QStringLiteral("B");
     if (!esBoC()) return Importe;
     if (Exento || mPreciosFinalesNeto || (ClienteExento && !mPreciosFinales)) return Importe;
+    // A rate that could not be read is no 0 %: the failure (told by its
+    // reader) stops the pricing, and the caller keeps the price it had.
+    if (Alic == 0 && !m_alicuotasLeidas)
+        OnError::Stop(QStringLiteral("No se pudo leer la alícuota de IVA"), QStringLiteral("ImporteSinIvaSegunLetra"));
     return ImporteSinAlicIva(Importe, tasa);
 }
 

@@ -40,6 +40,16 @@ bool HayFila(const ADODB::RecordsetPtr& rs)
     return rs && rs->State() != ADODB::adStateClosed && !rs->Eof();
 }
 
+// The stop rule for a price read: a recordset that did not open is a read
+// that failed (its box has told why), not an article without a row; going on
+// would price the line from another list.  The pricing leaves with the
+// price it had, without a second box.
+void ExigeLeido(const ADODB::RecordsetPtr& rs)
+{
+    if (rs && rs->State() != ADODB::adStateClosed) return;
+    OnError::Stop(QStringLiteral("No se pudo leer el precio del artículo"), kRutina);
+}
+
 // A date read from a text: the regional forms the runtime reads, and the
 // form in which this program writes the server's date.
 bool FechaDeTexto(const QString& texto, QDateTime& fecha)
@@ -119,10 +129,17 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
         return OnError::Run(kRutina, DialogoError, pasos);
     };
     // The price times the rate of a foreign currency at the document's date;
-    // without a rate (0) the price stays as it is.
+    // without a rate (0) the price stays as it is.  A rate that could not be
+    // read (told by its reader) is no missing rate: a price in another
+    // currency taken as local would be wrong, so there is no price.
     const auto convierte = [&](const QString& moneda) {
         QString m = moneda, f = fecha;
-        const Currency cotizacion = ObtenerCotizacion(m, f);
+        bool leida = true;
+        const Currency cotizacion = ObtenerCotizacion(m, f, &leida);
+        if (!leida) {
+            precio = Currency();
+            OnError::Stop(QStringLiteral("No se pudo leer la cotización"), kRutina);
+        }
         if (cotizacion > Currency()) precio = precio * cotizacion;
     };
 
@@ -160,17 +177,23 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS  with(nolock)  WHERE IDARTICULO = ")
                                           + db.SQLValue(codigo, kComilla) + QStringLiteral(" ") + condicion,
                                       rs);
+                    ExigeLeido(rs);
                     return;
                 }
-                // The search turns its code into the article's id: it gets a copy.
-                QString copia = CodArticulo;
-                bool porBarra = false;
-                QString descripcion, unidad, lote;
-                double cantidad = 1;
-                Currency precioHallado;
-                qint16 aviso = 0;
-                BuscaArticulo(copia, &rs, true, porBarra, descripcion, QString(), unidad, QString(), cantidad,
-                              precioHallado, lote, QString(), aviso);
+                // The search turns its code into the article's id: it gets a
+                // copy.  A search that did not run (a quantity in front that
+                // overflows, "1e20*code") found nothing to say "not there"
+                // about: after its one box the pricing stops.
+                OnError::Read(kRutina, DialogoError, [&] {
+                    QString copia = CodArticulo;
+                    bool porBarra = false;
+                    QString descripcion, unidad, lote;
+                    double cantidad = 1;
+                    Currency precioHallado;
+                    qint16 aviso = 0;
+                    BuscaArticulo(copia, &rs, true, porBarra, descripcion, QString(), unidad, QString(), cantidad,
+                                  precioHallado, lote, QString(), aviso);
+                });
             },
             [&] { if (deLista) codPro = texto(QStringLiteral("IDARTICULOPROVEEDOR")); },
             [&] {
@@ -278,6 +301,7 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS  with(nolock)  WHERE IDARTICULO = ")
                                           + db.SQLValue(codigo, kComilla),
                                       rs);
+                    ExigeLeido(rs);
                     enBase = HayFila(rs);
                 },
                 [&] {

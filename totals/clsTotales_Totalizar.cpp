@@ -7,6 +7,9 @@
 // first and added at its end, so that retrying a failed line never counts it
 // twice. Error 402 (another modal window is up) goes on silently; any other
 // error asks DialogoError, whose answer retries, goes on or leaves Totalizar.
+// A read the amounts depend on stops the totalling unless it ran, whatever
+// the answer (the stop rule of OnError::Read): its one box has told the
+// failure, and the caller learns from mTotalizado that there is no total.
 #include "totals/clsTotales.h"
 
 #include "database/DB_Dll.h"
@@ -30,24 +33,29 @@ int RutinaTotalizar(const VBError& e, const QString& rutina)
     return gUtil().DialogoError(e, 18, rutina);
 }
 
+const QString& RutinaDeTotalizar()
+{
+    static const QString rutina = QStringLiteral("Totalizar");
+    return rutina;
+}
+
+const OnError::ErrorRoutine& ManejoDeTotalizar()
+{
+    static const OnError::ErrorRoutine manejo = RutinaTotalizar;
+    return manejo;
+}
+
 } // namespace
 
 void totales::PasoTotalizar(const OnError::Step& paso)
 {
-    static const QString rutina = QStringLiteral("Totalizar");
-    static const OnError::ErrorRoutine manejo = RutinaTotalizar;
-    if (!OnError::RunStep(rutina, manejo, paso)) throw SalirDeTotalizar{};
+    if (OnError::Attempt(RutinaDeTotalizar(), ManejoDeTotalizar(), paso) == OnError::Outcome::Left)
+        throw SalirDeTotalizar{};
 }
 
 namespace {
 
 using Salir = SalirDeTotalizar;
-
-// A read the document's amounts depend on (a VAT rate, a perception, the
-// surcharge account, the purchase VAT book) did not complete: nothing is
-// totalled, whatever the answer to its error was, since going on without it
-// would hand over another total.
-struct LecturaFallida {};
 
 // A step goes to the protocol as a closure that holds only a reference to
 // it, which a std::function keeps without allocating, whatever the step
@@ -58,26 +66,28 @@ void Paso(const F& paso)
     PasoTotalizar([&paso] { paso(); });
 }
 
-// One step that reads: when it did not complete (the operator went on past
-// its error) the document is not totalled.
+// One step whose result the document's total needs (a read of a
+// perception, of the surcharge account or of the purchase VAT book, or the
+// silent total itself): unless it ran, the totalling stops.
 template <class F>
 void Lectura(const F& paso)
 {
-    bool hecha = false;
-    PasoTotalizar([&paso, &hecha] {
-        paso();
-        hecha = true;
-    });
-    if (!hecha) throw LecturaFallida{};
+    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso] { paso(); });
+}
+
+// A value whose read failed (its reader told the failure): the totalling stops.
+[[noreturn]] void NoLeido(const char* que)
+{
+    OnError::Stop(QStringLiteral("No se pudo leer ") + QLatin1String(que), RutinaDeTotalizar());
 }
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
-// The surcharge account of card payments; `leida` turns false when the key
-// could not be read.
-QString CuentaRecargo(bool& leida)
+// The surcharge account of card payments; a key that could not be read
+// stops its caller after its one box (CfgExigida).
+QString CuentaRecargo()
 {
-    const QString cuenta = vb::Trim(CfgLeida(QStringLiteral("CtaRecargo"), leida));
+    const QString cuenta = vb::Trim(CfgExigida(QStringLiteral("CtaRecargo")));
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
 }
 
@@ -107,18 +117,25 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
                            const QString& TcCtrol, const QString& Sucursal, bool TotalizaTarjeta)
 {
     // A document that is not accepted in this call is not accepted, whatever
-    // the previous document's answer was.
+    // the previous document's answer was; nor is its total the previous one's.
     Aceptar = false;
+    mTotalizado = false;
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
     m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
+    const auto noTotalizado = [this] {
+        // What a totalling that stopped half-way left is no total: the
+        // silent total is not handed out, and the caller is told.
+        Aceptar = false;
+        mTotal = mTotalDebitos = Currency();
+    };
     try {
         // Rates whose last read failed are read again; still unread, the
         // document is not totalled.
         if (!m_alicuotasLeidas) Paso([&] { CargaAlicuotasIVA(); });
-        if (!m_alicuotasLeidas) throw LecturaFallida{};
+        if (!m_alicuotasLeidas) NoLeido("la alícuota de IVA");
         Paso([&] {
             mTotalM3 = mTotalBL = mTotalKG = Currency();
             mPorcentajeRetGan = mPorcentajeRetIB = mPorcentajeRetIVA = Currency();
@@ -140,25 +157,29 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
         if (MSFlexGrid3 != nullptr) SumaOtrosConceptos(*MSFlexGrid3, ExIvaOtros);
         CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
         if (SoloTotalizar) {
-            Paso([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(); });
+            mTotalizado = true;
             return;
         }
         if (TotalizaTarjeta) {
-            Paso([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(); });
             mTotalCobrarComanda = mTotal;
         }
-        if (RefusaAlicuotasDeMas()) return;
+        if (RefusaAlicuotasDeMas()) {
+            noTotalizado();
+            return;
+        }
         const bool libroIVA = mTotal.isZero() && mEsProveedores && mEsModificacion;
         if (libroIVA) RecargaLibroIVA(Totalmanual);
         EntregaAVentana(CondivaCliente, MuestraFormTotales, Proveedor, CondicionCpra, IDPercIB, IdPercIVA,
                         Totalmanual != nullptr && *Totalmanual, TcCtrol, TotalizaTarjeta, libroIVA);
+        mTotalizado = true;
     } catch (const Salir&) {
-        return;
-    } catch (const LecturaFallida&) {
-        Aceptar = false;
-        ui::MsgBox(QStringLiteral("No se pudieron leer de la base de datos la alícuota de IVA, las percepciones o la "
-                                  "configuración del comprobante. No se totaliza: vuelva a intentarlo."),
-                   ui::vbExclamation, QStringLiteral("Aviso"));
+        noTotalizado();
+    } catch (const VBError& e) {
+        // Only the consequence of a failure already told stops here.
+        if (!e.Consequence) throw;
+        noTotalizado();
     }
 }
 
@@ -171,7 +192,8 @@ Currency clsTotales::ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexG
     Totalizar(MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, CondivaCliente, letra, ExIvaServicios, ExIvaArticulos,
               ExIvaOtros, false, QStringLiteral("NOENVIADO"), QString(), true, IDPercIB, IdPercIVA, &totalManual,
               QString(), QString(), false);
-    return mTotal;
+    // Only a totalling that completed has a total (mTotalizado tells the caller).
+    return mTotalizado ? mTotal : Currency();
 }
 
 void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
@@ -302,9 +324,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
     // Read once for the whole grid (when it has lines): the account cannot
     // change while the grid is summed.
     QString cuenta;
-    bool cuentaLeida = true;
-    if (g.Rows() > 1) Paso([&] { cuenta = CuentaRecargo(cuentaLeida); });
-    if (!cuentaLeida) throw LecturaFallida{};
+    if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
         const auto recargo = [&] {
             // A surcharge line is deducted from the perception base even
@@ -474,7 +494,6 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             }
         });
         s.percepciones[1] = {true, tasa.toDouble(), minimo};
-        bool puntoVentaLeido = true;
         Paso([&] {
             if (Abs(s.netoGravado) <= minimo) {
                 s.percepcionIB = Currency();
@@ -485,8 +504,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias)) return;
             const double t = tasa.toDouble() / 100;
             const QString puntoVenta =
-                vb::Format(CfgLeida(QStringLiteral("PuntoVentaRentas"), puntoVentaLeido), QStringLiteral("0000"));
-            if (!puntoVentaLeido) return;
+                vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
             if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000"))) {
                 const Currency neto = Cur((mTotal - impuestos).toDouble() / (t + 1 + gAlicIVA / 100));
                 s.articulosSinIVA = s.netoGravado = s.parcial = neto;
@@ -504,7 +522,6 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
             }
         });
-        if (!puntoVentaLeido) throw LecturaFallida{};
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
@@ -652,9 +669,11 @@ bool clsTotales::LeeDescuentosProveedor(const QString& Proveedor, const QString&
 
 void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
 {
-    QString cuenta = QStringLiteral("43101");
-    bool leida = true;
-    OnError::Ignore({[&] { cuenta = CuentaRecargo(leida); }});
+    QString cuenta;
+    // An account that could not be read (its box has told why) is no
+    // "43101": the lines are left as they are rather than another
+    // account's blanked.
+    if (OnError::Ignore({[&] { cuenta = CuentaRecargo(); }}) > 0) return;
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {

@@ -6,8 +6,10 @@
 //   morvane-totales "...; @Comprobante=000300000389A;"     (the sample's sale by default;
 //                                                         001200004711A is its purchase)
 //
-// Exit status: 0 after totalling, 1 when the sale is not in the database (and
-// the connection object's own status when the database cannot be opened).
+// Exit status: 0 after totalling, 1 when the sale is not in the database or
+// could not be totalled (a read failed, told where it failed: no total is
+// printed) (and the connection object's own status when the database cannot
+// be opened).
 #include "platform/window/Aplicacion.h"
 #include "platform/window/DisplayCheck.h"
 #include "startup/ModInicio.h"
@@ -41,6 +43,10 @@ int main(int argc, char** argv)
         return 1;
     }
     CargaVenta::Totaliza(totales, venta);
+    if (!totales.mTotalizado) {
+        std::fprintf(stderr, "morvane-totales: el comprobante %s no se pudo totalizar.\n", qUtf8Printable(id));
+        return 1;
+    }
     for (const QString& linea : CargaVenta::Resumen(totales))
         std::printf("%s\n", qUtf8Printable(linea));
     return 0;

@@ -252,25 +252,19 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     // failed read) has not accepted the value: whatever the answer to the
     // error box, the value counts as refused and is not written.
     bool fallo = false;
-    const auto juzgado = [&](const std::function<void()>& paso) {
-        return [&, paso] {
-            fallo = false;
-            try {
-                paso();
-            } catch (...) {
-                fallo = true;
-                throw;
-            }
-        };
+    const QString nombre = QStringLiteral("CampoValida");
+    // Runs one step; false when the answer left the procedure.
+    const auto juzga = [&](const OnError::Step& paso) {
+        const OnError::Outcome r = OnError::Attempt(nombre, rutina, paso);
+        fallo = r != OnError::Outcome::Ran;
+        return r != OnError::Outcome::Left;
     };
-    OnError::Run(QStringLiteral("CampoValida"), rutina, {
-        juzgado([&] {
+    if (juzga([&] {
             netosCambiaron = ValorCaja(QStringLiteral("NetoGravado")) + ValorCaja(QStringLiteral("NetoNoGravado"))
                                  + ValorCaja(QStringLiteral("ImpuestoInt"))
                              != ValorCaja(QStringLiteral("SubTotal"));
-        }),
-        juzgado(reglas),
-    });
+        }))
+        juzga(reglas);
     if (fallo)
         mCampoInvalido = true;
 }

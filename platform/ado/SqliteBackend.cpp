@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -589,6 +593,49 @@ void SqliteBackend::RaiseMoved(Errors& errors) const
     RaiseProviderError(errors, std::move(e));
 }
 
+// The write-ahead log takes a write without touching the database file,
+// so neither a file made read-only nor one overwritten with something that
+// is no database stops it there: the change would live only in the log, to
+// be refused or lost at the next checkpoint, and the caller would be told it
+// was saved.  A write looks at the file first, as the rollback journal did.
+void SqliteBackend::CheckWritable(Errors& errors) const
+{
+    if (Moved()) RaiseMoved(errors);
+    if (m_path.isEmpty()) return;
+    const QByteArray name = QFile::encodeName(m_path);
+    const QString ruta = QDir::toNativeSeparators(m_path);
+    const auto raise = [&](int code, const char* message, const QString& description) {
+        Error e = MapError(code, QString::fromLatin1(message), m_path);
+        e.Description = description;
+        if (m_jet) e.Source = kJetSource;
+        RaiseProviderError(errors, std::move(e));
+    };
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0
+        && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0))
+        raise(SQLITE_READONLY, "attempt to write a readonly database",
+              QStringLiteral("No se pudo actualizar la base de datos porque es de solo lectura: el archivo '%1' no "
+                             "admite escritura.")
+                  .arg(ruta));
+    // Every database file begins with the engine's 16-byte header (a file
+    // still empty has none yet).
+    static constexpr char kCabecera[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                           'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char leida[16] = {};
+    ssize_t n = -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        n = ::pread(fd, leida, sizeof leida, 0);
+        ::close(fd);
+    }
+    if (n == 0) return;
+    if (n != ssize_t(sizeof leida) || std::memcmp(leida, kCabecera, sizeof leida) != 0)
+        raise(SQLITE_NOTADB, "file is not a database",
+              QStringLiteral("El archivo de la base de datos '%1' está dañado o no es una base de datos: su "
+                             "contenido cambió mientras estaba en uso.")
+                  .arg(ruta));
+}
+
 void SqliteBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_db)
@@ -992,9 +1039,13 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                 }
             }
         } else {
-            if (!sqlite3_stmt_readonly(st) && Moved()) {
-                sqlite3_finalize(st);
-                RaiseMoved(errors);
+            if (!sqlite3_stmt_readonly(st)) {
+                try {
+                    CheckWritable(errors);
+                } catch (...) {
+                    sqlite3_finalize(st);
+                    throw;
+                }
             }
             rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) rc = sqlite3_step(st);
@@ -1042,9 +1093,11 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         fail(errors);
     }
     for (qsizetype i = 0; i < params.size(); ++i) BindValue(st, int(i + 1), params[i]);
-    if (Moved()) {
+    try {
+        CheckWritable(errors);
+    } catch (...) {
         sqlite3_finalize(st);
-        RaiseMoved(errors);
+        throw;
     }
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);

@@ -93,6 +93,9 @@ private:
     bool Moved() const;
     bool MakeCatalogueViews(const QString& sql);
     [[noreturn]] void RaiseMoved(Errors& errors) const;
+    // Before a write: the file is still where it was, writable and a
+    // database; otherwise the write fails naming the cause.
+    void CheckWritable(Errors& errors) const;
     [[noreturn]] void fail(Errors& errors) const;
     // The last failure of the handle, described.
     Error lastError() const;

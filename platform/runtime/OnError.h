@@ -12,6 +12,12 @@
 //        bool done = OnError::Run("GrabaDatos", DialogoError, {
 //            [&] { cn.Execute(sql); },
 //            [&] { result = true; } });
+//      Each step's outcome is one of three: it ran, it was skipped (it failed
+//      and the answer went on), or the procedure left (OnError::Attempt).
+//      The stop rule builds on it: a step whose result the rest needs (a
+//      read) stops the procedure unless it ran, whatever the answer was, and
+//      without a second box (OnError::Read).
+//        OnError::Read("Totalizar", DialogoError, [&] { rs = Abre(sql); });
 //  (b) "errors ignored": OnError::Ignore({...}) skips each failing step silently.
 //  (c) "passed to the caller": no helper; the exception goes up.
 #include "platform/runtime/VBError.h"
@@ -32,11 +38,33 @@ constexpr int Continue = 5;
 // 7 "Memoria insuficiente", other std::exception as 5 with its text, anything else 5).
 VBError Current(const QString& routine = {});
 
+// What became of one step under form (a).
+enum class Outcome {
+    Ran,       // the step ran to its end (perhaps after retries)
+    Skipped,   // it failed and the answer (5) went on without it
+    Left,      // it failed and the answer left the procedure (or it only followed a failure already told)
+};
+
+// Form (a) for one step, run where it is (a step that is a closure too large
+// to copy without allocating is not copied), telling what became of it.
+Outcome Attempt(const QString& routine, const ErrorRoutine& onError, const Step& step);
+
+// The stop rule: a step whose result the procedure needs (a read) either
+// ran, or the procedure stops.  When it was skipped or left, after the one
+// box its failure gave, this raises that failure's consequence (a VBError
+// marked Consequence), which every enclosing error form passes on without
+// asking again; a procedure that catches nothing stops there, and one that
+// runs its steps under Run leaves.
+void Read(const QString& routine, const ErrorRoutine& onError, const Step& step);
+
+// Raises the consequence of a failure already told (VBError::Consequence,
+// number 3704, `what` as its description): what the rest needed was never read.
+[[noreturn]] void Stop(const QString& what, const QString& routine = {});
+
 // Form (a): true when every step ran (or was skipped by answer 5); false when
 // the routine's answer left the procedure.
 bool Run(const QString& routine, const ErrorRoutine& onError, std::initializer_list<Step> steps);
-// Form (a) for one step, run where it is: a step that is a closure too large
-// to copy without allocating is not copied.
+// Form (a) for one step: false when the procedure left (Attempt gave Left).
 bool RunStep(const QString& routine, const ErrorRoutine& onError, const Step& step);
 // Form (b): runs every step; a failing one is skipped. Returns the number of failed steps.
 int Ignore(std::initializer_list<Step> steps);

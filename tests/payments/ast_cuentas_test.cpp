@@ -333,6 +333,35 @@ TEST_F(PlanCuentas, CadaSentenciaQueFallaSeInformaUnaVez)
     }
 }
 
+// A payment-means rule whose read of the account fails answers nothing: not
+// "not this means" (which would let a cheque row through without its due
+// date), nor what another lookup found; its caller leaves after the one box.
+TEST_F(PlanCuentas, UnaLecturaFallidaNoEsUnaRespuesta)
+{
+    const std::pair<const char*, std::function<bool()>> reglas[] = {
+        {"Efectivo", [] { QString d; return ast::ValidarCuentaEfectivo(QStringLiteral("EF"), d, {}); }},
+        {"Banco", [] { QString d, c; return ast::ValidarCuentaBanco(QStringLiteral("BN"), c, {}, d); }},
+        {"Cheque", [] { QString d; return ast::ValidarCuentaCheque(QStringLiteral("CH"), d, {}); }},
+        {"Tarjeta", [] { QString d; return ast::ValidarCuentaTarjeta(QStringLiteral("TC"), d, {}); }},
+    };
+    for (const auto& [nombre, regla] : reglas) {
+        for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
+            SCOPED_TRACE(testing::Message() << nombre << ", respuesta " << respuesta);
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), QStringLiteral("ma_cuentas"));
+            bool respondio = false;
+            const bool completo = OnError::Run(QStringLiteral("Llamador"), ManejoDeErroresRutina, {[&] {
+                regla();
+                respondio = true;
+            }});
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_FALSE(completo);
+            EXPECT_FALSE(respondio);
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+    }
+}
+
 TEST_F(MediosDePago, ListaDeCuentas)
 {
     QString display = QStringLiteral("x"), codigos = QStringLiteral("x");

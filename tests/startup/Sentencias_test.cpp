@@ -5,6 +5,7 @@
 #include "ScriptedUi.h"
 
 #include "database/DB_Dll.h"
+#include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/RelojServidor.h"
 #include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
@@ -224,6 +225,32 @@ TEST_F(Sentencias, ScriptQueNoCorrioSeInformaComoFalla)
         AbreGDB();
     }
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'")).toInt(), 0);
+}
+
+// A script on a database whose file was overwritten with garbage while in
+// use is a failure, told once naming the cause: not a script done.
+TEST_F(Sentencias, ScriptEnUnaBaseDanadaSeInformaComoFalla)
+{
+    REQUIERE_CONEXION();
+    // The table's pages were just written: the write-ahead log holds them.
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('OTRA', '1')"));
+    {
+        QFile f(DatabaseFiles::DatabasePath(QStringLiteral("SRV1"), QStringLiteral("EMPRESA")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray basura(int(f.size()), 'x');
+        ASSERT_EQ(f.write(basura), basura.size());
+    }
+    auto ui = ScriptedUi::recording(ui::vbOK);
+    bool hay = false;
+    long nro = 0;
+    QString script, mensaje;
+    GActualizarDatoScript({QString(), QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
+                           QString()},
+                          hay, nro, false, false, script, mensaje, true);
+    EXPECT_TRUE(hay);
+    EXPECT_EQ(nro, 824);
+    EXPECT_TRUE(mensaje.contains(QStringLiteral("no es una base de datos"))) << mensaje.toStdString();
+    EXPECT_EQ(ui.boxLines().size(), 1) << ui.boxLines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)

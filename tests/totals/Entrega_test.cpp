@@ -315,6 +315,43 @@ TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
     EXPECT_FALSE(t.Aceptar);
 }
 
+// Every statement of a purchase reloaded from the VAT book, with the
+// supplier's discounts, fails in turn: one box per failure, and a totalling
+// that stopped accepts nothing and says so.
+TEST_F(Entrega, CadaSentenciaDeUnaCompraRecargadaFallaConUnaCaja)
+{
+    Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    const auto acepta = [](QDialog& d) {
+        Activa(d);
+        Tecla(d, Qt::Key_F2);
+        if (d.isVisible()) d.hide();
+    };
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        CadaSentenciaFallaConUnaCaja(
+            gDB().gCnn(), respuesta,
+            [&] {
+                clsTotales t;
+                t.mNoMostrarMediosDePago = true;
+                t.mEsProveedores = true;
+                t.mEsModificacion = true;
+                t.mProveedor = QStringLiteral("O'BRIEN");
+                t.mTc = QStringLiteral("FC");
+                t.mSucursal = QStringLiteral("0001");
+                t.mNumero = QStringLiteral("00000042");
+                t.mLetra = QStringLiteral("A");
+                window::HeadlessFlexGrid s, a, o;
+                Llena(s, ColsServicios, {});
+                Llena(a, ColsArticulos, {});
+                Llena(o, ColsOtros, {});
+                bool totalManual = false;
+                t.Totalizar(&s, &a, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                            QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual);
+                if (!t.mTotalizado) EXPECT_FALSE(t.Aceptar);
+            },
+            {}, {}, acepta);
+    }
+}
+
 // With the totals hidden the totals tab is disabled before the window shows.
 TEST_F(Entrega, TotalesOcultos)
 {
@@ -555,6 +592,65 @@ TEST_F(Entrega, UnaFallaEnCualquierSentenciaNoDaOtroTotal)
         }
     }
     fallaEn = -1;
+}
+
+// Every statement of a totalling (the silent total, then Totalizar with the
+// window accepted by F2 after a cash payment) fails in turn, answered by
+// going on ("Ignorar") or by leaving ("Anular"): each failure is told by
+// exactly one box, and the document is accepted with its own total or not
+// at all; a totalling that did not complete says so to its caller and hands
+// out no total.
+TEST_F(Entrega, CadaSentenciaDeUnaTotalizacionFallaConUnaCaja)
+{
+    clsTotales* actual = nullptr;
+    const auto acepta = [&](QDialog& d) {
+        Activa(d);
+        FrmMvVentasTotales& w = actual->FrmMvVTotales();
+        if (w.SSTab1->currentIndex() == 1 && w.TxtAux1->isEnabled()) {
+            w.TxtAux1->setFocus();
+            QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+            QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+            if (QApplication::focusWidget() == w.TxtAux2) {
+                QTest::keyClicks(w.TxtAux2, QStringLiteral("735"));
+                QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+            } else {
+                // The code refused after its box: the cashier takes it back,
+                // or F2 would take it again, through its rule, without an amount.
+                w.TxtAux1->selectAll();
+                QTest::keyClick(w.TxtAux1, Qt::Key_Delete);
+            }
+        }
+        Tecla(d, Qt::Key_F2);
+        if (d.isVisible()) d.hide();   // refused: left without accepting
+    };
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        CadaSentenciaFallaConUnaCaja(
+            gDB().gCnn(), respuesta,
+            [&] {
+                clsTotales t;
+                actual = &t;
+                FrmMvVentas& v = FrmMvVentas::Instancia();
+                const Currency silencioso =
+                    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                     QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("1"));
+                EXPECT_TRUE(t.mTotalizado ? silencioso == C("735") : silencioso.isZero()) << silencioso.toDouble();
+                // The caller does not go on with a document it could not total.
+                if (!t.mTotalizado) return;
+                t.mTotalCobrarComanda = silencioso;
+                bool totalManual = false;
+                t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"),
+                            false, false, false, true, QStringLiteral("NOENVIADO"), QString(), false,
+                            QStringLiteral("2"), QStringLiteral("1"), &totalManual, QStringLiteral("FA"),
+                            QStringLiteral("0003"), false);
+                if (t.Aceptar) {
+                    EXPECT_TRUE(t.mTotalizado);
+                    EXPECT_EQ(t.mTotal, C("735"));
+                    EXPECT_EQ(t.mTotalDebitos, C("735"));
+                }
+                if (!t.mTotalizado) EXPECT_FALSE(t.Aceptar);
+            },
+            {}, {}, acepta);
+    }
 }
 
 // The cash payment the window offers in the quick-entry boxes, still

@@ -1,5 +1,9 @@
 // Amount and VAT arithmetic: exact money, halves to even, overflow as error 6.
 #include "BaseTotales.h"
+#include "FallaSentencia.h"
+#include "database/DB_Dll.h"
+#include "platform/runtime/OnError.h"
+#include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/regional.h"
 #include "startup/ModGlobal.h"
@@ -128,6 +132,32 @@ TEST_F(Importes, ImportesSegunLaLetra)
     letra = QStringLiteral("B");
     EXPECT_EQ(finales.ImporteSinIvaSegunLetra(C("110"), letra), C("100"));
     EXPECT_DOUBLE_EQ(finales.gAlicIVA, 10);
+}
+
+// Each read of the rates behind a letter-B price fails in turn: the price
+// is the net of the rate read (121 at 21 % is 100), or, when the rate could
+// not be read, the caller keeps the price it had; never 121 priced at 0 %.
+TEST_F(Importes, UnaAlicuotaQueNoSePudoLeerNoPrecia)
+{
+    clsTotales t;
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        Currency precio;
+        CadaSentenciaFallaConUnaCaja(
+            gDB().gCnn(), respuesta,
+            [&] {
+                precio = C("999");
+                QString letra = QStringLiteral("B");
+                OnError::Run(QStringLiteral("Llamador"),
+                             [](const VBError& e, const QString& r) { return gUtil().DialogoError(e, 18, r); },
+                             {[&] { precio = t.ImporteSinIvaSegunLetra(C("121"), letra); }});
+            },
+            [&](const FallaSentencia&) {
+                EXPECT_TRUE(precio == C("100") || precio == C("999")) << precio.toDouble();
+                // The rate read before stands for the lines priced meanwhile.
+                EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
+            },
+            [&] { EXPECT_EQ(precio, C("100")); });
+    }
 }
 
 TEST_F(Importes, PercepcionesRepartidasEntreLasLineasPositivas)

@@ -1,5 +1,7 @@
 // Pricing a document line from the price lists and the article master.
 #include "BasePrecios.h"
+#include "FallaSentencia.h"
+#include "database/DB_Dll.h"
 
 #include "platform/window/FlexGrid.h"
 #include "totals/clsTotales.h"
@@ -225,6 +227,58 @@ TEST_F(ImporteListaTest, CadaCaso)
             for (int col = 50; col <= 58; ++col) escritas << grilla.TextMatrix(1, col);
             EXPECT_EQ(escritas.join(u'|'), Q(c.columnas50a58));
         }
+    }
+}
+
+// A price read that fails (a lock time-out on the list's row, on the
+// master's row of an article not in the list, or on the exchange rate of a
+// list in dollars) is told by its one box,
+// whatever the answer: the failed read is no "not in the list", so neither
+// the base list's price nor a "not in the list" message follows, and the
+// line gets no price (the price it had: none).
+TEST_F(ImporteListaTest, UnaLecturaFallidaNoDaPrecio)
+{
+    // The list's price in dollars: the exchange rate's read fails.
+    struct { const char* codigo; const char* falla; bool multimoneda = false; } casos[] = {
+        {"A1", "FROM VT_MA_PRECIOS_ARTICULOS"},
+        {"NL", "FROM V_MA_ARTICULOS"},
+        {"US", "ta_cotizacion", true},
+    };
+    for (const auto& c : casos) {
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(testing::Message() << c.codigo << ", respuesta " << respuesta);
+            gUsaMultilesMonedas = c.multimoneda;
+            clsTotales t;
+            qint16 clase = 1;
+            QString fecha = c.multimoneda ? QStringLiteral("2026-06-15 10:00:00") : QStringLiteral("2026-07-15");
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), Q(c.falla));
+            const Currency precio = t.ImporteLista(QStringLiteral("1"), clase, Q(c.codigo), nullptr, nullptr,
+                                                   QStringLiteral("V"), 21, &fecha);
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_EQ(precio, Currency());
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+    }
+}
+
+// A quantity in front of the code that overflows ("1e20*A1") is error 6,
+// told once whatever the answer; no "does not exist" follows, the article
+// is not priced and its class stays.
+TEST_F(ImporteListaTest, UnaCantidadQueDesbordaSeInformaUnaVez)
+{
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        clsTotales t;
+        qint16 clase = 1;
+        QString fecha = QStringLiteral("2026-07-15");
+        auto pantalla = ScriptedUi::recording(respuesta);
+        const Currency precio = t.ImporteLista(QString(), clase, QStringLiteral("1e20*A1"), nullptr, nullptr,
+                                               QStringLiteral("V"), 21, &fecha);
+        EXPECT_EQ(precio, Currency());
+        EXPECT_EQ(clase, 1);
+        ASSERT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        EXPECT_TRUE(pantalla.boxes()[0].text.contains(QStringLiteral("(6)"))) << pantalla.boxLines().join(u'\n').toStdString();
     }
 }
 

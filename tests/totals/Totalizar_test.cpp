@@ -2,6 +2,7 @@
 // perceptions, the silent total, the purchase VAT book and the supplier's
 // discounts, the card surcharge lines and the error protocol.
 #include "BaseTotales.h"
+#include "FallaSentencia.h"
 #include "database/DB_Dll.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
@@ -215,7 +216,9 @@ TEST_F(Totalizar, CuatroAlicuotasNoSeTotalizanEnLaVentana)
     t.Totalizar(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, false, {}, {},
                 false, {}, {}, nullptr, {}, {}, true);
     EXPECT_FALSE(t.Aceptar);
-    EXPECT_EQ(t.mTotal, C("461"));   // the silent part is as before
+    // Refused: no total is handed out, and the caller is told.
+    EXPECT_FALSE(t.mTotalizado);
+    EXPECT_EQ(t.mTotal, Currency());
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_EQ(ui.boxes()[0].title, QStringLiteral("Aviso"));
     EXPECT_TRUE(ui.boxes()[0].text.contains(QStringLiteral("21, 10.5, 27 y 2.5"))) << ui.boxes()[0].text.toStdString();
@@ -408,6 +411,26 @@ TEST_F(Totalizar, EliminaRecargoTjtBlanqueaLasFilasDeLaVentanaDeVentas)
     EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Recargo"));
 }
 
+// The surcharge account that cannot be read is no default account: after its
+// one box, no line is blanked, whatever the answer.
+TEST_F(Totalizar, EliminaRecargoTjtSinCuentaLeidaNoBlanqueaNada)
+{
+    Configura(QStringLiteral("CtaRecargo"), QStringLiteral("CTA9"));
+    window::HeadlessFlexGrid& ventas = FrmMvVentas::Instancia().MSFlexGrid3;
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        Llena(ventas, 4, {{{0, "Recargo"}, {3, "cta9"}}, {{0, "Flete"}, {3, "43101"}}});
+        clsTotales t;
+        auto pantalla = ScriptedUi::recording(respuesta);
+        FallaSentencia falla(gDB().gCnn(), QStringLiteral("'CtaRecargo'"));
+        t.EliminaRecargoTjt(nullptr);
+        ASSERT_TRUE(falla.fallo());
+        EXPECT_EQ(ventas.TextMatrix(1, 0), QStringLiteral("Recargo"));
+        EXPECT_EQ(ventas.TextMatrix(2, 0), QStringLiteral("Flete"));
+        EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
 {
     clsTotales t;
@@ -418,14 +441,19 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
     t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A"));
     ASSERT_EQ(ui.boxes().size(), 2u);
     EXPECT_TRUE(ui.boxes()[0].title.contains(QStringLiteral("Totalizar")));
-    EXPECT_EQ(t.mTotal, C("99"));   // left before the total was written
+    // Left before the total was written: no total, neither this one nor the
+    // previous document's.
+    EXPECT_FALSE(t.mTotalizado);
+    EXPECT_EQ(t.mTotal, Currency());
     // Going on past every line totals what could be read.
     ui.answers({5, 5});
     EXPECT_EQ(t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A")), Currency());
+    EXPECT_TRUE(t.mTotalizado);
 }
 
 // A VAT rate that cannot be read is read again by Totalizar; still unread,
-// nothing is totalled: no window, not accepted, the previous total kept.
+// nothing is totalled: no window, not accepted, no total (not even the
+// previous document's), and no box beyond the failed reads' own.
 TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
 {
     ADODB::Connection& cn = *gDB().gCnn();
@@ -446,19 +474,51 @@ TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
         clsTotales t;
         t.mTotal = C("99");
         t.Aceptar = true;
-        const auto avisos = [&] { return ui.boxLines().filter(QStringLiteral("No se totaliza")).size(); };
-        const auto antes = avisos();
+        const auto antes = ui.boxes().size();
         t.Totalizar(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true);
         const bool totalizado = lecturas == 2;
-        EXPECT_EQ(t.mTotal, totalizado ? C("121") : C("99"));
+        EXPECT_EQ(t.mTotalizado, totalizado);
+        EXPECT_EQ(t.mTotal, totalizado ? C("121") : Currency());
         EXPECT_FALSE(t.Aceptar);   // the window, when shown, is left by the scripted service
-        EXPECT_EQ(avisos() - antes, totalizado ? 0 : 1) << ui.boxLines().join(u'\n').toStdString();
+        // Each failed read of the rate in Totalizar, told once.
+        EXPECT_EQ(ui.boxes().size() - antes, totalizado ? 0u : 2u) << ui.boxLines().join(u'\n').toStdString();
     }
 }
 
 } // namespace
 
 namespace {
+
+// A read the silent total needs (the card surcharge account, a perception)
+// fails after a document was totalled: whatever the answer to its one box,
+// ObtieneImporte hands out no total, neither the previous document's nor one
+// without perceptions, and tells its caller that the totalling stopped.
+TEST_F(Totalizar, UnaLecturaFallidaNoDaTotalSilencioso)
+{
+    window::HeadlessFlexGrid anterior, a, o;
+    Llena(anterior, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    Llena(a, ColsArticulos, {{{0, "A"}, {7, "2"}, {17, "1000"}, {33, "21"}}});
+    Llena(o, ColsOtros, {{{0, "Recargo"}, {1, "0"}, {3, "43101"}}});
+    for (const char* lectura : {"'CtaRecargo'", "V_Ta_Percepcion"}) {
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(testing::Message() << lectura << ", respuesta " << respuesta);
+            clsTotales t;
+            // The previous document: 1000 + 210 of VAT + 3 % and 2 % perceptions on 1000.
+            ASSERT_EQ(t.ObtieneImporte(nullptr, &anterior, &o, QStringLiteral("1"), QStringLiteral("A"),
+                                       QStringLiteral("2"), QStringLiteral("1")),
+                      C("1260"));
+            ASSERT_TRUE(t.mTotalizado);
+            auto pantalla = ScriptedUi::recording(respuesta);
+            FallaSentencia falla(gDB().gCnn(), QString::fromLatin1(lectura));
+            const Currency total = t.ObtieneImporte(nullptr, &a, &o, QStringLiteral("1"), QStringLiteral("A"),
+                                                    QStringLiteral("2"), QStringLiteral("1"));
+            ASSERT_TRUE(falla.fallo());
+            EXPECT_EQ(total, Currency());
+            EXPECT_FALSE(t.mTotalizado);
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
+    }
+}
 
 TEST_F(Totalizar, ConComaDecimal)
 {

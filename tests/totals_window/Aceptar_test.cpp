@@ -2,6 +2,7 @@
 // either tab, the redirect to the payments tab, the VAT-rate refusal, the
 // validation sweep, the three ways of cancelling and a failure inside the
 // acceptance.
+#include "FallaSentencia.h"
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
@@ -261,6 +262,62 @@ TEST_F(AceptacionConPagos, ConPagosDesdeMediosDePagoSeOcultaEnseguida)
     EXPECT_TRUE(w.pImprimirRecibo);
     EXPECT_EQ(w.mTotalRetGan, Monto("50"));
     EXPECT_EQ(w.mIntentosAceptar, 0);
+}
+
+// Every statement of an acceptance fails in turn (cash, a retention and a
+// card; cash, a retention and a cheque with its bank, number and due date),
+// answered by going on or by leaving: each failure is told by one box, and
+// the window either stays open without accepting or accepts what the run
+// without failures accepts.
+TEST_F(AceptacionConPagos, CadaSentenciaDeUnaAceptacionFallaConUnaCaja)
+{
+    gDB().EjecutaConsultaSQL(QStringLiteral(
+        "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago) VALUES "
+        "('1.1.08', 'Cheques de terceros', 'CH', 'CH')"));
+    gDB().EjecutaConsultaSQL(
+        QStringLiteral("INSERT INTO TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('011', 'Banco de la Nación Argentina')"));
+    for (const char* tercero : {"TJ", "CH"}) {
+        const bool cheque = QLatin1String(tercero) == QLatin1String("CH");
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(tercero);
+            bool acepto = false;
+            Currency cobrado, retenciones;
+            const auto comprueba = [&](const QString& sentencia) {
+                if (!acepto) return;
+                EXPECT_EQ(retenciones, Monto("50")) << sentencia.toStdString();
+                EXPECT_EQ(cobrado, Monto("1160")) << sentencia.toStdString();
+            };
+            CadaSentenciaFallaConUnaCaja(
+                gDB().gCnn(), respuesta,
+                [&] {
+                    FrmMvVentasTotales w;
+                    Muestra(w);
+                    Pagos(w, {{"EF", "1000"}, {"RG", "50"}, {tercero, "110"}});
+                    if (cheque) {
+                        window::FlexGrid& g = *w.MSFlexGrid2;
+                        g.setTextMatrix(3, ColMP::CodBanco, QStringLiteral("011"));
+                        g.setTextMatrix(3, ColMP::Banco, QStringLiteral("Banco de la Nación Argentina"));
+                        g.setTextMatrix(3, ColMP::Serie, QStringLiteral("A"));
+                        g.setTextMatrix(3, ColMP::Numero, QStringLiteral("123"));
+                        g.setTextMatrix(3, ColMP::Vencimiento, QStringLiteral("15/01/2030"));
+                        g.setTextMatrix(3, ColMP::Clearing, QStringLiteral("48"));
+                    }
+                    w.SSTab1->setCurrentIndex(1);
+                    w.MSFlexGrid2->setFocus();
+                    Tecla(Qt::Key_F2);
+                    acepto = w.pAcepto;
+                    EXPECT_EQ(acepto, !w.Ventana().isVisible());
+                    cobrado = gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado));
+                    retenciones = w.mTotalRetGan;
+                    w.Ventana().hide();
+                },
+                [&](const FallaSentencia& falla) { comprueba(falla.sentencia()); },
+                [&] {
+                    EXPECT_TRUE(acepto);
+                    comprueba(QStringLiteral("ninguna"));
+                });
+        }
+    }
 }
 
 // The retentions handed over are the payment grid's, wherever F2 is pressed

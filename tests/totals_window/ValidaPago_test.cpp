@@ -456,7 +456,7 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
 {
     const QString nul = QStringLiteral("E") + QChar(0) + QStringLiteral("F");
     // bloqueo: the statement that times out (none: the NUL is refused).
-    struct Caso { const char* campo; QString texto; const char* bloqueo; const char* cuenta = "CH"; bool proveedores = false; };
+    struct Caso { const char* campo; QString texto; const char* bloqueo; const char* cuenta = "CH"; bool proveedores = false; bool enlace = false; };
     const Caso casos[] = {
         {"MP_CUENTA", nul, ""},
         {"MP_BANCO", nul, ""},
@@ -464,6 +464,18 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
         {"MP_BANCO", QStringLiteral("011"), "FROM V_TA_BANCOS"},
         // A supplier's own bank account: the bank title cannot be read.
         {"MP_BANCO", QStringLiteral("330"), "'TituloBancos'", "BS", true},
+        // A cheque row without its due date or bank: whether the row is a
+        // cheque cannot be read, so the emptiness is not let through.
+        {"MP_VENCIMIENTO", QString(), "FROM ma_cuentas"},
+        {"MP_BANCO", QString(), "FROM ma_cuentas"},
+        {"MP_COMPROBANTE", QString(), "FROM ma_cuentas"},
+        // The same with the link lost instead of a lock.
+        {"MP_VENCIMIENTO", QString(), "FROM ma_cuentas", "CH", false, true},
+        {"MP_BANCO", QString(), "FROM ma_cuentas", "CH", false, true},
+        // Whether the user may use the account: the account's code or the
+        // user's row cannot be read; no refusal blames the user.
+        {"MP_CUENTA", QStringLiteral("EF"), "TOP 1 * FROM MA_CUENTAS"},
+        {"MP_CUENTA", QStringLiteral("EF"), "from ma_cuentas_usuarios"},
     };
     for (const Caso& c : casos) {
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
@@ -478,7 +490,12 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
             window::SetBoxText(*w.txtEdit2, c.texto);
             auto pantalla = ScriptedUi::recording(respuesta);
             std::optional<FallaSentencia> falla;
-            if (*c.bloqueo) falla.emplace(gDB().gCnn(), QString::fromLatin1(c.bloqueo));
+            if (*c.bloqueo && c.enlace)
+                falla.emplace(gDB().gCnn(), QString::fromLatin1(c.bloqueo),
+                              ADODB::Error{ADODB::E_FAIL, QStringLiteral("Communication link failure"),
+                                           QStringLiteral("08S01"), 10054, {}});
+            else if (*c.bloqueo)
+                falla.emplace(gDB().gCnn(), QString::fromLatin1(c.bloqueo));
             w.CampoValida(w.txtEdit2);
             if (falla) {
                 EXPECT_TRUE(falla->fallo());

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 using namespace ADODB;
@@ -231,6 +233,61 @@ TEST_F(AdoEmbedded, ADatabaseFileDeletedWhileInUseIsNamedAsTheCause)
     EXPECT_TRUE(e.Description.contains(dataPath("SRV1", "EMPRESA"))) << e.Description.toStdString();
     // The file is this engine's link to its database: the link is gone.
     EXPECT_TRUE(e.SQLState.startsWith(QStringLiteral("08"))) << e.SQLState.toStdString();
+}
+
+// A database file damaged while in use refuses every write, naming the
+// cause: overwritten with what is no database (824), or made read-only
+// (3906); the write-ahead log takes neither write for the file.
+TEST_F(AdoEmbedded, ADatabaseFileDamagedWhileInUseRefusesWritesNamingTheCause)
+{
+    const QString ruta = dataPath("SRV1", "EMPRESA");
+    const struct {
+        const char* nombre;
+        std::function<void()> dana;
+        long nativo;
+        const char* causa;
+    } casos[] = {
+        {"sobrescrito",
+         [&] {
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray basura(int(f.size()), 'x');
+             ASSERT_EQ(f.write(basura), basura.size());
+         },
+         824, "no es una base de datos"},
+        {"solo lectura",
+         [&] { ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)); },
+         3906, "solo lectura"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* resto : {"", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(resto));
+        ConnectionPtr cn = OpenSample();
+        c.dana();
+        // A statement script, and a row added through a recordset.
+        EXPECT_NE(ErrNumber([&] {
+                      cn->Execute("BEGIN TRANSACTION \r\r\rUPDATE ta_usuarios SET NombreCompleto = 'x'\r"
+                                  "INSERT INTO ta_usuarios (nombre) VALUES ('nuevo')\rCOMMIT TRANSACTION\r");
+                  }),
+                  0);
+        ASSERT_GE(cn->Errors().Count(), 1);
+        const Error& e = cn->Errors().Item(0);
+        EXPECT_EQ(e.NativeError, c.nativo) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.causa))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QDir::toNativeSeparators(ruta))) << e.Description.toStdString();
+        if (cn->InTransaction()) cn->RollbackTrans();
+        EXPECT_NE(ErrNumber([&] {
+                      RecordsetPtr rs = Recordset::Create();
+                      rs->Open("SELECT * FROM ta_usuarios", cn, adOpenDynamic, adLockOptimistic);
+                      rs->AddNew();
+                      rs->Fields()["nombre"] = QStringLiteral("otro");
+                      rs->Update();
+                  }),
+                  0);
+        EXPECT_EQ(cn->Errors().Item(0).NativeError, c.nativo) << cn->Errors().Item(0).Description.toStdString();
+        cn->Close();
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)

@@ -104,3 +104,60 @@ TEST(OnError, AConsequenceLeavesWithoutAsking)
     EXPECT_EQ(ran, QStringList({"1"}));
 }
 
+
+// One step's outcome: it ran (perhaps after a retry), it was skipped by the
+// answer that goes on, or the procedure left.
+TEST(OnError, AStepRanWasSkippedOrLeft)
+{
+    struct Case { int failures; QList<int> answers; OnError::Outcome outcome; int asked; };
+    const Case cases[] = {
+        {0, {}, OnError::Outcome::Ran, 0},
+        {1, {ui::vbRetry}, OnError::Outcome::Ran, 1},
+        {5, {ui::vbIgnore}, OnError::Outcome::Skipped, 1},
+        {5, {ui::vbAbort}, OnError::Outcome::Left, 1},
+        {5, {ui::vbCancel}, OnError::Outcome::Left, 1},
+    };
+    for (const Case& c : cases) {
+        int left = c.failures, asked = 0;
+        QList<int> answers = c.answers;
+        const auto outcome = OnError::Attempt(QStringLiteral("Lee"), [&](const VBError&, const QString&) {
+            ++asked;
+            return answers.takeFirst();
+        }, [&] { if (left-- > 0) throw VBError(3021); });
+        EXPECT_EQ(outcome, c.outcome) << c.failures;
+        EXPECT_EQ(asked, c.asked) << c.failures;
+    }
+}
+
+// The stop rule: a read that did not run stops the procedure after the one
+// box of its failure, whether the answer went on or left; an enclosing
+// error form leaves without asking again.
+TEST(OnError, AReadThatDidNotRunStopsTheProcedure)
+{
+    for (int answer : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        int asked = 0;
+        QStringList ran;
+        const auto routine = [&](const VBError&, const QString&) {
+            ++asked;
+            return answer;
+        };
+        const bool completed = OnError::Run(QStringLiteral("Totaliza"), routine, {
+            [&] { OnError::Read(QStringLiteral("Totaliza"), routine, [&] { ran << "lee"; throw VBError(3021); }); },
+            [&] { ran << "usa"; },
+        });
+        EXPECT_FALSE(completed) << answer;
+        EXPECT_EQ(asked, 1) << answer;
+        EXPECT_EQ(ran, QStringList({"lee"})) << answer;
+    }
+    // Read on its own: the consequence reaches the caller, marked as one.
+    try {
+        OnError::Read(QStringLiteral("Lee"), [](const VBError&, const QString&) { return int(ui::vbIgnore); },
+                      [] { throw VBError(3021); });
+        ADD_FAILURE() << "a read that did not run went on";
+    } catch (const VBError& e) {
+        EXPECT_TRUE(e.Consequence);
+    }
+    int leidas = 0;
+    OnError::Read(QStringLiteral("Lee"), {}, [&] { ++leidas; });
+    EXPECT_EQ(leidas, 1);
+}
