@@ -171,43 +171,36 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
     const int cuotas = numero && escritas > 0 ? escritas : 1;
     QString cuenta;
     Currency porcentaje;
-    bool leido = true;
     ADODB::RecordsetPtr rs;
+    const QString nombre = QStringLiteral("RecalculaRecargo");
     const auto rutina = [&db](const VBError& e, const QString& r) { return db.TratamientoErrores(e, 18, r); };
-    // A step that failed read nothing, whatever the answer to its box.
-    const auto juzgado = [&leido](const std::function<void()>& paso) -> OnError::Step {
-        return [&leido, paso] {
-            try {
-                paso();
-            } catch (...) {
-                leido = false;
-                throw;
-            }
-        };
-    };
-    const bool completo = OnError::Run(QStringLiteral("RecalculaRecargo"), rutina, {
-        juzgado([&] {
+    // Each read is needed: one that failed stops here after its one box,
+    // and the caller refuses the edit.
+    try {
+        OnError::Read(nombre, rutina, [&] {
             // The card's account; a lookup that failed has told why and
             // leaves its recordset closed.
             if (!BuscaEnTabla(QStringLiteral("ma_cuentas"), codigo, QStringLiteral("CodigoOpcional"), &rs, 8, QString(),
-                              true))
-                leido = rs && rs->State() == ADODB::adStateOpen;
-            else
+                              true)) {
+                if (rs && rs->State() == ADODB::adStateOpen)
+                    db.CierraRecordset(rs);
+                else
+                    OnError::Stop(QStringLiteral("No se pudo leer la cuenta ") + codigo, nombre);
+            } else {
                 cuenta = util.TextoCampo(rs->Fields()["Codigo"]);
-            db.CierraRecordset(rs);
-        }),
-        juzgado([&] {
-            if (!leido || cuenta.isEmpty())
+                db.CierraRecordset(rs);
+            }
+        });
+        OnError::Read(nombre, rutina, [&] {
+            if (cuenta.isEmpty())
                 return;
             // The plan of the row's instalments: the first, in order of
             // instalments, with at least as many.
             db.AbrirRecordset(QStringLiteral("SELECT Denominacion, Recargo FROM TA_MONEDAS_BILLETE WHERE CUENTA = ")
                                   + db.SQLValue(cuenta, kComilla) + QStringLiteral(" ORDER BY DENOMINACION "),
                               rs, db.gCnn(), ADODB::adOpenForwardOnly, ADODB::adLockReadOnly);
-            if (!rs || rs->State() != ADODB::adStateOpen) {
-                leido = false;
-                return;
-            }
+            if (!rs || rs->State() != ADODB::adStateOpen)
+                OnError::Stop(QStringLiteral("No se pudieron leer los planes de la cuenta ") + cuenta, nombre);
             while (!rs->Eof()) {
                 if (vb::Round(util.ValorMoneda(util.TextoCampo(rs->Fields()["Denominacion"])), 0)
                     >= Currency::fromUnits(cuotas)) {
@@ -217,9 +210,10 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
                 rs->MoveNext();
             }
             db.CierraRecordset(rs);
-        }),
-    });
-    if (!completo || !leido) {
+        });
+    } catch (const VBError& e) {
+        if (!e.Consequence)
+            throw;
         OnError::Ignore({[&] { db.CierraRecordset(rs); }});
         return false;
     }
