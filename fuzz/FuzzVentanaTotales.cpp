@@ -694,11 +694,20 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     std::vector<Fila> enGrilla = p.filas;
     if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(enGrilla.size()))
         enGrilla[size_t(p.filaEditada - 1)].importe = Valor(p.textoEditado);
-    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size()))
+    // An account committed through its rule on a row with no amount may fill
+    // it: a card takes what is owed, a foreign currency its rate dialog's amount.
+    int filaQueSeLlena = -1;
+    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size())) {
         enGrilla[size_t(p.filaEditada - 1)].codigo = Codigo(p.textoEditado);
+        if (enGrilla[size_t(p.filaEditada - 1)].importe.isZero()) filaQueSeLlena = p.filaEditada - 1;
+    }
     std::vector<Fila> vistas;   // those with an account
-    for (const Fila& f : enGrilla)
-        if (!f.codigo.isEmpty()) vistas.push_back(f);
+    std::vector<bool> seLlena;  // its amount may be filled by its account's rule
+    for (size_t i = 0; i < enGrilla.size(); ++i)
+        if (!enGrilla[i].codigo.isEmpty()) {
+            vistas.push_back(enGrilla[i]);
+            seLlena.push_back(int(i) == filaQueSeLlena);
+        }
     const Currency pendiente = Valor(p.aux2);
     const bool entradaPendiente = !p.aux1.isEmpty();
     // Without a pending quick entry the rows are exactly those on the screen;
@@ -707,7 +716,8 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     for (size_t i = 0; iguales && i < vistas.size(); ++i) {
         // The entry row the pending quick entry completes may take its amount.
         const bool completada = entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero();
-        iguales = filas[i].codigo == vistas[i].codigo && (completada || filas[i].importe == vistas[i].importe);
+        iguales = filas[i].codigo == vistas[i].codigo
+               && (completada || seLlena[i] || filas[i].importe == vistas[i].importe);
     }
     // Dollars and a card in instalments take their amount from their own
     // dialog (the rate, the plan's surcharge), not from the amount box.

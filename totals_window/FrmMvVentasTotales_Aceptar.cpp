@@ -33,6 +33,19 @@ namespace {
 constexpr int kColumnasEditables[] = {0, 2, 4, 5, 6, 7, 8};
 constexpr int kColumnaImporte = 7;
 
+// An amount cell that holds no amount: empty or zero. One that cannot be read
+// is an amount to be judged.
+bool SinImporte(const QString& celda)
+{
+    if (vb::Trim(celda).isEmpty())
+        return true;
+    try {
+        return gUtil().ValorMoneda(celda).isZero();
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void FrmMvVentasTotales::CmdAceptar_Click()
@@ -91,6 +104,16 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     // or refused with its message and left open for the cashier to correct.
     if (txtEdit2 && !txtEdit2->isHidden()) {
         window::FlexGrid& g = *MSFlexGrid2;
+        // A rule that fills the row's amount (a card, a rate) shows it in the
+        // amount box too; an amount the cashier typed there is still theirs.
+        const bool importeTipeado = m_importePendiente;
+        const QString importe = window::BoxText(*TxtAux2);
+        const auto reponeImporte = qScopeGuard([&] {
+            if (importeTipeado) {
+                window::SetBoxText(*TxtAux2, importe);
+                m_importePendiente = true;
+            }
+        });
         bool valido = false;
         ConEdicionRetenida([&] {
             if (m_filaEditada >= g.FixedRows() && m_filaEditada < g.Rows() && m_colEditada >= 0
@@ -123,7 +146,11 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
         return false;
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
     const bool codigoCargado = CodigoYaCargado();
-    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado)
+    // A code its Enter refused and still in its box is what the cashier sees
+    // there: it is judged again, not passed over.
+    const bool codigoRechazado =
+        !m_codigoRechazado.isEmpty() && vb::Trim(window::BoxText(*TxtAux1)) == m_codigoRechazado;
+    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado && !codigoRechazado)
         return true;
     int enter = window::vbKeyReturn;
     // A code already taken into the entry row by its Enter leaves only the
@@ -251,7 +278,9 @@ bool FrmMvVentasTotales::DatosValidos()
     for (int fila = 1; fila < grilla.Rows(); ++fila) {
         grilla.setRow(fila);
         grilla.setCol(0);
-        if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty())
+        // A row with no account is skipped unless it holds an amount: that
+        // one is no payment and no blank either, and its account is asked for.
+        if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty() && SinImporte(grilla.TextMatrix(fila, kColumnaImporte)))
             continue;
         for (int columna : kColumnasEditables) {
             // The rule of a column may walk the grid (the amounts' colours):

@@ -369,6 +369,26 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionV
     EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
 }
 
+// F2 pressed in the payment grid closes the window; the grid does not then
+// take the key and recompute the balance over what was handed back (the
+// surcharge, now in the amount owed, counted a second time from its row).
+TEST_F(AceptacionConPagos, ElF2QueCierraLaVentanaNoSigueALaGrilla)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}, {"EF", "200"}});
+    w.SSTab1->setCurrentIndex(1);
+    w.MSFlexGrid2->setFocus();
+    w.MSFlexGrid2->setRow(1);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w.MSFlexGrid2));
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Debitos)), Monto("1331"));
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)), Monto("1531"));
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtAnticipo)), Monto("200"));
+}
+
 TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)
 {
     struct Caso {
