@@ -208,6 +208,28 @@ void FrmMvVentasTotales::Aceptar()
     if (!DatosValidos())
         return;
 
+    // The amounts the window computes its totals from, as they are before
+    // the hand-back overwrites them with the rounded boxes: an acceptance
+    // sent back to the payments tab keeps working from them, or every F2
+    // would compute the VAT again on a net already rounded (a cent off).
+    struct Entradas {
+        Currency parcial, subtotal, iva, ivaRec, percepcionIVA, percepcionIB, impuestoInterno, neto, noGravado, total;
+    };
+    const Entradas entradas{pParcial,        pSubtotal,          pImporteIVA,      pImporteIVARec,
+                            pPercepcionIVA,  pPercepcionIBrutos, pImpuestoInterno, pNetoGravado,
+                            pNetoNoGravado,  pTotal};
+    const auto reponeEntradas = [&] {
+        pParcial = entradas.parcial;
+        pSubtotal = entradas.subtotal;
+        pImporteIVA = entradas.iva;
+        pImporteIVARec = entradas.ivaRec;
+        pPercepcionIVA = entradas.percepcionIVA;
+        pPercepcionIBrutos = entradas.percepcionIB;
+        pImpuestoInterno = entradas.impuestoInterno;
+        pNetoGravado = entradas.neto;
+        pNetoNoGravado = entradas.noGravado;
+        pTotal = entradas.total;
+    };
     CargarValores();
     pImprimirRecibo = imprime == 1;
     pAcepto = true;
@@ -228,8 +250,10 @@ void FrmMvVentasTotales::Aceptar()
         if (SSTab1->isTabEnabled(1)) {
             SSTab1->setCurrentIndex(1);
             ++mIntentosAceptar;
-            if (mIntentosAceptar < 3)
+            if (mIntentosAceptar < 3) {
+                reponeEntradas();
                 return;
+            }
         }
     }
 

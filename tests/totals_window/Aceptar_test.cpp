@@ -131,6 +131,29 @@ TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
     otra.Ventana().hide();
 }
 
+// An acceptance sent to the payments tab leaves the window computing from
+// the document's own amounts: the next F2 gives the same total, not one
+// worked out again from the rounded net (a cent off) or the discounted one.
+TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
+{
+    // Prices that include VAT: a net of -173.013 at 21 % by rate, as the
+    // engine hands a return of two articles of 91.07 less 5 %.
+    FrmMvVentasTotales w;
+    w.pPreciosConIVA = true;
+    w.pNetoGravado1 = Monto("-173.013");
+    w.pImporteIVA = Monto("-36.34");
+    Muestra(w, QStringLiteral("-173.013"));
+    ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
+    for (int intento = 1; intento <= 2; ++intento) {
+        w.CmdAceptar->click();
+        ASSERT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35")) << intento;
+    }
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.pTotal, Monto("-209.35"));
+}
+
 TEST_F(Aceptacion, SinSolapaDeMediosDePagoSeOcultaEnseguida)
 {
     FrmMvVentasTotales w;

@@ -430,6 +430,34 @@ TEST_F(Entrega, LaCargaRapidaNoTomaLaFilaQueSeEstaEditando)
     EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
 }
 
+// "500" typed in the amount box for a cash code already taken, then that
+// row's account changed to dollars in the grid: the rate's rule writes the
+// dollars' amount over the 500 in the box. F2 takes the rows as they are:
+// the box holds no amount the cashier typed, so no second payment is made
+// of the cash code and the rule's amount.
+TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
+{
+    CotizacionDeMil cotizacion;
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Teclea(QStringLiteral("500"));
+    EnCelda(w, 1, ColMP::Cuenta);
+    Teclea(QStringLiteral("US"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(cotizacion.veces, 1);
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1000"));
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("US"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("1000"));
+    for (int fila = 2; fila < w.MSFlexGrid2->Rows(); ++fila)
+        EXPECT_TRUE(vb::Trim(Celda(w, fila, ColMP::Cuenta)).isEmpty()) << fila;
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1000"));
+}
+
 // An amount in a row with no account is no payment: F2 asks for its account
 // with the window's message and takes the cashier to it, instead of handing
 // back the amount as collected with no row for it.
