@@ -5,6 +5,7 @@
 // with nothing accepted.
 #include "totals_window/FrmMvVentasTotales.h"
 
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -157,12 +158,24 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     // amount pending: taking it again would add a second row for the same
     // payment.
     if (!codigoCargado) {
+        const bool importeTecleado = m_importePendiente;
+        const QString importe = window::BoxText(*TxtAux2);
         mCampoInvalido = false;
         TxtAux1_KeyPress(enter);
         // A refused code stays in its box with its message: the cashier
         // corrects it before accepting.
         if (mCampoInvalido)
             return false;
+        // A card's rule offers what is owed in the amount box; an amount the
+        // cashier typed there is the payment. An amount from a dialog (a
+        // rate; a card plan, which completes the row itself) stands.
+        const window::FlexGridView& g = *MSFlexGrid2;
+        const int fila = g.Rows() - 1;
+        if (importeTecleado && !window::BoxText(*TxtAux1).isEmpty() && fila >= 1
+            && vb::Val(g.TextMatrix(fila, ColMP::Moneda)) <= 1 && window::BoxText(*TxtAux2) != importe) {
+            window::SetBoxText(*TxtAux2, importe);
+            m_importePendiente = true;
+        }
     }
     if (!window::BoxText(*TxtAux2).isEmpty()) {
         mCampoInvalido = false;

@@ -458,6 +458,29 @@ TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
     EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1000"));
 }
 
+// A card code taken (its rule offers the 1210 owed in the amount box), "500"
+// typed over the offer without Enter, then the card's row deleted: F2 takes
+// the code again and pays the 500 typed, not the amount its rule offers.
+TEST_F(Entrega, ElImporteTipeadoDeUnaTarjetaPendienteEsElPago)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "VI", nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1210"));
+    w.TxtAux2->selectAll();
+    Teclea(QStringLiteral("500"));
+    EnCelda(w, 1, ColMP::Cuenta);
+    Tecla(Qt::Key_Delete);
+    ASSERT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+}
+
 // An amount in a row with no account is no payment: F2 asks for its account
 // with the window's message and takes the cashier to it, instead of handing
 // back the amount as collected with no row for it.
