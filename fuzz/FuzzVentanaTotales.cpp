@@ -114,6 +114,7 @@ struct Pantalla {
     QString aux1, aux2;                     // the quick-entry boxes
     bool importeTecleado = false;           // aux2 holds what the cashier typed there
     bool nadaCobrado = false;               // nothing collected yet
+    bool codigoRechazado = false;           // aux1 holds a code its Enter refused
     Currency debitos;                       // "Comprobantes" on the payments tab
 };
 
@@ -263,6 +264,7 @@ public:
     bool descuentoTocado = false;
     int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
     QString aux2Tecleado;      // what was last typed in the amount box
+    QString codigoRechazado;   // the code the last quick entry left refused in its box
     bool pagoConTarjeta = false;   // the step was a new credit-card payment
 
 private:
@@ -343,6 +345,7 @@ private:
             w->TxtAux1->selectAll();
             Teclea(codigo);
             Tecla(Qt::Key_Return);
+            CodigoJuzgado();
             Monto();
             break;
         }
@@ -353,6 +356,7 @@ private:
             pagoConTarjeta = vb::Trim(w->LblCod[size_t(i)]->text()) == QLatin1String("TC");
             Activa();
             QTest::mouseClick(w->ImgMP[size_t(i)], Qt::LeftButton);
+            CodigoJuzgado();
             Monto();
             break;
         }
@@ -430,6 +434,15 @@ private:
         }
     }
 
+    // A code its Enter refused (or whose dialog was cancelled) stays in its
+    // box, the focus with it: the window judges it again at F2.
+    void CodigoJuzgado()
+    {
+        codigoRechazado.clear();
+        if (ventana && ventana->isVisible() && QApplication::focusWidget() != w->TxtAux2)
+            codigoRechazado = Codigo(window::BoxText(*w->TxtAux1));
+    }
+
     // The amount box after a code: the offered amount kept or typed over,
     // then Enter, or left there without Enter.
     void Monto()
@@ -496,6 +509,7 @@ private:
         p.aux2 = window::BoxText(*w->TxtAux2);
         p.importeTecleado = !aux2Tecleado.isEmpty() && p.aux2 == aux2Tecleado;
         p.nadaCobrado = Valor(window::BoxText(*w->TxtTot_Cobrado)).isZero();
+        p.codigoRechazado = !codigoRechazado.isEmpty() && p.aux1 == codigoRechazado;
         p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
         return p;
     }
@@ -726,9 +740,10 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     const Currency pendiente = Valor(p.aux2);
     // The quick-entry boxes are a payment still to enter when they hold an
     // amount the cashier typed, or, with nothing collected, whatever they
-    // hold (the cash payment the window offers); a code already taken into
-    // a row and an amount a rule wrote there are not.
-    const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || p.nadaCobrado);
+    // hold (the cash payment the window offers), or a code its Enter refused
+    // (judged again); a code already taken into a row and an amount a rule
+    // wrote there are not.
+    const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || p.nadaCobrado || p.codigoRechazado);
     // Without a pending quick entry the rows are exactly those on the screen;
     // with one, those on the screen come first and the typed amount is among them.
     bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
