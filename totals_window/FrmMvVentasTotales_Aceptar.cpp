@@ -177,7 +177,11 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
             m_importePendiente = true;
         }
     }
-    if (!window::BoxText(*TxtAux2).isEmpty()) {
+    // A code already taken waits for an amount typed, or (nothing collected)
+    // the one offered; an amount a rule copied into the box from another row
+    // is not its payment, and the row is left to ask for its amount.
+    const bool importeDeLaFila = !codigoCargado || m_importePendiente || nadaCobrado;
+    if (!window::BoxText(*TxtAux2).isEmpty() && importeDeLaFila) {
         mCampoInvalido = false;
         enter = window::vbKeyReturn;
         TxtAux2_KeyPress(enter);

@@ -481,6 +481,32 @@ TEST_F(Entrega, ElImporteTipeadoDeUnaTarjetaPendienteEsElPago)
     EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
 }
 
+// Cash 500 entered and a second cash code taken, its amount not typed; then
+// the first row's account changed to a card, whose rule copies that row's
+// 500 into the amount box. F2 does not take the copy as the second row's
+// payment: that row asks for its amount.
+TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", "500");
+    CargaRapida(w, "CJ", nullptr);
+    EnCelda(w, 1, ColMP::Cuenta);
+    Teclea(QStringLiteral("VI"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("500"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("CJ"));
+    EXPECT_TRUE(Valor(Celda(w, 2, ColMP::Importe)).isZero());
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+    w.Ventana().hide();
+}
+
 // An amount in a row with no account is no payment: F2 asks for its account
 // with the window's message and takes the cashier to it, instead of handing
 // back the amount as collected with no row for it.
