@@ -104,6 +104,7 @@ QString Codigo(const QString& celda) { return vb::Trim(celda).toUpper(); }
 struct Fila {
     QString codigo;
     Currency importe;
+    Currency recargo;   // a card plan's surcharge on the row ("@" in its remarks)
 };
 
 // What the cashier sees just before an F2.
@@ -498,7 +499,9 @@ private:
         const window::FlexGridView& g = *w->MSFlexGrid2;
         for (int i = 1; i < g.Rows(); ++i) {
             const QString codigo = Codigo(g.TextMatrix(i, 0));
-            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7))});
+            const QString obs = g.TextMatrix(i, 13);
+            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7)),
+                               obs.startsWith(QLatin1Char('@')) ? Valor(obs.mid(1)) : Currency()});
         }
         if (w->txtEdit2->isVisible()) {
             p.filaEditada = g.Row();
@@ -724,9 +727,13 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     int filaQueSeLlena = -1;
     if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size())) {
         Fila& f = enGrilla[size_t(p.filaEditada - 1)];
+        const QString antes = f.codigo;
         f.codigo = Codigo(p.textoEditado);
         const bool tarjeta = f.codigo == QLatin1String("TC") || f.codigo == QLatin1String("TD")
                           || f.codigo == QLatin1String("TN");
+        // Another account takes the card plan's surcharge off with it: the
+        // amount is back to what the card paid before it.
+        if (f.codigo != antes && f.recargo > Currency()) f.importe -= f.recargo;
         if (f.codigo == QLatin1String("US") || tarjeta)
             filaQueSeLlena = p.filaEditada - 1;
     }
