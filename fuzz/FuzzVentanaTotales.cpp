@@ -440,8 +440,13 @@ private:
     void CodigoJuzgado()
     {
         codigoRechazado.clear();
-        if (ventana && ventana->isVisible() && QApplication::focusWidget() != w->TxtAux2)
-            codigoRechazado = Codigo(window::BoxText(*w->TxtAux1));
+        if (!ventana || !ventana->isVisible()) return;
+        // Taken, the code is in the grid's last row and the amount box has
+        // the focus (a cheque sends it to its bank cell instead).
+        const QString codigo = Codigo(window::BoxText(*w->TxtAux1));
+        const window::FlexGridView& g = *w->MSFlexGrid2;
+        const bool enLaUltima = g.Rows() > 1 && Codigo(g.TextMatrix(g.Rows() - 1, 0)) == codigo;
+        if (QApplication::focusWidget() != w->TxtAux2 && !enLaUltima) codigoRechazado = codigo;
     }
 
     // The amount box after a code: the offered amount kept or typed over,
