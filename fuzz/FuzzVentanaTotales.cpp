@@ -20,7 +20,7 @@
 //   - collected is the sum of the rows (and discounts), the advance what is
 //     collected over the debt, the debt the one the tab showed, in one
 //     currency; a row's card surcharge belongs to a card plan row and is not
-//     above the dearest plan's share of its amount, and a card row keeps the
+//     above the dearest plan's percentage of its amount, and a card row keeps the
 //     instalments its dialog accepted; a dollar row keeps its currency and
 //     rate; a retention row keeps its code and the retentions are its rows.
 //
@@ -70,7 +70,11 @@ constexpr int kColsArticulos = 97;
 constexpr int kColsOtros = 7;
 constexpr int kMaxAcciones = 12;    // cashier actions before the closing F2s
 constexpr int kMaxCajas = 40;       // message boxes answered in one input
-// The dearest instalment plan of the sample's credit card: 20 % on top.
+// The dearest instalment plan of the sample's credit card: 20 % on top. A
+// row's surcharge is at most that percentage of the row's amount: the
+// instalments dialog charges it on an amount typed in its IMPORTE box (and a
+// row's amount edited later is taken the same way), and on the balance
+// otherwise, the row then holding the balance and the surcharge.
 constexpr qint64 kRecargoMaximoPorMil = 200;
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
@@ -100,6 +104,7 @@ QString Codigo(const QString& celda) { return vb::Trim(celda).toUpper(); }
 struct Fila {
     QString codigo;
     Currency importe;
+    Currency recargo;   // a card plan's surcharge on the row ("@" in its remarks)
 };
 
 // What the cashier sees just before an F2.
@@ -108,6 +113,9 @@ struct Pantalla {
     int filaEditada = -1, colEditada = -1;  // the cell under the open editor
     QString textoEditado;
     QString aux1, aux2;                     // the quick-entry boxes
+    bool importeTecleado = false;           // aux2 holds what the cashier typed there
+    bool nadaCobrado = false;               // nothing collected yet
+    bool codigoRechazado = false;           // aux1 holds a code its Enter refused
     Currency debitos;                       // "Comprobantes" on the payments tab
 };
 
@@ -256,6 +264,8 @@ public:
     std::optional<Pantalla> aceptada;   // the screen of the F2 that was accepted
     bool descuentoTocado = false;
     int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
+    QString aux2Tecleado;      // what was last typed in the amount box
+    QString codigoRechazado;   // the code the last quick entry left refused in its box
     bool pagoConTarjeta = false;   // the step was a new credit-card payment
 
 private:
@@ -336,6 +346,7 @@ private:
             w->TxtAux1->selectAll();
             Teclea(codigo);
             Tecla(Qt::Key_Return);
+            CodigoJuzgado();
             Monto();
             break;
         }
@@ -346,6 +357,7 @@ private:
             pagoConTarjeta = vb::Trim(w->LblCod[size_t(i)]->text()) == QLatin1String("TC");
             Activa();
             QTest::mouseClick(w->ImgMP[size_t(i)], Qt::LeftButton);
+            CodigoJuzgado();
             Monto();
             break;
         }
@@ -423,6 +435,20 @@ private:
         }
     }
 
+    // A code its Enter refused (or whose dialog was cancelled) stays in its
+    // box, the focus with it: the window judges it again at F2.
+    void CodigoJuzgado()
+    {
+        codigoRechazado.clear();
+        if (!ventana || !ventana->isVisible()) return;
+        // Taken, the code is in the grid's last row and the amount box has
+        // the focus (a cheque sends it to its bank cell instead).
+        const QString codigo = Codigo(window::BoxText(*w->TxtAux1));
+        const window::FlexGridView& g = *w->MSFlexGrid2;
+        const bool enLaUltima = g.Rows() > 1 && Codigo(g.TextMatrix(g.Rows() - 1, 0)) == codigo;
+        if (QApplication::focusWidget() != w->TxtAux2 && !enLaUltima) codigoRechazado = codigo;
+    }
+
     // The amount box after a code: the offered amount kept or typed over,
     // then Enter, or left there without Enter.
     void Monto()
@@ -434,6 +460,7 @@ private:
             const QString importe = Importe();
             Traza("  amount %s%s\n", importe, modo == 3 ? QStringLiteral(" (no Enter)") : QString());
             Teclea(importe);
+            aux2Tecleado = window::BoxText(*w->TxtAux2);
         }
         if (modo != 3) Tecla(Qt::Key_Return);
     }
@@ -477,7 +504,9 @@ private:
         const window::FlexGridView& g = *w->MSFlexGrid2;
         for (int i = 1; i < g.Rows(); ++i) {
             const QString codigo = Codigo(g.TextMatrix(i, 0));
-            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7))});
+            const QString obs = g.TextMatrix(i, 13);
+            p.filas.push_back({codigo, Valor(g.TextMatrix(i, 7)),
+                               obs.startsWith(QLatin1Char('@')) ? Valor(obs.mid(1)) : Currency()});
         }
         if (w->txtEdit2->isVisible()) {
             p.filaEditada = g.Row();
@@ -486,6 +515,9 @@ private:
         }
         p.aux1 = Codigo(window::BoxText(*w->TxtAux1));
         p.aux2 = window::BoxText(*w->TxtAux2);
+        p.importeTecleado = !aux2Tecleado.isEmpty() && p.aux2 == aux2Tecleado;
+        p.nadaCobrado = Valor(window::BoxText(*w->TxtTot_Cobrado)).isZero();
+        p.codigoRechazado = !codigoRechazado.isEmpty() && p.aux1 == codigoRechazado;
         p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
         return p;
     }
@@ -662,12 +694,12 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
                 const Currency r = Valor(obs.mid(1));
                 recargo += r;
                 if (r < Currency() || codigo != QLatin1String("TC")
-                    || r.raw() * (1000 + kRecargoMaximoPorMil) > Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100)
+                    || r.raw() * 1000 > Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100)
                     Muestra("surcharge on row", codigo + QLatin1Char(' ') + T(importe), obs);
                 VERIFICA("recargo", r >= Currency(), "a negative card surcharge");
                 VERIFICA("recargo", codigo == QLatin1String("TC"), "a card surcharge on a row that is no card plan");
-                VERIFICA("recargo", r.raw() * (1000 + kRecargoMaximoPorMil)
-                              <= Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100, "a card surcharge above the dearest plan's share of its row");
+                VERIFICA("recargo", r.raw() * 1000 <= Abs(importe).raw() * kRecargoMaximoPorMil + 1000 * 100,
+                         "a card surcharge above the dearest plan's percentage of its row");
                 if (r > Currency()) {
                     const int cuotas = vb::Trim(g.TextMatrix(i, 11)).toInt();
                     if (cuotas < 2) Muestra("surcharge without instalments", obs, g.TextMatrix(i, 11));
@@ -694,20 +726,44 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
     std::vector<Fila> enGrilla = p.filas;
     if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(enGrilla.size()))
         enGrilla[size_t(p.filaEditada - 1)].importe = Valor(p.textoEditado);
-    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size()))
-        enGrilla[size_t(p.filaEditada - 1)].codigo = Codigo(p.textoEditado);
+    // An account committed through its rule may give its row an amount: a
+    // card takes what is owed when the row has none (or its plan's amount
+    // with the surcharge), a foreign currency always its rate dialog's amount.
+    int filaQueSeLlena = -1;
+    if (p.filaEditada >= 1 && p.colEditada == 0 && p.filaEditada <= int(enGrilla.size())) {
+        Fila& f = enGrilla[size_t(p.filaEditada - 1)];
+        const QString antes = f.codigo;
+        f.codigo = Codigo(p.textoEditado);
+        const bool tarjeta = f.codigo == QLatin1String("TC") || f.codigo == QLatin1String("TD")
+                          || f.codigo == QLatin1String("TN");
+        // Another account takes the card plan's surcharge off with it: the
+        // amount is back to what the card paid before it.
+        if (f.codigo != antes && f.recargo > Currency()) f.importe -= f.recargo;
+        if (f.codigo == QLatin1String("US") || tarjeta)
+            filaQueSeLlena = p.filaEditada - 1;
+    }
     std::vector<Fila> vistas;   // those with an account
-    for (const Fila& f : enGrilla)
-        if (!f.codigo.isEmpty()) vistas.push_back(f);
+    std::vector<bool> seLlena;  // its amount may be filled by its account's rule
+    for (size_t i = 0; i < enGrilla.size(); ++i)
+        if (!enGrilla[i].codigo.isEmpty()) {
+            vistas.push_back(enGrilla[i]);
+            seLlena.push_back(int(i) == filaQueSeLlena);
+        }
     const Currency pendiente = Valor(p.aux2);
-    const bool entradaPendiente = !p.aux1.isEmpty();
+    // The quick-entry boxes are a payment still to enter when they hold an
+    // amount the cashier typed, or, with nothing collected, whatever they
+    // hold (the cash payment the window offers), or a code its Enter refused
+    // (judged again); a code already taken into a row and an amount a rule
+    // wrote there are not.
+    const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || p.nadaCobrado || p.codigoRechazado);
     // Without a pending quick entry the rows are exactly those on the screen;
     // with one, those on the screen come first and the typed amount is among them.
     bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
     for (size_t i = 0; iguales && i < vistas.size(); ++i) {
         // The entry row the pending quick entry completes may take its amount.
         const bool completada = entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero();
-        iguales = filas[i].codigo == vistas[i].codigo && (completada || filas[i].importe == vistas[i].importe);
+        iguales = filas[i].codigo == vistas[i].codigo
+               && (completada || seLlena[i] || filas[i].importe == vistas[i].importe);
     }
     // Dollars and a card in instalments take their amount from their own
     // dialog (the rate, the plan's surcharge), not from the amount box.

@@ -493,7 +493,16 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         TxtAux2_LostFocus();
     };
     window::InstallEvents(*TxtAux2, eventosAux2);
-    QObject::connect(TxtAux2, &QLineEdit::textEdited, tab, [this] { m_importePendiente = true; });
+    QObject::connect(TxtAux2, &QLineEdit::textEdited, tab, [this](const QString& texto) {
+        m_importeTecleado = texto;
+        m_importePendiente = true;
+    });
+    // An amount a rule or an offer writes over the one typed is no longer
+    // the cashier's: nothing typed is pending there any more.
+    QObject::connect(TxtAux2, &QLineEdit::textChanged, tab, [this](const QString& texto) {
+        if (texto != m_importeTecleado)
+            m_importePendiente = false;
+    });
     TxtAux2->installEventFilter(m_ventana.get());   // after the events: sees the focus reason first
 
     // The TOTALES frame: its captions whole on one line, the boxes right of them.

@@ -5,6 +5,7 @@
 // with nothing accepted.
 #include "totals_window/FrmMvVentasTotales.h"
 
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -32,6 +33,19 @@ namespace {
 // every filled row: account, bank, series, number, due date, amount, clearing.
 constexpr int kColumnasEditables[] = {0, 2, 4, 5, 6, 7, 8};
 constexpr int kColumnaImporte = 7;
+
+// An amount cell that holds no amount: empty or zero. One that cannot be read
+// is an amount to be judged.
+bool SinImporte(const QString& celda)
+{
+    if (vb::Trim(celda).isEmpty())
+        return true;
+    try {
+        return gUtil().ValorMoneda(celda).isZero();
+    } catch (const VBError&) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -91,6 +105,16 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     // or refused with its message and left open for the cashier to correct.
     if (txtEdit2 && !txtEdit2->isHidden()) {
         window::FlexGrid& g = *MSFlexGrid2;
+        // A rule that fills the row's amount (a card, a rate) shows it in the
+        // amount box too; an amount the cashier typed there is still theirs.
+        const bool importeTipeado = m_importePendiente;
+        const QString importe = window::BoxText(*TxtAux2);
+        const auto reponeImporte = qScopeGuard([&] {
+            if (importeTipeado) {
+                window::SetBoxText(*TxtAux2, importe);
+                m_importePendiente = true;
+            }
+        });
         bool valido = false;
         ConEdicionRetenida([&] {
             if (m_filaEditada >= g.FixedRows() && m_filaEditada < g.Rows() && m_colEditada >= 0
@@ -123,21 +147,41 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
         return false;
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
     const bool codigoCargado = CodigoYaCargado();
-    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado)
+    // A code its Enter refused and still in its box is what the cashier sees
+    // there: it is judged again, not passed over.
+    const bool codigoRechazado =
+        !m_codigoRechazado.isEmpty() && vb::Trim(window::BoxText(*TxtAux1)) == m_codigoRechazado;
+    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado && !codigoRechazado)
         return true;
     int enter = window::vbKeyReturn;
     // A code already taken into the entry row by its Enter leaves only the
     // amount pending: taking it again would add a second row for the same
     // payment.
     if (!codigoCargado) {
+        const bool importeTecleado = m_importePendiente;
+        const QString importe = window::BoxText(*TxtAux2);
         mCampoInvalido = false;
         TxtAux1_KeyPress(enter);
         // A refused code stays in its box with its message: the cashier
         // corrects it before accepting.
         if (mCampoInvalido)
             return false;
+        // A card's rule offers what is owed in the amount box; an amount the
+        // cashier typed there is the payment. An amount from a dialog (a
+        // rate; a card plan, which completes the row itself) stands.
+        const window::FlexGridView& g = *MSFlexGrid2;
+        const int fila = g.Rows() - 1;
+        if (importeTecleado && !window::BoxText(*TxtAux1).isEmpty() && fila >= 1
+            && vb::Val(g.TextMatrix(fila, ColMP::Moneda)) <= 1 && window::BoxText(*TxtAux2) != importe) {
+            window::SetBoxText(*TxtAux2, importe);
+            m_importePendiente = true;
+        }
     }
-    if (!window::BoxText(*TxtAux2).isEmpty()) {
+    // A code already taken waits for an amount typed, or (nothing collected)
+    // the one offered; an amount a rule copied into the box from another row
+    // is not its payment, and the row is left to ask for its amount.
+    const bool importeDeLaFila = !codigoCargado || m_importePendiente || nadaCobrado;
+    if (!window::BoxText(*TxtAux2).isEmpty() && importeDeLaFila) {
         mCampoInvalido = false;
         enter = window::vbKeyReturn;
         TxtAux2_KeyPress(enter);
@@ -181,6 +225,28 @@ void FrmMvVentasTotales::Aceptar()
     if (!DatosValidos())
         return;
 
+    // The amounts the window computes its totals from, as they are before
+    // the hand-back overwrites them with the rounded boxes: an acceptance
+    // sent back to the payments tab keeps working from them, or every F2
+    // would compute the VAT again on a net already rounded (a cent off).
+    struct Entradas {
+        Currency parcial, subtotal, iva, ivaRec, percepcionIVA, percepcionIB, impuestoInterno, neto, noGravado, total;
+    };
+    const Entradas entradas{pParcial,        pSubtotal,          pImporteIVA,      pImporteIVARec,
+                            pPercepcionIVA,  pPercepcionIBrutos, pImpuestoInterno, pNetoGravado,
+                            pNetoNoGravado,  pTotal};
+    const auto reponeEntradas = [&] {
+        pParcial = entradas.parcial;
+        pSubtotal = entradas.subtotal;
+        pImporteIVA = entradas.iva;
+        pImporteIVARec = entradas.ivaRec;
+        pPercepcionIVA = entradas.percepcionIVA;
+        pPercepcionIBrutos = entradas.percepcionIB;
+        pImpuestoInterno = entradas.impuestoInterno;
+        pNetoGravado = entradas.neto;
+        pNetoNoGravado = entradas.noGravado;
+        pTotal = entradas.total;
+    };
     CargarValores();
     pImprimirRecibo = imprime == 1;
     pAcepto = true;
@@ -201,8 +267,10 @@ void FrmMvVentasTotales::Aceptar()
         if (SSTab1->isTabEnabled(1)) {
             SSTab1->setCurrentIndex(1);
             ++mIntentosAceptar;
-            if (mIntentosAceptar < 3)
+            if (mIntentosAceptar < 3) {
+                reponeEntradas();
                 return;
+            }
         }
     }
 
@@ -252,7 +320,9 @@ bool FrmMvVentasTotales::DatosValidos()
     for (int fila = 1; fila < grilla.Rows(); ++fila) {
         grilla.setRow(fila);
         grilla.setCol(0);
-        if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty())
+        // A row with no account is skipped unless it holds an amount: that
+        // one is no payment and no blank either, and its account is asked for.
+        if (vb::Trim(grilla.TextMatrix(fila, 0)).isEmpty() && SinImporte(grilla.TextMatrix(fila, kColumnaImporte)))
             continue;
         for (int columna : kColumnasEditables) {
             // The rule of a column may walk the grid (the amounts' colours):

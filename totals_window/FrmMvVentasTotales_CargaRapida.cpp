@@ -45,7 +45,10 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     window::FlexGrid& g = *MSFlexGrid2;
     g.setRow(g.Rows() - 1);
     g.setCol(0);
-    if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty()) {
+    // The entry row takes the code, unless a cell edit still open on it
+    // would later land on the payment this code starts.
+    const bool editorEnLaFila = txtEdit2 && !txtEdit2->isHidden() && m_filaEditada == g.Row();
+    if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || editorEnLaFila) {
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
     }
@@ -55,8 +58,11 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     if (mCampoInvalido) {
         g.setTextMatrix(g.Row(), 0, QString());
         LblDescAux->clear();   // no description of an earlier code beside a refused one
+        // Still in its box and no payment: an acceptance refuses it again.
+        m_codigoRechazado = codigo;
         return;
     }
+    m_codigoRechazado.clear();
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));

@@ -57,6 +57,11 @@ void FrmMvVentasTotales::Form_KeyDown(int& KeyCode, int Shift)
             }
         },
     });
+    // A key that closed the window goes no further: the control it was
+    // pressed in would otherwise work on what was just handed back (the
+    // grid's keys recompute the balance and the advance).
+    if ((tecla == window::vbKeyF2 || tecla == window::vbKeyEscape) && !dialogo()->isVisible())
+        KeyCode = 0;
 }
 
 void FrmMvVentasTotales::TxtFields_GotFocus(int Index)

@@ -18,17 +18,28 @@
 
 namespace window {
 
+namespace detalle {
+// The slot with all the signal's arguments or none. A template of its own, so
+// that the call not made is never compiled (clang compiles a call that does
+// not depend on the arguments even where it is never reached).
+template <class Slot, class... Args>
+void Llama(Slot& slot, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<Slot&, Args...>)
+        std::invoke(slot, std::forward<Args>(args)...);
+    else
+        std::invoke(slot);
+}
+} // namespace detalle
+
 template <class Slot>
 auto Protegido(Slot slot)
 {
     return [slot = std::move(slot)](auto&&... args) mutable -> void {
-        constexpr bool todos = std::is_invocable_v<Slot&, decltype(args)...>;
-        static_assert(todos || std::is_invocable_v<Slot&>, "the slot takes all the signal's arguments or none");
+        static_assert(std::is_invocable_v<Slot&, decltype(args)...> || std::is_invocable_v<Slot&>,
+                      "the slot takes all the signal's arguments or none");
         Aplicacion::Protegido([&] {
-            if constexpr (todos)
-                std::invoke(slot, std::forward<decltype(args)>(args)...);
-            else
-                std::invoke(slot);
+            detalle::Llama(slot, std::forward<decltype(args)>(args)...);
             return true;
         });
     };

@@ -132,6 +132,29 @@ TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
     otra.Ventana().hide();
 }
 
+// An acceptance sent to the payments tab leaves the window computing from
+// the document's own amounts: the next F2 gives the same total, not one
+// worked out again from the rounded net (a cent off) or the discounted one.
+TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
+{
+    // Prices that include VAT: a net of -173.013 at 21 % by rate, as the
+    // engine hands a return of two articles of 91.07 less 5 %.
+    FrmMvVentasTotales w;
+    w.pPreciosConIVA = true;
+    w.pNetoGravado1 = Monto("-173.013");
+    w.pImporteIVA = Monto("-36.34");
+    Muestra(w, QStringLiteral("-173.013"));
+    ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
+    for (int intento = 1; intento <= 2; ++intento) {
+        w.CmdAceptar->click();
+        ASSERT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35")) << intento;
+    }
+    w.CmdAceptar->click();
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_EQ(w.pTotal, Monto("-209.35"));
+}
+
 TEST_F(Aceptacion, SinSolapaDeMediosDePagoSeOcultaEnseguida)
 {
     FrmMvVentasTotales w;
@@ -424,6 +447,26 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionV
     w.CmdAceptar->click();
     EXPECT_FALSE(w.Ventana().isVisible());
     EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+}
+
+// F2 pressed in the payment grid closes the window; the grid does not then
+// take the key and recompute the balance over what was handed back (the
+// surcharge, now in the amount owed, counted a second time from its row).
+TEST_F(AceptacionConPagos, ElF2QueCierraLaVentanaNoSigueALaGrilla)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Pagos(w, {{"TJ", "1331", "@121"}, {"EF", "200"}});
+    w.SSTab1->setCurrentIndex(1);
+    w.MSFlexGrid2->setFocus();
+    w.MSFlexGrid2->setRow(1);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w.MSFlexGrid2));
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Debitos)), Monto("1331"));
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)), Monto("1531"));
+    EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*w.TxtAnticipo)), Monto("200"));
 }
 
 TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)

@@ -339,4 +339,196 @@ TEST_F(Entrega, UnComprobanteEnOtraMonedaSeCobraEnUnaSola)
     w.Ventana().hide();
 }
 
+// A code refused at its Enter and left in its box, with a payment already
+// entered: F2 judges it again and refuses with its message instead of
+// passing over what the cashier sees in the box.
+TEST_F(Entrega, UnCodigoRechazadoQueSigueEnSuCajaDetieneLaAceptacion)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", "1210");
+    auto avisos = ScriptedUi::recording(ui::vbOK);
+    CargaRapida(w, "ZZ", nullptr);
+    ASSERT_EQ(avisos.boxes().size(), 1u);
+    Tecla(Qt::Key_F2);
+    ASSERT_EQ(avisos.boxes().size(), 2u);
+    EXPECT_TRUE(avisos.boxes()[1].text.startsWith(QStringLiteral("Tipo de Movimiento Incorrecto!!!")));
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_EQ(window::BoxText(*w.TxtAux1), QStringLiteral("ZZ"));
+    // Corrected, the code is a payment like any other.
+    CargaRapida(w, "CJ", "10");
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1220"));
+}
+
+// Dollars the exchange-rate dialog values at 1000.
+struct CotizacionDeMil {
+    int veces = 0;
+    Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> sustituto{
+        FrmMvVentasTotales::servicios().PideCotizacion,
+        [this](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
+            ++veces;
+            moneda = QStringLiteral("2");
+            cot = QStringLiteral("1000");
+            cantidad = QStringLiteral("1");
+            importe = QStringLiteral("1000");
+            return true;
+        }};
+};
+
+// A retention taken by its code with "50" typed in the amount box, then its
+// row's account changed to dollars in the grid, both without Enter: F2 takes
+// the dollars at their rate and the 50 as the retention the cashier typed,
+// not the dollar amount the rate's rule showed in the box on the way.
+TEST_F(Entrega, UnaCuentaPendienteNoPisaElImporteTipeadoEnLaCargaRapida)
+{
+    CotizacionDeMil cotizacion;
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", "210");
+    CargaRapida(w, "RI", nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Teclea(QStringLiteral("50"));
+    EnCelda(w, 2, ColMP::Cuenta);
+    Teclea(QStringLiteral("US"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(cotizacion.veces, 1);
+    EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("US"));
+    EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("1000"));
+    EXPECT_EQ(vb::Trim(Celda(w, 3, ColMP::Cuenta)), QStringLiteral("RI"));
+    EXPECT_EQ(Valor(Celda(w, 3, ColMP::Importe)), Monto("50"));
+    EXPECT_EQ(w.mTotalRetIVA, Monto("50"));
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1260"));
+}
+
+// "US" typed in the entry row's account cell without Enter, then a cash
+// payment through the quick-entry boxes: the payment starts a row of its own,
+// and the dollars land on the row they were typed in, not over the cash.
+TEST_F(Entrega, LaCargaRapidaNoTomaLaFilaQueSeEstaEditando)
+{
+    CotizacionDeMil cotizacion;
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    EnCelda(w, 1, ColMP::Cuenta);
+    Teclea(QStringLiteral("US"));
+    ASSERT_FALSE(w.txtEdit2->isHidden());
+    CargaRapida(w, "CJ", "210");
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(cotizacion.veces, 1);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("US"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("1000"));
+    EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("CJ"));
+    EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("210"));
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
+}
+
+// "500" typed in the amount box for a cash code already taken, then that
+// row's account changed to dollars in the grid: the rate's rule writes the
+// dollars' amount over the 500 in the box. F2 takes the rows as they are:
+// the box holds no amount the cashier typed, so no second payment is made
+// of the cash code and the rule's amount.
+TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
+{
+    CotizacionDeMil cotizacion;
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Teclea(QStringLiteral("500"));
+    EnCelda(w, 1, ColMP::Cuenta);
+    Teclea(QStringLiteral("US"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(cotizacion.veces, 1);
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1000"));
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("US"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("1000"));
+    for (int fila = 2; fila < w.MSFlexGrid2->Rows(); ++fila)
+        EXPECT_TRUE(vb::Trim(Celda(w, fila, ColMP::Cuenta)).isEmpty()) << fila;
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1000"));
+}
+
+// A card code taken (its rule offers the 1210 owed in the amount box), "500"
+// typed over the offer without Enter, then the card's row deleted: F2 takes
+// the code again and pays the 500 typed, not the amount its rule offers.
+TEST_F(Entrega, ElImporteTipeadoDeUnaTarjetaPendienteEsElPago)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "VI", nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1210"));
+    w.TxtAux2->selectAll();
+    Teclea(QStringLiteral("500"));
+    EnCelda(w, 1, ColMP::Cuenta);
+    Tecla(Qt::Key_Delete);
+    ASSERT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
+    Tecla(Qt::Key_F2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+}
+
+// Cash 500 entered and a second cash code taken, its amount not typed; then
+// the first row's account changed to a card, whose rule copies that row's
+// 500 into the amount box. F2 does not take the copy as the second row's
+// payment: that row asks for its amount.
+TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
+{
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", "500");
+    CargaRapida(w, "CJ", nullptr);
+    EnCelda(w, 1, ColMP::Cuenta);
+    Teclea(QStringLiteral("VI"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
+    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("500"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("CJ"));
+    EXPECT_TRUE(Valor(Celda(w, 2, ColMP::Importe)).isZero());
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+    w.Ventana().hide();
+}
+
+// An amount in a row with no account is no payment: F2 asks for its account
+// with the window's message and takes the cashier to it, instead of handing
+// back the amount as collected with no row for it.
+TEST_F(Entrega, UnImporteSinCuentaDetieneLaAceptacion)
+{
+    for (const char* importe : {"300", "-300"}) {
+        SCOPED_TRACE(importe);
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+        Linea(w, 2, QString(), QString::fromLatin1(importe));
+        Linea(w, 3, QString(), QStringLiteral("0.00"));
+        auto avisos = ScriptedUi::recording(ui::vbOK);
+        Tecla(Qt::Key_F2);
+        ASSERT_EQ(avisos.boxes().size(), 1u);
+        EXPECT_TRUE(avisos.boxes()[0].text.startsWith(QStringLiteral("Debe informar el Medio de Pago")));
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_FALSE(w.pAcepto);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), ColMP::Cuenta);
+        w.Ventana().hide();
+    }
+}
+
 } // namespace
