@@ -44,6 +44,18 @@ protected:
         Llena(v.MSFlexGrid3, ColsOtros, {{{0, "F"}, {1, "100"}}});
     }
 
+    // The supplier's invoice kept in the VAT book, reloaded as a modification.
+    static void CompraDelLibro(clsTotales& t)
+    {
+        t.mEsProveedores = true;
+        t.mEsModificacion = true;
+        t.mProveedor = QStringLiteral("O'BRIEN");
+        t.mTc = QStringLiteral("FC");
+        t.mSucursal = QStringLiteral("0001");
+        t.mNumero = QStringLiteral("00000042");
+        t.mLetra = QStringLiteral("A");
+    }
+
     // The caller's steps: the silent total as the amount to collect, then
     // Totalizar on the sales window's grids.
     void Totaliza(clsTotales& t, const QString& letra = QStringLiteral("A"), bool muestra = true,
@@ -283,13 +295,7 @@ TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
 {
     Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
     clsTotales t;
-    t.mEsProveedores = true;
-    t.mEsModificacion = true;
-    t.mProveedor = QStringLiteral("O'BRIEN");
-    t.mTc = QStringLiteral("FC");
-    t.mSucursal = QStringLiteral("0001");
-    t.mNumero = QStringLiteral("00000042");
-    t.mLetra = QStringLiteral("A");
+    CompraDelLibro(t);
     bool visto = false;
     ui.onModal([&](QDialog& d) {
         visto = true;
@@ -332,13 +338,7 @@ TEST_F(Entrega, CadaSentenciaDeUnaCompraRecargadaFallaConUnaCaja)
             [&] {
                 clsTotales t;
                 t.mNoMostrarMediosDePago = true;
-                t.mEsProveedores = true;
-                t.mEsModificacion = true;
-                t.mProveedor = QStringLiteral("O'BRIEN");
-                t.mTc = QStringLiteral("FC");
-                t.mSucursal = QStringLiteral("0001");
-                t.mNumero = QStringLiteral("00000042");
-                t.mLetra = QStringLiteral("A");
+                CompraDelLibro(t);
                 window::HeadlessFlexGrid s, a, o;
                 Llena(s, ColsServicios, {});
                 Llena(a, ColsArticulos, {});
