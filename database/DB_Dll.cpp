@@ -7,6 +7,7 @@
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/vb.h"
 
 #include <QCoreApplication>
@@ -81,10 +82,14 @@ double ComoNumero(const QVariant& v)
     if (!v.isValid() || v.isNull()) return 0;
     switch (v.metaType().id()) {
     case QMetaType::QString: {
+        // A stored number reads whole, in the invariant form; else its
+        // leading number.  Beyond a Double's range: error 6, as Val gives.
         const QString t = vb::Trim(v.toString());
-        bool ok = false;
-        const double x = t.toDouble(&ok);
-        return ok ? x : vb::Val(t);
+        const auto parts = NumberText::ReadNumber(t, u'.', QChar());
+        if (!parts) return vb::Val(t);
+        const double x = NumberText::ToDouble(*parts);
+        if (!std::isfinite(x)) throw VBError(6);
+        return x;
     }
     case QMetaType::QDateTime:
         return vb::ToDateSerial(v.toDateTime());

@@ -1,6 +1,7 @@
 // Recordset, Fields, Field and the column storage behind them.
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/AdoRecordsetData.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/ado/ado.h"
 
 #include <QHash>
@@ -84,45 +85,28 @@ namespace detail {
 
 std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
 {
-    // Exact: digits are read as integers, the fifth decimal rounds half away
-    // from zero (as the server's money conversion does).
-    *ok = false;
-    const char* p = text.constData();
-    const char* e = p + text.size();
-    while (p < e && *p == ' ') ++p;
-    bool neg = false;
-    if (p < e && (*p == '-' || *p == '+')) { neg = *p == '-'; ++p; }
-    std::int64_t whole = 0;
-    int digits = 0;
-    for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
-        if (whole > (std::numeric_limits<std::int64_t>::max() / 10000 - 9) / 10) return 0;
-        whole = whole * 10 + (*p - '0');
-    }
-    std::int64_t frac = 0;
-    int fracDigits = 0;
-    bool roundUp = false;
-    if (p < e && *p == '.') {
-        ++p;
-        for (; p < e && *p >= '0' && *p <= '9'; ++p, ++digits) {
-            if (fracDigits < 4) { frac = frac * 10 + (*p - '0'); ++fracDigits; }
-            else if (fracDigits == 4) { roundUp = *p >= '5'; ++fracDigits; }
-        }
-    }
-    if (p < e && (*p == 'e' || *p == 'E')) {
-        // Scientific notation only comes from doubles: go through one.
-        bool dok = false;
-        const double d = text.trimmed().toDouble(&dok);
-        if (!dok || !std::isfinite(d) || std::fabs(d) > 9.2e14) return 0;
-        *ok = true;
-        return std::llround(d * 10000.0);
-    }
-    while (p < e && *p == ' ') ++p;
-    if (p != e || digits == 0) return 0;
-    while (fracDigits < 4) { frac *= 10; ++fracDigits; }
-    if (fracDigits > 4) fracDigits = 4;
-    std::int64_t v = whole * 10000 + frac + (roundUp ? 1 : 0);
-    *ok = true;
-    return neg ? -v : v;
+    // Exact, exponent included: the fifth decimal rounds half away from zero
+    // (as the server's money conversion does).  The text is one number in
+    // the invariant form, or it is no amount.
+    const auto parts = NumberText::ReadNumber(QString::fromUtf8(text), u'.', QChar());
+    const auto v = parts ? NumberText::TenThousandths(*parts, NumberText::Tie::AwayFromZero) : std::nullopt;
+    *ok = bool(v);
+    return v.value_or(0);
+}
+
+std::optional<std::int64_t> RealToTenThousandths(double value)
+{
+    const double scaled = std::round(value * 10000.0);
+    if (!std::isfinite(scaled) || scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0)
+        return std::nullopt;
+    return std::int64_t(scaled);
+}
+
+std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value)
+{
+    constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() / 10000;
+    if (value > limite || value < -limite) return std::nullopt;
+    return value * 10000;
 }
 
 QString TextFromUtf8(const char* utf8, qsizetype bytes)
@@ -432,10 +416,12 @@ void Column::appendValue(const QVariant& v)
         return;
     }
     case Storage::Money: {
-        const std::int64_t m = v.typeId() == QMetaType::Double
-            ? std::llround(v.toDouble() * 10000.0)
-            : DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-        if (ok || v.typeId() == QMetaType::Double) { appendMoney(m); return; }
+        if (v.typeId() == QMetaType::Double) {
+            if (const auto m = RealToTenThousandths(v.toDouble())) { appendMoney(*m); return; }
+            break;
+        }
+        const std::int64_t m = DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok) { appendMoney(m); return; }
         break;
     }
     case Storage::DateTime: {
@@ -567,7 +553,11 @@ std::int64_t Field::CurrencyValue() const
     }
     const QVariant v = Value();
     if (!v.isValid()) return 0;
-    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * 10000.0);
+    if (v.typeId() == QMetaType::Double) {
+        const auto r = detail::RealToTenThousandths(v.toDouble());
+        if (!r) throw VBError(6, VBError::RuntimeText(6), kFieldsSource);
+        return *r;
+    }
     bool ok = false;
     const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
     if (!ok) throw VBError(13, VBError::RuntimeText(13), kFieldsSource);

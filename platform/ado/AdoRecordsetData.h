@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -171,6 +172,11 @@ struct RecordsetData {
 // leading U+FEFF as a byte-order mark, and the value would come back changed.
 QString TextFromUtf8(const char* utf8, qsizetype bytes);
 std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
+// A stored number as money: ten-thousandths, the half away from zero;
+// nothing when it does not fit in 64 bits (the value is then kept as it is,
+// and reading it as money is an overflow).
+std::optional<std::int64_t> RealToTenThousandths(double value);
+std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value);
 QString TenThousandthsToText(std::int64_t v);
 // Parses the datetime forms stored by the program and the embedded engine
 // ("yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", "yyyyMMdd", "dd/MM/yyyy ...").

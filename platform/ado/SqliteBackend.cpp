@@ -916,9 +916,15 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
                 else col.appendValue(ValueOf(st, c));
                 break;
             case Storage::Money:
-                if (t == SQLITE_INTEGER) col.appendMoney(sqlite3_value_int64(v) * 10000);
-                else if (t == SQLITE_FLOAT) col.appendMoney(std::llround(sqlite3_value_double(v) * 10000.0));
+            {
+                // A stored number beyond the money range keeps its own value:
+                // reading it as money is then an overflow, never a wrapped amount.
+                std::optional<std::int64_t> m;
+                if (t == SQLITE_INTEGER) m = detail::IntegerToTenThousandths(sqlite3_value_int64(v));
+                else if (t == SQLITE_FLOAT) m = detail::RealToTenThousandths(sqlite3_value_double(v));
+                if (m) col.appendMoney(*m);
                 else col.appendValue(ValueOf(st, c));
+            }
                 break;
             case Storage::DateTime: {
                 std::int64_t ms = 0;

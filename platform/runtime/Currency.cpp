@@ -34,40 +34,6 @@ i128 divEven(i128 n, i128 d)
     return q;
 }
 
-// The exact value of a number's parts, in ten-thousandths.
-i128 rawOfParts(const NumberText::Parts& p)
-{
-    // The digits as written (leading zeros dropped) and the power of ten of
-    // the last one: value = digits * 10^power.  No digit is dropped before
-    // rounding, and nothing is multiplied before the size is known, so no
-    // text can wrap the arithmetic.
-    QString digits = p.whole + p.fraction;
-    qsizetype zeros = 0;
-    while (zeros < digits.size() && digits[zeros] == u'0') ++zeros;
-    digits.remove(0, zeros);
-    if (digits.isEmpty()) return 0;
-    const int power = -int(p.fraction.size());
-    const int exponent = p.exponent;
-    // raw = digits * 10^scale, in ten-thousandths.
-    const qsizetype scale = qsizetype(power) + exponent + 4;
-    const qsizetype n = digits.size();
-    // Digits kept whole; the first dropped one and whether any after it is
-    // not zero decide the rounding.
-    const qsizetype kept = n + scale;
-    if (kept > 19) overflow();   // at least 10^19 ten-thousandths: beyond any Currency
-    i128 num = 0;
-    for (qsizetype k = 0; k < qMin(kept, n); ++k) num = num * 10 + (digits[k].unicode() - '0');
-    for (qsizetype k = n; k < kept; ++k) num *= 10;
-    if (kept < n) {
-        const int first = kept >= 0 ? digits[kept].unicode() - '0' : 0;
-        bool rest = false;
-        for (qsizetype k = qMax<qsizetype>(kept + 1, 0); k < n && !rest; ++k) rest = digits[k] != u'0';
-        // Half to even: above half goes up, a tie goes to the even neighbour.
-        if (first > 5 || (first == 5 && (rest || num % 2 != 0))) ++num;
-    }
-    return p.negative ? -num : num;
-}
-
 QString rawToText(qint64 raw, QChar dec)
 {
     const bool neg = raw < 0;
@@ -111,7 +77,9 @@ Currency Currency::fromDouble(double value)
 
 Currency Currency::fromParts(const NumberText::Parts& parts)
 {
-    return fromRaw(checked(rawOfParts(parts)));
+    const auto raw = NumberText::TenThousandths(parts, NumberText::Tie::ToEven);
+    if (!raw) overflow();
+    return fromRaw(*raw);
 }
 
 Currency Currency::fromString(const QString& text, bool* ok)

@@ -1,6 +1,12 @@
 #include "platform/runtime/NumberText.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
 
 namespace NumberText {
 
@@ -99,6 +105,95 @@ std::optional<Parts> ReadNumber(const QString& text, QChar decimal, QChar thousa
         }
     }
     return p;
+}
+
+std::optional<Parts> LeadingNumber(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c) && c != u'\n' && c != u'\r') s += c;
+    // Only a sign may come before the digits.
+    qsizetype first = 0;
+    if (first < s.size() && isSign(s[first])) ++first;
+    if (first >= s.size() || !(isDigit(s[first]) || s[first] == u'.')) return std::nullopt;
+    const Scan scan = ScanNumber(s, u'.', QChar());
+    Parts p;
+    p.negative = s[0] == u'-';
+    bool inFraction = false;
+    qsizetype k = 0;
+    for (; k < scan.run.size(); ++k) {
+        const QChar c = scan.run[k];
+        if (isDigit(c)) (inFraction ? p.fraction : p.whole) += c;
+        else if (c == u'.' && !inFraction) inFraction = true;
+        else break;
+    }
+    if (p.whole.isEmpty() && p.fraction.isEmpty()) return std::nullopt;
+    // The exponent belongs to the number only when the digits reach it.
+    if (k == scan.run.size()) p.exponent = scan.exponent;
+    return p;
+}
+
+namespace {
+
+using i128 = __int128;
+
+// The digits of the parts without leading zeros, and the power of ten of the
+// last one: value = digits * 10^power.
+QString significant(const Parts& p, qsizetype& power)
+{
+    QString digits = p.whole + p.fraction;
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == u'0') ++zeros;
+    digits.remove(0, zeros);
+    power = -p.fraction.size() + p.exponent;
+    return digits;
+}
+
+} // namespace
+
+std::optional<qint64> TenThousandths(const Parts& parts, Tie tie)
+{
+    // No digit is dropped before rounding, and nothing is multiplied before
+    // the size is known, so no text can wrap the arithmetic.
+    qsizetype power = 0;
+    const QString digits = significant(parts, power);
+    if (digits.isEmpty()) return 0;
+    const qsizetype n = digits.size();
+    // Digits kept whole; the first dropped one and whether any after it is
+    // not zero decide the rounding.
+    const qsizetype kept = n + power + 4;
+    if (kept > 19) return std::nullopt;   // at least 10^19 ten-thousandths
+    i128 num = 0;
+    for (qsizetype k = 0; k < qMin(kept, n); ++k) num = num * 10 + (digits[k].unicode() - '0');
+    for (qsizetype k = n; k < kept; ++k) num *= 10;
+    if (kept < n) {
+        const int first = kept >= 0 ? digits[kept].unicode() - '0' : 0;
+        bool rest = false;
+        for (qsizetype k = qMax<qsizetype>(kept + 1, 0); k < n && !rest; ++k) rest = digits[k] != u'0';
+        const bool up = tie == Tie::AwayFromZero ? first >= 5
+                                                 : first > 5 || (first == 5 && (rest || num % 2 != 0));
+        if (up) ++num;
+    }
+    if (parts.negative) num = -num;
+    if (num > i128(std::numeric_limits<qint64>::max()) || num < i128(std::numeric_limits<qint64>::min()))
+        return std::nullopt;
+    return qint64(num);
+}
+
+double ToDouble(const Parts& parts)
+{
+    qsizetype power = 0;
+    const QString digits = significant(parts, power);
+    double v = 0;
+    if (!digits.isEmpty()) {
+        const QByteArray text = (digits + u'e' + QString::number(power)).toLatin1();
+        const auto [end, ec] = std::from_chars(text.constData(), text.constData() + text.size(), v);
+        // Out of range: the power of the first digit tells which side.
+        if (ec == std::errc::result_out_of_range)
+            v = digits.size() + power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return parts.negative ? -v : v;
 }
 
 QString Invariant(const Parts& parts)

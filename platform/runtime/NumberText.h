@@ -14,7 +14,10 @@
 // point once; thousands separators only after a digit and before the point)
 // and the exponent stays within +-400, beyond any Double.  The amount reader
 // takes only the leading number (ScanNumber) and chooses its own decimal
-// point among the separators typed.
+// point among the separators typed; so does vb::Val, with "." as its only
+// point (LeadingNumber).  A number's value is worked out here too, exactly
+// (TenThousandths) or as the nearest Double (ToDouble), so that no reader
+// rounds or overflows on its own.
 #include <QString>
 #include <optional>
 
@@ -42,6 +45,23 @@ Scan ScanNumber(const QString& text, QChar decimal, QChar thousands);
 // The whole text as one number under these separators (a null `thousands`:
 // none allowed); nothing when it is not one.
 std::optional<Parts> ReadNumber(const QString& text, QChar decimal, QChar thousands);
+
+// The leading number of a text as vb::Val reads it: blanks, tabs and line
+// feeds anywhere are dropped; then one sign, the digits with one "." at
+// most, and an exponent when the digits reach it; nothing when no digit
+// leads.  No "$", "(", trailing sign or thousands separator.
+std::optional<Parts> LeadingNumber(const QString& text);
+
+// How a value exactly half-way between two ten-thousandths is rounded.
+enum class Tie { ToEven, AwayFromZero };
+
+// The parts' exact value in ten-thousandths, rounded once at the fourth
+// decimal; nothing when it does not fit in 64 bits.
+std::optional<qint64> TenThousandths(const Parts& parts, Tie tie);
+
+// The parts as the nearest Double; 0 (signed) for a value too small to tell
+// from zero, an infinity for one beyond every Double.
+double ToDouble(const Parts& parts);
 
 // The parts as an invariant text ("-1234.5", "2e-3"; a missing whole part
 // written "0").

@@ -154,13 +154,20 @@ QString parseRegional(const QString& text)
     return parts ? NumberText::Invariant(*parts) : QString();
 }
 
+// An invariant text of parseRegional as a Double (infinite beyond the range,
+// 0 for a value too small to tell from it).
+double invariantToDouble(const QString& inv)
+{
+    const auto parts = NumberText::ReadNumber(inv, u'.', QChar());
+    return parts ? NumberText::ToDouble(*parts) : 0.0;
+}
+
 double regionalToDouble(const QString& s)
 {
     const QString inv = parseRegional(s);
     if (inv.isEmpty()) typeMismatch();
-    bool ok = false;
-    const double v = inv.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) overflow();
+    const double v = invariantToDouble(inv);
+    if (!std::isfinite(v)) overflow();
     return v;
 }
 
@@ -287,20 +294,9 @@ double Val(const QString& text)
         if (v <= 0xFFFFFFFFLL) return qint32(quint32(v));
         return double(v);
     }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-    const auto m = number.match(s);
-    if (!m.hasMatch()) return 0;
-    QString n = m.captured(0);
-    for (QChar& c : n)
-        if (c == u'd' || c == u'D') c = u'e';
-    bool ok = false;
-    double v = n.toDouble(&ok);
-    if (!ok) {
-        // exponent out of range: the mantissa alone, as a safe reading
-        v = m.captured(1).toDouble();
-        if (n.startsWith(u'-')) v = -v;
-    }
+    const auto parts = NumberText::LeadingNumber(s);
+    if (!parts) return 0;
+    const double v = NumberText::ToDouble(*parts);
     if (!std::isfinite(v)) overflow();
     return v;
 }
@@ -308,10 +304,7 @@ double Val(const QString& text)
 bool IsNumeric(const QString& s)
 {
     const QString inv = parseRegional(s);
-    if (inv.isEmpty()) return false;
-    bool ok = false;
-    const double v = inv.toDouble(&ok);
-    return ok && std::isfinite(v);
+    return !inv.isEmpty() && std::isfinite(invariantToDouble(inv));
 }
 
 bool IsNumeric(const QVariant& v)

@@ -105,10 +105,10 @@ double clsUtil::ValorDoble(const QString& texto) const
         return 0.0;
     // The conversion gives an infinity beyond a Double's range (error 6, as
     // the runtime's) and zero for a value too small to tell from it.
-    const double d = NumberText::Invariant(*numero).toDouble();
+    const double d = NumberText::ToDouble(*numero);
     if (std::isinf(d))
         throw VBError(6);
-    return numero->negative ? -std::fabs(d) : std::fabs(d);
+    return d;
 }
 
 qint32 clsUtil::ValorEntero(const QString& texto) const
