@@ -103,21 +103,15 @@ QString Cfg(const QString& Clave)
     return Cfg(Clave, aux);
 }
 
-QString CfgLeida(const QString& Clave, bool& Leida)
+QString CfgExigida(const QString& Clave)
 {
     // Without a connection there is nothing to read, as Cfg has it; a link
     // lost on the way is a failed read.
-    Leida = true;
     if (!gDB().gOpenFlag)
         return {};
+    bool leida = false;
     QString aux;
-    return leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &Leida);
-}
-
-QString CfgExigida(const QString& Clave)
-{
-    bool leida = true;
-    const QString valor = CfgLeida(Clave, leida);
+    const QString valor = leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &leida);
     // The stop rule: the read's one box has told the failure.
     if (!leida)
         OnError::Stop(QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
@@ -174,22 +168,18 @@ qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble
 
 // ---- the start-up load ---------------------------------------------------------
 
-qint16 CondicionIvaEmpresa(bool* Leida)
+qint16 CondicionIvaEmpresa()
 {
-    // A key that does not hold a number counts as missing.
-    qint16 condicion = 0;
-    bool leida = true;
-    const auto lee = [&](const char* clave) {
-        bool ok = false;
-        const QString valor = CfgLeida(QString::fromLatin1(clave), ok);
-        leida = leida && ok;
-        return ConversionCfg::Entero(valor);
+    // A key that does not hold a number counts as missing; one that could
+    // not be read stops the caller (CfgExigida).
+    const auto lee = [](const char* clave) {
+        const QString valor = CfgExigida(QString::fromLatin1(clave));
+        qint16 condicion = 0;
+        OnError::Ignore({[&] { condicion = ConversionCfg::Entero(valor); }});
+        return condicion;
     };
-    OnError::Ignore({
-        [&] { condicion = lee("CONDIVAEMPRESA"); },
-        [&] { if (condicion == 0) condicion = lee("CONDIVA"); },
-    });
-    if (Leida) *Leida = leida;
+    qint16 condicion = lee("CONDIVAEMPRESA");
+    if (condicion == 0) condicion = lee("CONDIVA");
     return condicion == 0 ? qint16(1) : condicion;
 }
 

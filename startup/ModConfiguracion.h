@@ -13,16 +13,12 @@
 // "Reintentar" reads again, "Ignorar" goes on, any other answer gives "".
 QString Cfg(const QString& Clave, QString& ValorAux);
 QString Cfg(const QString& Clave);
-// As Cfg, telling in Leida whether the key was read: false when the read
-// failed (its error routine was told), so that a caller that cannot go on
-// with a blank tells a failure from an empty key. Without an open connection
-// the value is "" and Leida true, as for Cfg.
-QString CfgLeida(const QString& Clave, bool& Leida);
 // Cfg for a caller that must not go on with a value that was never read
-// (a bank title, the chart of accounts' digits): when the read fails, after
-// its one box, it raises VBError 3704 marked as that failure's consequence
-// (VBError::Consequence), which no error form tells again.  Without an open
-// connection it gives "", as Cfg.
+// (a VAT rate, a bank title, the chart of accounts' digits): when the read
+// fails, after its one box, it raises VBError 3704 marked as that failure's
+// consequence (VBError::Consequence), which no error form tells again.
+// Without an open connection it gives "", as Cfg.  This is the one way a
+// reader of the suite says that it could not read.
 QString CfgExigida(const QString& Clave);
 // The same on the statistics connection (gDBEstadisticas).
 QString CfgZJ(const QString& Clave, QString& ValorAux);
@@ -45,9 +41,10 @@ void CargaConfiguracion(const QString& RutaPrograma);
 
 // The company's VAT condition: the number of "CONDIVAEMPRESA", else of
 // "CONDIVA", else 1 (5 and 7: the company charges no VAT). Read at start-up
-// into gCondIvaEmpresa and again wherever the VAT rates are reloaded.
-// Leida, when given, tells whether the keys could be read (see CfgLeida).
-qint16 CondicionIvaEmpresa(bool* Leida = nullptr);
+// into gCondIvaEmpresa and again wherever the VAT rates are reloaded.  A key
+// that could not be read stops the caller as CfgExigida does (at start-up
+// the condition then keeps its default).
+qint16 CondicionIvaEmpresa();
 
 // The executable names of the suite's sales programs (this program is not one).
 const QStringList& ProgramasDeVentas();

@@ -35,9 +35,8 @@ void ExigeAbierto(const ADODB::RecordsetPtr& rs)
 
 } // namespace
 
-Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora, bool* Correcto)
+Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora)
 {
-    if (Correcto) *Correcto = true;
     Moneda = vb::Trim(Moneda);
     if (Moneda.isEmpty())
         return Currency();
@@ -47,38 +46,54 @@ Currency ObtenerCotizacion(QString& Moneda, QString& FechaHora, bool* Correcto)
     ADODB::RecordsetPtr rs;
     Currency cotizacion;
     bool hallada = false;
+    // A stored rate that is no amount (a text, a value beyond the Currency
+    // range) is a failed read, never a rate of 0.
     auto leer = [&] {
         static const char* columnas[] = {"Moneda1", "moneda2", "moneda3", "moneda4", "moneda5"};
         const int n = Moneda.size() == 1 ? Moneda.at(0).unicode() - u'0' : 0;
         if (n < 1 || n > 5)
             return;
         const QVariant v = rs->Fields()[QLatin1String(columnas[n - 1])].Value();
-        if (v.isValid() && !v.isNull())
-            cotizacion = Currency::fromInvariantString(v.toString());
+        if (!v.isValid() || v.isNull())
+            return;
+        bool numero = false;
+        const Currency leida = Currency::fromInvariantString(v.toString().trimmed(), &numero);
+        if (!numero)
+            throw VBError(13, VBError::RuntimeText(13), QStringLiteral("ObtenerCotizacion"));
+        cotizacion = leida;
     };
-    const bool completo = OnError::Run(QStringLiteral("ObtenerCotizacion"), ManejoDeErroresRutina, {
-        [&] {
+    // Each step is a read the rate needs: one that did not run (whatever the
+    // answer to its box) stops here, so that no caller takes a foreign price
+    // for a local one.
+    const auto lectura = [&](const OnError::Step& paso) {
+        OnError::Read(QStringLiteral("ObtenerCotizacion"), ManejoDeErroresRutina, paso);
+    };
+    // Opening and reading are one step, so that "Reintentar" reads again.
+    try {
+        lectura([&] {
             QString sql = QStringLiteral("select * from ta_cotizacion  with(nolock)  where fecha_hora = ")
                           + LiteralFecha(db, FechaHora);
             db.AbrirRecordset(sql, rs);
             ExigeAbierto(rs);
             hallada = ConFila(rs);
-        },
-        [&] { if (hallada) leer(); },
-        [&] {
-            if (hallada) return;
-            QString sql = QStringLiteral("select top 1 * from ta_cotizacion  with(nolock)  where fecha_hora < ")
-                          + LiteralFecha(db, FechaHora) + QStringLiteral(" order by fecha_hora desc");
-            db.AbrirRecordset(sql, rs);
-            ExigeAbierto(rs);
-            if (ConFila(rs)) leer();
-        },
-    });
+            if (hallada) leer();
+        });
+        if (!hallada) {
+            lectura([&] {
+                QString sql = QStringLiteral("select top 1 * from ta_cotizacion  with(nolock)  where fecha_hora < ")
+                              + LiteralFecha(db, FechaHora) + QStringLiteral(" order by fecha_hora desc");
+                db.AbrirRecordset(sql, rs);
+                ExigeAbierto(rs);
+                if (ConFila(rs)) leer();
+            });
+        }
+    } catch (...) {
+        OnError::Ignore({[&] { if (rs) db.CierraRecordset(rs); }});
+        throw;
+    }
     if (rs)
         db.CierraRecordset(rs);
-    if (!completo && Correcto)
-        *Correcto = false;
-    return completo ? cotizacion : Currency();
+    return cotizacion;
 }
 
 QString ConsultaMediosDePago()

@@ -6,20 +6,17 @@
 #include "startup/ModGlobal.h"
 #include "totals/clsTotalesComun.h"
 
+#include <exception>
+
 using namespace totales;
 
 namespace {
 
 bool FlagSI(const char* clave) { return ConversionCfg::FlagSI(Cfg(QString::fromLatin1(clave))); }
 
-// A rate from the configuration; `leida` turns false when it could not be read.
-double Tasa(const char* clave, bool& leida)
-{
-    bool ok = true;
-    const double tasa = VM(CfgLeida(QString::fromLatin1(clave), ok)).toDouble();
-    leida = ok;
-    return tasa;
-}
+// A rate from the configuration; a key that could not be read stops the
+// loader after its one box (CfgExigida).
+double Tasa(const char* clave) { return VM(CfgExigida(QString::fromLatin1(clave))).toDouble(); }
 
 } // namespace
 
@@ -56,39 +53,45 @@ FrmMvVentasTotales& clsTotales::FrmMvVTotales()
 
 void clsTotales::CargaAlicuotasIVA()
 {
-    // Whether the rates that stand were read: a read that failed leaves a
-    // blank, which would total the document at 0 %.
-    bool iva = true, recargo = true, condicionLeida = true;
+    // A read that failed is no rate of 0 %: the rates read before stand (a
+    // line priced meanwhile takes them), and the failure, told once in its
+    // own box, stops the caller. The load stops at its first failing key, so
+    // a key that keeps failing costs one box, not one per step that reads it.
     const double ivaAntes = gAlicIVA, recargoAntes = gAlicIvaRec;
-    gAlicIVA = Tasa("PIVA", iva);
-    gAlicIvaRec = Tasa("PIVARec", recargo);
-    // A company in condition 5 or 7 sells without VAT but still buys with the
-    // configured rates.
-    const qint16 condicion = CondicionIvaEmpresa(&condicionLeida);
-    if (condicion != 5 && condicion != 7) {
-        gAlicIVA = Tasa("PIVA", iva);
-        gAlicIvaRec = Tasa("PIVAREC", recargo);
-    } else {
-        gAlicIVA = 0;
-        gAlicIvaRec = 0;
-        iva = recargo = true;
-        if (Igual(NombreEjecutable(), QStringLiteral("Brisca")) || mEsProveedores) {
-            gAlicIVA = Tasa("PIVA", iva);
-            gAlicIvaRec = Tasa("PIVAREC", recargo);
+    try {
+        gAlicIVA = Tasa("PIVA");
+        gAlicIvaRec = Tasa("PIVARec");
+        // A company in condition 5 or 7 sells without VAT but still buys with
+        // the configured rates.
+        const qint16 condicion = CondicionIvaEmpresa();
+        if (condicion != 5 && condicion != 7) {
+            gAlicIVA = Tasa("PIVA");
+            gAlicIvaRec = Tasa("PIVAREC");
+        } else {
+            gAlicIVA = 0;
+            gAlicIvaRec = 0;
+            if (Igual(NombreEjecutable(), QStringLiteral("Brisca")) || mEsProveedores) {
+                gAlicIVA = Tasa("PIVA");
+                gAlicIvaRec = Tasa("PIVAREC");
+            }
         }
-    }
-    m_alicuotasLeidas = iva && recargo && condicionLeida;
-    // A failed read is no rate of 0 %: the rates read before stand (a line
-    // priced meanwhile takes them), and the next totalling reads again.
-    if (!m_alicuotasLeidas) {
+    } catch (...) {
         gAlicIVA = ivaAntes;
         gAlicIvaRec = recargoAntes;
+        throw;
     }
 }
 
 void clsTotales::Inicializa()
 {
-    CargaAlicuotasIVA();
+    // Nothing of the previous document stands for the next one, even when
+    // the rates could not be read (that failure stops the caller afterwards).
+    std::exception_ptr sinAlicuotas;
+    try {
+        CargaAlicuotasIVA();
+    } catch (...) {
+        sinAlicuotas = std::current_exception();
+    }
     mDescuento = mDescuento1 = mDescuento2 = mDescuento3 = 0;
     for (Currency* c : {&mImporteFCAnticipo, &mImporteDescuento, &mImporteDescuento1, &mImporteDescuento2,
                         &mImporteDescuento3, &mSubtotal, &mImporteIVA, &mImporteIVARec, &mImporteIVA2,
@@ -100,4 +103,5 @@ void clsTotales::Inicializa()
                         &mTotalKG})
         *c = Currency();
     mCtaPercepcionesOTRAS.clear();
+    if (sinAlicuotas) std::rethrow_exception(sinAlicuotas);
 }

@@ -24,7 +24,9 @@
 
 class clsTotales {
 public:
-    clsTotales();   // Class_Initialize
+    // Class_Initialize.  A VAT rate that could not be read (told in its own
+    // box) leaves no engine: its consequence is raised (OnError::Stop).
+    clsTotales();
     ~clsTotales();
     clsTotales(const clsTotales&) = delete;
     clsTotales& operator=(const clsTotales&) = delete;
@@ -138,6 +140,8 @@ public:
 
     // ---- state and configuration ------------------------------------------------
     // Reloads the VAT rates and zeroes the document's amounts and results.
+    // Rates that could not be read (told in their own box) stand as they
+    // were, and the consequence is raised after the reset (OnError::Stop).
     void Inicializa();
 
     // ---- amount and VAT arithmetic ---------------------------------------------------
@@ -150,8 +154,8 @@ public:
     // VAT surcharge: only for a customer in condition "2" or "6" (the window's pCondicionIVA).
     Currency ImporteIVAREC(Currency Importe, Currency AlicuotaIREC = {});
     // Reloads the rates; with mPreciosFinales a letter other than B or C becomes "B".
-    // A rate it needs that could not be read (told by its reader) prices
-    // nothing: the failure's consequence is raised (OnError::Stop).
+    // Rates that could not be read (told by their reader) price nothing:
+    // the failure's consequence is raised (OnError::Stop).
     Currency ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento = false,
                                      bool ClienteExento = false, double Alic = 0);
     Currency ImporteConIvaSegunLetra(Currency Importe, const QString& letra, bool Exento = false,
@@ -312,10 +316,6 @@ private:
                               bool Totalmanual, bool libroIVA);
     void PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& TcCtrol);
     void LeeVentana(FrmMvVentasTotales& w);
-
-    // Whether the last load of the VAT rates read them all (Totalizar does
-    // not total a document on a rate that could not be read).
-    bool m_alicuotasLeidas = true;
 
     // Configuration read once.
     int mClasePrecioOferta = 0;

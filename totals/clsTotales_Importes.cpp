@@ -53,16 +53,14 @@ Currency clsTotales::ImporteIVAREC(Currency Importe, Currency AlicuotaIREC)
 Currency clsTotales::ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento, bool ClienteExento,
                                              double Alic)
 {
+    // A rate that could not be read is no 0 %: the failure (told by its
+    // reader) stops the pricing, and the caller keeps the price it had.
     CargaAlicuotasIVA();
     const double tasa = Alic == 0 ? gAlicIVA : Alic;
     const auto esBoC = [&] { return Igual(letra, QStringLiteral("B")) || Igual(letra, QStringLiteral("C")); };
     if (mPreciosFinales && !esBoC()) letra = QStringLiteral("B");
     if (!esBoC()) return Importe;
     if (Exento || mPreciosFinalesNeto || (ClienteExento && !mPreciosFinales)) return Importe;
-    // A rate that could not be read is no 0 %: the failure (told by its
-    // reader) stops the pricing, and the caller keeps the price it had.
-    if (Alic == 0 && !m_alicuotasLeidas)
-        OnError::Stop(QStringLiteral("No se pudo leer la alícuota de IVA"), QStringLiteral("ImporteSinIvaSegunLetra"));
     return ImporteSinAlicIva(Importe, tasa);
 }
 

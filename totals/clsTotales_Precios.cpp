@@ -134,13 +134,10 @@ Currency clsTotales::ImporteLista(const QString& IdLista, qint16& ClasePR, const
     // currency taken as local would be wrong, so there is no price.
     const auto convierte = [&](const QString& moneda) {
         QString m = moneda, f = fecha;
-        bool leida = true;
-        const Currency cotizacion = ObtenerCotizacion(m, f, &leida);
-        if (!leida) {
-            precio = Currency();
-            OnError::Stop(QStringLiteral("No se pudo leer la cotización"), kRutina);
-        }
-        if (cotizacion > Currency()) precio = precio * cotizacion;
+        const Currency lista = precio;
+        precio = Currency();
+        const Currency cotizacion = ObtenerCotizacion(m, f);
+        precio = cotizacion > Currency() ? lista * cotizacion : lista;
     };
 
     // Preparation.

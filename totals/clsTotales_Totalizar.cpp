@@ -75,12 +75,6 @@ void Lectura(const F& paso)
     OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso] { paso(); });
 }
 
-// A value whose read failed (its reader told the failure): the totalling stops.
-[[noreturn]] void NoLeido(const char* que)
-{
-    OnError::Stop(QStringLiteral("No se pudo leer ") + QLatin1String(que), RutinaDeTotalizar());
-}
-
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
 // The surcharge account of card payments; a key that could not be read
@@ -132,10 +126,6 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
         mTotal = mTotalDebitos = Currency();
     };
     try {
-        // Rates whose last read failed are read again; still unread, the
-        // document is not totalled.
-        if (!m_alicuotasLeidas) Paso([&] { CargaAlicuotasIVA(); });
-        if (!m_alicuotasLeidas) NoLeido("la alícuota de IVA");
         Paso([&] {
             mTotalM3 = mTotalBL = mTotalKG = Currency();
             mPorcentajeRetGan = mPorcentajeRetIB = mPorcentajeRetIVA = Currency();

@@ -125,7 +125,15 @@ bool CargaVenta::Cargar(const QString& idComprobante, clsTotales& t, Venta& vent
     // A purchase keeps the configured VAT rates whatever the company's
     // condition: the engine is told before it reads them.
     t.mEsProveedores = !venta.proveedor.isEmpty();
-    t.Inicializa();
+    try {
+        t.Inicializa();
+    } catch (const VBError& e) {
+        // A VAT rate that could not be read, told in its own box.
+        if (!e.Consequence) throw;
+        error = QStringLiteral("No se pudieron leer las alícuotas de IVA: el comprobante %1 no se totaliza.")
+                    .arg(idComprobante);
+        return false;
+    }
     t.mProveedor = venta.proveedor;
     t.apTC = venta.tc;
     t.apCpte = venta.sucursal + QStringLiteral("-") + venta.numero;

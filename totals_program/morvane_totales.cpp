@@ -10,6 +10,7 @@
 // could not be totalled (a read failed, told where it failed: no total is
 // printed) (and the connection object's own status when the database cannot
 // be opened).
+#include "platform/runtime/VBError.h"
 #include "platform/window/Aplicacion.h"
 #include "platform/window/DisplayCheck.h"
 #include "startup/ModInicio.h"
@@ -18,6 +19,7 @@
 #include "totals_program/CargaVenta.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -35,7 +37,19 @@ int main(int argc, char** argv)
     QString id;
     if (!LeeParametro(LineaComandosProceso(), QStringLiteral("@Comprobante"), id) || id.isEmpty())
         id = QStringLiteral("000300000389A");
-    clsTotales totales;
+    const auto noTotalizado = [&id] {
+        std::fprintf(stderr, "morvane-totales: el comprobante %s no se pudo totalizar.\n", qUtf8Printable(id));
+        return 1;
+    };
+    std::unique_ptr<clsTotales> motor;
+    try {
+        motor = std::make_unique<clsTotales>();
+    } catch (const VBError& e) {
+        // The VAT rates could not be read: the box has told why.
+        if (!e.Consequence) throw;
+        return noTotalizado();
+    }
+    clsTotales& totales = *motor;
     CargaVenta::Venta venta;
     QString error;
     if (!CargaVenta::Cargar(id, totales, venta, error)) {
@@ -43,10 +57,8 @@ int main(int argc, char** argv)
         return 1;
     }
     CargaVenta::Totaliza(totales, venta);
-    if (!totales.mTotalizado) {
-        std::fprintf(stderr, "morvane-totales: el comprobante %s no se pudo totalizar.\n", qUtf8Printable(id));
-        return 1;
-    }
+    if (!totales.mTotalizado)
+        return noTotalizado();
     for (const QString& linea : CargaVenta::Resumen(totales))
         std::printf("%s\n", qUtf8Printable(linea));
     return 0;

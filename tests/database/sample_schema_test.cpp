@@ -263,9 +263,7 @@ TEST_F(Muestra, CotizacionesDeLaMuestra)
     for (const Caso& c : casos) {
         QString moneda = Q(c.moneda);
         QString fecha = vb::CStr(c.cuando);
-        bool correcto = false;
-        const Currency v = ObtenerCotizacion(moneda, fecha, &correcto);
-        EXPECT_TRUE(correcto) << c.moneda << " " << fecha.toStdString();
+        const Currency v = ObtenerCotizacion(moneda, fecha);
         EXPECT_EQ(v, Currency::fromInvariantString(Q(c.cotizacion))) << c.moneda << " " << fecha.toStdString();
     }
     EXPECT_TRUE(ui.boxes().empty()) << Cajas(ui).toStdString();

@@ -12,6 +12,7 @@
 #include "startup/ModCotizaciones.h"
 #include "startup/ModGlobal.h"
 #include "platform/runtime/Sustituto.h"
+#include "SeDetiene.h"
 
 #include <QDialog>
 
@@ -194,11 +195,9 @@ TEST_F(Negocio, ObtenerCotizacionExactEarlierAndMissing)
     for (const Caso& c : casos) {
         QString m = QString::fromUtf8(c.moneda);
         QString f = fecha(c.dia);
-        bool ok = false;
-        EXPECT_EQ(ObtenerCotizacion(m, f, &ok).toInvariantString().toStdString(),
+        EXPECT_EQ(ObtenerCotizacion(m, f).toInvariantString().toStdString(),
                   Currency::fromInvariantString(QString::fromUtf8(c.tasa)).toInvariantString().toStdString())
             << c.moneda << " " << c.dia;
-        EXPECT_TRUE(ok);
         EXPECT_EQ(m, vb::Trim(QString::fromUtf8(c.moneda)));
     }
     QString vacia, f = QStringLiteral("x");
@@ -245,16 +244,45 @@ TEST_F(Negocio, ObtenerCotizacionReportsAFailedRead)
 {
     Ejecutar(QStringLiteral("DROP TABLE ta_cotizacion"));
     // The connection object shows the refused statement, the only box; the
-    // routine then reports that the rate could not be read instead of
-    // passing 0 on.
+    // routine then stops instead of passing 0 on.
     QString m = QStringLiteral("2");
     QString f = vb::CStr(QDateTime(QDate(2026, 1, 12), QTime(0, 0)));
-    bool ok = true;
     auto contador = ScriptedUi::recording(ui::vbAbort);
-    const Currency r = ObtenerCotizacion(m, f, &ok);
+    EXPECT_TRUE(SeDetiene([&] { ObtenerCotizacion(m, f); }));
     const QString vistas = contador.boxLines().join(QLatin1Char('\n'));
-    EXPECT_EQ(r, Currency());
-    EXPECT_FALSE(ok);
     EXPECT_EQ(contador.boxes().size(), 1u) << vistas.toStdString();
     EXPECT_TRUE(vistas.contains(QStringLiteral(" - AbrirRecordset "))) << vistas.toStdString();
+}
+
+// A stored rate that is no amount (a text, a value beyond the Currency
+// range), on the exact row or on an earlier one, is a failed read: after its
+// one box, whatever the answer ("Ignorar" included), there is no rate, never
+// a rate of 0 that would take a foreign price for a local one.  "Reintentar"
+// reads again.
+TEST_F(Negocio, ObtenerCotizacionGivesNoRateForAStoredRateItCannotRead)
+{
+    struct Caso { const char* guardada; int dia; int respuesta; };
+    const Caso casos[] = {
+        {"'mil'", 12, ui::vbIgnore}, {"1e30", 12, ui::vbIgnore}, {"'mil'", 12, ui::vbAbort},
+        {"1e30", 13, ui::vbIgnore},   // the latest earlier row
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.guardada << " dia " << c.dia << " respuesta " << c.respuesta);
+        Ejecutar(QStringLiteral("UPDATE ta_cotizacion SET moneda2 = %1 WHERE Moneda1 = 1.5").arg(QLatin1String(c.guardada)));
+        QString m = QStringLiteral("2");
+        QString f = vb::CStr(QDateTime(QDate(2026, 1, c.dia), QTime(0, 0)));
+        auto contador = ScriptedUi::recording(c.respuesta);
+        EXPECT_TRUE(SeDetiene([&] { ObtenerCotizacion(m, f); }));
+        EXPECT_EQ(contador.boxes().size(), 1u) << contador.boxLines().join(QLatin1Char('\n')).toStdString();
+    }
+    // Mended while the box is up, "Reintentar" reads the rate.
+    QString m = QStringLiteral("2");
+    QString f = vb::CStr(QDateTime(QDate(2026, 1, 12), QTime(0, 0)));
+    auto contador = ScriptedUi::recording(ui::vbRetry);
+    contador.setAnswerer([&](auto&&...) {
+        Ejecutar(QStringLiteral("UPDATE ta_cotizacion SET moneda2 = 1010.25 WHERE Moneda1 = 1.5"));
+        return int(ui::vbRetry);
+    });
+    EXPECT_EQ(ObtenerCotizacion(m, f), Currency::fromInvariantString(QStringLiteral("1010.25")));
+    EXPECT_EQ(contador.boxes().size(), 1u);
 }

@@ -9,6 +9,7 @@
 // total 735.
 #include "BaseTotales.h"
 #include "FallaSentencia.h"
+#include "SeDetiene.h"
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
 #include "platform/window/BoxText.h"
@@ -336,7 +337,10 @@ TEST_F(Entrega, CadaSentenciaDeUnaCompraRecargadaFallaConUnaCaja)
         CadaSentenciaFallaConUnaCaja(
             gDB().gCnn(), respuesta,
             [&] {
-                clsTotales t;
+                // A VAT rate that could not be read leaves no engine (its box told why).
+                std::optional<clsTotales> motor;
+                if (SeDetiene([&] { motor.emplace(); })) return;
+                clsTotales& t = *motor;
                 t.mNoMostrarMediosDePago = true;
                 CompraDelLibro(t);
                 window::HeadlessFlexGrid s, a, o;
@@ -560,7 +564,9 @@ TEST_F(Entrega, UnaFallaEnCualquierSentenciaNoDaOtroTotal)
     });
     const auto totaliza = [&] {
         contadas = 0;
-        clsTotales t;
+        std::optional<clsTotales> motor;
+        if (SeDetiene([&] { motor.emplace(); })) return std::make_pair(false, Currency());
+        clsTotales& t = *motor;
         t.mNoMostrarMediosDePago = true;
         Totaliza(t);
         return std::make_pair(t.Aceptar, t.mTotal);
@@ -627,7 +633,9 @@ TEST_F(Entrega, CadaSentenciaDeUnaTotalizacionFallaConUnaCaja)
         CadaSentenciaFallaConUnaCaja(
             gDB().gCnn(), respuesta,
             [&] {
-                clsTotales t;
+                std::optional<clsTotales> motor;
+                if (SeDetiene([&] { motor.emplace(); })) return;
+                clsTotales& t = *motor;
                 actual = &t;
                 FrmMvVentas& v = FrmMvVentas::Instancia();
                 const Currency silencioso =

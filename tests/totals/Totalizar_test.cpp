@@ -3,6 +3,7 @@
 // discounts, the card surcharge lines and the error protocol.
 #include "BaseTotales.h"
 #include "FallaSentencia.h"
+#include "SeDetiene.h"
 #include "database/DB_Dll.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
@@ -451,37 +452,36 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
     EXPECT_TRUE(t.mTotalizado);
 }
 
-// A VAT rate that cannot be read is read again by Totalizar; still unread,
-// nothing is totalled: no window, not accepted, no total (not even the
-// previous document's), and no box beyond the failed reads' own.
-TEST_F(Totalizar, UnaAlicuotaQueNoSePudoLeerNoTotaliza)
+// A key of the VAT rates that keeps failing costs one box per load of the
+// rates, however many of the load's steps read it: the load stops at it, the
+// rates read before stand, and the caller stops too (no engine, or no
+// document after Inicializa, whose amounts are reset all the same).
+TEST_F(Totalizar, UnaClaveDeAlicuotasQueFallaDaUnaCajaPorCarga)
 {
     ADODB::Connection& cn = *gDB().gCnn();
-    int fallasPendientes = 0;
+    QString clave;
     Sustituto observa(cn.StatementObserver(), [&](const QString& sql) {
-        if (fallasPendientes > 0 && sql.endsWith(QLatin1String("'PIVA'"))) {
-            --fallasPendientes;
+        if (!clave.isEmpty() && sql.endsWith(clave, Qt::CaseInsensitive))
             cn.NextStatementFailure() =
                 ADODB::Error{ADODB::E_FAIL, QStringLiteral("Lock request time out period exceeded."),
                              QStringLiteral("HYT00"), 1222, {}};
-        }
     });
-    window::HeadlessFlexGrid o;
-    Llena(o, ColsOtros, {{{0, "F"}, {1, "100"}}});
-    for (int lecturas : {2, 4}) {   // the read at construction, then each read again
-        SCOPED_TRACE(lecturas);
-        fallasPendientes = lecturas;
-        clsTotales t;
-        t.mTotal = C("99");
-        t.Aceptar = true;
-        const auto antes = ui.boxes().size();
-        t.Totalizar(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true);
-        const bool totalizado = lecturas == 2;
-        EXPECT_EQ(t.mTotalizado, totalizado);
-        EXPECT_EQ(t.mTotal, totalizado ? C("121") : Currency());
-        EXPECT_FALSE(t.Aceptar);   // the window, when shown, is left by the scripted service
-        // Each failed read of the rate in Totalizar, told once.
-        EXPECT_EQ(ui.boxes().size() - antes, totalizado ? 0u : 2u) << ui.boxLines().join(u'\n').toStdString();
+    for (const char* falla : {"'PIVA'", "'PIVARec'", "'CONDIVAEMPRESA'"}) {
+        for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+            SCOPED_TRACE(testing::Message() << falla << ", respuesta " << respuesta);
+            clave.clear();
+            clsTotales t;
+            t.mTotal = C("99");
+            clave = QString::fromLatin1(falla);
+            auto pantalla = ScriptedUi::recording(respuesta);
+            EXPECT_TRUE(SeDetiene([&] { t.Inicializa(); }));
+            EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();
+            EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
+            EXPECT_DOUBLE_EQ(t.gAlicIvaRec, 10.5);
+            EXPECT_EQ(t.mTotal, Currency());
+            EXPECT_TRUE(SeDetiene([] { clsTotales otro; }));
+            EXPECT_EQ(pantalla.boxes().size(), 2u) << pantalla.boxLines().join(u'\n').toStdString();
+        }
     }
 }
 
