@@ -2,6 +2,7 @@
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -255,18 +256,12 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
     // A check that ends in an error (an amount beyond the Currency range) has
     // accepted nothing, whatever the answer to the error box: the box is
     // refused, the error shown once by the routine.
-    bool fallo = false;
     const QString rutina = QStringLiteral("CAMPO_VALIDA");
-    // Runs one check; false when the answer left the procedure.
-    const auto juzga = [&](const OnError::Step& paso) {
-        const OnError::Outcome r = OnError::Attempt(rutina, rutinaError, paso);
-        if (r != OnError::Outcome::Ran) fallo = true;
-        return r != OnError::Outcome::Left;
-    };
+    OnError::Check juzga(rutina, rutinaError);
     if (campo == QLatin1String("IMPORTE")) {
         Currency v, r;
         if (juzga([&] { v = gUtil().ValorMoneda(texto->text()); })
-            && juzga([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }) && !fallo) {
+            && juzga([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }) && !juzga.Failed()) {
             OnError::RunStep(rutina, rutinaError, [&] {
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
@@ -284,7 +279,7 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
                 mensaje = QStringLiteral("Cantidad de Cuotas incorrecto");
         });
     }
-    if (fallo)
+    if (juzga.Failed())
         m_hayError = true;
     if (!mensaje.isEmpty()) {
         m_hayError = true;

@@ -6,6 +6,7 @@
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -250,22 +251,17 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     };
     // A rule that ends in an error (an amount beyond the Currency range, a
     // failed read) has not accepted the value: whatever the answer to the
-    // error box, the value counts as refused and is not written.
-    bool fallo = false;
-    const QString nombre = QStringLiteral("CampoValida");
-    // Runs one step; false when the answer left the procedure.
-    const auto juzga = [&](const OnError::Step& paso) {
-        const OnError::Outcome r = OnError::Attempt(nombre, rutina, paso);
-        fallo = r != OnError::Outcome::Ran;
-        return r != OnError::Outcome::Left;
-    };
+    // error box, the value counts as refused and is not written; nor is it
+    // when the nets it is judged against could not be read.
+    OnError::Check juzga(QStringLiteral("CampoValida"), rutina);
     if (juzga([&] {
             netosCambiaron = ValorCaja(QStringLiteral("NetoGravado")) + ValorCaja(QStringLiteral("NetoNoGravado"))
                                  + ValorCaja(QStringLiteral("ImpuestoInt"))
                              != ValorCaja(QStringLiteral("SubTotal"));
-        }))
+        })
+        && !juzga.Failed())
         juzga(reglas);
-    if (fallo)
+    if (juzga.Failed())
         mCampoInvalido = true;
 }
 

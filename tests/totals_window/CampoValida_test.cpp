@@ -5,6 +5,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
+#include "ScriptedUi.h"
 
 #include <QLineEdit>
 
@@ -116,6 +117,31 @@ TEST_F(CampoValida, ReglaPorEntrada)
         EXPECT_EQ(w.mCampoInvalido, c.mensaje != nullptr);
         EXPECT_EQ(Caja(w, "ITC"), c.recalcula ? QStringLiteral("1.00") : QStringLiteral("0.00"));
         if (c.comprueba) c.comprueba(w);
+    }
+}
+
+// The nets a value is judged against cannot be read (an amount beyond the
+// Currency range): after the one box, whatever its answer, the value is
+// refused and not written, however the rule itself would have gone.
+TEST_F(CampoValida, UnValorJuzgadoSobreNetosIlegiblesSeRechaza)
+{
+    for (int respuesta : {int(ui::vbIgnore), int(ui::vbAbort)}) {
+        SCOPED_TRACE(respuesta);
+        auto registro = ScriptedUi::recording(respuesta);
+        VentanaContada w;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pParcial = w.pNetoGravado = Monto("100");
+        w.pNoHabilitarMediosDePago = true;
+        w.pEsProveedores = true;
+        w.Cargar();
+        window::SetBoxText(*w.Campo(QStringLiteral("NetoNoGravado")), QStringLiteral("99999999999999999999"));
+        QLineEdit* caja = w.Campo(QStringLiteral("SubArticulos"));
+        window::SetBoxText(*caja, QStringLiteral("40"));
+        w.CampoValida(caja);
+        EXPECT_EQ(registro.boxes().size(), 1u) << registro.boxLines().join(u'\n').toStdString();
+        EXPECT_TRUE(w.mCampoInvalido);
+        EXPECT_EQ(w.pRepuestosSinIVA, Currency());
     }
 }
 

@@ -1,5 +1,6 @@
 // The error forms: ask the error routine (retry / continue / leave), ignore.
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,32 @@ TEST(OnError, AReadThatDidNotRunStopsTheProcedure)
     int leidas = 0;
     OnError::Read(QStringLiteral("Lee"), {}, [&] { ++leidas; });
     EXPECT_EQ(leidas, 1);
+}
+
+// A check of steps: a step that failed leaves the check failed whatever the
+// answer, and whatever the steps after it did; the answer alone decides
+// whether the procedure goes on.
+TEST(OnErrorCheck, AStepThatFailedLeavesTheCheckFailed)
+{
+    struct Case { QList<bool> fails; int answer; QList<bool> goesOn; bool failed; };
+    const Case cases[] = {
+        {{false, false}, ui::vbIgnore, {true, true}, false},
+        {{true, false}, ui::vbIgnore, {true, true}, true},    // a later step that ran does not clear it
+        {{false, true}, ui::vbIgnore, {true, true}, true},
+        {{true, false}, ui::vbAbort, {false, true}, true},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        OnError::Check check(QStringLiteral("CampoValida"), [&](const VBError&, const QString& routine) {
+            EXPECT_EQ(routine, QStringLiteral("CampoValida"));
+            ++asked;
+            return c.answer;
+        });
+        QList<bool> goesOn;
+        for (bool fails : c.fails)
+            goesOn << check([&] { if (fails) throw VBError(6, QStringLiteral("Desbordamiento")); });
+        EXPECT_EQ(goesOn, c.goesOn);
+        EXPECT_EQ(check.Failed(), c.failed);
+        EXPECT_EQ(asked, int(c.fails.count(true)));
+    }
 }
