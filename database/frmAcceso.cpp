@@ -3,6 +3,7 @@
 #include "database/DB_Dll.h"
 #include "database/DB_DllInterno.h"
 #include "database/ModBases.h"
+#include "platform/window/Aplicacion.h"
 #include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
@@ -259,9 +260,12 @@ void frmAcceso::showEvent(QShowEvent* event)
 
 bool frmAcceso::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lstBases && event->type() == QEvent::KeyPress) AsignarDatosBase();
-    if (watched == TxtUserId && event->type() == QEvent::FocusIn) MensajeInicial(TxtUserId);
-    return QDialog::eventFilter(watched, event);
+    // Run as a slot is: an error its handlers raise is shown, and the event is spent.
+    return window::Aplicacion::Protegido([&]() -> bool {
+        if (watched == lstBases && event->type() == QEvent::KeyPress) AsignarDatosBase();
+        if (watched == TxtUserId && event->type() == QEvent::FocusIn) MensajeInicial(TxtUserId);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void frmAcceso::MensajeInicial(QLineEdit* ObjTxt)

@@ -7,6 +7,7 @@
 #include "fiscal/ModInicioVentana.h"
 #include "fiscal/PRNFiscal.h"
 #include "platform/runtime/BusyScope.h"
+#include "platform/window/Aplicacion.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/SkinFramework.h"
 #include "platform/suite/VelmPrint2.h"
@@ -418,7 +419,10 @@ bool Form1::eventFilter(QObject* obj, QEvent* e)
                 return false;
             const window::Key tecla = window::TranslateKey(k);
             int codigo = tecla.code;
-            TxtFields_KeyDown(i, codigo, tecla.shift);
+            // The handlers run as slots do: an error they raise is shown,
+            // and the key is spent.
+            if (!window::Aplicacion::Maneja([&] { TxtFields_KeyDown(i, codigo, tecla.shift); }))
+                return true;
             if (tecla.code != 0 && codigo == 0)
                 return true;    // the handler took the key
             const QString texto = k.text();
@@ -430,7 +434,8 @@ bool Form1::eventFilter(QObject* obj, QEvent* e)
                 return false;
             int caracter = texto.at(0).unicode();
             const int original = caracter;
-            TxtFields_KeyPress(i, caracter);
+            if (!window::Aplicacion::Maneja([&] { TxtFields_KeyPress(i, caracter); }))
+                return true;
             if (caracter == 0)
                 return true;
             if (caracter != original) {

@@ -7,6 +7,7 @@
 #include "lookup/SentenciaConsulta.h"
 #include "lookup/ServiciosConsulta.h"
 #include "lookup/VistaFilas.h"
+#include "platform/window/Aplicacion.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
@@ -795,71 +796,77 @@ void Lib_FrmCons3::colorCaja(int i, bool foco)
 
 bool Lib_FrmCons3::eventFilter(QObject* o, QEvent* e)
 {
-    int caja = -1;
-    for (int i = 0; i < CmbSearch.size(); ++i)
-        if (o == CmbSearch[i] || o == CmbSearch[i]->lineEdit())
-            caja = i;
-    if (caja >= 0 && e->type() == QEvent::FocusIn) {
-        m_indiceBusqueda = caja;
-        colorCaja(caja, true);
-    } else if (caja >= 0 && e->type() == QEvent::FocusOut) {
-        colorCaja(caja, false);
-    }
-    if (e->type() != QEvent::KeyPress || (caja < 0 && o != ListView1))
-        return QDialog::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (MovesFocus(*k))
-        return QDialog::eventFilter(o, e);
-    const Key tecla = TranslateKey(*k);
-    // The window sees every key first.
-    bool consumida = false;
-    Form_KeyDown(tecla.code, tecla.shift, &consumida);
-    if (consumida)
-        return true;
-    if (tecla.code == vbKeyEscape) {
-        CmdCancelar_Click();
-        return true;
-    }
-    if (caja >= 0) {
-        if (tecla.code == vbKeyReturn) {
-            CmdAceptar_Click();
+    // Run as a slot is: an error its handlers raise is shown, and the key is spent.
+    return window::Aplicacion::Protegido([&]() -> bool {
+        int caja = -1;
+        for (int i = 0; i < CmbSearch.size(); ++i)
+            if (o == CmbSearch[i] || o == CmbSearch[i]->lineEdit())
+                caja = i;
+        if (caja >= 0 && e->type() == QEvent::FocusIn) {
+            m_indiceBusqueda = caja;
+            colorCaja(caja, true);
+        } else if (caja >= 0 && e->type() == QEvent::FocusOut) {
+            colorCaja(caja, false);
+        }
+        if (e->type() != QEvent::KeyPress || (caja < 0 && o != ListView1))
+            return QDialog::eventFilter(o, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (MovesFocus(*k))
+            return QDialog::eventFilter(o, e);
+        const Key tecla = TranslateKey(*k);
+        // The window sees every key first.
+        bool consumida = false;
+        Form_KeyDown(tecla.code, tecla.shift, &consumida);
+        if (consumida)
+            return true;
+        if (tecla.code == vbKeyEscape) {
+            CmdCancelar_Click();
             return true;
         }
-        if (tecla.code == vbKeyF5 || tecla.code == vbKeyDown || tecla.code == vbKeyUp || tecla.code == vbKeyPageDown
-            || tecla.code == vbKeyPageUp) {
-            CmbSearch_KeyDown(caja, tecla.code, tecla.shift);
-            return true;
+        if (caja >= 0) {
+            if (tecla.code == vbKeyReturn) {
+                CmdAceptar_Click();
+                return true;
+            }
+            if (tecla.code == vbKeyF5 || tecla.code == vbKeyDown || tecla.code == vbKeyUp || tecla.code == vbKeyPageDown
+                || tecla.code == vbKeyPageUp) {
+                CmbSearch_KeyDown(caja, tecla.code, tecla.shift);
+                return true;
+            }
+            return QDialog::eventFilter(o, e);
         }
-        return QDialog::eventFilter(o, e);
-    }
-    // The list: arrows and page keys move in it as usual.
-    switch (tecla.code) {
-    case vbKeyUp: case vbKeyDown: case vbKeyPageUp: case vbKeyPageDown:
-    case vbKeyHome: case vbKeyEnd: case vbKeyLeft: case vbKeyRight: case vbKeyTab:
-        return QDialog::eventFilter(o, e);
-    default:
-        break;
-    }
-    ListView1_KeyDown(tecla.code, tecla.shift, k->text());
-    return true;
+        // The list: arrows and page keys move in it as usual.
+        switch (tecla.code) {
+        case vbKeyUp: case vbKeyDown: case vbKeyPageUp: case vbKeyPageDown:
+        case vbKeyHome: case vbKeyEnd: case vbKeyLeft: case vbKeyRight: case vbKeyTab:
+            return QDialog::eventFilter(o, e);
+        default:
+            break;
+        }
+        ListView1_KeyDown(tecla.code, tecla.shift, k->text());
+        return true;
+    });
 }
 
 void Lib_FrmCons3::keyPressEvent(QKeyEvent* e)
 {
-    const Key tecla = TranslateKey(*e);
-    bool consumida = false;
-    Form_KeyDown(tecla.code, tecla.shift, &consumida);
-    if (consumida)
-        return;
-    if (tecla.code == vbKeyEscape) {
-        CmdCancelar_Click();
-        return;
-    }
-    if (tecla.code == vbKeyReturn) {
-        CmdAceptar_Click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    // Run as a slot is: an error its handlers raise is shown, and the key is spent.
+    window::Aplicacion::Maneja([&] {
+        const Key tecla = TranslateKey(*e);
+        bool consumida = false;
+        Form_KeyDown(tecla.code, tecla.shift, &consumida);
+        if (consumida)
+            return;
+        if (tecla.code == vbKeyEscape) {
+            CmdCancelar_Click();
+            return;
+        }
+        if (tecla.code == vbKeyReturn) {
+            CmdAceptar_Click();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    });
 }
 
 void Lib_FrmCons3::showEvent(QShowEvent* e)

@@ -3,6 +3,7 @@
 #include "database/DB_Dll.h"
 #include "lookup/PatronLike.h"
 #include "lookup/SentenciaConsulta.h"
+#include "platform/window/Aplicacion.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/runtime/ui.h"
@@ -417,35 +418,41 @@ void Lib_FrmCons3Tree::Form_Unload()
 
 bool Lib_FrmCons3Tree::eventFilter(QObject* o, QEvent* e)
 {
-    const bool caja = o == CmbSearch[0] || o == CmbSearch[0]->lineEdit();
-    if (!caja || e->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(o, e);
-    const auto& k = static_cast<const QKeyEvent&>(*e);
-    if (window::MovesFocus(k))
-        return QDialog::eventFilter(o, e);
-    const window::Key tecla = window::TranslateKey(k);
-    switch (tecla.code) {
-    case window::vbKeyReturn: CmdAceptar_Click(); return true;
-    case window::vbKeyEscape: CmdCancelar_Click(); return true;
-    case window::vbKeyDown:
-    case window::vbKeyUp:
-    case window::vbKeyPageDown:
-    case window::vbKeyPageUp:
-    case window::vbKeyF5: CmbSearch_KeyDown(tecla.code, tecla.shift); return true;
-    default: return QDialog::eventFilter(o, e);
-    }
+    // Run as a slot is: an error its handlers raise is shown, and the key is spent.
+    return window::Aplicacion::Protegido([&]() -> bool {
+        const bool caja = o == CmbSearch[0] || o == CmbSearch[0]->lineEdit();
+        if (!caja || e->type() != QEvent::KeyPress)
+            return QDialog::eventFilter(o, e);
+        const auto& k = static_cast<const QKeyEvent&>(*e);
+        if (window::MovesFocus(k))
+            return QDialog::eventFilter(o, e);
+        const window::Key tecla = window::TranslateKey(k);
+        switch (tecla.code) {
+        case window::vbKeyReturn: CmdAceptar_Click(); return true;
+        case window::vbKeyEscape: CmdCancelar_Click(); return true;
+        case window::vbKeyDown:
+        case window::vbKeyUp:
+        case window::vbKeyPageDown:
+        case window::vbKeyPageUp:
+        case window::vbKeyF5: CmbSearch_KeyDown(tecla.code, tecla.shift); return true;
+        default: return QDialog::eventFilter(o, e);
+        }
+    });
 }
 
 void Lib_FrmCons3Tree::keyPressEvent(QKeyEvent* e)
 {
-    const int codigo = window::TranslateKey(*e).code;
-    if (codigo == window::vbKeyEscape) {
-        CmdCancelar_Click();
-        return;
-    }
-    if (codigo == window::vbKeyReturn) {
-        CmdAceptar_Click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    // Run as a slot is: an error its handlers raise is shown, and the key is spent.
+    window::Aplicacion::Maneja([&] {
+        const int codigo = window::TranslateKey(*e).code;
+        if (codigo == window::vbKeyEscape) {
+            CmdCancelar_Click();
+            return;
+        }
+        if (codigo == window::vbKeyReturn) {
+            CmdAceptar_Click();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    });
 }

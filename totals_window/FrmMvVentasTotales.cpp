@@ -9,6 +9,7 @@
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/suite/clsUtilControles.h"
+#include "platform/window/Aplicacion.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
@@ -152,7 +153,9 @@ protected:
     void Form_KeyDown(int& code, int shift) override { m_w.Form_KeyDown(code, shift); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        return m_w.FiltraEvento(o, e) || window::FormDialog::eventFilter(o, e);
+        // Run as a slot is: an error its handlers raise is shown, and the event is spent.
+        return window::Aplicacion::Protegido([&] { return m_w.FiltraEvento(o, e); })
+               || window::FormDialog::eventFilter(o, e);
     }
     void showEvent(QShowEvent* e) override
     {

@@ -50,4 +50,15 @@ bool Aplicacion::Protegido(const std::function<bool()>& entrega)
     return true;
 }
 
+bool Aplicacion::Maneja(const std::function<void()>& manejador)
+{
+    bool completo = false;
+    Protegido([&] {
+        manejador();
+        completo = true;
+        return true;
+    });
+    return completo;
+}
+
 } // namespace window

@@ -29,6 +29,11 @@ public:
     // with the program's name ("Error 13: No coinciden los tipos") and the
     // result is true (the event counts as handled).
     static bool Protegido(const std::function<bool()>& entrega);
+    // An event handler of a window or a control (a key, a focus change) run
+    // under the same rule as a slot: an error it raises is shown once, as
+    // Protegido shows it, instead of unwinding through the window system.
+    // False when it raised one (the caller then takes the event as handled).
+    static bool Maneja(const std::function<void()>& manejador);
 
     // Installs Qt's Spanish translation in the running application; null
     // when it is not installed on this machine.  Destroying it takes it out.

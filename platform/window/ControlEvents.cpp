@@ -1,5 +1,6 @@
 #include "platform/window/ControlEvents.h"
 
+#include "platform/window/Aplicacion.h"
 #include "platform/window/KeyCodes.h"
 
 #include <QFocusEvent>
@@ -56,8 +57,10 @@ protected:
             if (m_tieneFoco && MovedByWindowSystem(static_cast<QFocusEvent*>(e)->reason()))
                 return false;
             m_tieneFoco = true;
+            // Each handler runs as a slot does: its error is shown, and the
+            // event goes on as if the handler had ended.
             if (m_events.gotFocus)
-                m_events.gotFocus();
+                Aplicacion::Maneja(m_events.gotFocus);
             // The handler sent the focus elsewhere: the control does not go
             // on to act focused (a caret, a Tab's selection) while another has it.
             return !control.hasFocus();
@@ -66,7 +69,7 @@ protected:
                 return false;
             m_tieneFoco = false;
             if (m_events.lostFocus)
-                m_events.lostFocus();
+                Aplicacion::Maneja(m_events.lostFocus);
             return false;
         case QEvent::KeyPress: {
             const auto& k = static_cast<const QKeyEvent&>(*e);
@@ -75,7 +78,9 @@ protected:
             if (m_events.keyDown) {
                 const Key key = TranslateKey(k);
                 int code = key.code;
-                m_events.keyDown(code, key.shift);
+                // A key whose handler failed is spent.
+                if (!Aplicacion::Maneja([&] { m_events.keyDown(code, key.shift); }))
+                    return true;
                 if (code == 0 && key.code != 0)
                     return true;
             }
@@ -84,7 +89,8 @@ protected:
                 if (typed == 0)
                     return false;
                 int c = typed;
-                m_events.keyPress(c);
+                if (!Aplicacion::Maneja([&] { m_events.keyPress(c); }))
+                    return true;
                 if (c == 0)
                     return true;
                 if (c != typed) {
@@ -100,7 +106,8 @@ protected:
             const auto& k = static_cast<const QKeyEvent&>(*e);
             const Key key = TranslateKey(k);
             int code = key.code;
-            m_events.keyUp(code, key.shift);
+            if (!Aplicacion::Maneja([&] { m_events.keyUp(code, key.shift); }))
+                return true;
             return code == 0 && key.code != 0;
         }
         default:

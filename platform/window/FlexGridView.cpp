@@ -1,5 +1,6 @@
 #include "platform/window/FlexGridView.h"
 
+#include "platform/window/Aplicacion.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
@@ -137,7 +138,7 @@ void FlexGridView::currentChanged(const QModelIndex& current, const QModelIndex&
     if (m_following || !current.isValid()) return;
     // The operator moved (click, keys Qt handled): the grid moves and fires.
     if (current.row() != Row() || current.column() != Col())
-        operatorMovesTo(current.row(), current.column());
+        Aplicacion::Maneja([&] { operatorMovesTo(current.row(), current.column()); });
 }
 
 void FlexGridView::keyPressEvent(QKeyEvent* e)
@@ -148,21 +149,22 @@ void FlexGridView::keyPressEvent(QKeyEvent* e)
     int ascii = 0;
     if (texto.size() == 1 && texto.at(0).unicode() < 256 && tecla.code != vbKeyDelete)
         ascii = texto.at(0).unicode();
-    operatorKey(tecla.code, tecla.shift, ascii);
+    // The grid's handlers run as slots do: an error they raise is shown.
+    Aplicacion::Maneja([&] { operatorKey(tecla.code, tecla.shift, ascii); });
     e->accept();
 }
 
 void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTableView::mouseDoubleClickEvent(e);
-    operatorDoubleClick();
+    Aplicacion::Maneja([&] { operatorDoubleClick(); });
 }
 
 void FlexGridView::focusInEvent(QFocusEvent* e)
 {
     showFocus(true);
     QTableView::focusInEvent(e);
-    operatorFocus();
+    Aplicacion::Maneja([&] { operatorFocus(); });
 }
 
 void FlexGridView::focusOutEvent(QFocusEvent* e)

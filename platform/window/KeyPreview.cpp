@@ -1,5 +1,6 @@
 #include "platform/window/KeyPreview.h"
 
+#include "platform/window/Aplicacion.h"
 #include "platform/window/KeyCodes.h"
 
 #include <QApplication>
@@ -52,7 +53,10 @@ bool KeyPreview::eventFilter(QObject* o, QEvent* e)
     if (key.code == 0)
         return false;
     int code = key.code;
-    m_keyDown(code, key.shift);
+    // The window's handler runs as a slot does: a key whose handler failed
+    // (its error shown) is spent.
+    if (!Aplicacion::Maneja([&] { m_keyDown(code, key.shift); }))
+        return true;
     return code == 0;
 }
 

@@ -1,6 +1,9 @@
 // An error escaping an event handler is shown and the program goes on.
 #include "platform/window/Aplicacion.h"
 #include "platform/window/Protegido.h"
+#include "platform/window/ControlEvents.h"
+#include "platform/window/FlexGridView.h"
+#include "platform/window/KeyPreview.h"
 
 #include "ScriptedUi.h"
 #include "platform/runtime/VBError.h"
@@ -15,6 +18,7 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -81,6 +85,60 @@ TEST(Aplicacion, UnErrorEnUnSlotSeMuestraUnaVezDentroDelSlot)
     EXPECT_NO_THROW(numero->setValue(2));
     EXPECT_EQ(visto, 2);
     ui.verify();
+}
+
+// A key or focus handler that fails, reached through real key and focus
+// events (a control's handlers, the window's key preview, a grid's keys), is
+// shown once where it ran: nothing unwinds through Qt's event code, the key
+// is spent, and the next event runs the handler again.
+TEST(Aplicacion, UnErrorEnUnManejadorDeTeclaOFocoSeMuestraUnaVez)
+{
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    auto* otra = new QLineEdit(&ventana);
+    auto* grilla = new window::FlexGridView(&ventana);
+    grilla->setCols(2);
+    grilla->setRows(2);
+    QString falla;   // the handler that fails now
+    QStringList corridos;
+    const auto manejador = [&](const char* nombre) {
+        corridos << QString::fromLatin1(nombre);
+        if (falla == QLatin1String(nombre)) throw VBError(13);
+    };
+    window::ControlEvents eventos;
+    eventos.gotFocus = [&] { manejador("gotFocus"); };
+    eventos.lostFocus = [&] { manejador("lostFocus"); };
+    eventos.keyDown = [&](int&, int) { manejador("keyDown"); };
+    eventos.keyPress = [&](int&) { manejador("keyPress"); };
+    eventos.keyUp = [&](int&, int) { manejador("keyUp"); };
+    window::InstallEvents(*caja, eventos);
+    grilla->KeyDown = [&](int&, int) { manejador("grilla"); };
+    window::KeyPreview vista(ventana, [&](int&, int) { manejador("ventana"); });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+
+    struct Caso { const char* falla; std::function<void()> evento; };
+    const Caso casos[] = {
+        {"keyDown", [&] { QTest::keyClick(caja, Qt::Key_A); }},
+        {"keyPress", [&] { QTest::keyClick(caja, Qt::Key_A); }},
+        {"keyUp", [&] { QTest::keyClick(caja, Qt::Key_A); }},
+        {"gotFocus", [&] { otra->setFocus(); caja->setFocus(); }},
+        {"lostFocus", [&] { caja->setFocus(); otra->setFocus(); }},
+        {"ventana", [&] { QTest::keyClick(otra, Qt::Key_F2); }},
+        {"grilla", [&] { QTest::keyClick(grilla, Qt::Key_Down); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.falla);
+        falla = QString::fromLatin1(c.falla);
+        for (int vez = 1; vez <= 2; ++vez) {
+            auto ui = ScriptedUi::recording();
+            corridos.clear();
+            EXPECT_NO_THROW(c.evento());
+            EXPECT_TRUE(corridos.contains(falla)) << corridos.join(u' ').toStdString();
+            ASSERT_EQ(ui.boxes().size(), 1u) << ui.boxLines().join(u'\n').toStdString();
+            EXPECT_EQ(ui.boxes()[0].text, QStringLiteral("Error 13: No coinciden los tipos"));
+        }
+    }
 }
 
 // The context menu of every box is Qt's own: in Spanish with Qt's
