@@ -467,6 +467,7 @@ private:
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
     bool m_importePendiente = false;  // TxtAux2 holds an amount typed and not yet committed
     QString m_importeTecleado;        // what the cashier last typed in TxtAux2
+    QString m_importeOfrecido;        // the balance the window offered in TxtAux2
     QString m_codigoRechazado;        // the code TxtAux1's Enter last refused, still there unless changed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 

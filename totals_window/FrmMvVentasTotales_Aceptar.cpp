@@ -145,6 +145,9 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     ObtieneTotales(lerror);
     if (lerror)
         return false;
+    // The cash the window offered is the balance now, after any change of
+    // the total since it was offered.
+    OfertaSigueAlSaldo(Saldo());
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
     const bool codigoCargado = CodigoYaCargado();
     // A code its Enter refused and still in its box is what the cashier sees
