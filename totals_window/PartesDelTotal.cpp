@@ -1,5 +1,6 @@
 #include "totals_window/PartesDelTotal.h"
 
+#include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 
 Currency PartesDelTotal::Redondeado(Currency c, int decimales)
