@@ -600,7 +600,7 @@ void clsTotales::ResultadoSilencioso()
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
-    mTotal = UltimasPartes(RedondeaPorcentaje(mDescuento, s.decimales)).total;
+    mTotal = UltimasPartes(mDescuento).total;
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);

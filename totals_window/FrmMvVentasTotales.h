@@ -378,7 +378,13 @@ private:
     // An amount for a box or cell that keeps it: the configured decimals when
     // that loses nothing, else every decimal it has.
     static QString TextoImporte(Currency importe);
+    // The balance offered in the quick-entry amount box, while the box holds
+    // the window's offer untouched, follows the balance given.
+    void OfertaSigueAlSaldo(Currency saldo);
     void Rechaza(const QString& mensaje);
+    // The percentage a box showing texto stands for: the one held, while
+    // the box shows it rounded; else the box's value.
+    double PorcentajeMostrado(const QString& texto, double retenido) const;
     // A discount typed as an amount: the general percentage that takes
     // exactly that amount off the document's total.
     void DescuentoPorImporte(Currency importe, Currency total);
@@ -461,6 +467,7 @@ private:
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
     bool m_importePendiente = false;  // TxtAux2 holds an amount typed and not yet committed
     QString m_importeTecleado;        // what the cashier last typed in TxtAux2
+    QString m_importeOfrecido;        // the balance the window offered in TxtAux2
     QString m_codigoRechazado;        // the code TxtAux1's Enter last refused, still there unless changed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 

@@ -145,6 +145,9 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     ObtieneTotales(lerror);
     if (lerror)
         return false;
+    // The cash the window offered is the balance now, after any change of
+    // the total since it was offered.
+    OfertaSigueAlSaldo(Saldo());
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
     const bool codigoCargado = CodigoYaCargado();
     // A code its Enter refused and still in its box is what the cashier sees
@@ -355,14 +358,16 @@ bool FrmMvVentasTotales::DatosValidos()
 void FrmMvVentasTotales::CargarValores()
 {
     Cargar();
-    const auto porcentaje = [this](const char* campo) { return vb::CDbl(TextoCaja(QString::fromLatin1(campo))); };
+    // A percentage held whole (worked out from an amount, or the caller's)
+    // is handed back whole while its box shows it rounded.
+    const auto porcentaje = [this](const char* campo, double retenido) {
+        return PorcentajeMostrado(TextoCaja(QString::fromLatin1(campo)), retenido);
+    };
     pParcial = ValorCaja(QStringLiteral("Parcial"));
-    // A percentage derived from a discount amount is held whole; the box shows it rounded.
-    if (TextoCaja(QStringLiteral("PorcentDescuento")) != FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false))
-        pDescuento = porcentaje("PorcentDescuento");
-    pDescuento1 = porcentaje("PorcentDescuento1");
-    pDescuento2 = porcentaje("PorcentDescuento2");
-    pDescuento3 = porcentaje("PorcentDescuento3");
+    pDescuento = porcentaje("PorcentDescuento", pDescuento);
+    pDescuento1 = porcentaje("PorcentDescuento1", pDescuento1);
+    pDescuento2 = porcentaje("PorcentDescuento2", pDescuento2);
+    pDescuento3 = porcentaje("PorcentDescuento3", pDescuento3);
     pImporteDescuento = ValorCaja(QStringLiteral("ImpDescuento"));
     pImporteDescuento1 = ValorCaja(QStringLiteral("ImpDescuento1"));
     pImporteDescuento2 = ValorCaja(QStringLiteral("ImpDescuento2"));

@@ -40,8 +40,20 @@ Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
     return totalComprobante;
 }
 
+void FrmMvVentasTotales::OfertaSigueAlSaldo(Currency saldo)
+{
+    // An amount the cashier typed, or one a rule wrote, is left alone; the
+    // window's own offer is the balance, also after the total has changed.
+    if (m_importeOfrecido.isEmpty() || m_importePendiente || saldo <= Currency()
+        || window::BoxText(*TxtAux2) != m_importeOfrecido)
+        return;
+    m_importeOfrecido = TextoImporte(saldo);
+    window::SetBoxText(*TxtAux2, m_importeOfrecido);
+}
+
 void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
 {
+    OfertaSigueAlSaldo(saldo);
     if (saldo > Currency()) {
         lblVuelto->setText(QStringLiteral("Faltante: ") + Fmt(saldo));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
@@ -148,7 +160,8 @@ void FrmMvVentasTotales::MediosPagoDefault()
             ADODB::RecordsetPtr rs;
             if (cuenta(rs)) {
                 LblDescAux->setText(texto(rs, "Descripcion"));
-                window::SetBoxText(*TxtAux2, TextoImporte(saldo));
+                m_importeOfrecido = TextoImporte(saldo);
+                window::SetBoxText(*TxtAux2, m_importeOfrecido);
             }
             gDB().CierraRecordset(rs);
         }});

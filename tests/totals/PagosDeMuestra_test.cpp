@@ -466,6 +466,39 @@ TEST_F(PagosDeMuestra, DescuentoHastaElMaximoDelCajero)
     EXPECT_EQ(ui.boxes()[0].text, QStringLiteral("* No se puede ingresar un descuento mayor al 10 %"));
 }
 
+// The cash the window offered follows the balance when a discount typed as
+// an amount changes the total: the tab asks the new total, the box offers it
+// and F2 takes it, with no change row for money never paid. Seen on the
+// payments tab first, or accepted straight from the totals tab.
+TEST_F(PagosDeMuestra, ElEfectivoOfrecidoSigueAlTotalDescontado)
+{
+    for (bool mira : {true, false}) {
+        SCOPED_TRACE(mira ? "mirando la solapa de pagos" : "F2 desde Totales");
+        VaciaVentas();
+        Totaliza(kVenta, [&](FrmMvVentasTotales& w) {
+            EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("92810.26"));
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit* importe = w.Campo(QStringLiteral("ImpDescuento"));
+            importe->setFocus();
+            importe->selectAll();
+            Teclea(QStringLiteral("5000"));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(window::BoxText(*w.Campo(QStringLiteral("Total"))), QStringLiteral("87810.26"));
+            if (mira) {
+                w.SSTab1->setCurrentIndex(1);
+                EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 87810.26"));
+                EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("87810.26"));
+            }
+            for (int i = 0; i < 3 && w.Ventana().isVisible(); ++i) Acepta();
+        });
+        ASSERT_TRUE(t.Aceptar) << Avisos();
+        EXPECT_EQ(Pagos(), "EF Caja pesos 87810.26");
+        EXPECT_EQ(t.mTotal, C("87810.26"));
+        EXPECT_EQ(t.mTotalCobrado, C("87810.26"));
+        EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    }
+}
+
 // The supplier's invoice: the perceptions by province, a customer's cheque
 // from the portfolio (F5 on the series) and one of the company's own cheques
 // from its chequebook.
