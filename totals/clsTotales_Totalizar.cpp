@@ -591,11 +591,7 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
             p.percepcionIB = Redondea(valor, -1);
         }
     }
-    if (s.preciosConIVA) {
-        // As the window keeps the total of the prices shown.
-        for (Currency* c : {&p.ivaRec, &p.impuestoInterno, &p.impuestoITC}) *c = Redondea(*c, -1);
-    }
-    p.Redondea(s.preciosConIVA);
+    p.Redondea(CantidadDeDecimales(DecimalesConfigurados), s.preciosConIVA);
     return p;
 }
 

@@ -395,6 +395,16 @@ private:
     bool m_cerrando = false;
     bool m_cargando = false;
     std::array<bool, 42> m_marcaValidacion{};
+    // The totals fields proper (TxtFields 0 to 37; the voucher fields follow).
+    static constexpr int kCamposTotales = 38;
+    // A totals field holds text the operator typed that its rule has not
+    // taken yet (Enter not pressed, the focus still in it, or refused).
+    std::array<bool, kCamposTotales> m_campoPendiente{};
+    std::array<QString, kCamposTotales> m_campoTecleado;   // what was last typed in each
+    // Takes every pending totals field through its rule, in index order, with
+    // the totals recomputed as leaving the field would; false when a rule
+    // refused one (its message shown).
+    bool ConfirmaCamposPendientes();
 
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.

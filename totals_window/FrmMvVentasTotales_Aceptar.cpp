@@ -61,6 +61,12 @@ void FrmMvVentasTotales::CmdAceptar_Click()
     // Whatever fails inside is shown through the program's error routine and
     // the window stays open with everything entered.
     try {
+        // What is still typed on the totals tab (a rate, a discount) is what
+        // the cashier sees: it is taken through its rule, with the totals it
+        // changes, before anything below computes them again from what was
+        // taken last.
+        if (!ConfirmaCamposPendientes())
+            return;
         if (!pEsProveedores) {
             // A refused discount ends the acceptance with its own message: the
             // sweep would only refuse it a second time.
@@ -96,6 +102,24 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         if (!e.Consequence)
             ManejoDeErrores(e, ui::vbOKOnly | ui::vbCritical, QStringLiteral("CmdAceptar_Click"));
     }
+}
+
+bool FrmMvVentasTotales::ConfirmaCamposPendientes()
+{
+    for (int i = 0; i < kCamposTotales; ++i) {
+        if (!m_campoPendiente[i])
+            continue;
+        mCampoInvalido = false;
+        CampoValida(TxtFields[i]);
+        if (mCampoInvalido) {
+            // Refused: the text stays, and on its own tab the cashier is taken to it.
+            if (SSTab1->currentIndex() == 0 && TxtFields[i]->isEnabled())
+                TxtFields[i]->setFocus();
+            return false;
+        }
+        m_campoPendiente[i] = false;
+    }
+    return true;
 }
 
 bool FrmMvVentasTotales::ConfirmaPendientes()

@@ -256,25 +256,17 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     partes.percepcionIB = pPercepcionIBrutos;
     const bool preciosConIVA = pPreciosConIVA && porTasa;
     if (preciosConIVA) {
-        PartesDelTotal precios = partes;
+        // The complement is worked out on the VAT of the nets, then each VAT
+        // shown is that result.
         for (int j = 0; j < 3; ++j)
-            precios.iva[j] = ivaDeTasa(j);
-        // The amounts not worked out from the nets count as shown, so that
-        // a run over amounts an earlier run rounded gives the same total.
-        for (Currency* c : {&precios.ivaRec, &precios.impuestoInterno, &precios.impuestoITC})
-            *c = RedondeaMoneda(*c, DecimalesConfigurados);
+            partes.iva[j] = ivaDeTasa(j);
         // While the nets are those of the prices shown, what the lines'
         // rounded prices add to them is kept in the total too.
         if (N == pNetoGravado && M == pNetoNoGravado && Nj[0] == pNetoGravado1 && Nj[1] == pNetoGravado2
             && Nj[2] == pNetoGravado3)
-            precios.ajustePrecios = pAjustePreciosConIVA;
-        precios.Redondea(true);
-        // The complement is worked out on the VAT of the nets, then each VAT
-        // shown is that result.
-        for (int j = 0; j < 3; ++j)
-            partes.iva[j] = precios.iva[j];
+            partes.ajustePrecios = pAjustePreciosConIVA;
     }
-    partes.Redondea(false);
+    partes.Redondea(CantidadDeDecimales(DecimalesConfigurados), preciosConIVA);
     for (int j = 0; j < 3; ++j)
         *importes[j] = partes.iva[j];
     pImporteIVARec = partes.ivaRec;

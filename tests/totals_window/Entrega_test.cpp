@@ -531,4 +531,60 @@ TEST_F(Entrega, UnImporteSinCuentaDetieneLaAceptacion)
     }
 }
 
+// 1000 at 21 % paid with 1210 in cash; on "Totales" the VAT rate typed over
+// and left without Enter: F2, Tab then F2, or a click on the button. The rate
+// handed back is the one the box shows, its VAT on the net and the total with
+// it; a rate its rule refuses stays in its box and stops the acceptance with
+// the rule's message (told again at F2 when leaving the box told it first).
+TEST_F(Entrega, UnaTasaTipeadaSinEnterSeConfirmaAntesDeAceptar)
+{
+    struct Caso {
+        const char* tipeado;
+        const char* tasa;   // handed back; nullptr: refused
+        const char* iva;
+    };
+    enum Salida { F2, TabYF2, Boton };
+    for (const Caso& c : {Caso{"10.5", "10.50", "105"}, Caso{"27", "27.00", "270"}, Caso{"150", nullptr, nullptr}})
+        for (Salida salida : {F2, TabYF2, Boton}) {
+            SCOPED_TRACE(std::string(c.tipeado) + " " + std::to_string(int(salida)));
+            FrmMvVentasTotales w;
+            Muestra1210(w);
+            Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit& tasa = *w.Campo(QStringLiteral("AlicIva"));
+            tasa.setFocus();
+            tasa.selectAll();
+            Teclea(QString::fromLatin1(c.tipeado));
+            for (int veces = salida == F2 ? 1 : 2; !c.tasa && veces > 0; --veces)
+                m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                                QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"),
+                                ui::vbOK);
+            if (salida == TabYF2)
+                Tecla(Qt::Key_Tab);
+            if (salida == Boton)
+                QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
+            else
+                Tecla(Qt::Key_F2);
+            m_ui->verify();
+            if (!c.tasa) {
+                EXPECT_TRUE(w.Ventana().isVisible());
+                EXPECT_FALSE(w.pAcepto);
+                EXPECT_EQ(window::BoxText(tasa), QStringLiteral("150"));
+                w.Ventana().hide();
+                continue;
+            }
+            // Accepted from the totals tab: the payments tab first, F2 there.
+            EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+            if (w.Ventana().isVisible())
+                Tecla(Qt::Key_F2);
+            EXPECT_FALSE(w.Ventana().isVisible());
+            EXPECT_TRUE(w.pAcepto);
+            EXPECT_EQ(w.pAlicIVA, QString::fromLatin1(c.tasa));
+            EXPECT_EQ(w.pImporteIVA, Monto(c.iva));
+            EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+            EXPECT_EQ(w.pTotal, Monto("1000") + Monto(c.iva));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), w.pTotal);
+        }
+}
+
 } // namespace
