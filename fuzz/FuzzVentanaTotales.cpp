@@ -1,28 +1,43 @@
 // Random documents and a random cashier in the real totals window: the
 // engine totals a document of one to three articles (sales, returns, mixed
-// signs, two and three rates, letters A and B, a discount, perceptions, now
-// and then a document in dollars) on the sample company's database, shows the
-// window through the ShowModal seam, and a cashier script read from the input
-// works it with real key events on the offscreen platform: payments of every
-// kind from the quick-entry boxes and the quick-pick bar (cash, dollars, a
-// credit card in instalments, cards that ask or not for their data, cheques,
-// VAT retentions), edits of a row's amount and account in the grid (committed
-// by Enter or Tab, or left pending), a discount that may be above the
-// cashier's maximum, F2 refused and then a correction, the instalments, rate
-// and card dialogs accepted or cancelled, Esc.
+// signs, two and three rates, letters A, B and C, prices that include VAT
+// with each line totalled as the sales window does, internal and fuel taxes,
+// a line discount, an other concept at its own rate, one or both
+// perceptions, now and then a document in dollars) with the caller's general
+// and section discounts, advance and proposed amount, on the sample
+// company's database; shows the window through the ShowModal seam, and a
+// cashier script read from the input works it with real key events on the
+// offscreen platform: payments of every kind from the quick-entry boxes and
+// the quick-pick bar (cash, dollars, a credit card in instalments, cards that
+// ask or not for their data, cheques, VAT retentions), edits of a row's
+// amount and account in the grid (committed by Enter or Tab, or left
+// pending), a discount as a percentage (maybe above the cashier's maximum)
+// or as an amount and a VAT rate typed on the totals tab with or without
+// Enter, F2 refused and then a correction, the instalments, rate and card
+// dialogs accepted or cancelled, Esc. Some documents are totalled for a card
+// payment instead, the window not shown.
 //
-// After every F2 that is accepted, what the engine hands back is checked
-// against itself and against the screen the cashier saw just before the F2:
-//   - the total is the sum of its parts, and, with no discount touched, the
-//     engine's silent total for the same grids;
+// After every F2 that is accepted (and every card totalling), what the
+// engine hands back is checked against itself and against the screen the
+// cashier saw just before the F2:
+//   - the total is the sum of its parts; with nothing changed on the totals
+//     tab, the engine's silent total for the same grids and caller's
+//     discounts and, with prices that include VAT and nothing taken off the
+//     lines, what the lines show; each rate's VAT is its rate on its net (a
+//     cent a line for the shown prices' rounding) and the nets by rate are
+//     the taxed net;
 //   - the payment rows handed back are the rows on the screen, with a pending
 //     cell edit or quick entry taken as typed; no row of 0.00;
 //   - collected is the sum of the rows (and discounts), the advance what is
-//     collected over the debt, the debt the one the tab showed, in one
-//     currency; a row's card surcharge belongs to a card plan row and is not
-//     above the dearest plan's percentage of its amount, and a card row keeps the
-//     instalments its dialog accepted; a dollar row keeps its currency and
-//     rate; a retention row keeps its code and the retentions are its rows.
+//     collected over the debt, the debt the one the tab showed (and, nothing
+//     changed on the totals tab, the one it asked at load: the window's
+//     total or a smaller amount the caller proposed), in one currency; a row's card surcharge belongs to a card plan
+//     row and is not above the dearest plan's percentage of its amount, and a
+//     card row keeps the instalments its dialog accepted; a dollar row keeps
+//     its currency and rate; a retention row keeps its code and the
+//     retentions are its rows;
+//   - the document totalled again (silently or for a card) with the
+//     discounts and advance handed back has the same total.
 //
 // MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
@@ -58,6 +73,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -79,6 +95,21 @@ constexpr qint64 kRecargoMaximoPorMil = 200;
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
 QString T(Currency c) { return c.toInvariantString(); }
+
+// The input read front to back as the document's and the cashier's choices.
+// A choice the target gained after inputs were checked in is read with
+// nueva(): its 0 is what the target did before it had the choice, so that an
+// older input with a 0 byte put in at that point reads as it did.
+class Guion {
+public:
+    Guion(const uint8_t* data, size_t size) : e(data, size) {}
+    int opcion(int n) { return e.opcion(n); }
+    quint16 palabra() { return e.palabra(); }
+    int nueva(int n) { return e.opcion(n); }
+
+private:
+    Entrada e;
+};
 
 // An amount as the cashier types it, with the regional decimal separator.
 QString Tipeado(Currency c)
@@ -117,6 +148,7 @@ struct Pantalla {
     bool nadaCobrado = false;               // nothing collected yet
     bool codigoRechazado = false;           // aux1 holds a code its Enter refused
     Currency debitos;                       // "Comprobantes" on the payments tab
+    Currency deudaAlCargar;                 // what the tab asked when the window opened
 };
 
 class Cajero;
@@ -131,7 +163,7 @@ public:
     int showModal(QDialog& dialog) override;
     void processEvents() override { QCoreApplication::processEvents(); }
 
-    Entrada* e = nullptr;
+    Guion* e = nullptr;
     int cajas = 0;
     bool verCajas = false;   // MORVANE_FUZZ_VER: print every box and step
 };
@@ -170,7 +202,7 @@ bool Tolerada(const char* clave)
 
 class Cajero {
 public:
-    Cajero(Entrada& e, clsTotales& t) : e(e), t(t) {}
+    Cajero(Guion& e, clsTotales& t) : e(e), t(t) {}
 
     // The totals window shown: the cashier's script, then F2 up to three
     // times (the window sends an acceptance without payments to the
@@ -180,6 +212,19 @@ public:
         ventana = &d;
         w = &t.FrmMvVTotales();
         Activa();
+        // One document, one total: the payments tab asks the total the
+        // window shows (in local money), or a smaller amount the caller
+        // proposed to collect, never more.
+        deudaAlCargar = Valor(window::BoxText(*w->TxtTot_Debitos));
+        if (gUi->cajas == 0 && !gCalentando) {
+            const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
+            const bool local = t.mCotizacion <= Currency::fromUnits(1);
+            Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
+            if (local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar)
+                aCobrar = t.mTotalCobrarComanda;
+            if (deudaAlCargar != aCobrar) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
+            VERIFICA("acobrar", deudaAlCargar == aCobrar, "the payments tab asks another amount than the window's total");
+        }
         const int acciones = e.opcion(kMaxAcciones + 1);
         for (int i = 0; i < acciones && d.isVisible(); ++i) {
             cuotasAceptadas = 0;
@@ -263,6 +308,8 @@ public:
     FrmMvVentasTotales* w = nullptr;
     std::optional<Pantalla> aceptada;   // the screen of the F2 that was accepted
     bool descuentoTocado = false;
+    bool tasaTocada = false;            // a VAT rate typed on the totals tab
+    Currency deudaAlCargar;             // what the payments tab asked when the window opened
     int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
     QString aux2Tecleado;      // what was last typed in the amount box
     QString codigoRechazado;   // the code the last quick entry left refused in its box
@@ -378,19 +425,27 @@ private:
             Celda(fila, 0, codigo);
             break;
         }
-        case 6: {   // a discount on the totals tab, maybe above the maximum
+        case 6: {   // a discount on the totals tab (maybe above the maximum), or a VAT rate
             static const char* const porcentajes[] = {"0", "5", "10", "15", "0.01", "25"};
+            static const char* const importes[] = {"33.33", "77.77", "50", "0.01", "5000"};
+            static const char* const tasas[] = {"10.5", "27", "21", "5"};
+            const char* const campos[] = {"PorcentDescuento", "ImpDescuento", "AlicIva"};
             QLineEdit* dto = w->Campo(QStringLiteral("PorcentDescuento"));
             if (!dto || !dto->isEnabled()) break;
-            QString p = QString::fromLatin1(porcentajes[e.opcion(6)]);
+            const int que = e.opcion(6);
+            const int campo = e.nueva(3);   // the percentage, an amount, the rate
+            QLineEdit* caja = w->Campo(QString::fromLatin1(campos[campo]));
+            if (!caja || !caja->isEnabled()) break;
+            QString p = QString::fromLatin1(campo == 0 ? porcentajes[que] : campo == 1 ? importes[que % 5] : tasas[que % 4]);
             p.replace(QLatin1Char('.'), Regional::decimalSeparator());
-            Traza("discount %s\n", p);
-            descuentoTocado = true;
+            Traza("%s %s\n", QString::fromLatin1(campos[campo]), p);
+            (campo == 2 ? tasaTocada : descuentoTocado) = true;
             w->SSTab1->setCurrentIndex(0);
-            dto->setFocus();
-            dto->selectAll();
+            caja->setFocus();
+            caja->selectAll();
             Teclea(p);
             if (e.opcion(4) != 0) Tecla(Qt::Key_Return);
+            else Traza("  (no Enter)\n");
             if (e.opcion(2) == 0) w->SSTab1->setCurrentIndex(1);
             break;
         }
@@ -519,6 +574,7 @@ private:
         p.nadaCobrado = Valor(window::BoxText(*w->TxtTot_Cobrado)).isZero();
         p.codigoRechazado = !codigoRechazado.isEmpty() && p.aux1 == codigoRechazado;
         p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
+        p.deudaAlCargar = deudaAlCargar;
         return p;
     }
 
@@ -532,7 +588,7 @@ private:
         Estado();
     }
 
-    Entrada& e;
+    Guion& e;
     clsTotales& t;
 };
 
@@ -594,17 +650,24 @@ QString Regionalizado(QString t)
     return t;
 }
 
-QString Precio(Entrada& e)
+QString Precio(Guion& e)
 {
     static const char* const precios[] = {"100", "91.07", "0.01", "1000", "33.33", "1210", "12.5", "99999.99"};
     if (e.opcion(3) == 0) return Regionalizado(Currency::fromRaw(qint64(e.palabra() % 50000 + 1) * 100).toInvariantString());
     return Regionalizado(QString::fromLatin1(precios[e.opcion(8)]));
 }
 
-QString Tasa(Entrada& e)
+QString Tasa(Guion& e)
 {
     static const char* const tasas[] = {"21", "10.5", "27", "0", "21", "10.5"};
     return Regionalizado(QString::fromLatin1(tasas[e.opcion(6)]));
+}
+
+// A percentage as a caller sets it: none, round, with a half, a hundredth.
+double Porcentaje(Guion& e)
+{
+    static const double porcentajes[] = {0, 5, 7.5, 0.01, 10, 2.5};
+    return porcentajes[e.nueva(6)];
 }
 
 struct Documento {
@@ -612,11 +675,22 @@ struct Documento {
     QString letra = QStringLiteral("A");
     QString percIB, percIVA;
     Currency cotizacion = Currency::fromUnits(1);
+    // Prices that include VAT (PreciosFinales): each article line is
+    // totalled as the sales window does before the document is.
+    bool preciosFinales = false;
+    // The caller's general and section discounts and advance, and the
+    // amount it proposes to collect above or below its silent total.
+    double descuento = 0, descuento1 = 0, descuento2 = 0, descuento3 = 0;
+    Currency anticipo;
+    int propuesto = 0;   // 0 the silent total, 1 above it, 2 below it
+    bool tarjeta = false;        // totalled for a card payment, the window not shown
+    bool otraVezTarjeta = false; // totalled again for a card payment (else silently)
 };
 
-Documento Arma(Entrada& e)
+Documento Arma(Guion& e)
 {
     Documento d;
+    d.preciosFinales = e.nueva(2) == 1;
     const int articulos = 1 + e.opcion(3);
     const bool devolucion = e.opcion(4) == 0;   // every quantity negative: a credit note
     for (int k = 0; k < articulos; ++k) {
@@ -624,17 +698,50 @@ Documento Arma(Entrada& e)
         if (devolucion || e.opcion(6) == 0) cantidad = -cantidad;
         Celdas l{{0, QStringLiteral("A")}, {7, QString::number(cantidad)}, {17, Precio(e)}, {33, Tasa(e)}};
         if (e.opcion(6) == 0) l.push_back({11, QString::number(5 * (1 + e.opcion(4)))});
+        // One unit per sale unit and not exempt, as the sales window enters an article.
+        if (d.preciosFinales) l.insert(l.end(), {{10, QStringLiteral("1")}, {16, QStringLiteral("0")}});
+        // Nets of four decimals, as the price lists give prices that include VAT.
+        static const char* const netos[] = {"41.3223", "9.0498", "8264.4628", "0.8264", "33.0579"};
+        if (d.preciosFinales && e.nueva(2) == 1)
+            l[2].second = Regionalizado(QString::fromLatin1(netos[e.nueva(5)]));
+        // Internal and fuel taxes per unit.
+        static const char* const impuestos[] = {"0.004", "0.505", "0.125", "12.3456", "1"};
+        const int conImpuestos = e.nueva(4);
+        if (conImpuestos & 1) l.push_back({40, Regionalizado(QString::fromLatin1(impuestos[e.nueva(5)]))});
+        if (conImpuestos & 2) l.push_back({93, Regionalizado(QString::fromLatin1(impuestos[e.nueva(5)]))});
         d.articulos.push_back(l);
     }
     if (e.opcion(5) == 0)
         d.servicios.push_back({{0, QStringLiteral("1")}, {2, QStringLiteral("1:00")}, {6, Precio(e)}, {23, Tasa(e)}});
-    if (e.opcion(5) == 0) d.otros.push_back({{0, QStringLiteral("F")}, {1, Precio(e)}});
+    if (e.opcion(5) == 0) {
+        d.otros.push_back({{0, QStringLiteral("F")}, {1, Precio(e)}});
+        // A rate of its own in column 6.
+        static const char* const tasas[] = {"", "10.5", "27", "21"};
+        if (const int t = e.nueva(4)) d.otros.back().push_back({6, Regionalizado(QString::fromLatin1(tasas[t]))});
+    }
     d.letra = QString::fromLatin1(e.opcion(3) == 0 ? "B" : "A");
+    if (d.letra == QLatin1String("B") && e.nueva(2) == 1) d.letra = QStringLiteral("C");
+    // Both perceptions (with a minimum of 500, or one below zero that never
+    // clears them), one of them, or none.
     if (e.opcion(3) == 0) {
-        d.percIB = QStringLiteral("2");
-        d.percIVA = QStringLiteral("1");
+        const bool sinMinimo = e.nueva(2) == 1;
+        d.percIB = QString::fromLatin1(sinMinimo ? "5" : "2");
+        d.percIVA = QString::fromLatin1(sinMinimo ? "4" : "1");
+    } else if (const int una = e.nueva(3)) {
+        (una == 1 ? d.percIB : d.percIVA) = QString::fromLatin1(una == 1 ? "5" : "4");
     }
     if (e.opcion(6) == 0) d.cotizacion = C("1201.25");
+    d.descuento = Porcentaje(e);
+    if (e.nueva(2) == 1) {
+        d.descuento1 = Porcentaje(e);
+        d.descuento2 = Porcentaje(e);
+        d.descuento3 = Porcentaje(e);
+    }
+    static const char* const anticipos[] = {"0", "100", "0.01", "1000"};
+    d.anticipo = C(anticipos[e.nueva(4)]);
+    d.propuesto = e.nueva(3);
+    d.tarjeta = e.nueva(4) == 1;
+    d.otraVezTarjeta = e.nueva(2) == 1;
     return d;
 }
 
@@ -653,9 +760,24 @@ void VaciaVentas()
 
 // ---- the checks ----------------------------------------------------------------
 
-void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool descuentoTocado)
+// What a document's total is held to, whichever way it was totalled.
+struct Esperado {
+    Currency silencioso;   // the engine's silent total, with the caller's discounts and advance
+    // With prices that include VAT and nothing taken off the lines: what the
+    // lines show (articles' column 18, other concepts' column 2).
+    std::optional<Currency> mostrado;
+    int lineas = 0;          // the document's lines, each of which may round a cent
+    bool preciosConIVA = false;
+};
+
+Currency TasaDe(const QString& texto) { return Valor(vb::Trim(texto)); }
+
+// The total and its parts, as handed back: one total, the sum of its parts;
+// with nothing changed in the window, the silent total and, with prices that
+// include VAT, what the lines show; each rate's VAT its rate on its net and
+// the nets by rate the taxed net (to the rounding of each).
+void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descuentoTocado, bool tasaTocada)
 {
-    // One total, the sum of its parts.
     const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
                           + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
                           + t.mPercepcionIBrutos;
@@ -666,14 +788,94 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
                      qPrintable(T(t.mImporteIVA3)), qPrintable(T(t.mImpuestoInterno)), qPrintable(T(t.mImpuestoITC)),
                      qPrintable(T(t.mPercepcionIVA)), qPrintable(T(t.mPercepcionIBrutos)));
     VERIFICA("partes", t.mTotal == partes, "the total handed back is not the sum of its parts");
-    if (!descuentoTocado) {
-        if (t.mTotal != silencioso) Muestra("total, silent total", T(t.mTotal), T(silencioso));
-        VERIFICA("silencioso", t.mTotal == silencioso, "the total handed back is not the engine's silent total");
+    const bool cambiado = descuentoTocado || tasaTocada;
+    if (!cambiado) {
+        if (t.mTotal != esperado.silencioso) Muestra("total, silent total", T(t.mTotal), T(esperado.silencioso));
+        VERIFICA("silencioso", t.mTotal == esperado.silencioso, "the total handed back is not the engine's silent total");
     }
     if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento) >= Currency::fromUnits(100)) {
         if (t.mImporteDescuento.isZero()) Muestra("discount %, amount", QString::number(t.mDescuento), T(t.mImporteDescuento));
         VERIFICA("descuento", !t.mImporteDescuento.isZero(), "a discount handed back without its amount");
     }
+
+    const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
+    const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
+    // The nets by rate after the discounts.
+    const Currency netos[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
+    // With several rates the perceptions of prices that include VAT are
+    // charged on top of what the lines show.
+    const bool variasTasas = !TasaDe(t.mAlicIVA2).isZero() || !TasaDe(t.mAlicIVA3).isZero();
+    const bool percepciones = !t.mPercepcionIVA.isZero() || !t.mPercepcionIBrutos.isZero();
+    if (esperado.mostrado && !cambiado && !(percepciones && variasTasas)) {
+        if (t.mTotal != *esperado.mostrado) Muestra("total, lines shown", T(t.mTotal), T(*esperado.mostrado));
+        VERIFICA("mostrado", t.mTotal == *esperado.mostrado, "the total handed back is not what the lines show");
+    }
+    // Each rate's VAT is the rate on its net, each rounded once (the VAT
+    // worked out on the net before its rounding); with prices that include
+    // VAT the shown prices' rounding (a cent a line at most) goes in too.
+    const double margenLineas = esperado.preciosConIVA ? 0.01 * esperado.lineas : 0;
+    Currency netoPorTasas;
+    int redondeos = 1;   // each net rounded once: the taxed net and each rate's
+    for (int j = 0; j < 3; ++j) {
+        const double tasa = TasaDe(*tasas[j]).toDouble();
+        netoPorTasas += netos[j];
+        if (!netos[j].isZero()) ++redondeos;
+        const double diferencia = ivas[j].toDouble() - netos[j].toDouble() * tasa / 100;
+        const double margen = 0.005 * (1 + tasa / 100) + margenLineas + 1e-9;
+        if (std::abs(diferencia) > margen)
+            Muestra("rate: VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netos[j]));
+        VERIFICA("alicuota", std::abs(diferencia) <= margen, "a rate's VAT handed back is not its rate on its net");
+    }
+    const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble() <= 0.005 * redondeos + 1e-9;
+    if (!sumanElNeto) Muestra("nets by rate, taxed net", T(netoPorTasas), T(t.mNetoGravado));
+    VERIFICA("alicuota", sumanElNeto, "the nets by rate are not the taxed net");
+}
+
+// What the caller sets on the engine before totalling: the rate, the date,
+// the discounts and the advance.
+void DelLlamador(clsTotales& t, const Documento& doc)
+{
+    t.mCotizacion = doc.cotizacion;
+    t.mFechaCpte = QStringLiteral("2026-12-13");
+    t.mDescuento = doc.descuento;
+    t.mDescuento1 = doc.descuento1;
+    t.mDescuento2 = doc.descuento2;
+    t.mDescuento3 = doc.descuento3;
+    t.mImporteFCAnticipo = doc.anticipo;
+}
+
+// A caller that keeps what it was handed (the discounts as percentages, the
+// advance) and totals the document again, silently or for a card payment,
+// gets the same total.
+void CompruebaOtraVez(const clsTotales& t, const Documento& doc, FrmMvVentas& v)
+{
+    Documento guardado = doc;
+    guardado.descuento = t.mDescuento;
+    guardado.descuento1 = t.mDescuento1;
+    guardado.descuento2 = t.mDescuento2;
+    guardado.descuento3 = t.mDescuento3;
+    guardado.anticipo = t.mImporteFCAnticipo;
+    clsTotales otra;
+    DelLlamador(otra, guardado);
+    const int cajas = gUi->cajas;
+    if (doc.otraVezTarjeta) {
+        bool totalManual = false;
+        otra.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+                       false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
+                       &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
+    } else {
+        otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra,
+                            doc.percIB, doc.percIVA);
+    }
+    if (gUi->cajas != cajas || !otra.mTotalizado) return;
+    Traza("totalled again %s: %s\n", QString::fromLatin1(doc.otraVezTarjeta ? "for a card" : "silently"), T(otra.mTotal));
+    if (otra.mTotal != t.mTotal) Muestra("total handed back, totalled again", T(t.mTotal), T(otra.mTotal));
+    VERIFICA("otravez", otra.mTotal == t.mTotal, "the document totalled again with what was handed back has another total");
+}
+
+void Comprueba(const clsTotales& t, const Pantalla& p, const Esperado& esperado, bool descuentoTocado, bool tasaTocada)
+{
+    CompruebaTotales(t, esperado, descuentoTocado, tasaTocada);
 
     // The rows handed back.
     std::vector<Fila> filas;
@@ -792,6 +994,13 @@ void Comprueba(const clsTotales& t, const Pantalla& p, Currency silencioso, bool
         if (t.mTotalDebitos != p.debitos + recargo)
             Muestra("debt handed back, debt shown + surcharge", T(t.mTotalDebitos), T(p.debitos + recargo));
         VERIFICA("deuda", t.mTotalDebitos == p.debitos + recargo, "the debt handed back is not the one the tab showed");
+        // Nothing the cashier changed on the totals tab: the debt asked at load.
+        if (!descuentoTocado && !tasaTocada) {
+            if (t.mTotalDebitos != p.deudaAlCargar + recargo)
+                Muestra("debt handed back, debt at load + surcharge", T(t.mTotalDebitos), T(p.deudaAlCargar + recargo));
+            VERIFICA("deudacarga", t.mTotalDebitos == p.deudaAlCargar + recargo,
+                     "the debt handed back is not the one asked when the window opened");
+        }
         Currency anticipo = t.mTotalCobrado + t.mTotalCreditos - t.mTotalDebitos;
         if (anticipo < Currency()) anticipo = Currency();
         if (t.mTotalAnticipo != anticipo) Muestra("advance, collected over debt", T(t.mTotalAnticipo), T(anticipo));
@@ -854,7 +1063,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Entrada e(data, size);
+    Guion e(data, size);
     gUi->e = &e;
     gUi->cajas = 0;
     RegionalGuard regional(QString::fromLatin1(e.opcion(2) ? "es_AR" : "C"));
@@ -862,6 +1071,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'morvanuImprimeRecibo_'"));
 
     const Documento doc = Arma(e);
+    // Prices that include VAT are the company's setting, read by the engine when it is made.
+    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'PreciosFinales'"));
+    if (doc.preciosFinales)
+        gDB().gCnn()->Execute(QStringLiteral(
+            "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('PreciosFinales', 'SI', 'VENTAS')"));
     if (gUi->verCajas) {
         QStringList lineas;
         for (const auto* grilla : {&doc.servicios, &doc.articulos, &doc.otros})
@@ -873,6 +1087,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "document %s, perceptions %s/%s, rate %s, %s: %s\n", qPrintable(doc.letra),
                      qPrintable(doc.percIB), qPrintable(doc.percIVA), qPrintable(T(doc.cotizacion)),
                      qPrintable(Regional::decimalSeparator()), qPrintable(lineas.join(QStringLiteral(" / "))));
+        std::fprintf(stderr, "%sdiscounts %g/%g/%g/%g, advance %s, proposed %d, %s, again %s\n",
+                     doc.preciosFinales ? "final prices, " : "", doc.descuento, doc.descuento1, doc.descuento2,
+                     doc.descuento3, qPrintable(T(doc.anticipo)), doc.propuesto, doc.tarjeta ? "card" : "window",
+                     doc.otraVezTarjeta ? "for a card" : "silently");
     }
     VaciaVentas();
     FrmMvVentas& v = FrmMvVentas::Instancia();
@@ -882,22 +1100,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     {
         clsTotales t;
-        t.mCotizacion = doc.cotizacion;
-        t.mFechaCpte = QStringLiteral("2026-12-13");
-        const Currency silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
-                                                     doc.letra, doc.percIB, doc.percIVA);
+        Esperado esperado;
+        esperado.lineas = int(doc.servicios.size() + doc.articulos.size() + doc.otros.size());
+        esperado.preciosConIVA = doc.preciosFinales || doc.letra != QLatin1String("A");
+        if (doc.preciosFinales) {
+            // Each line as the sales window totals it, its shown amount rounded.
+            Currency mostrado;
+            for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+                QString letra = doc.letra;
+                t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, letra, QString(), false, QString(), false, true);
+                mostrado += Valor(v.MSFlexGrid2.TextMatrix(r, 18));
+            }
+            for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) {
+                t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, doc.letra);
+                mostrado += Valor(v.MSFlexGrid3.TextMatrix(r, 2));
+            }
+            const bool descuentos = doc.descuento != 0 || doc.descuento1 != 0 || doc.descuento2 != 0
+                                 || doc.descuento3 != 0 || !doc.anticipo.isZero();
+            if (doc.servicios.empty() && !descuentos) esperado.mostrado = mostrado;
+            Traza("lines shown %s\n", T(mostrado));
+        }
+        DelLlamador(t, doc);
+        esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                               doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
-        Traza("silent total %s\n", T(silencioso));
-        t.mTotalCobrarComanda = silencioso;
-        Cajero cajero(e, t);
-        gCajero = &cajero;
+        Traza("silent total %s\n", T(esperado.silencioso));
+        // The amount the caller proposes to collect: its silent total, or
+        // one above or below it.
+        t.mTotalCobrarComanda = esperado.silencioso;
+        if (doc.propuesto == 1) t.mTotalCobrarComanda += C("121");
+        if (doc.propuesto == 2) t.mTotalCobrarComanda = Currency::fromRaw(esperado.silencioso.raw() / 2);
         bool totalManual = false;
-        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
-                    true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA, &totalManual,
-                    QStringLiteral("FA"), QStringLiteral("0003"));
-        gCajero = nullptr;
-        if (t.Aceptar && cajero.aceptada && sinCajas && !gCalentando)
-            Comprueba(t, *cajero.aceptada, silencioso, cajero.descuentoTocado);
+        if (doc.tarjeta) {
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+                        false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
+                        &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
+            Traza("totalled for a card: %s\n", T(t.mTotal));
+            if (t.Aceptar && sinCajas && gUi->cajas == 0 && !gCalentando) {
+                CompruebaTotales(t, esperado, false, false);
+                CompruebaOtraVez(t, doc, v);
+            }
+        } else {
+            Cajero cajero(e, t);
+            gCajero = &cajero;
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+                        false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
+                        &totalManual, QStringLiteral("FA"), QStringLiteral("0003"));
+            gCajero = nullptr;
+            if (t.Aceptar && cajero.aceptada && sinCajas && !gCalentando) {
+                Comprueba(t, *cajero.aceptada, esperado, cajero.descuentoTocado, cajero.tasaTocada);
+                // A rate typed in the window is no caller's to total again with.
+                if (!cajero.tasaTocada) CompruebaOtraVez(t, doc, v);
+            }
+        }
     }
     VaciaVentas();
     gUi->e = nullptr;

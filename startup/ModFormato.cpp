@@ -94,6 +94,8 @@ QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles)
     return Escribe(n < 4 ? Importe.rounded(n) : Importe, n, SeparaMiles);
 }
 
+int CantidadDeDecimales(int Decimales) { return DecimalesDelCodigo(Decimales); }
+
 Currency RedondeaMoneda(Currency Importe, int Decimales)
 {
     if (Decimales == DecimalesSinCambio)

@@ -23,6 +23,10 @@ QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles);
 // false) gives, without writing and reading the text.
 Currency RedondeaMoneda(Currency Importe, int Decimales);
 
+// The number of decimals a code of FmtMoneda stands for (DecimalesConfigurados:
+// the configured number, else the currency digits); not DecimalesSinCambio.
+int CantidadDeDecimales(int Decimales);
+
 // Minutes of an hour text ("1:30" gives 90, "25:10" 1510, "2" 120). With
 // ComoTexto false a valid time of day is read as one, and an empty Hora takes
 // Horas * 60 + Minutos.

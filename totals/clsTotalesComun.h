@@ -61,11 +61,6 @@ inline QString Texto(Currency c) { return vb::CStr(c); }
 inline QString Texto(double x) { return vb::CStr(x); }
 inline QString Fmt(Currency c, int decimales) { return FmtMoneda(Texto(c), decimales, false); }
 inline Currency Redondea(Currency c, int decimales) { return RedondeaMoneda(c, decimales); }
-// A percentage through the hand-over rounding and back to a double.
-inline double RedondeaPorcentaje(double porcentaje, int decimales)
-{
-    return VM(FmtMoneda(Texto(porcentaje), decimales, false)).toDouble();
-}
 // A VAT rate slot as the document shows it: FmtMoneda of its CStr. A rate of
 // at most four decimals that the slot holds exactly (21, 10.5, 27, 2.5) is
 // written straight from its amount: its CStr is exact, so reading it back

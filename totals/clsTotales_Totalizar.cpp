@@ -237,7 +237,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                 m_s.ivaServicios += iva;
                 m_s.ivaRec += recargo;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 0);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -304,7 +304,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.netoGravado += valor;
                 m_s.netoGravadoInsumos += valor;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 1);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -367,13 +367,13 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 2);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
 }
 
-void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado)
+void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado, int seccion)
 {
     // Every taxed line goes to the slot of its rate (its own, else the
     // default one), whatever the sign of its VAT: a return's is below 0 and
@@ -381,10 +381,13 @@ void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency ne
     // document's taxed net and VAT. A line of nothing takes no slot.
     const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
     if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
-    if (AcumulaPorAlicuota(float(tasa), iva, neto)) m_s.mostrado += mostrado;
+    const int slot = AcumulaPorAlicuota(float(tasa), iva, neto);
+    if (slot < 0) return;
+    m_s.mostrado += mostrado;
+    m_s.netoAlicuotaSeccion[slot][seccion] += neto;
 }
 
-bool clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
+int clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
 {
     float* a = m_s.alicuota;
     if (a[0] == 0 && alicuota != 0)
@@ -398,11 +401,11 @@ bool clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
         if (a[i] == alicuota) {
             m_s.ivaAlicuota[i] += iva;
             m_s.netoAlicuota[i] += neto;
-            return true;
+            return i;
         }
     }
     if (!m_s.alicuotasSinLugar.contains(alicuota)) m_s.alicuotasSinLugar << alicuota;
-    return false;
+    return -1;
 }
 
 bool clsTotales::RefusaAlicuotasDeMas()
@@ -530,32 +533,66 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     });
 }
 
-PartesDelTotal clsTotales::UltimasPartes(double descuento) const
+PartesDelTotal clsTotales::UltimasPartes() const { return Partes(nullptr); }
+
+PartesDelTotal clsTotales::PartesDescontadas() const
+{
+    NetosDescontados d;
+    d.descuento = mDescuento;
+    d.descuentoSeccion[0] = mDescuento1;
+    d.descuentoSeccion[1] = mDescuento2;
+    d.descuentoSeccion[2] = mDescuento3;
+    // The advance as the window is handed it.
+    d.anticipo = Redondea(mImporteFCAnticipo, -1);
+    return Partes(&d);
+}
+
+NetosDescontados::PorSeccion clsTotales::NetosPorSeccion() const
+{
+    const Sumas& s = m_s;
+    NetosDescontados::PorSeccion n{{s.netoGravadoServicios, s.netoGravadoInsumos, s.netoGravadoOtros},
+                                   {s.netoNoGravadoServicios, s.netoNoGravadoInsumos, s.netoNoGravadoOtros},
+                                   {}};
+    // Nets worked out of the total again (prices that include perceptions)
+    // are no longer the lines': their breakdown by rate is not known.
+    if (s.netosDeLasLineas)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) n.gravadoPorAlicuota[j][k] = s.netoAlicuotaSeccion[j][k];
+    return n;
+}
+
+PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
 {
     // What the window is handed and, before any change, shows: the nets at
     // the hand-over's decimals, each rate's VAT on its own net (on the whole
     // taxed net when there is no net by rate), the other amounts as summed.
-    // A general discount is taken off each net as the window takes it, and
-    // the VAT, the surcharge VAT and the perceptions follow the nets it
-    // leaves.
+    // The caller's discounts and advance are taken off the nets as the
+    // window takes them, and the VAT, the surcharge VAT and (with a general
+    // discount) the perceptions follow the nets they leave.
     const Sumas& s = m_s;
     const int hd = s.decimales;
+    NetosDescontados n = descuentos ? *descuentos : NetosDescontados{};
+    n.seccion = NetosPorSeccion();
+    n.gravado = Redondea(s.netoGravado, hd);
+    n.noGravado = Redondea(s.netoNoGravado, hd);
+    for (int j = 0; j < 3; ++j) n.porAlicuota[j] = Redondea(s.netoAlicuota[j], hd);
+    const bool descuenta = n.Descuenta();
+    const double descuento = n.descuento;
+    n.DescuentaGravado();
+    n.DescuentaNoGravado();
     PartesDelTotal p;
-    p.netoGravado = PartesDelTotal::Descontado(Redondea(s.netoGravado, hd), descuento);
-    p.netoNoGravado = PartesDelTotal::Descontado(Redondea(s.netoNoGravado, hd), descuento);
-    Currency netos[3];
+    p.netoGravado = n.gravado;
+    p.netoNoGravado = n.noGravado;
+    const Currency* netos = n.porAlicuota;
     bool desglose = false;
-    for (int j = 0; j < 3; ++j) {
-        netos[j] = PartesDelTotal::Descontado(Redondea(s.netoAlicuota[j], hd), descuento);
-        desglose = desglose || !netos[j].isZero();
-    }
+    for (int j = 0; j < 3; ++j) desglose = desglose || !netos[j].isZero();
     for (int j = 0; j < 3; ++j)
         p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
     // Prices that include VAT: what the lines' rounded prices add to their
     // nets and VAT, while the nets are theirs.
     // The taxed net may hold more than the lines of the slots (the
     // articles' extras), and is rounded on its own.
-    if (s.preciosConIVA && s.netosDeLasLineas && descuento == 0 && desglose) {
+    if (s.preciosConIVA && s.netosDeLasLineas && !descuenta && desglose) {
         p.ajustePrecios = s.mostrado + s.netoGravado - p.netoGravado;
         for (int j = 0; j < 3; ++j) p.ajustePrecios -= s.netoAlicuota[j] + p.iva[j];
     }
@@ -564,9 +601,10 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
     if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
     p.ivaRec = Redondea(s.ivaRec, hd);
-    // With a discount the surcharge VAT is taken again on the whole taxed
-    // net left, at the configured surcharge rate, as the window takes it.
-    if (descuento != 0)
+    // With a discount or an advance the surcharge VAT is taken again on the
+    // whole taxed net left, at the configured surcharge rate, as the window
+    // takes it.
+    if (descuenta)
         p.ivaRec = s.pagaRecargo ? PartesDelTotal::IvaDeAlicuota(p.netoGravado, TextoAlicuota(float(gAlicIvaRec)))
                                  : Currency();
     p.impuestoInterno = Redondea(s.impuestoInterno, hd);
@@ -574,7 +612,7 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     p.percepcionIVA = s.percepcionIVA;
     p.percepcionIB = s.percepcionIB;
     if (descuento != 0) {
-        // A discount has the perceptions taken again on the taxed net and
+        // A general discount has the perceptions taken again on the taxed net and
         // taxes it leaves, as shown (each rounded), from the rows read.
         const Currency neto = Redondea(p.netoGravado, -1);
         const Currency base = neto + Redondea(p.impuestoInterno, -1) + Redondea(p.impuestoITC, -1);
@@ -591,11 +629,7 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
             p.percepcionIB = Redondea(valor, -1);
         }
     }
-    if (s.preciosConIVA) {
-        // As the window keeps the total of the prices shown.
-        for (Currency* c : {&p.ivaRec, &p.impuestoInterno, &p.impuestoITC}) *c = Redondea(*c, -1);
-    }
-    p.Redondea(s.preciosConIVA);
+    p.Redondea(CantidadDeDecimales(DecimalesConfigurados), s.preciosConIVA);
     return p;
 }
 
@@ -604,7 +638,7 @@ void clsTotales::ResultadoSilencioso()
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
-    mTotal = UltimasPartes(RedondeaPorcentaje(mDescuento, s.decimales)).total;
+    mTotal = PartesDescontadas().total;
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);

@@ -95,6 +95,9 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
     if (MuestraFormTotales) {
         PreparaVentanaMostrada(w, TcCtrol);
         if (TotalizaTarjeta) {
+            // Not shown: what its load worked out is in its boxes, read back
+            // as when it is run silently.
+            Paso([&] { ImportesDeLasCajas(w); });
             Aceptar = true;
         } else {
             // Not shown (another modal window is up, or the operator went on
@@ -178,10 +181,13 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         w.pPreciosConIVA = s.preciosConIVA;
         w.pAjustePreciosConIVA = partes.ajustePrecios;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
-        w.pDescuento = RedondeaPorcentaje(mDescuento, hd);
-        w.pDescuento1 = RedondeaPorcentaje(mDescuento1, hd);
-        w.pDescuento2 = RedondeaPorcentaje(mDescuento2, hd);
-        w.pDescuento3 = RedondeaPorcentaje(mDescuento3, hd);
+        // The percentages whole, as the window handed them back: a
+        // percentage worked out from an amount typed makes the total asked
+        // for only whole, and a document totalled again keeps its total.
+        w.pDescuento = mDescuento;
+        w.pDescuento1 = mDescuento1;
+        w.pDescuento2 = mDescuento2;
+        w.pDescuento3 = mDescuento3;
         w.pServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
         w.pRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
         w.pOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
@@ -201,6 +207,9 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         w.pImporteIvaOtrosC = s.ivaOtros;
         w.pNetoGravadoOtrosC = s.netoGravadoOtros;
         w.pNetoNOGravadoOtrosC = s.netoNoGravadoOtros;
+        const NetosDescontados::PorSeccion porSeccion = NetosPorSeccion();
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) w.pNetoGravadoAlicuotaSeccion[j][k] = porSeccion.gravadoPorAlicuota[j][k];
         // A negative amount to collect reaches the window only with the
         // second hand-over of the amount, when the window is shown.
         w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();

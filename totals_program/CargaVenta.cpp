@@ -211,30 +211,55 @@ QStringList CargaVenta::Resumen(clsTotales& t)
     const auto m = [](Currency c) { return vb::Format(c, QStringLiteral("0.00")); };
     QStringList r;
     r << QStringLiteral("Aceptado: ") + Si(t.Aceptar);
+    // A window left with Esc hands nothing back: what the engine still holds
+    // is its own provisional sum, no amount of this document.
+    if (!t.Aceptar)
+        return r;
+    const auto siHay = [&](const QString& nombre, Currency importe) {
+        if (!importe.isZero()) r << nombre + m(importe);
+    };
+    // The document's total and its parts, which add up to it.
     r << QStringLiteral("Total: ") + m(t.mTotal);
+    if (t.mCotizacion > Currency::fromUnits(1)) r << QStringLiteral("Cotización: ") + m(t.mCotizacion);
+    siHay(QStringLiteral("Descuento: "), t.mImporteDescuento);
     r << QStringLiteral("Neto gravado: ") + m(t.mNetoGravado);
     r << QStringLiteral("Neto no gravado: ") + m(t.mNetoNoGravado);
     const std::pair<const QString*, Currency> alicuotas[] = {
         {&t.mAlicIVA, t.mImporteIVA}, {&t.mAlicIVA2, t.mImporteIVA2}, {&t.mAlicIVA3, t.mImporteIVA3}};
     for (const auto& [tasa, iva] : alicuotas)
         if (!vb::Trim(*tasa).isEmpty() && !iva.isZero()) r << QStringLiteral("IVA %1 %: %2").arg(*tasa, m(iva));
+    siHay(QStringLiteral("IVA recargo: "), t.mImporteIVARec);
+    siHay(QStringLiteral("Impuestos internos: "), t.mImpuestoInterno);
+    siHay(QStringLiteral("Impuesto a los combustibles: "), t.mImpuestoITC);
     r << QStringLiteral("Percepción IVA: ") + m(t.mPercepcionIVA);
     r << QStringLiteral("Percepción Ingresos Brutos: ") + m(t.mPercepcionIBrutos);
+
+    // What the payments settle: the documents owed (a card plan's surcharge
+    // included, shown on its own), what was collected and what is left over.
+    Currency recargo;
+    const window::FlexGrid* pagos = t.mTienePagos ? t.FrmMvVTotales().MSFlexGrid2 : nullptr;
+    if (pagos)
+        for (int i = 1; i < pagos->Rows(); ++i) {
+            const QString obs = vb::Trim(pagos->TextMatrix(i, 13));
+            if (!vb::Trim(pagos->TextMatrix(i, 0)).isEmpty() && obs.startsWith(QLatin1Char('@')))
+                recargo += gUtil().ValorMoneda(obs.mid(1));
+        }
     r << QStringLiteral("Comprobantes: ") + m(t.mTotalDebitos);
+    siHay(QStringLiteral("Recargo tarjeta: "), recargo);
+    siHay(QStringLiteral("Créditos: "), t.mTotalCreditos);
     r << QStringLiteral("Total medios de pago: ") + m(t.mTotalCobrado);
+    siHay(QStringLiteral("Descuentos en medios de pago: "), t.mTotalDescuentos);
     // Paid beyond the debt with no change row: the advance handed back.
     r << QStringLiteral("Anticipo a generar: ") + m(t.mTotalAnticipo);
     r << QStringLiteral("Con pagos: ") + Si(t.mTienePagos);
     r << QStringLiteral("Imprimir recibo: ") + Si(t.mImprimirRecibo);
-    if (t.mTienePagos) {
-        // The window stays with the payments entered: its grid holds them.
-        const window::FlexGrid& pagos = *t.FrmMvVTotales().MSFlexGrid2;
-        for (int i = 1; i < pagos.Rows(); ++i) {
-            if (vb::Trim(pagos.TextMatrix(i, 0)).isEmpty()) continue;
+    // The window stays with the payments entered: its grid holds them.
+    if (pagos)
+        for (int i = 1; i < pagos->Rows(); ++i) {
+            if (vb::Trim(pagos->TextMatrix(i, 0)).isEmpty()) continue;
             r << QStringLiteral("Pago: %1 %2 %3")
-                     .arg(vb::Trim(pagos.TextMatrix(i, 0)), vb::Trim(pagos.TextMatrix(i, 1)),
-                          vb::Trim(pagos.TextMatrix(i, 7)));
+                     .arg(vb::Trim(pagos->TextMatrix(i, 0)), vb::Trim(pagos->TextMatrix(i, 1)),
+                          vb::Trim(pagos->TextMatrix(i, 7)));
         }
-    }
     return r;
 }

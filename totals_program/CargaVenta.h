@@ -40,7 +40,10 @@ public:
     static bool Cargar(const QString& idComprobante, clsTotales& t, Venta& venta, QString& error);
     // Totals the loaded sale, showing the totals window when `muestra`.
     static void Totaliza(clsTotales& t, const Venta& venta, bool muestra = true);
-    // The engine's results, one "name: value" line each.
-    // With payments entered, the rows of the payment grid of the window kept.
+    // The engine's results, one "name: value" line each: only "Aceptado: No"
+    // for a window not accepted; for an accepted one the total and its parts,
+    // what the documents owe (a card plan's surcharge on its own line), what
+    // was collected and the advance, and with payments entered the rows of
+    // the payment grid of the window kept.
     static QStringList Resumen(clsTotales& t);
 };

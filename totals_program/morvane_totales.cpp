@@ -1,6 +1,7 @@
 // morvane-totales: totals a stored sale of the company (or a supplier's
 // voucher, as a purchase) through the totals window "Totales", as the sales
-// programs of the suite do, and prints what the totals engine holds afterwards.
+// programs of the suite do, and prints what the totals engine handed back (only
+// "Aceptado: No" when the window was left with Esc).
 //
 //   morvane-totales "@server=LOCAL; @dbname=EMPRESA; @usuario=CAJERO1; @Password= ; @UsuarioLogeado=CAJERO1;"
 //   morvane-totales "...; @Comprobante=000300000389A;"     (the sample's sale by default;

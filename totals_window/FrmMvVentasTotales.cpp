@@ -270,7 +270,7 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
     // boxes no computation writes (the multiple purchase discounts when the
     // configuration uses none) keep it.
     const QString cero = Fmt(Currency());
-    for (int i = 0; i < 38; ++i) {
+    for (int i = 0; i < kCamposTotales; ++i) {
         TxtFields[i] = new QLineEdit(FrameTot);
         TxtFields[i]->setAlignment(Qt::AlignRight);
         TxtFields[i]->setText(cero);
@@ -413,6 +413,19 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         e.keyPress = [this, i](int& c) { TxtFields_KeyPress(i, c); };
         return e;
     });
+    // What the operator types in a totals field is pending until its rule
+    // takes it; a computation that writes the box over it leaves nothing
+    // pending there.
+    for (int i = 0; i < kCamposTotales; ++i) {
+        QObject::connect(TxtFields[i], &QLineEdit::textEdited, FrameTot, [this, i](const QString& texto) {
+            m_campoTecleado[i] = texto;
+            m_campoPendiente[i] = true;
+        });
+        QObject::connect(TxtFields[i], &QLineEdit::textChanged, FrameTot, [this, i](const QString& texto) {
+            if (texto != m_campoTecleado[i])
+                m_campoPendiente[i] = false;
+        });
+    }
 }
 
 void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)

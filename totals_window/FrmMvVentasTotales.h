@@ -174,6 +174,10 @@ public:
     Currency pNetoNOGravadoServicios;
     Currency pNetoNOGravadoInsumos;
     Currency pNetoNOGravadoOtrosC;
+    // Each rate slot's taxed net by section, [slot][services, articles,
+    // other concepts]: each discount by section comes off each rate's net by
+    // its share there. All 0: not known (NetosDescontados).
+    Currency pNetoGravadoAlicuotaSeccion[3][3];
     QString pFechaCpte;
     bool pTotalManual = false;
     bool pTieneTasaIVADiferencial = false;
@@ -378,7 +382,13 @@ private:
     // An amount for a box or cell that keeps it: the configured decimals when
     // that loses nothing, else every decimal it has.
     static QString TextoImporte(Currency importe);
+    // The balance offered in the quick-entry amount box, while the box holds
+    // the window's offer untouched, follows the balance given.
+    void OfertaSigueAlSaldo(Currency saldo);
     void Rechaza(const QString& mensaje);
+    // The percentage a box showing texto stands for: the one held, while
+    // the box shows it rounded; else the box's value.
+    double PorcentajeMostrado(const QString& texto, double retenido) const;
     // A discount typed as an amount: the general percentage that takes
     // exactly that amount off the document's total.
     void DescuentoPorImporte(Currency importe, Currency total);
@@ -389,6 +399,16 @@ private:
     bool m_cerrando = false;
     bool m_cargando = false;
     std::array<bool, 42> m_marcaValidacion{};
+    // The totals fields proper (TxtFields 0 to 37; the voucher fields follow).
+    static constexpr int kCamposTotales = 38;
+    // A totals field holds text the operator typed that its rule has not
+    // taken yet (Enter not pressed, the focus still in it, or refused).
+    std::array<bool, kCamposTotales> m_campoPendiente{};
+    std::array<QString, kCamposTotales> m_campoTecleado;   // what was last typed in each
+    // Takes every pending totals field through its rule, in index order, with
+    // the totals recomputed as leaving the field would; false when a rule
+    // refused one (its message shown).
+    bool ConfirmaCamposPendientes();
 
     // ---- payments tab: balance, default payment and the grid's totals
     // Money still owed (positive) or change due (negative), from the boxes.
@@ -461,6 +481,7 @@ private:
     bool m_codigoPendiente = false;   // TxtAux1 holds a code typed and not yet committed
     bool m_importePendiente = false;  // TxtAux2 holds an amount typed and not yet committed
     QString m_importeTecleado;        // what the cashier last typed in TxtAux2
+    QString m_importeOfrecido;        // the balance the window offered in TxtAux2
     QString m_codigoRechazado;        // the code TxtAux1's Enter last refused, still there unless changed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
 

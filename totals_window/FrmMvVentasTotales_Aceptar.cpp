@@ -61,6 +61,12 @@ void FrmMvVentasTotales::CmdAceptar_Click()
     // Whatever fails inside is shown through the program's error routine and
     // the window stays open with everything entered.
     try {
+        // What is still typed on the totals tab (a rate, a discount) is what
+        // the cashier sees: it is taken through its rule, with the totals it
+        // changes, before anything below computes them again from what was
+        // taken last.
+        if (!ConfirmaCamposPendientes())
+            return;
         if (!pEsProveedores) {
             // A refused discount ends the acceptance with its own message: the
             // sweep would only refuse it a second time.
@@ -96,6 +102,24 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         if (!e.Consequence)
             ManejoDeErrores(e, ui::vbOKOnly | ui::vbCritical, QStringLiteral("CmdAceptar_Click"));
     }
+}
+
+bool FrmMvVentasTotales::ConfirmaCamposPendientes()
+{
+    for (int i = 0; i < kCamposTotales; ++i) {
+        if (!m_campoPendiente[i])
+            continue;
+        mCampoInvalido = false;
+        CampoValida(TxtFields[i]);
+        if (mCampoInvalido) {
+            // Refused: the text stays, and on its own tab the cashier is taken to it.
+            if (SSTab1->currentIndex() == 0 && TxtFields[i]->isEnabled())
+                TxtFields[i]->setFocus();
+            return false;
+        }
+        m_campoPendiente[i] = false;
+    }
+    return true;
 }
 
 bool FrmMvVentasTotales::ConfirmaPendientes()
@@ -145,6 +169,9 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     ObtieneTotales(lerror);
     if (lerror)
         return false;
+    // The cash the window offered is the balance now, after any change of
+    // the total since it was offered.
+    OfertaSigueAlSaldo(Saldo());
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
     const bool codigoCargado = CodigoYaCargado();
     // A code its Enter refused and still in its box is what the cashier sees
@@ -355,14 +382,16 @@ bool FrmMvVentasTotales::DatosValidos()
 void FrmMvVentasTotales::CargarValores()
 {
     Cargar();
-    const auto porcentaje = [this](const char* campo) { return vb::CDbl(TextoCaja(QString::fromLatin1(campo))); };
+    // A percentage held whole (worked out from an amount, or the caller's)
+    // is handed back whole while its box shows it rounded.
+    const auto porcentaje = [this](const char* campo, double retenido) {
+        return PorcentajeMostrado(TextoCaja(QString::fromLatin1(campo)), retenido);
+    };
     pParcial = ValorCaja(QStringLiteral("Parcial"));
-    // A percentage derived from a discount amount is held whole; the box shows it rounded.
-    if (TextoCaja(QStringLiteral("PorcentDescuento")) != FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false))
-        pDescuento = porcentaje("PorcentDescuento");
-    pDescuento1 = porcentaje("PorcentDescuento1");
-    pDescuento2 = porcentaje("PorcentDescuento2");
-    pDescuento3 = porcentaje("PorcentDescuento3");
+    pDescuento = porcentaje("PorcentDescuento", pDescuento);
+    pDescuento1 = porcentaje("PorcentDescuento1", pDescuento1);
+    pDescuento2 = porcentaje("PorcentDescuento2", pDescuento2);
+    pDescuento3 = porcentaje("PorcentDescuento3", pDescuento3);
     pImporteDescuento = ValorCaja(QStringLiteral("ImpDescuento"));
     pImporteDescuento1 = ValorCaja(QStringLiteral("ImpDescuento1"));
     pImporteDescuento2 = ValorCaja(QStringLiteral("ImpDescuento2"));

@@ -25,8 +25,12 @@ void FrmMvVentasTotales::TxtFields_KeyPress(int Index, int& KeyAscii)
 void FrmMvVentasTotales::TxtFields_Validate(int Index, bool& /*Cancel*/)
 {
     Cargar();
-    if (m_marcaValidacion[Index])
-        CampoValida(TxtFields[Index]);
+    if (!m_marcaValidacion[Index])
+        return;
+    CampoValida(TxtFields[Index]);
+    // Taken by its rule; one refused stays pending, judged again at F2.
+    if (!mCampoInvalido && Index < kCamposTotales)
+        m_campoPendiente[Index] = false;
 }
 
 void FrmMvVentasTotales::TxtFields_LostFocus(int Index)

@@ -40,8 +40,20 @@ Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
     return totalComprobante;
 }
 
+void FrmMvVentasTotales::OfertaSigueAlSaldo(Currency saldo)
+{
+    // An amount the cashier typed, or one a rule wrote, is left alone; the
+    // window's own offer is the balance, also after the total has changed.
+    if (m_importeOfrecido.isEmpty() || m_importePendiente || saldo <= Currency()
+        || window::BoxText(*TxtAux2) != m_importeOfrecido)
+        return;
+    m_importeOfrecido = TextoImporte(saldo);
+    window::SetBoxText(*TxtAux2, m_importeOfrecido);
+}
+
 void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
 {
+    OfertaSigueAlSaldo(saldo);
     if (saldo > Currency()) {
         lblVuelto->setText(QStringLiteral("Faltante: ") + Fmt(saldo));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
@@ -117,7 +129,11 @@ void FrmMvVentasTotales::MediosPagoDefault()
             if (pTotalCobrarComanda > Currency() && !YaPaso) {
                 // A document in another currency is owed in local money,
                 // whether or not the tab change has converted the amount yet.
-                saldo = pCotizacion > Currency::fromUnits(1) ? ACobrar(pTotal) : pTotalCobrarComanda;
+                // A proposed amount is asked only up to the total shown: the
+                // document owes no more than its total.
+                const Currency total = ACobrar(pTotal);
+                saldo = pCotizacion > Currency::fromUnits(1) || pTotalCobrarComanda > total ? total
+                                                                                            : pTotalCobrarComanda;
                 window::SetBoxText(*TxtTot_Debitos, TextoImporte(saldo));
             }
         },
@@ -148,7 +164,8 @@ void FrmMvVentasTotales::MediosPagoDefault()
             ADODB::RecordsetPtr rs;
             if (cuenta(rs)) {
                 LblDescAux->setText(texto(rs, "Descripcion"));
-                window::SetBoxText(*TxtAux2, TextoImporte(saldo));
+                m_importeOfrecido = TextoImporte(saldo);
+                window::SetBoxText(*TxtAux2, m_importeOfrecido);
             }
             gDB().CierraRecordset(rs);
         }});

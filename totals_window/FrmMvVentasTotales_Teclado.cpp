@@ -85,6 +85,8 @@ void FrmMvVentasTotales::TxtFields_KeyDown(int index, int& KeyCode, int /*Shift*
     CampoValida(caja);
     m_marcaValidacion[index] = true;
     const bool valido = !mCampoInvalido;
+    if (valido && index < kCamposTotales)
+        m_campoPendiente[index] = false;
     if (valido) {
         if (campo.compare(QStringLiteral("PercepIb"), Qt::CaseInsensitive) == 0 && !window::Locked(*caja))
             Caja(QStringLiteral("total")).setFocus();

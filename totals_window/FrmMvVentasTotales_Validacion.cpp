@@ -26,6 +26,14 @@ QString Formateado(const QString& t) { return FmtMoneda(t, DecimalesConfigurados
 bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 } // namespace
 
+double FrmMvVentasTotales::PorcentajeMostrado(const QString& texto, double retenido) const
+{
+    // The box shows a percentage rounded; the percentage held (worked out
+    // from an amount, or handed over by the caller) is kept whole while the
+    // box still shows it unchanged.
+    return Formateado(texto) == Formateado(vb::CStr(retenido)) ? retenido : gUtil().ValorDoble(texto);
+}
+
 void FrmMvVentasTotales::Rechaza(const QString& mensaje)
 {
     mCampoInvalido = true;
@@ -157,7 +165,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
             // The box shows the percentage rounded; a percentage derived from
             // an amount is held whole while the box still shows it unchanged.
-            const double porc = Formateado(valor) == Formateado(vb::CStr(pDescuento)) ? pDescuento : util.ValorDoble(valor);
+            const double porc = PorcentajeMostrado(valor, pDescuento);
             // A refused discount is not kept: the maximum is checked before storing.
             if (!pEsProveedores && porc > 0 && porc != 100 && porc > gMaxDto.toDouble()) {
                 Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto)
@@ -194,7 +202,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
             double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
             QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
-            *destino[k - 1] = util.ValorDoble(valor);
+            *destino[k - 1] = PorcentajeMostrado(valor, *destino[k - 1]);
             if (cambio(*guardado[k - 1])) {
                 tresTasas();
                 *guardado[k - 1] = valor;

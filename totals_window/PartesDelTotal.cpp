@@ -2,27 +2,30 @@
 
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
-#include "startup/ModFormato.h"
 
-namespace {
-
-Currency Redondeado(Currency c) { return RedondeaMoneda(c, DecimalesConfigurados); }
-
-} // namespace
-
-void PartesDelTotal::Redondea(bool preciosConIVA)
+Currency PartesDelTotal::Redondeado(Currency c, int decimales)
 {
+    return decimales < 4 ? c.rounded(decimales) : c;
+}
+
+void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
+{
+    const auto redondea = [decimales](Currency& c) { c = Redondeado(c, decimales); };
+    // The amounts not worked out from the nets count as shown, so that a
+    // run over amounts an earlier run rounded gives the same total.
+    if (preciosConIVA)
+        for (Currency* c : {&ivaRec, &impuestoInterno, &impuestoITC}) redondea(*c);
     // What the customer was shown: the amounts with VAT, summed before any
     // rounding, and what the lines' rounded prices add to them.
     const Currency precios = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno
                              + impuestoITC + (preciosConIVA ? ajustePrecios : Currency());
     for (Currency* p : {&netoGravado, &netoNoGravado, &iva[0], &iva[1], &iva[2], &ivaRec, &impuestoInterno,
                         &impuestoITC, &percepcionIVA, &percepcionIB})
-        *p = Redondeado(*p);
+        redondea(*p);
     if (preciosConIVA) {
         const Currency partes =
             netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
-        const Currency resto = Redondeado(precios) - partes;
+        const Currency resto = Redondeado(precios, decimales) - partes;
         for (Currency& i : iva) {
             if (resto.isZero() || i.isZero()) continue;
             i += resto;

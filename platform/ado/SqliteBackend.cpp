@@ -11,7 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -618,18 +617,23 @@ void SqliteBackend::CheckWritable(Errors& errors) const
                              "admite escritura.")
                   .arg(ruta));
     // Every database file begins with the engine's 16-byte header (a file
-    // still empty has none yet).
+    // still empty has none yet).  Read through the engine's own handle on
+    // the file: a descriptor of our own, once closed, would drop every lock
+    // the engine holds on the file, and another program would then take the
+    // write-ahead log for abandoned, copy it back and delete it under this
+    // connection, losing its own later writes or this one's.
     static constexpr char kCabecera[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                            'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    sqlite3_file* archivo = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK || !archivo
+        || !archivo->pMethods)
+        return;   // no file of its own (in memory): nothing to look at
+    sqlite3_int64 tamano = 0;
     char leida[16] = {};
-    ssize_t n = -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        n = ::pread(fd, leida, sizeof leida, 0);
-        ::close(fd);
-    }
-    if (n == 0) return;
-    if (n != ssize_t(sizeof leida) || std::memcmp(leida, kCabecera, sizeof leida) != 0)
+    const int rc = archivo->pMethods->xFileSize(archivo, &tamano);
+    if (rc == SQLITE_OK && tamano == 0) return;
+    if (rc != SQLITE_OK || archivo->pMethods->xRead(archivo, leida, sizeof leida, 0) != SQLITE_OK
+        || std::memcmp(leida, kCabecera, sizeof leida) != 0)
         raise(SQLITE_NOTADB, "file is not a database",
               QStringLiteral("El archivo de la base de datos '%1' está dañado o no es una base de datos: su "
                              "contenido cambió mientras estaba en uso.")

@@ -12,6 +12,7 @@
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
 #include "platform/window/BoxText.h"
+#include "platform/runtime/regional.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 #include "totals/clsTotalesComun.h"
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -796,6 +798,159 @@ TEST_F(Entrega, UnDescuentoRecalculaLasPercepciones)
     EXPECT_EQ(t.mTotalDebitos, C("661.5"));
     EXPECT_EQ(t.mTotalCobrado, C("661.5"));
     EXPECT_TRUE(t.mTienePagos);
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Card totalling with a general discount hands back the discounted parts,
+// as the window run without being shown does: the taxed net the total is
+// made of, not the one before the discount.
+TEST_F(Entrega, TotalizaTarjetaConDescuentoDevuelveLasPartesDescontadas)
+{
+    struct Caso { const char* precio; const char* ib; const char* iva; const char* total, *neto, *impIva; };
+    const Caso casos[] = {{"1000", "", "", "1149.5", "950", "199.5"},
+                          {"10000", "2", "1", "11970", "9500", "1995"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.precio);
+        Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, c.precio}, {33, "21"}}});
+        for (bool muestra : {true, false}) {
+            SCOPED_TRACE(muestra ? "tarjeta" : "sin mostrar");
+            clsTotales t;
+            t.mDescuento = 5;
+            bool totalManual = false;
+            const QString ib = QString::fromLatin1(c.ib), iva = QString::fromLatin1(c.iva);
+            t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                        muestra, QStringLiteral("NOENVIADO"), QString(), false, ib, iva, &totalManual,
+                        QStringLiteral("FA"), QStringLiteral("0003"), muestra);
+            ASSERT_TRUE(t.Aceptar);
+            EXPECT_EQ(t.mTotal, C(c.total));
+            EXPECT_EQ(t.mImporteDescuento, C(c.precio) / Currency::fromUnits(20));
+            EXPECT_EQ(t.mNetoGravado, C(c.neto));
+            EXPECT_EQ(t.mImporteNetoDelIVA, C(c.neto));
+            EXPECT_EQ(t.mNetoGravado1CDto, C(c.neto));
+            EXPECT_EQ(t.mImporteIVA, C(c.impIva));
+            EXPECT_EQ(t.mNetoGravado + t.mImporteIVA + t.mPercepcionIVA + t.mPercepcionIBrutos, t.mTotal);
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A discount typed as an amount: the window hands back the percentage that
+// made the total, whole, and a caller that totals the document again with
+// what it was handed (silently, for a card, or in the window opened again)
+// gets the same total.
+TEST_F(Entrega, UnDescuentoTipeadoComoImporteDaElMismoTotalAlVolverATotalizar)
+{
+    struct Caso { const char* precio; const char* ib; const char* iva; const char* importe; const char* total; };
+    const Caso casos[] = {{"1000", "", "", "33.33", "1176.67"}, {"10000", "2", "1", "77.77", "12522.23"}};
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard regional{QString::fromLatin1(region)};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << region << " " << c.precio << " - " << c.importe);
+            Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, c.precio}, {33, "21"}}});
+            const QString ib = QString::fromLatin1(c.ib), iva = QString::fromLatin1(c.iva);
+            clsTotales t;
+            t.mNoMostrarMediosDePago = true;
+            const auto totaliza = [&](bool muestra, bool tarjeta) {
+                bool totalManual = false;
+                t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false,
+                            false, muestra, QStringLiteral("NOENVIADO"), QString(), false, ib, iva, &totalManual,
+                            QStringLiteral("FA"), QStringLiteral("0003"), tarjeta);
+            };
+            QString totalEnPantalla;
+            ui.onModal([&](QDialog& d) {
+                Activa(d);
+                FrmMvVentasTotales& w = t.FrmMvVTotales();
+                QLineEdit& importe = *w.Campo(QStringLiteral("ImpDescuento"));
+                importe.setFocus();
+                importe.selectAll();
+                QTest::keyClicks(&importe, QString::fromLatin1(c.importe).replace(u'.', Regional::decimalSeparator()));
+                QTest::keyClick(&importe, Qt::Key_Return);
+                totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+                Tecla(d, Qt::Key_F2);
+                EXPECT_FALSE(d.isVisible());
+            });
+            totaliza(true, false);
+            ASSERT_TRUE(t.Aceptar);
+            EXPECT_EQ(totales::VM(totalEnPantalla), C(c.total));
+            EXPECT_EQ(t.mTotal, C(c.total));
+            const double descuento = t.mDescuento;
+            EXPECT_NE(descuento, std::round(descuento * 100) / 100);   // whole, not as the box shows it
+
+            EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), ib,
+                                       iva),
+                      C(c.total));
+            totaliza(false, false);
+            EXPECT_EQ(t.mTotal, C(c.total));
+            totaliza(true, true);
+            EXPECT_EQ(t.mTotal, C(c.total));
+            EXPECT_EQ(t.mDescuento, descuento);
+            ui.onModal([&](QDialog& d) {
+                Activa(d);
+                totalEnPantalla = window::BoxText(*t.FrmMvVTotales().Campo(QStringLiteral("Total")));
+                Tecla(d, Qt::Key_F2);
+            });
+            totaliza(true, false);
+            ASSERT_TRUE(t.Aceptar);
+            EXPECT_EQ(totales::VM(totalEnPantalla), C(c.total));
+            EXPECT_EQ(t.mTotal, C(c.total));
+            EXPECT_EQ(t.mDescuento, descuento);
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// The caller's discounts by section and advance: the silent total the
+// caller proposes as the amount to collect is the total the window shows,
+// the cashier pays what is asked, and F2 hands back that total paid, no
+// advance nobody asked for.
+TEST_F(Entrega, ElTotalPropuestoConDescuentosPorSeccionYAnticipoEsElDeLaVentana)
+{
+    struct Caso { double articulos; const char* anticipo; const char* total; };
+    const Caso casos[] = {{10, "", "1210"}, {0, "100", "1210"}, {10, "100", "1089"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid1, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}});
+    Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    Llena(v.MSFlexGrid3, ColsOtros, {});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.articulos << " " << c.anticipo);
+        clsTotales t;
+        t.mDescuento2 = c.articulos;
+        if (*c.anticipo) t.mImporteFCAnticipo = C(c.anticipo);
+        t.mTotalCobrarComanda = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                 QStringLiteral("A"));
+        EXPECT_EQ(t.mTotalCobrarComanda, C(c.total));
+        QString debitos, total;
+        ui.onModal([&](QDialog& d) {
+            Activa(d);
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            total = window::BoxText(*w.Campo(QStringLiteral("Total")));
+            debitos = window::BoxText(*w.TxtTot_Debitos);
+            // The cashier pays what is asked.
+            w.SSTab1->setCurrentIndex(1);
+            w.TxtAux1->setFocus();
+            QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+            QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+            w.TxtAux2->selectAll();
+            QTest::keyClicks(w.TxtAux2, debitos);
+            QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+            Tecla(d, Qt::Key_F2);
+            EXPECT_FALSE(d.isVisible());
+        });
+        bool totalManual = false;
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"), false,
+                    false, false, true, QStringLiteral("NOENVIADO"), QString(), false, QString(), QString(),
+                    &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(totales::VM(total), C(c.total));
+        EXPECT_EQ(totales::VM(debitos), C(c.total));
+        EXPECT_EQ(t.mTotal, C(c.total));
+        EXPECT_EQ(t.mTotalCobrado, C(c.total));
+        EXPECT_EQ(t.mTotalAnticipo, Currency());
+        EXPECT_EQ(t.mNetoGravado1CDto, t.mNetoGravado);
+    }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 

@@ -150,6 +150,33 @@ protected:
         return r.join(QStringLiteral("; ")).toStdString();
     }
     std::string Avisos() const { return ui.boxLines().join(u'\n').toStdString(); }
+    // The summary printed after an acceptance adds up: the total is its
+    // parts, the documents owe the total and the card surcharge, the payment
+    // rows are what was collected, and the advance what is left over.
+    void ResumenCuadra()
+    {
+        const QStringList resumen = CargaVenta::Resumen(t);
+        SCOPED_TRACE(resumen.join(u'\n').toStdString());
+        const auto importe = [&](const QString& linea) { return gUtil().ValorMoneda(linea.section(QStringLiteral(": "), 1)); };
+        const auto de = [&](const char* nombre) {
+            for (const QString& l : resumen)
+                if (l.startsWith(QString::fromUtf8(nombre) + QStringLiteral(": "))) return importe(l);
+            return Currency();
+        };
+        Currency partes, pagos;
+        for (const QString& l : resumen) {
+            if (l.startsWith(QStringLiteral("Neto ")) || l.startsWith(QStringLiteral("IVA ")) || l.startsWith(QStringLiteral("Percepción "))
+                || l.startsWith(QStringLiteral("Impuesto")))
+                partes += importe(l);
+            if (l.startsWith(QStringLiteral("Pago: "))) pagos += gUtil().ValorMoneda(l.section(u' ', -1));
+        }
+        EXPECT_EQ(de("Total"), partes);
+        EXPECT_EQ(de("Total") + de("Recargo tarjeta"), de("Comprobantes"));
+        EXPECT_EQ(pagos + de("Descuentos en medios de pago"), de("Total medios de pago"));
+        Currency anticipo = de("Total medios de pago") + de("Créditos") - de("Comprobantes");
+        if (anticipo < Currency()) anticipo = Currency();
+        EXPECT_EQ(de("Anticipo a generar"), anticipo);
+    }
     // The lookup list's row (in the list's order) picked.
     static ScriptedUi::ModalDriver Elige(int fila)
     {
@@ -196,6 +223,7 @@ TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
         EXPECT_TRUE(CargaVenta::Resumen(t).contains(QStringLiteral("Anticipo a generar: ") + QString::fromLatin1(c.anticipo)));
         EXPECT_EQ(t.mTotalCobrado - t.mTotalAnticipo, C("92810.26"));
         EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+        ResumenCuadra();
     }
 }
 
@@ -295,6 +323,21 @@ TEST_F(PagosDeMuestra, TarjetaEnCuotasConRecargo)
     ASSERT_TRUE(t.Aceptar) << Avisos();
     EXPECT_EQ(Pagos(), "TC Tarjeta de crédito 97372.88");
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    // What morvane-totales prints: the surcharge the card pays on its own line.
+    const QStringList resumen = CargaVenta::Resumen(t);
+    for (const char* linea : {"Total: 92810.26", "Comprobantes: 97372.88", "Recargo tarjeta: 4562.62",
+                              "Total medios de pago: 97372.88", "Anticipo a generar: 0.00"})
+        EXPECT_TRUE(resumen.contains(QString::fromLatin1(linea))) << linea << "\n" << resumen.join(u'\n').toStdString();
+    ResumenCuadra();
+}
+
+// Esc hands nothing back: the summary says so and prints no amount, not the
+// engine's provisional sum.
+TEST_F(PagosDeMuestra, SinAceptarNoSeImprimenImportes)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales&) { Tecla(Qt::Key_Escape); });
+    ASSERT_FALSE(t.Aceptar);
+    EXPECT_EQ(CargaVenta::Resumen(t).join(u'\n').toStdString(), "Aceptado: No");
 }
 
 // A card without plans that asks for the card's data when its amount is
@@ -464,6 +507,39 @@ TEST_F(PagosDeMuestra, DescuentoHastaElMaximoDelCajero)
     EXPECT_EQ(t.mDescuento, 10);
     ASSERT_EQ(ui.boxes().size(), 1u) << Avisos();
     EXPECT_EQ(ui.boxes()[0].text, QStringLiteral("* No se puede ingresar un descuento mayor al 10 %"));
+}
+
+// The cash the window offered follows the balance when a discount typed as
+// an amount changes the total: the tab asks the new total, the box offers it
+// and F2 takes it, with no change row for money never paid. Seen on the
+// payments tab first, or accepted straight from the totals tab.
+TEST_F(PagosDeMuestra, ElEfectivoOfrecidoSigueAlTotalDescontado)
+{
+    for (bool mira : {true, false}) {
+        SCOPED_TRACE(mira ? "mirando la solapa de pagos" : "F2 desde Totales");
+        VaciaVentas();
+        Totaliza(kVenta, [&](FrmMvVentasTotales& w) {
+            EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("92810.26"));
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit* importe = w.Campo(QStringLiteral("ImpDescuento"));
+            importe->setFocus();
+            importe->selectAll();
+            Teclea(QStringLiteral("5000"));
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(window::BoxText(*w.Campo(QStringLiteral("Total"))), QStringLiteral("87810.26"));
+            if (mira) {
+                w.SSTab1->setCurrentIndex(1);
+                EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 87810.26"));
+                EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("87810.26"));
+            }
+            for (int i = 0; i < 3 && w.Ventana().isVisible(); ++i) Acepta();
+        });
+        ASSERT_TRUE(t.Aceptar) << Avisos();
+        EXPECT_EQ(Pagos(), "EF Caja pesos 87810.26");
+        EXPECT_EQ(t.mTotal, C("87810.26"));
+        EXPECT_EQ(t.mTotalCobrado, C("87810.26"));
+        EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    }
 }
 
 // The supplier's invoice: the perceptions by province, a customer's cheque

@@ -52,6 +52,17 @@ protected:
         Teclea(QString::fromLatin1(importe));
         Tecla(Qt::Key_Return);
     }
+    // The window left with what is typed: F2, Tab then F2, or a click on the button.
+    enum Salida { F2, TabYF2, Boton };
+    static void Sale(FrmMvVentasTotales& w, Salida salida)
+    {
+        if (salida == TabYF2)
+            Tecla(Qt::Key_Tab);
+        if (salida == Boton)
+            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
+        else
+            Tecla(Qt::Key_F2);
+    }
     // Every row with an account holds an amount that is not zero.
     static void SinFilasEnCero(const FrmMvVentasTotales& w)
     {
@@ -70,7 +81,6 @@ protected:
 // the cashier sees, and so is the total collected.
 TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
 {
-    enum Salida { F2, TabYF2, Boton };
     for (Salida salida : {F2, TabYF2, Boton}) {
         SCOPED_TRACE(int(salida));
         FrmMvVentasTotales w;
@@ -79,12 +89,7 @@ TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
         EnCelda(w, 1, ColMP::Importe);
         Teclea(QStringLiteral("500"));
         ASSERT_FALSE(w.txtEdit2->isHidden());
-        if (salida == TabYF2)
-            Tecla(Qt::Key_Tab);
-        if (salida == Boton)
-            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
-        else
-            Tecla(Qt::Key_F2);
+        Sale(w, salida);
         EXPECT_FALSE(w.Ventana().isVisible());
         EXPECT_TRUE(w.pAcepto);
         EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
@@ -529,6 +534,56 @@ TEST_F(Entrega, UnImporteSinCuentaDetieneLaAceptacion)
         EXPECT_EQ(w.MSFlexGrid2->Col(), ColMP::Cuenta);
         w.Ventana().hide();
     }
+}
+
+// 1000 at 21 % paid with 1210 in cash; on "Totales" the VAT rate typed over
+// and left without Enter: F2, Tab then F2, or a click on the button. The rate
+// handed back is the one the box shows, its VAT on the net and the total with
+// it; a rate its rule refuses stays in its box and stops the acceptance with
+// the rule's message (told again at F2 when leaving the box told it first).
+TEST_F(Entrega, UnaTasaTipeadaSinEnterSeConfirmaAntesDeAceptar)
+{
+    struct Caso {
+        const char* tipeado;
+        const char* tasa;   // handed back; nullptr: refused
+        const char* iva;
+    };
+    for (const Caso& c : {Caso{"10.5", "10.50", "105"}, Caso{"27", "27.00", "270"}, Caso{"150", nullptr, nullptr}})
+        for (Salida salida : {F2, TabYF2, Boton}) {
+            SCOPED_TRACE(std::string(c.tipeado) + " " + std::to_string(int(salida)));
+            FrmMvVentasTotales w;
+            Muestra1210(w);
+            Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit& tasa = *w.Campo(QStringLiteral("AlicIva"));
+            tasa.setFocus();
+            tasa.selectAll();
+            Teclea(QString::fromLatin1(c.tipeado));
+            for (int veces = salida == F2 ? 1 : 2; !c.tasa && veces > 0; --veces)
+                m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                                QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"),
+                                ui::vbOK);
+            Sale(w, salida);
+            m_ui->verify();
+            if (!c.tasa) {
+                EXPECT_TRUE(w.Ventana().isVisible());
+                EXPECT_FALSE(w.pAcepto);
+                EXPECT_EQ(window::BoxText(tasa), QStringLiteral("150"));
+                w.Ventana().hide();
+                continue;
+            }
+            // Accepted from the totals tab: the payments tab first, F2 there.
+            EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+            if (w.Ventana().isVisible())
+                Tecla(Qt::Key_F2);
+            EXPECT_FALSE(w.Ventana().isVisible());
+            EXPECT_TRUE(w.pAcepto);
+            EXPECT_EQ(w.pAlicIVA, QString::fromLatin1(c.tasa));
+            EXPECT_EQ(w.pImporteIVA, Monto(c.iva));
+            EXPECT_EQ(w.pNetoGravado, Monto("1000"));
+            EXPECT_EQ(w.pTotal, Monto("1000") + Monto(c.iva));
+            EXPECT_EQ(Caja(w.TxtTot_Debitos), w.pTotal);
+        }
 }
 
 } // namespace

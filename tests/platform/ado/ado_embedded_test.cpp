@@ -464,6 +464,55 @@ TEST_F(AdoEmbedded, AWriterKilledMidWayLeavesEveryCommittedRow)
     EXPECT_EQ(despues.Texto("SELECT MAX(n) FROM Filas").toLong(), guardadas);
 }
 
+// What another program on the same file answers to `sentencias`, run in its
+// own process: the first column of each row, one a line.
+std::string OtraEstacion(const QString& ruta, const QStringList& sentencias)
+{
+    QProcess otra;
+    otra.start(QStringLiteral(OTRA_ESTACION), QStringList{ruta} + sentencias);
+    const bool termino = otra.waitForFinished(30000);
+    EXPECT_TRUE(termino && otra.exitStatus() == QProcess::NormalExit && otra.exitCode() == 0)
+        << otra.readAllStandardError().toStdString();
+    return otra.readAllStandardOutput().trimmed().toStdString();
+}
+
+// Two programs on one database file, this one through the program's own
+// connection: what either saves stays saved, and the write-ahead log is
+// never taken from under a connection still open.
+TEST_F(AdoEmbedded, TwoProgramsOnOneFileLoseNoSavedWrite)
+{
+    const QString ruta = dataPath("SRV1", "PRUEBA");
+    ConnectionPtr a = OpenCommon(Engine::Embedded);
+    a->Execute("CREATE TABLE Ventas (dato varchar(10) NOT NULL)");
+    a->Execute("INSERT INTO Ventas (dato) VALUES ('a1')");
+
+    // The other program takes the write lock and lets it go: this
+    // connection still uses the log, which must stay.
+    OtraEstacion(ruta, {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("ROLLBACK")});
+    EXPECT_TRUE(QFileInfo::exists(ruta + QLatin1String("-wal")));
+    EXPECT_TRUE(QFileInfo::exists(ruta + QLatin1String("-shm")));
+
+    a->Execute("INSERT INTO Ventas (dato) VALUES ('a2')");
+    const QString leer = QStringLiteral("SELECT dato FROM Ventas ORDER BY dato");
+    {
+        ConnectionPtr nueva = Connection::Create();
+        QString leidas;
+        EXPECT_EQ(ErrNumber([&] {
+                      nueva->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =PRUEBA;UId=sa;Pwd=;"));
+                      for (RecordsetPtr rs = nueva->Execute(leer); !rs->Eof(); rs->MoveNext())
+                          leidas += rs->Fields().Item(0L).Value().toString() + QLatin1Char(' ');
+                  }),
+                  0)
+            << (nueva->Errors().Count() ? nueva->Errors().Item(0).Description.toStdString() : std::string());
+        EXPECT_EQ(leidas.toStdString(), "a1 a2 ");
+    }
+
+    EXPECT_EQ(OtraEstacion(ruta, {leer, QStringLiteral("INSERT INTO Ventas (dato) VALUES ('b1')"), leer}),
+              "a1\na2\na1\na2\nb1");
+    a->Close();
+    EXPECT_EQ(OtraEstacion(ruta, {QStringLiteral("PRAGMA integrity_check"), leer}), "ok\na1\na2\nb1");
+}
+
 TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
 {
     ConnectionPtr cn = OpenSample();
