@@ -260,12 +260,14 @@ public:
         int decimales = -1;
         // The document's prices include VAT (letters B and C, final prices).
         bool preciosConIVA = false;
-        // Then: the taxed lines of the rate slots at the prices they show the
-        // customer (the price with VAT rounded, times the quantity, rounded).
+        // Then: what the lines show the customer, summed (each its price with
+        // VAT rounded, times the quantity, less its discount, plus its
+        // internal and fuel taxes, rounded as the ticket lists it), and how
+        // many roundings to the last decimal that carries (PartesDelTotal).
+        // Perceptions the prices include are not in it: they are
+        // taken out of it with the net.
         Currency mostrado;
-        // Whether the nets are still those of the lines (the final-price
-        // perceptions work the net out of the total again).
-        bool netosDeLasLineas = true;
+        int redondeosMostrados = 0;
         // The perceptions' rows as read (rate, non-taxable minimum), for the
         // total that takes them again on the nets a general discount leaves,
         // as the window does: [0] VAT, [1] gross income.
@@ -295,9 +297,12 @@ private:
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
-    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado);
+    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto);
+    void AcumulaMostrado(Currency mostrado, double unidades);
+    bool RefusaPreciosDescuadrados();
     bool AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
+    void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
     void ResultadoSilencioso();
     void RecargaLibroIVA(bool* Totalmanual);
     bool RefusaAlicuotasDeMas();

@@ -146,9 +146,9 @@ TEST_F(Totalizar, LasAlicuotasSumanElComprobante)
          {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "10.5"}}},
           {{{0, "A"}, {7, "1"}, {17, "100"}}, {{0, "B"}, {7, "-1"}, {17, "40"}, {33, "10.5"}}},
           {{{0, "F"}, {1, "-30"}}, {{0, "G"}, {1, "20"}, {6, "27"}}}},
-         // The concept at 27 % adds VAT at the default rate to its slot; the
-         // total takes 27 % of its net: 150 + 6.3 + 14.7 + 5.4.
-         "176.4", "25.2", "150"},
+         // The concept at 27 % adds its VAT at its own rate to its slot, and
+         // the total takes 27 % of its net: 150 + 6.3 + 14.7 + 5.4.
+         "176.4", "26.4", "150"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
