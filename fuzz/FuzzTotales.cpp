@@ -128,7 +128,7 @@ Resultado Totaliza(clsTotales& t, window::FlexGrid* s, window::FlexGrid& a, wind
     const auto& r = t.UltimasSumas();
     Resultado x{total, r.iva, r.netoGravado, r.netoNoGravado, r.parcial, {}, {}, {}, !r.alicuotasSinLugar.isEmpty(),
                 gUi->cajas, {}};
-    if (x.cajas == 0) x.partes = t.UltimasPartes(t.mDescuento);
+    if (x.cajas == 0) x.partes = t.PartesDescontadas();
     for (int i = 0; i < 3; ++i) {
         x.alicuota[i] = r.alicuota[i];
         x.ivaAlicuota[i] = r.ivaAlicuota[i];

@@ -31,7 +31,7 @@
 //   - collected is the sum of the rows (and discounts), the advance what is
 //     collected over the debt, the debt the one the tab showed (and, nothing
 //     changed on the totals tab, the one it asked at load: the window's
-//     total), in one currency; a row's card surcharge belongs to a card plan
+//     total or a smaller amount the caller proposed), in one currency; a row's card surcharge belongs to a card plan
 //     row and is not above the dearest plan's percentage of its amount, and a
 //     card row keeps the instalments its dialog accepted; a dollar row keeps
 //     its currency and rate; a retention row keeps its code and the
@@ -213,12 +213,15 @@ public:
         w = &t.FrmMvVTotales();
         Activa();
         // One document, one total: the payments tab asks the total the
-        // window shows (in local money), whatever amount the caller proposed.
+        // window shows (in local money), or a smaller amount the caller
+        // proposed to collect, never more.
         deudaAlCargar = Valor(window::BoxText(*w->TxtTot_Debitos));
         if (gUi->cajas == 0 && !gCalentando) {
             const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
-            const Currency cotizacion = t.mCotizacion > Currency::fromUnits(1) ? t.mCotizacion : Currency::fromUnits(1);
-            const Currency aCobrar = totales::Redondea(total * cotizacion, -1);
+            const bool local = t.mCotizacion <= Currency::fromUnits(1);
+            Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
+            if (local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar)
+                aCobrar = t.mTotalCobrarComanda;
             if (deudaAlCargar != aCobrar) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
             VERIFICA("acobrar", deudaAlCargar == aCobrar, "the payments tab asks another amount than the window's total");
         }
@@ -790,7 +793,8 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
         if (t.mTotal != esperado.silencioso) Muestra("total, silent total", T(t.mTotal), T(esperado.silencioso));
         VERIFICA("silencioso", t.mTotal == esperado.silencioso, "the total handed back is not the engine's silent total");
     }
-    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento) >= Currency::fromUnits(100)) {
+    // The discount's base: the subtotal before it and before the advance.
+    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento + t.mImporteFCAnticipo) >= Currency::fromUnits(100)) {
         if (t.mImporteDescuento.isZero()) Muestra("discount %, amount", QString::number(t.mDescuento), T(t.mImporteDescuento));
         VERIFICA("descuento", !t.mImporteDescuento.isZero(), "a discount handed back without its amount");
     }
@@ -828,19 +832,32 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
     VERIFICA("alicuota", sumanElNeto, "the nets by rate are not the taxed net");
 }
 
+// What the caller sets on the engine before totalling: the rate, the date,
+// the discounts and the advance.
+void DelLlamador(clsTotales& t, const Documento& doc)
+{
+    t.mCotizacion = doc.cotizacion;
+    t.mFechaCpte = QStringLiteral("2026-12-13");
+    t.mDescuento = doc.descuento;
+    t.mDescuento1 = doc.descuento1;
+    t.mDescuento2 = doc.descuento2;
+    t.mDescuento3 = doc.descuento3;
+    t.mImporteFCAnticipo = doc.anticipo;
+}
+
 // A caller that keeps what it was handed (the discounts as percentages, the
 // advance) and totals the document again, silently or for a card payment,
 // gets the same total.
 void CompruebaOtraVez(const clsTotales& t, const Documento& doc, FrmMvVentas& v)
 {
+    Documento guardado = doc;
+    guardado.descuento = t.mDescuento;
+    guardado.descuento1 = t.mDescuento1;
+    guardado.descuento2 = t.mDescuento2;
+    guardado.descuento3 = t.mDescuento3;
+    guardado.anticipo = t.mImporteFCAnticipo;
     clsTotales otra;
-    otra.mCotizacion = doc.cotizacion;
-    otra.mFechaCpte = QStringLiteral("2026-12-13");
-    otra.mDescuento = t.mDescuento;
-    otra.mDescuento1 = t.mDescuento1;
-    otra.mDescuento2 = t.mDescuento2;
-    otra.mDescuento3 = t.mDescuento3;
-    otra.mImporteFCAnticipo = t.mImporteFCAnticipo;
+    DelLlamador(otra, guardado);
     const int cajas = gUi->cajas;
     if (doc.otraVezTarjeta) {
         bool totalManual = false;
@@ -1104,13 +1121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (doc.servicios.empty() && !descuentos) esperado.mostrado = mostrado;
             Traza("lines shown %s\n", T(mostrado));
         }
-        t.mCotizacion = doc.cotizacion;
-        t.mFechaCpte = QStringLiteral("2026-12-13");
-        t.mDescuento = doc.descuento;
-        t.mDescuento1 = doc.descuento1;
-        t.mDescuento2 = doc.descuento2;
-        t.mDescuento3 = doc.descuento3;
-        t.mImporteFCAnticipo = doc.anticipo;
+        DelLlamador(t, doc);
         esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;

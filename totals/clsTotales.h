@@ -16,6 +16,7 @@
 #include "platform/runtime/Currency.h"
 #include "platform/window/FlexGrid.h"
 #include "totals_window/FrmMvVentasTotales.h"
+#include "totals_window/NetosDescontados.h"
 #include "totals_window/PartesDelTotal.h"
 
 #include <QString>
@@ -255,6 +256,9 @@ public:
         Currency recargoTarjeta, extrasArticulos;
         float alicuota[3] = {0, 0, 0};
         Currency ivaAlicuota[3], netoAlicuota[3];
+        // Each rate slot's taxed net by section: [slot][services, articles,
+        // other concepts], for the discounts by section.
+        Currency netoAlicuotaSeccion[3][3];
         // Rates that found no slot (a fourth distinct rate and after).
         QList<float> alicuotasSinLugar;
         int decimales = -1;
@@ -268,6 +272,9 @@ public:
         // taken out of it with the net.
         Currency mostrado;
         int redondeosMostrados = 0;
+        // Whether the nets are still those of the lines (the final-price
+        // perceptions work the net out of the total again).
+        bool netosDeLasLineas = true;
         // The perceptions' rows as read (rate, non-taxable minimum), for the
         // total that takes them again on the nets a general discount leaves,
         // as the window does: [0] VAT, [1] gross income.
@@ -283,10 +290,12 @@ public:
     const Sumas& UltimasSumas() const { return m_s; }
     // The parts of the last Totalizar's total as the window is handed them
     // and shows them before any change, each rounded once, and the total
-    // made of them. With a general discount (the percentage as the window
-    // is handed it), the parts the window makes of them once the discount
-    // is taken: the silent total.
-    PartesDelTotal UltimasPartes(double descuento = 0) const;
+    // made of them.
+    PartesDelTotal UltimasPartes() const;
+    // The same parts once the window takes the caller's discounts (general
+    // and by section) and advance off the nets, as it does when it loads:
+    // the silent total.
+    PartesDelTotal PartesDescontadas() const;
 
     // The private configuration, for the caller's checks.
     int ClasePrecioOferta() const { return mClasePrecioOferta; }
@@ -297,10 +306,14 @@ private:
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
-    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto);
+    // seccion: 0 services, 1 articles, 2 other concepts.
+    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion);
     void AcumulaMostrado(Currency mostrado, double unidades);
     bool RefusaPreciosDescuadrados();
-    bool AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
+    // The slot the rate took (0 to 2), or -1 when it found none.
+    int AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
+    PartesDelTotal Partes(const NetosDescontados* descuentos) const;
+    NetosDescontados::PorSeccion NetosPorSeccion() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
     void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
     void ResultadoSilencioso();

@@ -238,7 +238,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                 m_s.ivaServicios += iva;
                 m_s.ivaRec += recargo;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, 0);
             AcumulaMostrado(mostrado, minutos / 60);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
@@ -309,7 +309,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.netoGravado += valor;
                 m_s.netoGravadoInsumos += valor;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, 1);
             AcumulaMostrado(mostrado, cantidad);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
@@ -375,7 +375,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!exento) AcumulaLineaGravada(tasa, iva, neto);
+            if (!exento) AcumulaLineaGravada(tasa, iva, neto, 2);
             AcumulaMostrado(mostrado, 0);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
@@ -391,7 +391,7 @@ void clsTotales::AcumulaMostrado(Currency mostrado, double unidades)
     m_s.redondeosMostrados += 1 + int(std::min(std::ceil(std::fabs(unidades)), 1e6));
 }
 
-void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto)
+void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion)
 {
     // Every taxed line goes to the slot of its rate (its own, else the
     // default one), whatever the sign of its VAT: a return's is below 0 and
@@ -399,10 +399,12 @@ void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency ne
     // document's taxed net and VAT. A line of nothing takes no slot.
     const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
     if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
-    AcumulaPorAlicuota(float(tasa), iva, neto);
+    const int slot = AcumulaPorAlicuota(float(tasa), iva, neto);
+    if (slot < 0) return;
+    m_s.netoAlicuotaSeccion[slot][seccion] += neto;
 }
 
-bool clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
+int clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
 {
     float* a = m_s.alicuota;
     if (a[0] == 0 && alicuota != 0)
@@ -416,11 +418,11 @@ bool clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
         if (a[i] == alicuota) {
             m_s.ivaAlicuota[i] += iva;
             m_s.netoAlicuota[i] += neto;
-            return true;
+            return i;
         }
     }
     if (!m_s.alicuotasSinLugar.contains(alicuota)) m_s.alicuotasSinLugar << alicuota;
-    return false;
+    return -1;
 }
 
 bool clsTotales::RefusaAlicuotasDeMas()
@@ -562,6 +564,7 @@ void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluid
     s.articulosSinIVA = s.parcial = s.netoGravado = neto;
     s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + alicuota)) - neto;
     s.netoAlicuota[0] = neto;
+    s.netosDeLasLineas = false;
     // Each perception on the net and taxes as they are handed back.
     const Currency base = Redondea(neto, -1) + Redondea(impuestos, -1);
     if (incluidaIVA != 0) s.percepcionIVA = Redondea(Cur(base.toDouble() * incluidaIVA), -1);
@@ -573,30 +576,64 @@ void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluid
                      - (incluidaIB != 0 ? s.percepcionIB : Currency());
 }
 
-PartesDelTotal clsTotales::UltimasPartes(double descuento) const
+PartesDelTotal clsTotales::UltimasPartes() const { return Partes(nullptr); }
+
+PartesDelTotal clsTotales::PartesDescontadas() const
+{
+    NetosDescontados d;
+    d.descuento = mDescuento;
+    d.descuentoSeccion[0] = mDescuento1;
+    d.descuentoSeccion[1] = mDescuento2;
+    d.descuentoSeccion[2] = mDescuento3;
+    // The advance as the window is handed it.
+    d.anticipo = Redondea(mImporteFCAnticipo, -1);
+    return Partes(&d);
+}
+
+NetosDescontados::PorSeccion clsTotales::NetosPorSeccion() const
+{
+    const Sumas& s = m_s;
+    NetosDescontados::PorSeccion n{{s.netoGravadoServicios, s.netoGravadoInsumos, s.netoGravadoOtros},
+                                   {s.netoNoGravadoServicios, s.netoNoGravadoInsumos, s.netoNoGravadoOtros},
+                                   {}};
+    // Nets worked out of the total again (prices that include perceptions)
+    // are no longer the lines': their breakdown by rate is not known.
+    if (s.netosDeLasLineas)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) n.gravadoPorAlicuota[j][k] = s.netoAlicuotaSeccion[j][k];
+    return n;
+}
+
+PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
 {
     // What the window is handed and, before any change, shows: the nets at
     // the hand-over's decimals, each rate's VAT on its own net (on the whole
     // taxed net when there is no net by rate), the other amounts as summed.
-    // A general discount is taken off each net as the window takes it, and
-    // the VAT, the surcharge VAT and the perceptions follow the nets it
-    // leaves.
+    // The caller's discounts and advance are taken off the nets as the
+    // window takes them, and the VAT, the surcharge VAT and (with a general
+    // discount) the perceptions follow the nets they leave.
     const Sumas& s = m_s;
     const int hd = s.decimales;
+    NetosDescontados n = descuentos ? *descuentos : NetosDescontados{};
+    n.seccion = NetosPorSeccion();
+    n.gravado = Redondea(s.netoGravado, hd);
+    n.noGravado = Redondea(s.netoNoGravado, hd);
+    for (int j = 0; j < 3; ++j) n.porAlicuota[j] = Redondea(s.netoAlicuota[j], hd);
+    const bool descuenta = n.Descuenta();
+    const double descuento = n.descuento;
+    n.DescuentaGravado();
+    n.DescuentaNoGravado();
     PartesDelTotal p;
-    p.netoGravado = PartesDelTotal::Descontado(Redondea(s.netoGravado, hd), descuento);
-    p.netoNoGravado = PartesDelTotal::Descontado(Redondea(s.netoNoGravado, hd), descuento);
-    Currency netos[3];
+    p.netoGravado = n.gravado;
+    p.netoNoGravado = n.noGravado;
+    const Currency* netos = n.porAlicuota;
     bool desglose = false;
-    for (int j = 0; j < 3; ++j) {
-        netos[j] = PartesDelTotal::Descontado(Redondea(s.netoAlicuota[j], hd), descuento);
-        desglose = desglose || !netos[j].isZero();
-    }
+    for (int j = 0; j < 3; ++j) desglose = desglose || !netos[j].isZero();
     for (int j = 0; j < 3; ++j)
         p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
     // Prices that include VAT: the total is what the lines show, while the
     // nets are theirs.
-    if (s.preciosConIVA && descuento == 0) {
+    if (s.preciosConIVA && !descuenta) {
         p.mostrado = s.mostrado;
         p.redondeosMostrados = s.redondeosMostrados;
     }
@@ -605,9 +642,10 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
     if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
     p.ivaRec = Redondea(s.ivaRec, hd);
-    // With a discount the surcharge VAT is taken again on the whole taxed
-    // net left, at the configured surcharge rate, as the window takes it.
-    if (descuento != 0)
+    // With a discount or an advance the surcharge VAT is taken again on the
+    // whole taxed net left, at the configured surcharge rate, as the window
+    // takes it.
+    if (descuenta)
         p.ivaRec = s.pagaRecargo ? PartesDelTotal::IvaDeAlicuota(p.netoGravado, TextoAlicuota(float(gAlicIvaRec)))
                                  : Currency();
     p.impuestoInterno = Redondea(s.impuestoInterno, hd);
@@ -615,7 +653,7 @@ PartesDelTotal clsTotales::UltimasPartes(double descuento) const
     p.percepcionIVA = s.percepcionIVA;
     p.percepcionIB = s.percepcionIB;
     if (descuento != 0) {
-        // A discount has the perceptions taken again on the taxed net and
+        // A general discount has the perceptions taken again on the taxed net and
         // taxes it leaves, as shown (each rounded), from the rows read.
         const Currency neto = Redondea(p.netoGravado, -1);
         const Currency base = neto + Redondea(p.impuestoInterno, -1) + Redondea(p.impuestoITC, -1);
@@ -641,7 +679,7 @@ void clsTotales::ResultadoSilencioso()
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
-    mTotal = UltimasPartes(mDescuento).total;
+    mTotal = PartesDescontadas().total;
     mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
     mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
     mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);

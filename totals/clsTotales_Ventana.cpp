@@ -208,6 +208,9 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         w.pImporteIvaOtrosC = s.ivaOtros;
         w.pNetoGravadoOtrosC = s.netoGravadoOtros;
         w.pNetoNOGravadoOtrosC = s.netoNoGravadoOtros;
+        const NetosDescontados::PorSeccion porSeccion = NetosPorSeccion();
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) w.pNetoGravadoAlicuotaSeccion[j][k] = porSeccion.gravadoPorAlicuota[j][k];
         // A negative amount to collect reaches the window only with the
         // second hand-over of the amount, when the window is shown.
         w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();

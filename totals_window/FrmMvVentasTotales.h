@@ -175,6 +175,10 @@ public:
     Currency pNetoNOGravadoServicios;
     Currency pNetoNOGravadoInsumos;
     Currency pNetoNOGravadoOtrosC;
+    // Each rate slot's taxed net by section, [slot][services, articles,
+    // other concepts]: each discount by section comes off each rate's net by
+    // its share there. All 0: not known (NetosDescontados).
+    Currency pNetoGravadoAlicuotaSeccion[3][3];
     QString pFechaCpte;
     bool pTotalManual = false;
     bool pTieneTasaIVADiferencial = false;

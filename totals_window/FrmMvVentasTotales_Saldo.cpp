@@ -129,7 +129,11 @@ void FrmMvVentasTotales::MediosPagoDefault()
             if (pTotalCobrarComanda > Currency() && !YaPaso) {
                 // A document in another currency is owed in local money,
                 // whether or not the tab change has converted the amount yet.
-                saldo = pCotizacion > Currency::fromUnits(1) ? ACobrar(pTotal) : pTotalCobrarComanda;
+                // A proposed amount is asked only up to the total shown: the
+                // document owes no more than its total.
+                const Currency total = ACobrar(pTotal);
+                saldo = pCotizacion > Currency::fromUnits(1) || pTotalCobrarComanda > total ? total
+                                                                                            : pTotalCobrarComanda;
                 window::SetBoxText(*TxtTot_Debitos, TextoImporte(saldo));
             }
         },

@@ -14,6 +14,7 @@
 #include "platform/window/WindowsColours.h"
 #include "startup/ModFormato.h"
 #include "totals_window/FrmMvVentas.h"
+#include "totals_window/NetosDescontados.h"
 #include "totals_window/PartesDelTotal.h"
 
 #include <QLabel>
@@ -23,22 +24,6 @@ namespace {
 
 // The part p % of x, rounded to four decimals.
 Currency Parte(Currency x, double p) { return PartesDelTotal::Porcentaje(x, p); }
-
-
-// An advance applied to a net: it absorbs the whole net when it covers it,
-// otherwise the net loses the advance and the advance is used up.
-void AplicaAnticipo(Currency& anticipo, Currency& neto)
-{
-    if (neto.isZero() || anticipo.isZero())
-        return;
-    if (anticipo >= neto) {
-        anticipo -= neto;
-        neto = Currency();
-    } else if (anticipo > Currency()) {
-        neto -= anticipo;
-        anticipo = Currency();
-    }
-}
 
 } // namespace
 
@@ -85,7 +70,6 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 
     // 2. configuration
     const bool recargoSinIVA = ConfigSI(QStringLiteral("cfgRecargoTJTSinIVA"));
-    Currency A = pImporteFCAnticipo;
     mUsaMultiplesDescuentos = ConfigSI(QStringLiteral("UsaMultiplesDescuentosCompras"));
     const auto todas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true; };
 
@@ -147,6 +131,21 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     EscribeCaja(QStringLiteral("ImpDescuento3"), Fmt(pImporteDescuento3));
     EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - pImporteFCAnticipo));
 
+    // The caller's discounts and advance, and the nets by section they are
+    // taken from.
+    NetosDescontados netos;
+    netos.seccion = {{pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC},
+                     {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC},
+                     {}};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            netos.seccion.gravadoPorAlicuota[j][k] = pNetoGravadoAlicuotaSeccion[j][k];
+    netos.descuentoSeccion[0] = pDescuento1;
+    netos.descuentoSeccion[1] = pDescuento2;
+    netos.descuentoSeccion[2] = pDescuento3;
+    netos.descuento = pDescuento;
+    netos.anticipo = pImporteFCAnticipo;
+
     // 10. taxed nets
     Currency N = pNetoGravado;
     Currency Nj[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
@@ -154,7 +153,6 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     // its own net, whatever its sign.
     const bool desglose = !Nj[0].isZero() || !Nj[1].isZero() || !Nj[2].isZero();
     if (!pTotalManual && ReCalcularNeto) {
-        const double dk[3] = {pDescuento1, pDescuento2, pDescuento3};
         // The surcharge stays out of the discounts and comes back afterwards,
         // exactly when it was taken out. With nets by rate it is held out of
         // the first rate's net (where the caller puts it) when that net holds
@@ -162,29 +160,24 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         // there are no nets by rate.
         const bool sinRecargo = S > Currency() && !recargoSinIVA && N >= S;
         const bool recargoEnPrimera = sinRecargo && desglose && Nj[0] >= S;
-        Currency comoVino[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
         if (sinRecargo) {
             N -= S;
             if (recargoEnPrimera) {
                 Nj[0] -= S;
-                comoVino[0] -= S;
             } else if (!desglose) {
                 Nj[0] = N;
             }
         }
-        const Currency porSeccion[3] = {pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC};
-        for (int k = 0; k < 3; ++k)
-            if (!N.isZero() && dk[k] != 0)
-                N -= Parte(porSeccion[k], dk[k]);
+        // The discounts by section, the general discount and the advance,
+        // each off the nets by rate too, as the engine's silent total takes
+        // them.
+        netos.gravado = N;
         for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                if (!Nj[j].isZero() && dk[k] != 0)
-                    Nj[j] -= Parte(comoVino[j], dk[k]);
-        // The general discount as the engine's silent total takes it.
-        N = PartesDelTotal::Descontado(N, pDescuento);
-        for (Currency& n : Nj)
-            n = PartesDelTotal::Descontado(n, pDescuento);
-        AplicaAnticipo(A, N);
+            netos.porAlicuota[j] = Nj[j];
+        netos.DescuentaGravado();
+        N = netos.gravado;
+        for (int j = 0; j < 3; ++j)
+            Nj[j] = netos.porAlicuota[j];
         if (sinRecargo) {
             N += S;
             if (recargoEnPrimera)
@@ -202,15 +195,9 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     const bool recargoFuera = mImporteRecargoTJT > Currency() && recargoSinIVA;
     if (recargoFuera && M >= mImporteRecargoTJT)
         M -= mImporteRecargoTJT;
-    {
-        const double dk[3] = {pDescuento1, pDescuento2, pDescuento3};
-        const Currency porSeccion[3] = {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC};
-        for (int k = 0; k < 3; ++k)
-            if (!M.isZero() && dk[k] != 0)
-                M -= Parte(porSeccion[k], dk[k]);
-    }
-    M = PartesDelTotal::Descontado(M, pDescuento);
-    AplicaAnticipo(A, M);
+    netos.noGravado = M;
+    netos.DescuentaNoGravado();
+    M = netos.noGravado;
     if (recargoFuera && pNetoNoGravado >= mImporteRecargoTJT)
         M += mImporteRecargoTJT;
 

@@ -902,4 +902,56 @@ TEST_F(Entrega, UnDescuentoTipeadoComoImporteDaElMismoTotalAlVolverATotalizar)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
+// The caller's discounts by section and advance: the silent total the
+// caller proposes as the amount to collect is the total the window shows,
+// the cashier pays what is asked, and F2 hands back that total paid, no
+// advance nobody asked for.
+TEST_F(Entrega, ElTotalPropuestoConDescuentosPorSeccionYAnticipoEsElDeLaVentana)
+{
+    struct Caso { double articulos; const char* anticipo; const char* total; };
+    const Caso casos[] = {{10, "", "1210"}, {0, "100", "1210"}, {10, "100", "1089"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid1, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}});
+    Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    Llena(v.MSFlexGrid3, ColsOtros, {});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.articulos << " " << c.anticipo);
+        clsTotales t;
+        t.mDescuento2 = c.articulos;
+        if (*c.anticipo) t.mImporteFCAnticipo = C(c.anticipo);
+        t.mTotalCobrarComanda = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                 QStringLiteral("A"));
+        EXPECT_EQ(t.mTotalCobrarComanda, C(c.total));
+        QString debitos, total;
+        ui.onModal([&](QDialog& d) {
+            Activa(d);
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            total = window::BoxText(*w.Campo(QStringLiteral("Total")));
+            debitos = window::BoxText(*w.TxtTot_Debitos);
+            // The cashier pays what is asked.
+            w.SSTab1->setCurrentIndex(1);
+            w.TxtAux1->setFocus();
+            QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+            QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+            w.TxtAux2->selectAll();
+            QTest::keyClicks(w.TxtAux2, debitos);
+            QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+            Tecla(d, Qt::Key_F2);
+            EXPECT_FALSE(d.isVisible());
+        });
+        bool totalManual = false;
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"), false,
+                    false, false, true, QStringLiteral("NOENVIADO"), QString(), false, QString(), QString(),
+                    &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(totales::VM(total), C(c.total));
+        EXPECT_EQ(totales::VM(debitos), C(c.total));
+        EXPECT_EQ(t.mTotal, C(c.total));
+        EXPECT_EQ(t.mTotalCobrado, C(c.total));
+        EXPECT_EQ(t.mTotalAnticipo, Currency());
+        EXPECT_EQ(t.mNetoGravado1CDto, t.mNetoGravado);
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 } // namespace

@@ -48,6 +48,13 @@ struct Comprobante {
     // Final prices: every line totalled first as a sales program does, and
     // the total checked against what the lines show.
     bool preciosFinales = false;
+    // The caller's discounts by section (services, articles, other
+    // concepts) and advance, set on the engine before totalling.
+    double descuentos[3] = {0, 0, 0};
+    const char* anticipo = "";
+    // Totalled for a card payment (the window not shown) instead of shown
+    // and accepted with F2.
+    bool tarjeta = false;
 };
 
 class TablaDeComprobantes : public BaseTotales {
@@ -55,11 +62,14 @@ protected:
     struct Entregado {
         Currency silencioso, total, debitos, partes[10];
         // What the lines show (articles' column 18, other concepts' column 2),
-        // summed; the total of the document totalled again with what was
-        // handed back; each rate slot's rate, net and VAT handed back.
-        Currency lineas, otraVez;
+        // summed, and each rate slot's VAT handed back.
+        Currency lineas, ivas[3];
+        // The nets by rate after the discounts, the rates handed back, and
+        // the silent total of the document totalled again with what was
+        // handed back.
+        Currency netosCDto[3];
         QString alicuotas[3];
-        Currency netos[3], ivas[3];
+        Currency otraVez;
         bool aceptado = false;
         QString cajaTotal;
         // Every amount box of the total that holds an amount is shown.
@@ -104,6 +114,11 @@ protected:
         t.mNoMostrarMediosDePago = true;
         if (*c.cotizacion) t.mCotizacion = C(c.cotizacion);
         t.mDescuento = c.descuento;
+        t.mDescuento1 = c.descuentos[0];
+        t.mDescuento2 = c.descuentos[1];
+        t.mDescuento3 = c.descuentos[2];
+        // A credit note uses up no advance.
+        if (*c.anticipo && !nc) t.mImporteFCAnticipo = C(c.anticipo);
         FrmMvVentas& v = FrmMvVentas::Instancia();
         const QString letra = QString::fromLatin1(c.letra);
         Llena(t, v.MSFlexGrid1, ColsServicios, c.servicios, nc, false, letra);
@@ -128,7 +143,8 @@ protected:
         e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra,
                                         ib, iva);
         t.mTotalCobrarComanda = e.silencioso;
-        ui.onModal([&](QDialog& d) {
+        // Card totalling shows no window: it is totalled as its load leaves it.
+        if (!c.tarjeta) ui.onModal([&](QDialog& d) {
             QApplication::setActiveWindow(&d);
             d.activateWindow();
             if (!QTest::qWaitForWindowActive(&d)) return;
@@ -142,10 +158,30 @@ protected:
             QWidget* destino = QApplication::focusWidget();
             QTest::keyClick(destino ? destino : &d, Qt::Key_F2);
         });
+        const qsizetype mostradas = ui.modals().size();
         bool totalManual = false;
         t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra, false, false, false,
                     true, QStringLiteral("NOENVIADO"), QString(), false, ib, iva, &totalManual, QStringLiteral("FA"),
-                    QStringLiteral("0003"), false);
+                    QStringLiteral("0003"), c.tarjeta);
+        if (c.tarjeta) {
+            EXPECT_EQ(ui.modals().size(), mostradas);
+            e.cajaTotal = t.mTotal.toString();   // no box was shown
+        }
+        e.netosCDto[0] = t.mNetoGravado1CDto;
+        e.netosCDto[1] = t.mNetoGravado2CDto;
+        e.netosCDto[2] = t.mNetoGravado3CDto;
+        e.alicuotas[0] = t.mAlicIVA;
+        e.alicuotas[1] = t.mAlicIVA2;
+        e.alicuotas[2] = t.mAlicIVA3;
+        // The caller keeps what it was handed and totals the document again.
+        clsTotales otra;
+        otra.mCotizacion = t.mCotizacion;
+        otra.mDescuento = t.mDescuento;
+        otra.mDescuento1 = t.mDescuento1;
+        otra.mDescuento2 = t.mDescuento2;
+        otra.mDescuento3 = t.mDescuento3;
+        otra.mImporteFCAnticipo = t.mImporteFCAnticipo;
+        e.otraVez = otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra, ib, iva);
         e.aceptado = t.Aceptar;
         e.total = t.mTotal;
         e.debitos = t.mTotalDebitos;
@@ -153,15 +189,8 @@ protected:
                                      t.mImporteIVA3, t.mImporteIVARec, t.mImpuestoInterno, t.mImpuestoITC,
                                      t.mPercepcionIVA, t.mPercepcionIBrutos};
         std::copy(std::begin(partes), std::end(partes), std::begin(e.partes));
-        const QString alicuotas[3] = {t.mAlicIVA, t.mAlicIVA2, t.mAlicIVA3};
-        const Currency netos[3] = {t.mImporteNetoDelIVA1, t.mImporteNetoDelIVA2, t.mImporteNetoDelIVA3};
         const Currency ivas[3] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
-        for (int j = 0; j < 3; ++j) {
-            e.alicuotas[j] = alicuotas[j];
-            e.netos[j] = netos[j];
-            e.ivas[j] = ivas[j];
-        }
-        e.otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra, ib, iva);
+        std::copy(std::begin(ivas), std::end(ivas), std::begin(e.ivas));
         Quita(QStringLiteral("PreciosFinales"));
         return e;
     }
@@ -235,6 +264,37 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
         {"letra B con descuento general", "B", {},
          {{{{0, "A"}, {7, "3"}, {17, "10"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "7.5"}, {33, "10.5"}}, 7}},
          {}, "", "", "", true, "", 3},
+        // Card totalling: the window's load decides, the window not shown.
+        {"tarjeta con descuento general", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "",
+         "", false, "1149.5", 5, "1", {}, "", true},
+        {"tarjeta con descuento general y percepciones", "A", {},
+         {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}}, {}, "2", "1", "", false, "11970", 5, "1", {}, "",
+         true},
+        // An article of 1000 and an hour of service of 100, both at 21 %:
+        // each discount by section comes off its own section's net, also in
+        // the rate's net, and the advance off the rate's net too.
+        {"descuento de artículos", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1210", 0, "1", {0, 10, 0}},
+        {"descuento de servicios", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1324.95", 0, "1", {5, 0, 0}},
+        {"anticipo", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1210", 0, "1", {}, "100"},
+        {"descuento de artículos y anticipo", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1089", 0, "1", {0, 10, 0},
+         "100"},
+        {"descuento de artículos con dos tasas", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "200"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", false, "1408.9", 0, "1", {0, 10, 0}},
+        {"anticipo repartido en dos tasas", "A", {},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "333.33"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", false, "", 0, "1", {}, "100"},
+        {"los tres descuentos por sección, general, anticipo y percepciones", "A",
+         {{{{0, "1"}, {2, "1:30"}, {6, "100"}, {23, "10.5"}}, 6}},
+         {{{{0, "A"}, {7, "3"}, {17, "333.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "99.99"}, {33, "10.5"}}, 7}},
+         {{{{0, "F"}, {1, "100"}}, 1}}, "2", "1", "", false, "", 2.5, "1", {5, 7.5, 10}, "50"},
+        {"tarjeta con descuento de artículos y anticipo", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1089", 0, "1", {0, 10, 0},
+         "100", true},
     };
     Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     for (const char* region : {"C", "es_AR"}) {
@@ -259,10 +319,25 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                 EXPECT_EQ(e->debitos, aCobrar);
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
                 EXPECT_TRUE(e->cajasVisibles);
+                // Totalled again with what it handed back: the same total.
+                EXPECT_EQ(e->otraVez, e->total);
+                // The nets by rate make up the taxed net, and each rate's VAT
+                // is its rate on its net, to the cent: taken on the net
+                // before it is rounded, it may differ by that cent (prices
+                // that include VAT put the cents of the prices shown in a VAT).
+                if (!c.preciosConIVA) {
+                    EXPECT_EQ(e->netosCDto[0] + e->netosCDto[1] + e->netosCDto[2], e->partes[0]);
+                    for (int j = 0; j < 3; ++j) {
+                        const Currency tasa = e->netosCDto[j] * totales::VM(e->alicuotas[j]) / Currency::fromUnits(100);
+                        const Currency diferencia = e->partes[2 + j] - tasa.rounded(2);
+                        EXPECT_LE(diferencia < Currency() ? -diferencia : diferencia, C("0.01")) << j;
+                    }
+                }
             }
             if (*c.total) {
                 EXPECT_EQ(fc.total, C(c.total));
             }
+            if (*c.anticipo) continue;   // a credit note uses up no advance
             EXPECT_EQ(nc.total, -fc.total);
             for (int i = 0; i < 10; ++i) EXPECT_EQ(nc.partes[i], -fc.partes[i]) << i;
         }
@@ -336,11 +411,11 @@ TEST_F(TablaDeComprobantes, ConPreciosFinalesElTotalEsLoQueMuestranLasLineas)
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
                 for (int j = 0; j < 3; ++j) {
                     const Currency tasa = totales::VM(e->alicuotas[j]);
-                    const Currency iva = (e->netos[j] * tasa / Currency::fromUnits(100)).rounded(2);
+                    const Currency iva = (e->netosCDto[j] * tasa / Currency::fromUnits(100)).rounded(2);
                     const Currency diferencia = e->ivas[j] - iva;
                     EXPECT_LE(diferencia < Currency() ? -diferencia : diferencia, C("0.01"))
                         << j << ": " << e->ivas[j].toInvariantString().toStdString() << " on "
-                        << e->netos[j].toInvariantString().toStdString() << " at " << e->alicuotas[j].toStdString();
+                        << e->netosCDto[j].toInvariantString().toStdString() << " at " << e->alicuotas[j].toStdString();
                 }
             }
             if (*c.total) {

@@ -533,3 +533,27 @@ TEST_F(Totalizar, ConComaDecimal)
 }
 
 } // namespace
+
+// The complement of prices that include VAT takes the lines' rounding only:
+// a shown total further from the parts is told, not put into a VAT amount.
+TEST(PartesDelTotal, ElComplementoTomaSoloElRedondeoDeLasLineas)
+{
+    PartesDelTotal p;
+    p.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
+    p.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
+    p.mostrado = Currency::fromInvariantString(QStringLiteral("110.51"));
+    p.redondeosMostrados = 1;
+    p.Redondea(2, true);
+    EXPECT_EQ(p.total, p.mostrado);
+    EXPECT_TRUE(p.preciosDescuadrados.isZero());
+
+    PartesDelTotal q;
+    q.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
+    q.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
+    q.mostrado = Currency::fromInvariantString(QStringLiteral("121"));
+    q.redondeosMostrados = 1;
+    q.Redondea(2, true);
+    EXPECT_EQ(q.iva[0], Currency::fromInvariantString(QStringLiteral("10.5")));
+    EXPECT_EQ(q.total, Currency::fromInvariantString(QStringLiteral("110.5")));
+    EXPECT_EQ(q.preciosDescuadrados, Currency::fromInvariantString(QStringLiteral("10.5")));
+}

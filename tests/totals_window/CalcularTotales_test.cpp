@@ -70,11 +70,12 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
              w.pImporteFCAnticipo = Monto("150");
          },
          {}, {}, true,
-         {{"NetoGravado", "0.00"}, {"NetoNoGravado", "0.00"}, {"SubTOTAL", "-20.00"}, {"ImporteIVA", "21.00"},
-          {"TOTAL", "21.00"}},
+         {{"NetoGravado", "0.00"}, {"NetoNoGravado", "0.00"}, {"SubTOTAL", "-20.00"}, {"ImporteIVA", "0.00"},
+          {"TOTAL", "0.00"}},
          [](const FrmMvVentasTotales& w) {
              EXPECT_EQ(w.lblTotales[2]->text(), QStringLiteral("(Incluye Anticipo: 150.00)  SUBTOTAL: "));
-             EXPECT_EQ(w.pNetoGravado1CDto, Monto("100"));
+             // The advance comes off the rate's net too: no VAT on a net it absorbed.
+             EXPECT_EQ(w.pNetoGravado1CDto, Currency());
          }},
         {"anticipo de 50 bajo un neto de 100: lo reduce",
          [&](FrmMvVentasTotales& w) {

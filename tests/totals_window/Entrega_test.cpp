@@ -52,6 +52,17 @@ protected:
         Teclea(QString::fromLatin1(importe));
         Tecla(Qt::Key_Return);
     }
+    // The window left with what is typed: F2, Tab then F2, or a click on the button.
+    enum Salida { F2, TabYF2, Boton };
+    static void Sale(FrmMvVentasTotales& w, Salida salida)
+    {
+        if (salida == TabYF2)
+            Tecla(Qt::Key_Tab);
+        if (salida == Boton)
+            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
+        else
+            Tecla(Qt::Key_F2);
+    }
     // Every row with an account holds an amount that is not zero.
     static void SinFilasEnCero(const FrmMvVentasTotales& w)
     {
@@ -70,7 +81,6 @@ protected:
 // the cashier sees, and so is the total collected.
 TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
 {
-    enum Salida { F2, TabYF2, Boton };
     for (Salida salida : {F2, TabYF2, Boton}) {
         SCOPED_TRACE(int(salida));
         FrmMvVentasTotales w;
@@ -79,12 +89,7 @@ TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
         EnCelda(w, 1, ColMP::Importe);
         Teclea(QStringLiteral("500"));
         ASSERT_FALSE(w.txtEdit2->isHidden());
-        if (salida == TabYF2)
-            Tecla(Qt::Key_Tab);
-        if (salida == Boton)
-            QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
-        else
-            Tecla(Qt::Key_F2);
+        Sale(w, salida);
         EXPECT_FALSE(w.Ventana().isVisible());
         EXPECT_TRUE(w.pAcepto);
         EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
@@ -543,7 +548,6 @@ TEST_F(Entrega, UnaTasaTipeadaSinEnterSeConfirmaAntesDeAceptar)
         const char* tasa;   // handed back; nullptr: refused
         const char* iva;
     };
-    enum Salida { F2, TabYF2, Boton };
     for (const Caso& c : {Caso{"10.5", "10.50", "105"}, Caso{"27", "27.00", "270"}, Caso{"150", nullptr, nullptr}})
         for (Salida salida : {F2, TabYF2, Boton}) {
             SCOPED_TRACE(std::string(c.tipeado) + " " + std::to_string(int(salida)));
@@ -559,12 +563,7 @@ TEST_F(Entrega, UnaTasaTipeadaSinEnterSeConfirmaAntesDeAceptar)
                 m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
                                 QStringLiteral("La Alicuota de Iva debe ser mayor a cero y menor o igual a 100"),
                                 ui::vbOK);
-            if (salida == TabYF2)
-                Tecla(Qt::Key_Tab);
-            if (salida == Boton)
-                QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
-            else
-                Tecla(Qt::Key_F2);
+            Sale(w, salida);
             m_ui->verify();
             if (!c.tasa) {
                 EXPECT_TRUE(w.Ventana().isVisible());

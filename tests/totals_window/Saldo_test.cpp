@@ -186,15 +186,20 @@ TEST_F(Saldo, SinPagoPropuesto)
     }
 }
 
+// The amount the caller proposes to collect is asked at load, up to the
+// document's total: one above it asks the total.
 TEST_F(Saldo, ElImporteACobrarFijadoManda)
 {
-    struct Caso { bool yaPaso; const char* debitos; const char* leyenda; int filas; };
-    const Caso casos[] = {{false, "50.00", "Faltante: 50.00", 2}, {true, "100", "Su vuelto: 50.00", 3}};
+    struct Caso { const char* propuesto; bool yaPaso; const char* debitos; const char* leyenda; int filas; };
+    const Caso casos[] = {{"50", false, "50.00", "Faltante: 50.00", 2},
+                          {"50", true, "100", "Su vuelto: 50.00", 3},
+                          {"123.10", false, "100.00", "Faltante: 100.00", 2}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.yaPaso);
+        SCOPED_TRACE(testing::Message() << c.propuesto << " " << c.yaPaso);
         FrmMvVentasTotales w;
         Prepara(w, "100", {{"150", ""}});
-        w.pTotalCobrarComanda = Monto("50");
+        w.pTotal = Monto("100");
+        w.pTotalCobrarComanda = Monto(c.propuesto);
         w.YaPaso = c.yaPaso;
         w.MediosPagoDefault();
         EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QString::fromLatin1(c.debitos));
