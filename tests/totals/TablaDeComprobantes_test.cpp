@@ -45,9 +45,6 @@ struct Comprobante {
     // sets it) and so handed to the window.
     double descuento = 0;
     const char* condicion = "1";   // the customer's VAT condition
-    // Final prices: every line totalled first as a sales program does, and
-    // the total checked against what the lines show.
-    bool preciosFinales = false;
     // The caller's discounts by section (services, articles, other
     // concepts) and advance, set on the engine before totalling.
     double descuentos[3] = {0, 0, 0};
@@ -55,6 +52,9 @@ struct Comprobante {
     // Totalled for a card payment (the window not shown) instead of shown
     // and accepted with F2.
     bool tarjeta = false;
+    // Final prices: every line totalled first as a sales program does, and
+    // the total checked against what the lines show.
+    bool preciosFinales = false;
 };
 
 class TablaDeComprobantes : public BaseTotales {
