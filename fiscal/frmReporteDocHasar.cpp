@@ -11,6 +11,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/window/ButtonKeys.h"
+#include "platform/window/DoubleClickGuard.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/Protegido.h"
@@ -94,6 +95,9 @@ frmReporteDocHasar::frmReporteDocHasar(HasarArgentina::ImpresoraFiscalRG3561& ha
     connect(cmdDescargar, &QPushButton::clicked, this, window::Protegido([this] { cmdDescargar_Click(); }));
 
     window::EnterClicksFocusedButton(*this);
+    // A download asks the printer for its documents: a double click or a held
+    // key is one request.
+    window::GuardAgainstDoubleClick({cmdDescargar});
     Form_Load();
 }
 

@@ -793,7 +793,8 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
         if (t.mTotal != esperado.silencioso) Muestra("total, silent total", T(t.mTotal), T(esperado.silencioso));
         VERIFICA("silencioso", t.mTotal == esperado.silencioso, "the total handed back is not the engine's silent total");
     }
-    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento) >= Currency::fromUnits(100)) {
+    // The discount's base: the subtotal before it and before the advance.
+    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento + t.mImporteFCAnticipo) >= Currency::fromUnits(100)) {
         if (t.mImporteDescuento.isZero()) Muestra("discount %, amount", QString::number(t.mDescuento), T(t.mImporteDescuento));
         VERIFICA("descuento", !t.mImporteDescuento.isZero(), "a discount handed back without its amount");
     }

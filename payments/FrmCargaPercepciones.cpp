@@ -1,6 +1,7 @@
 #include "payments/FrmCargaPercepciones.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteFueraDeRango.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -269,13 +270,10 @@ void FrmCargaPercepciones::CmdAceptar_Click()
 
 bool FrmCargaPercepciones::ImporteLegible(const QString& importe)
 {
-    try {
-        (void)gUtil().ValorMoneda(importe);
+    if (ImporteFueraDeRango::Lee(importe))
         return true;
-    } catch (const VBError&) {
-        FueraDeRango();
-        return false;
-    }
+    FueraDeRango();
+    return false;
 }
 
 void FrmCargaPercepciones::FueraDeRango()

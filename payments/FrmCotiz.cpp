@@ -1,6 +1,7 @@
 #include "payments/FrmCotiz.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteFueraDeRango.h"
 #include "payments/UCTecladoNum.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
@@ -225,10 +226,8 @@ bool FrmCotiz::FueraDeRango(QLineEdit& caja)
     // the box keeps its text, selected, to be corrected.
     if (Producto(TxtCotiz->text(), TxtCantidad->text()))
         return false;
-    ui::MsgBox(QStringLiteral("La cotización o el importe están fuera de rango"), ui::vbCritical,
-               QStringLiteral("Aviso al operador"));
-    caja.setFocus();
-    caja.selectAll();
+    ImporteFueraDeRango::Avisa(caja, QStringLiteral("La cotización o el importe están fuera de rango"),
+                               QStringLiteral("Aviso al operador"));
     return true;
 }
 

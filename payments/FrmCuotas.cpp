@@ -1,6 +1,7 @@
 #include "payments/FrmCuotas.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteFueraDeRango.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -13,6 +14,7 @@
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "platform/window/Protegido.h"
+#include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
 #include <QFrame>
@@ -26,6 +28,11 @@
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
+// An amount as the payment windows write it: the configured decimals, in the
+// regional form.
+QString Importe(Currency importe) { return FmtMoneda(importe, DecimalesConfigurados, false); }
+QString Importe(double importe) { return FmtMoneda(vb::CStr(importe), DecimalesConfigurados, false); }
 constexpr int kErrorElementoInexistente = 340;
 
 struct DefinicionCampo {
@@ -146,8 +153,8 @@ void FrmCuotas::Form_Load()
         [&] { gUtil().PreparaFormulario(this, 0); },
         [&] { LBLTARJETA->setText(QStringLiteral("TARJETA DE CREDITO ") + pCuenta); },
         [&] { CargarCuotas(); },
-        [&] { window::SetBoxText(*Campo(QStringLiteral("TOTAL")), pTotalTjt.toString()); },
-        [&] { window::SetBoxText(*Campo(QStringLiteral("PERCEPCIONES")), pTotalPer.toString()); },
+        [&] { window::SetBoxText(*Campo(QStringLiteral("TOTAL")), Importe(pTotalTjt)); },
+        [&] { window::SetBoxText(*Campo(QStringLiteral("PERCEPCIONES")), Importe(pTotalPer)); },
     });
 }
 
@@ -238,8 +245,8 @@ void FrmCuotas::CalculaRecargo()
 {
     const double recargo = Recargo(pTotalTjt - PercepcionesDeLaTarjeta());
     QLineEdit* caja = Campo(QStringLiteral("RECARGO"));
-    window::SetBoxText(*caja, vb::CStr(recargo));
-    window::SetBoxText(*Campo(QStringLiteral("IMPORTE")), (pTotalTjt + gUtil().ValorMoneda(caja->text())).toString());
+    window::SetBoxText(*caja, Importe(recargo));
+    window::SetBoxText(*Campo(QStringLiteral("IMPORTE")), Importe(pTotalTjt + gUtil().ValorMoneda(caja->text())));
 }
 
 void FrmCuotas::CampoValida(QLineEdit* texto)
@@ -263,6 +270,18 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         if (r != OnError::Outcome::Ran) fallo = true;
         return r != OnError::Outcome::Left;
     };
+    // A number beyond any amount (a card number typed in the wrong box) is
+    // a slip told where it was typed, not a failure of the check.
+    if ((campo == QLatin1String("IMPORTE") || campo == QLatin1String("CUOTAS"))
+        && !ImporteFueraDeRango::Lee(texto->text())) {
+        m_hayError = true;
+        ImporteFueraDeRango::Avisa(*texto,
+                                   campo == QLatin1String("IMPORTE")
+                                       ? QStringLiteral("El importe está fuera de rango")
+                                       : QStringLiteral("La cantidad de cuotas está fuera de rango"),
+                                   kTituloAviso);
+        return;
+    }
     if (campo == QLatin1String("IMPORTE")) {
         Currency v, r;
         if (juzga([&] { v = gUtil().ValorMoneda(texto->text()); })
@@ -270,10 +289,12 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
             OnError::RunStep(rutina, rutinaError, [&] {
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
-                else if (v > r + pTotalTjt)
+                // The amount shown is rounded to the window's decimals: the
+                // one offered is never more than the total with surcharges.
+                else if (v > RedondeaMoneda(r + pTotalTjt, DecimalesConfigurados))
                     mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
                 else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - PercepcionesDeLaTarjeta(), 2))
-                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")), vb::CStr(Recargo(v)));
+                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")), Importe(Recargo(v)));
             });
         }
     } else if (campo == QLatin1String("CUOTAS")) {

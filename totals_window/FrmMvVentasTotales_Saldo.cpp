@@ -67,7 +67,7 @@ void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
         lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(vuelto));
         window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
     } else {
-        lblVuelto->setText(QStringLiteral("Su vuelto: 0"));
+        lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(Currency()));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/window/DoubleClickGuard.h"
 
+#include "platform/window/HeldKeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@ DoubleClickGuard::DoubleClickGuard(QAbstractButton& button) : QObject(&button), 
     // mouse click, Space, Enter (through click()) and a shortcut alike.
     connect(&button, &QAbstractButton::released, this, [this] { m_started.start(); });
     button.installEventFilter(this);
+    // From now on, so that the first press of a held key is known as such.
+    HeldKeys::Instance();
 }
 
 bool DoubleClickGuard::withinInterval() const
@@ -32,7 +36,7 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const auto& k = static_cast<const QKeyEvent&>(*event);
         const bool pulsa = k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter || k.key() == Qt::Key_Space;
-        return pulsa && (k.isAutoRepeat() || withinInterval());
+        return pulsa && (HeldKeys::Instance().IsRepeat(k) || withinInterval());
     }
     default:
         return false;

@@ -8,7 +8,9 @@
 //   - the double-click event never presses it;
 //   - a press (mouse, Enter or Space) within the double-click interval after
 //     its action started is dropped, whatever form it came in;
-//   - a held key's repeats are dropped;
+//   - a held key is one press, however the window system delivers its
+//     repeats (HeldKeys): one held key, one request, and a press after its
+//     release runs as usual;
 //   - a deliberate click after the interval runs as usual.
 // Clicks queued while a long action runs are dropped by ui::BusyScope; this
 // covers the clicks that arrive once a fast action has ended.

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QScreen>
 #include <QSet>
 #include <QLineEdit>
@@ -252,3 +254,40 @@ TEST_F(DescargasDocumentos, TheTabButtonOpensTheWindowModally)
 }
 
 }  // namespace
+
+// "Descargar >>" asks the printer for its documents: a double click is one
+// download, and so is Enter held down; a later press downloads again.
+TEST_F(DescargasDocumentos, ADoubleClickOrAHeldKeyOnDescargarIsOneDownload)
+{
+    emitir(1);
+    elegir(4, QStringLiteral("1"), QStringLiteral("1"));
+    ventanaDocs->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventanaDocs.get()));
+    QPushButton* b = ventanaDocs->cmdDescargar;
+    int descargas = 0;
+    QObject::connect(b, &QAbstractButton::clicked, b, [&] { ++descargas; });
+    ScriptedUi ui;
+    const auto descargada = [&] {
+        ui.expectBox(QStringLiteral("Aviso"),
+                     QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ")
+                         + archivo(QStringLiteral("NCA")),
+                     ui::vbOK);
+    };
+    descargada();
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseDClick(b, Qt::LeftButton);   // the second press of a double click
+    QTest::mouseRelease(b, Qt::LeftButton);
+    EXPECT_EQ(descargas, 1);
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    descargada();
+    b->setFocus();
+    QTest::keyPress(b, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QCoreApplication::sendEvent(b, &repetida);
+    }
+    QTest::keyRelease(b, Qt::Key_Return);
+    EXPECT_EQ(descargas, 2);
+    ui.verify();
+}

@@ -257,30 +257,78 @@ TEST_F(ScriptRun, ThePrinterSetThroughTheScriptIsTheOneTheProgramReads)
     ASSERT_TRUE(script.waitForFinished(60000));
 }
 
-// Without a display the program and the script say how to run on a virtual one.
-TEST_F(ScriptRun, WithoutADisplayTheAdviceIsXvfbRun)
+// An X display number no server has here: no socket, no lock, no TCP port.
+int PantallaLibre()
 {
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
-    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(PuertoLibre()));
-    for (const char* programa : {"/fiscal/morvanu", "/totals_program/morvane-totales"}) {
-        const QString ruta = QStringLiteral(MORVANE_TEST_BUILD_DIR) + QString::fromLatin1(programa);
-        QProcess proceso;
-        proceso.setProcessEnvironment(env);
-        proceso.setProcessChannelMode(QProcess::MergedChannels);
-        proceso.start(ruta, {QStringLiteral("@server=LOCAL;")});
-        ASSERT_TRUE(proceso.waitForFinished(30000)) << programa;
-        const QString dice = QString::fromUtf8(proceso.readAll());
-        EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit) << dice.toStdString();
-        EXPECT_EQ(proceso.exitCode(), 1) << dice.toStdString();
-        EXPECT_TRUE(dice.contains(QStringLiteral("no hay pantalla"))) << dice.toStdString();
-        EXPECT_TRUE(dice.contains(QStringLiteral("xvfb-run -a ") + ruta)) << dice.toStdString();
+    for (int n = 90; n < 400; ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        QTcpServer s;
+        if (s.listen(QHostAddress::LocalHost, quint16(6000 + n)))
+            return n;
     }
+    return -1;
+}
 
-    Arrancar({});
-    ASSERT_TRUE(script.waitForFinished(240000));
-    const QString salida = QString::fromUtf8(script.readAll());
-    EXPECT_EQ(script.exitCode(), 1) << salida.toStdString();
-    EXPECT_TRUE(salida.contains(QStringLiteral("xvfb-run -a " MORVANE_SOURCE_DIR "/scripts/run"))) << salida.toStdString();
+// Without a display, or with one named that cannot be opened (an ssh session
+// without forwarding, a closed remote desktop), the programs and the script
+// say how to run on a virtual one and end with status 1, not with Qt's abort.
+TEST_F(ScriptRun, WithoutADisplayOrWithOneThatCannotBeOpenedTheAdviceIsXvfbRun)
+{
+    const int libre = PantallaLibre();
+    ASSERT_GE(libre, 0);
+    const QString local = QStringLiteral(":%1").arg(libre);
+    const QString tcp = QStringLiteral("127.0.0.1:%1.0").arg(libre);
+    struct Caso {
+        QString display, wayland, plataforma, dice;
+    };
+    const QString ninguna = QStringLiteral("no hay pantalla");
+    const QString cerrada = QStringLiteral("no se puede abrir");
+    const Caso casos[] = {
+        {{}, {}, {}, ninguna},
+        {local, {}, {}, cerrada},
+        {tcp, {}, {}, cerrada},
+        {local, {}, QStringLiteral("xcb"), cerrada},
+        {{}, QStringLiteral("morvane-sin-compositor"), {}, cerrada},
+    };
+    env.insert(QStringLiteral("MORVANE_PRINTER_PORT"), QString::number(PuertoLibre()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath("temp"));
+    for (const Caso& c : casos) {
+        const std::string caso = (QStringLiteral("DISPLAY=") + c.display + QStringLiteral(" WAYLAND_DISPLAY=")
+                                  + c.wayland + QStringLiteral(" QT_QPA_PLATFORM=") + c.plataforma)
+                                     .toStdString();
+        const auto pon = [&](const char* variable, const QString& valor) {
+            if (valor.isEmpty())
+                env.remove(QString::fromLatin1(variable));
+            else
+                env.insert(QString::fromLatin1(variable), valor);
+        };
+        pon("DISPLAY", c.display);
+        pon("WAYLAND_DISPLAY", c.wayland);
+        pon("QT_QPA_PLATFORM", c.plataforma);
+        for (const char* programa : {"/fiscal/morvanu", "/totals_program/morvane-totales"}) {
+            const QString ruta = QStringLiteral(MORVANE_TEST_BUILD_DIR) + QString::fromLatin1(programa);
+            QProcess proceso;
+            proceso.setProcessEnvironment(env);
+            proceso.setProcessChannelMode(QProcess::MergedChannels);
+            proceso.start(ruta, {QStringLiteral("@server=LOCAL;")});
+            ASSERT_TRUE(proceso.waitForFinished(30000)) << programa << " " << caso;
+            const QString dice = QString::fromUtf8(proceso.readAll());
+            EXPECT_EQ(proceso.exitStatus(), QProcess::NormalExit) << caso << "\n" << dice.toStdString();
+            EXPECT_EQ(proceso.exitCode(), 1) << caso << "\n" << dice.toStdString();
+            EXPECT_TRUE(dice.contains(c.dice)) << caso << "\n" << dice.toStdString();
+            EXPECT_TRUE(dice.contains(QStringLiteral("xvfb-run -a ") + ruta)) << caso << "\n" << dice.toStdString();
+        }
+
+        Arrancar({});
+        ASSERT_TRUE(script.waitForFinished(240000)) << caso;
+        const QString salida = QString::fromUtf8(script.readAll());
+        EXPECT_EQ(script.exitCode(), 1) << caso << "\n" << salida.toStdString();
+        EXPECT_TRUE(salida.contains(c.dice)) << caso << "\n" << salida.toStdString();
+        EXPECT_TRUE(salida.contains(QStringLiteral("xvfb-run -a " MORVANE_SOURCE_DIR "/scripts/run")))
+            << caso << "\n" << salida.toStdString();
+    }
 }
 
 // `scripts/run totales` with more of the command text: the sample is created

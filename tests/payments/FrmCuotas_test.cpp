@@ -67,8 +67,8 @@ TEST_F(Cuotas, CargaLosPlanesDeLaCuentaEnOrden)
         EXPECT_EQ(f->TxtBilletes[i]->text(), QString::fromLatin1(cuotas[i])) << i;
         EXPECT_EQ(f->TxtCantidad[i]->text(), QString::fromLatin1(recargos[i])) << i;
     }
-    EXPECT_EQ(Campo(*f, "TOTAL")->text(), QStringLiteral("1000"));
-    EXPECT_EQ(Campo(*f, "percepciones")->text(), QStringLiteral("100"));
+    EXPECT_EQ(Campo(*f, "TOTAL")->text(), QStringLiteral("1000.00"));
+    EXPECT_EQ(Campo(*f, "percepciones")->text(), QStringLiteral("100.00"));
     EXPECT_EQ(window::MaxLength(*Campo(*f, "SOCIO")), 20);
     EXPECT_EQ(gUtilControles().IndiceCampo(f->TxtFields, QStringLiteral("CABCUENTA")), -1);
 
@@ -87,11 +87,11 @@ TEST_F(Cuotas, ElPlanEsElPrimeroConCuotasSuficientes)
         const char* importe;
         const char* mensaje;
     } casos[] = {
-        {"4", 2, "90", "1090", nullptr},
-        {"1", 0, "0", "1000", nullptr},
-        {"12", 3, "180", "1180", nullptr},
-        {"2.5", 1, "45", "1045", nullptr},   // instalments rounded half to even
-        {"3.5", 2, "90", "1090", nullptr},
+        {"4", 2, "90.00", "1090.00", nullptr},
+        {"1", 0, "0.00", "1000.00", nullptr},
+        {"12", 3, "180.00", "1180.00", nullptr},
+        {"2.5", 1, "45.00", "1045.00", nullptr},   // instalments rounded half to even
+        {"3.5", 2, "90.00", "1090.00", nullptr},
         {"13", -1, "", "", "Cantidad de Cuotas incorrecto"},
         {"0", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
         {"", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
@@ -122,10 +122,10 @@ TEST_F(Cuotas, ImporteTecleado)
         const char* recargo;
         const char* mensaje;
     } casos[] = {
-        {"1100", "90", "Importe Incorrecto, no puede superar el total mas recargos"},
-        {"500", "50", nullptr},
-        {"1000", "90", nullptr},
-        {"0", "90", "Debe ingresar un valor mayor a cero!!!"},
+        {"1100", "90.00", "Importe Incorrecto, no puede superar el total mas recargos"},
+        {"500", "50.00", nullptr},
+        {"1000", "90.00", nullptr},
+        {"0", "90.00", "Debe ingresar un valor mayor a cero!!!"},
     };
     for (const Caso& c : casos) {
         auto f = Carga();
@@ -155,10 +155,10 @@ TEST_F(Cuotas, RecargoNuncaNegativo)
         const char* recargo;
         const char* importe;
     } casos[] = {
-        {"300", "500", "3", "0", "300"},
-        {"300", "300", "6", "0", "300"},
-        {"1000", "100", "3", "45", "1045"},
-        {"300", "-50", "3", "15", "315"},
+        {"300", "500", "3", "0.00", "300.00"},
+        {"300", "300", "6", "0.00", "300.00"},
+        {"1000", "100", "3", "45.00", "1045.00"},
+        {"300", "-50", "3", "15.00", "315.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.total << " " << c.percepciones);
@@ -179,16 +179,80 @@ TEST_F(Cuotas, RecargoNuncaNegativo)
     }
 }
 
-TEST_F(Cuotas, RecargoSinRedondear)
+// The dialog's amounts are written as the window writes them: its decimals,
+// in the regional form; the amount offered so rounded is accepted as it is.
+TEST_F(Cuotas, AmountsAreShownWithTheWindowsDecimals)
 {
     for (const char* region : {"C", "es_AR"}) {
         RegionalGuard r{QString::fromLatin1(region)};
+        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
+        const auto texto = [&](const char* t) {
+            return coma ? QString::fromLatin1(t).replace(u'.', u',') : QString::fromLatin1(t);
+        };
         auto f = Carga("1.1.06", "333.33", "0");
         f->pRecargoTjt = Currency::fromInvariantString(QStringLiteral("7.5"));
         f->CalculaRecargo();
-        const bool coma = QLatin1String(region) == QLatin1String("es_AR");
-        EXPECT_EQ(Campo(*f, "RECARGO")->text(), coma ? QStringLiteral("24,99975") : QStringLiteral("24.99975"));
-        EXPECT_EQ(Campo(*f, "IMPORTE")->text(), coma ? QStringLiteral("358,3298") : QStringLiteral("358.3298"));
+        EXPECT_EQ(Campo(*f, "RECARGO")->text(), texto("25.00")) << region;
+        EXPECT_EQ(Campo(*f, "IMPORTE")->text(), texto("358.33")) << region;
+
+        for (const char* total : {"4562.6245", "4562.6260"}) {
+            auto g = Carga("1.1.06", total, "0.0049");
+            EXPECT_EQ(Campo(*g, "TOTAL")->text(), texto(total[7] == '4' ? "4562.62" : "4562.63")) << total;
+            EXPECT_EQ(Campo(*g, "PERCEPCIONES")->text(), texto("0.00")) << total;
+            m_ui->onModal([&](QDialog& d) {
+                Activa(d);
+                Avanza(*g, "CUOTAS", QStringLiteral("1"));
+                EXPECT_EQ(Campo(*g, "RECARGO")->text(), texto("0.00")) << total;
+                QLineEdit* importe = Campo(*g, "IMPORTE");
+                EXPECT_EQ(importe->text(), texto(total[7] == '4' ? "4562.62" : "4562.63")) << total;
+                // Enter on the amount offered: no message, the focus moves on.
+                importe->setFocus();
+                QTest::keyClick(importe, Qt::Key_Return);
+                EXPECT_NE(QApplication::focusWidget(), importe) << total;
+                g->CmdAceptar->click();
+            });
+            EXPECT_EQ(ui::ShowModal(*g), QDialog::Accepted) << total;
+            EXPECT_EQ(g->pRecargoTjt, Currency()) << total;
+        }
+    }
+}
+
+// A number beyond any amount (a card's 16 digits typed in the amount box) is
+// told in plain words where it was typed, never as the technical error box:
+// the box keeps the text, selected, the surcharge stays, and the operator
+// goes on.
+TEST_F(Cuotas, AnAmountOutOfRangeIsToldPlainlyWhereItWasTyped)
+{
+    struct Caso {
+        const char* campo;
+        const char* mensaje;
+    } casos[] = {
+        {"IMPORTE", "El importe está fuera de rango"},
+        {"CUOTAS", "La cantidad de cuotas está fuera de rango"},
+    };
+    for (const Caso& c : casos) {
+        auto f = Carga();
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            Avanza(*f, "CUOTAS", QStringLiteral("3"));
+            ASSERT_EQ(Campo(*f, "RECARGO")->text(), QStringLiteral("45.00"));
+            QLineEdit* caja = Campo(*f, c.campo);
+            m_ui->expectBox(QStringLiteral("Aviso al operador..."), QString::fromUtf8(c.mensaje), ui::vbOK,
+                            ui::vbCritical);
+            Avanza(*f, c.campo, QStringLiteral("4509567899887766"));
+            EXPECT_EQ(QApplication::focusWidget(), caja) << c.campo;
+            EXPECT_EQ(caja->text(), QStringLiteral("4509567899887766")) << c.campo;
+            EXPECT_EQ(caja->selectedText(), QStringLiteral("4509567899887766")) << c.campo;
+            EXPECT_TRUE(f->HayError()) << c.campo;
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QStringLiteral("45.00")) << c.campo;
+            // Corrected, the box takes its value and the focus moves on.
+            Avanza(*f, c.campo, QString::fromLatin1(QLatin1String(c.campo) == QLatin1String("IMPORTE") ? "1045" : "3"));
+            EXPECT_FALSE(f->HayError()) << c.campo;
+            EXPECT_NE(QApplication::focusWidget(), caja) << c.campo;
+            f->CmdAceptar->click();
+        });
+        EXPECT_EQ(ui::ShowModal(*f), QDialog::Accepted) << c.campo;
+        EXPECT_EQ(f->pRecargoTjt, Currency::fromUnits(45)) << c.campo;
     }
 }
 

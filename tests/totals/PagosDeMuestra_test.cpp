@@ -200,7 +200,7 @@ TEST_F(PagosDeMuestra, EfectivoDeMasEsVueltoOAnticipo)
     struct Caso { bool contado; const char* leyenda; const char* anticipo; const char* pagos; };
     const Caso casos[] = {
         {true, "Su vuelto: 7189.74", "0.00", "EF Caja pesos 100000.00; EF Caja pesos -7189.74"},
-        {false, "Su vuelto: 0", "7189.74", "EF Caja pesos 100000.00"},
+        {false, "Su vuelto: 0.00", "7189.74", "EF Caja pesos 100000.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.contado ? "con MedioDePagoContado" : "sin MedioDePagoContado");
@@ -310,7 +310,7 @@ TEST_F(PagosDeMuestra, TarjetaEnCuotasConRecargo)
             f.TxtFields[0]->setFocus();
             QTest::keyClicks(f.TxtFields[0], QStringLiteral("3"));
             QTest::keyClick(f.TxtFields[0], Qt::Key_Return);
-            EXPECT_EQ(gUtil().ValorMoneda(window::BoxText(*f.TxtFields[2])), C("4562.6245"));
+            EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("4562.62"));
             f.CmdAceptar->click();
         });
         Rapido(w, "TC");
@@ -477,7 +477,7 @@ TEST_F(PagosDeMuestra, RetencionDeIVA)
         Codigo(w, "EF");
         Monto(w, "91810.26");
         EXPECT_EQ(Texto(w, 1, 15), QStringLiteral("RI"));
-        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();

@@ -443,7 +443,7 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionV
     ASSERT_TRUE(w.Ventana().isVisible());
     EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1210.00"));
     EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QStringLiteral("121.00"));
-    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0"));
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
     w.CmdAceptar->click();
     EXPECT_FALSE(w.Ventana().isVisible());
     EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));

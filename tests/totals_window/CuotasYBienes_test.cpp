@@ -55,7 +55,7 @@ TEST_F(CuotasYBienes, RecargoSinPercepcionesYDatosDeVuelta)
         EXPECT_EQ(window::BoxText(*f.TxtFields[4]), QStringLiteral("S"));   // the caller's card data shown
         window::SetBoxText(*f.TxtFields[0], QStringLiteral("6"));
         f.CampoValida(f.TxtFields[0]);
-        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("10"));
+        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("10.00"));
         window::SetBoxText(*f.TxtFields[5], QStringLiteral("cupon 9"));
         f.CmdAceptar->click();
     });

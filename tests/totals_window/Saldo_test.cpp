@@ -58,15 +58,15 @@ TEST_F(Saldo, FaltanteOVuelto)
     };
     const Caso casos[] = {
         {"100", {{"60", ""}}, "0", "Faltante: 40.00", window::vbBlack},
-        {"100", {{"100", ""}}, "0", "Su vuelto: 0", window::vbBlack},
+        {"100", {{"100", ""}}, "0", "Su vuelto: 0.00", window::vbBlack},
         // paid beyond the debt with no change row: an advance, not change
-        {"100", {{"150", ""}}, "0", "Su vuelto: 0", window::vbBlack},
+        {"100", {{"150", ""}}, "0", "Su vuelto: 0.00", window::vbBlack},
         // the change row is the change shown
         {"100", {{"150", ""}, {"-50", ""}}, "0", "Su vuelto: 50.00", window::vbRed},
         // the card surcharge is owed too
         {"100", {{"100", "@10"}}, "0", "Faltante: 10.00", window::vbBlack},
         // the discounts granted are received once
-        {"100", {{"90", ""}}, "10", "Su vuelto: 0", window::vbBlack},
+        {"100", {{"90", ""}}, "10", "Su vuelto: 0.00", window::vbBlack},
         {"100", {{"60", ""}}, "10", "Faltante: 30.00", window::vbBlack},
     };
     for (const Caso& c : casos) {
@@ -119,7 +119,7 @@ TEST_F(Saldo, UnPagoDeMasDejaUnaFilaDeVueltoEnRojo)
         EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());   // the grid was not empty
         if (c.vuelto < 0) {
             // No row took the change: it is an advance, and no change is shown.
-            EsperaSaldo(w, "Su vuelto: 0", window::vbBlack);
+            EsperaSaldo(w, "Su vuelto: 0.00", window::vbBlack);
             EXPECT_EQ(window::BoxText(*w.TxtAnticipo), QStringLiteral("50.00"));
             EXPECT_EQ(g.TextMatrix(2, ColMP::Descripcion), QString());
             continue;
@@ -167,7 +167,7 @@ TEST_F(Saldo, SinPagoPropuesto)
     const Caso casos[] = {
         {"compra", true, "EF", "121", false, "Faltante: 121.00"},
         {"sin efectivo configurado", false, "  ", "121", false, "Faltante: 121.00"},
-        {"nada que cobrar", false, "EF", "0", false, "Su vuelto: 0"},
+        {"nada que cobrar", false, "EF", "0", false, "Su vuelto: 0.00"},
         {"aceptando", false, "EF", "121", true, "sin tocar"},
     };
     for (const Caso& c : casos) {

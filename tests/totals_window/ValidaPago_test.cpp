@@ -391,8 +391,8 @@ TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
         auto& f = static_cast<FrmCuotas&>(d);
         window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
         f.CampoValida(f.TxtFields[0]);
-        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("0"));     // RECARGO
-        EXPECT_EQ(window::BoxText(*f.TxtFields[1]), QStringLiteral("300"));   // IMPORTE
+        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("0.00"));     // RECARGO
+        EXPECT_EQ(window::BoxText(*f.TxtFields[1]), QStringLiteral("300.00"));   // IMPORTE
         f.CmdAceptar->click();
     });
     Valida(w, "MP_CUENTA", QStringLiteral("TC"));

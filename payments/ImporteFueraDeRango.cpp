@@ -1,0 +1,30 @@
+#include "payments/ImporteFueraDeRango.h"
+
+#include "platform/runtime/VBError.h"
+#include "platform/runtime/ui.h"
+#include "platform/suite/VelmPrint2.h"
+
+#include <QLineEdit>
+
+namespace ImporteFueraDeRango {
+
+std::optional<Currency> Lee(const QString& texto)
+{
+    try {
+        return gUtil().ValorMoneda(texto);
+    } catch (const VBError&) {
+        return std::nullopt;
+    }
+}
+
+void Avisa(QLineEdit& caja, const QString& mensaje, const QString& titulo)
+{
+    const bool enLaCaja = caja.hasFocus();
+    ui::MsgBox(mensaje, ui::vbCritical, titulo);
+    if (enLaCaja) {
+        caja.setFocus();
+        caja.selectAll();
+    }
+}
+
+} // namespace ImporteFueraDeRango
