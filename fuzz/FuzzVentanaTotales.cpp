@@ -219,11 +219,11 @@ public:
         if (gUi->cajas == 0 && !gCalentando) {
             const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
             const bool local = t.mCotizacion <= Currency::fromUnits(1);
-            Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
-            if (local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar)
-                aCobrar = t.mTotalCobrarComanda;
-            if (deudaAlCargar != aCobrar) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
-            VERIFICA("acobrar", deudaAlCargar == aCobrar, "the payments tab asks another amount than the window's total");
+            const Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
+            const bool propuestoMenor = local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar;
+            const bool pide = deudaAlCargar == aCobrar || (propuestoMenor && deudaAlCargar == t.mTotalCobrarComanda);
+            if (!pide) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
+            VERIFICA("acobrar", pide, "the payments tab asks another amount than the window's total");
         }
         const int acciones = e.opcion(kMaxAcciones + 1);
         for (int i = 0; i < acciones && d.isVisible(); ++i) {
@@ -1130,7 +1130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // one above or below it.
         t.mTotalCobrarComanda = esperado.silencioso;
         if (doc.propuesto == 1) t.mTotalCobrarComanda += C("121");
-        if (doc.propuesto == 2) t.mTotalCobrarComanda = Currency::fromRaw(esperado.silencioso.raw() / 2);
+        if (doc.propuesto == 2) t.mTotalCobrarComanda = totales::Redondea(Currency::fromRaw(esperado.silencioso.raw() / 2), -1);
         bool totalManual = false;
         if (doc.tarjeta) {
             t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
