@@ -426,6 +426,9 @@ private:
     // The rules of the payment-grid columns ("MP_..."), run by CampoValida
     // for the grid's current row with the box's DataField and trimmed text.
     void ValidaPago(const QString& campo, const QString& valor);
+    // The rules themselves: they read and fill the row, the card plan and
+    // the quick-entry amount, and refuse through Rechaza.
+    friend class ReglasPago;
 
     // ---- payments tab: cell editor, lookups, quick entry
 public:

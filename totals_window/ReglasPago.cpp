@@ -1,0 +1,403 @@
+#include "totals_window/ReglasPago.h"
+
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include "database/DB_Dll.h"
+#include "payments/ModMediosDePago.h"
+#include "payments/ast.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
+#include "platform/window/FlexGridView.h"
+#include "startup/ModBusquedas.h"
+#include "startup/ModCotizaciones.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+
+namespace {
+const QString kComilla = QStringLiteral("'");
+bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool EsFalso(const QString& t) { return Es(t, "Falso") || Es(t, "False") || Es(t, "0"); }
+QString Columna(const ADODB::RecordsetPtr& rs, const char* nombre) { return gUtil().TextoCampo(rs->Fields()[nombre]); }
+} // namespace
+
+const std::array<ReglasPago::DeColumna, 7> ReglasPago::kReglas{{
+    {ColMP::Cuenta, "MP_CUENTA", &ReglasPago::Cuenta},
+    {ColMP::CodBanco, "MP_BANCO", &ReglasPago::Banco},
+    {ColMP::Serie, "MP_SERIE", &ReglasPago::Serie},
+    {ColMP::Numero, "MP_COMPROBANTE", &ReglasPago::Comprobante},
+    {ColMP::Vencimiento, "MP_VENCIMIENTO", &ReglasPago::Vencimiento},
+    {ColMP::Importe, "MP_IMPORTE", &ReglasPago::Importe},
+    {ColMP::Clearing, "MP_CLEARING", &ReglasPago::Clearing},
+}};
+
+ReglasPago::ReglasPago(FrmMvVentasTotales& ventana)
+    : m_ventana(ventana), m_grilla(*ventana.MSFlexGrid2), m_fila(m_grilla.Row())
+{
+    for (int c = 0; c < ColMP::Cantidad && c < m_grilla.Cols(); ++c)
+        m_antes << Celda(c);
+    m_importeAntes = window::BoxText(*ventana.TxtAux2);
+}
+
+void ReglasPago::Valida(const QString& campo, const QString& valor)
+{
+    m_ventana.m_filaRepuesta = false;
+    for (const DeColumna& d : kReglas)
+        if (Es(campo, d.campo)) {
+            (this->*d.regla)(valor);
+            return;
+        }
+}
+
+// ---- the row
+
+QString ReglasPago::Celda(int columna) const { return m_grilla.TextMatrix(m_fila, columna); }
+
+void ReglasPago::Pone(int columna, const QString& texto) { m_grilla.setTextMatrix(m_fila, columna, texto); }
+
+QString ReglasPago::CodigoCuenta() const { return vb::Trim(Celda(ColMP::Cuenta)); }
+
+bool ReglasPago::EsCheque() const
+{
+    QString descripcion;
+    return ast::ValidarCuentaCheque(CodigoCuenta(), descripcion, {});
+}
+
+void ReglasPago::Rechaza(const QString& mensaje) { m_ventana.Rechaza(mensaje); }
+
+void ReglasPago::Repone()
+{
+    m_ventana.m_filaRepuesta = true;
+    for (int c = 0; c < m_antes.size(); ++c)
+        Pone(c, m_antes[c]);
+    window::SetBoxText(*m_ventana.TxtAux2, m_importeAntes);
+    m_ventana.mCampoInvalido = true;
+}
+
+// ---- the rules
+
+void ReglasPago::Importe(const QString& valor)
+{
+    const clsUtil& util = gUtil();
+    if (valor.isEmpty()) {
+        Rechaza(QStringLiteral("Debe informar el Importe"));
+        return;
+    }
+    // A customer's document may carry a negative amount: one leading minus,
+    // nothing else that is not a number.
+    const bool proveedores = m_ventana.pEsProveedores;
+    const QString cifra = !proveedores && valor.startsWith(u'-') ? valor.mid(1) : valor;
+    if (cifra.isEmpty() || (!proveedores && cifra.contains(u'-')) || !util.EsNumerico(cifra)) {
+        Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
+        return;
+    }
+    Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(util.ValorMoneda(valor)));
+
+    QString descripcion;
+    if (ast::ValidarCuentaTarjeta(Celda(ColMP::Cuenta), descripcion, {}) && !m_ventana.mAceptando
+        && !DatosDeTarjeta())
+        return;
+    m_ventana.PintarImportes();
+}
+
+bool ReglasPago::DatosDeTarjeta()
+{
+    DB_Dll& db = gDB();
+    ADODB::RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT CODIGO,Descripcion FROM MA_CUENTAS WHERE CODIGOOPCIONAL = ")
+                          + db.SQLValue(CodigoCuenta(), kComilla),
+                      rs);
+    QString socio = vb::Trim(Celda(ColMP::SocioNro));
+    QString cupon = vb::Trim(Celda(ColMP::CuponNro));
+    QString cuotas = vb::Trim(Celda(ColMP::Cuotas));
+    QString autorizo = vb::Trim(Celda(ColMP::Autorizacion));
+    QString observaciones = vb::Trim(Celda(ColMP::Observaciones));
+    const bool conPlan = observaciones.startsWith(u'@');
+    const QString noPide = db.DatosTabla(QStringLiteral("MA_CUENTAS"), Celda(ColMP::Cuenta),
+                                         QStringLiteral("NoPideDatosTarjeta"), QStringLiteral("CodigoOpcional"), 8,
+                                         {}, true, false)
+                               .toString();
+    if (EsFalso(noPide)) {
+        if (!conPlan) {
+            QString codigo = rs && !rs->Eof() ? Columna(rs, "Codigo") : QString();
+            QString nombre = rs && !rs->Eof() ? Columna(rs, "Descripcion") : QString();
+            db.CierraRecordset(rs);
+            if (!FrmMvVentasTotales::servicios().PideDatosTarjetaCredito(codigo, nombre, socio, cupon, cuotas,
+                                                                         autorizo, observaciones)) {
+                Repone();
+                // A card row without its data keeps no amount: an amount
+                // shown there would be neither counted nor refused, and F2
+                // would take a card payment with no card behind it.
+                if (vb::Trim(m_antes.value(ColMP::SocioNro)).isEmpty())
+                    Pone(ColMP::Importe, QString());
+                return false;
+            }
+        }
+    } else {
+        for (QString* t : {&socio, &cupon, &autorizo})
+            if (t->isEmpty()) *t = QStringLiteral("1");
+        if (!conPlan) {
+            if (observaciones.isEmpty()) observaciones = QStringLiteral("1");
+            cuotas = QStringLiteral("1");
+        }
+    }
+    db.CierraRecordset(rs);
+    Pone(ColMP::SocioNro, vb::Trim(socio));
+    Pone(ColMP::CuponNro, vb::Trim(cupon));
+    Pone(ColMP::Cuotas, vb::Trim(cuotas));
+    Pone(ColMP::Autorizacion, vb::Trim(autorizo));
+    Pone(ColMP::Observaciones, vb::Trim(observaciones));
+    return true;
+}
+
+void ReglasPago::Clearing(const QString& valor)
+{
+    const clsUtil& util = gUtil();
+    if (valor.isEmpty()) {
+        if (!vb::Trim(Celda(ColMP::CodBanco)).isEmpty())
+            Pone(ColMP::Clearing, QStringLiteral("48"));
+        return;
+    }
+    if (!util.EsNumerico(valor)) {
+        Rechaza(QStringLiteral("Campo Clearing: Se requiere un valor numerico"));
+        return;
+    }
+    // Read whole, as the numeric check took it: "48,5" is not 48.
+    const Currency horas = util.ValorMoneda(valor);
+    for (int valido : {24, 48, 72, 96, 120, 144, 168})
+        if (horas == Currency::fromUnits(valido)) return;
+    Rechaza(QStringLiteral("Campo Clearing: Valor incorrecto"));
+}
+
+void ReglasPago::Serie(const QString&)
+{
+    // Any series is taken as typed.
+}
+
+void ReglasPago::Comprobante(const QString& valor)
+{
+    if (valor.isEmpty()) {
+        if (EsCheque()) Rechaza(QStringLiteral("Numero Comprobante: Se requiere un valor"));
+        return;
+    }
+    if (!gUtil().EsNumerico(valor)) {
+        Rechaza(QStringLiteral("Numero Comprobante: Se requiere un valor numerico"));
+        return;
+    }
+    if (m_ventana.pEsProveedores)
+        ChequeDeProveedor(valor);
+}
+
+void ReglasPago::ChequeDeProveedor(const QString& numero)
+{
+    DB_Dll& db = gDB();
+    const QString banco = vb::Trim(Celda(ColMP::CodBanco));
+    const QString serie = vb::Trim(Celda(ColMP::Serie));
+    const QString cheque = serie + QStringLiteral("-") + numero;
+    ADODB::RecordsetPtr rs;
+    if (!BuscaEnTabla(QStringLiteral("ma_cuentas"), CodigoCuenta(), QStringLiteral("CodigoOpcional"), &rs, 8, {}, true))
+        return;
+    const QString medio = vb::Trim(Columna(rs, "MedioDePago"));
+    const QString vista = Columna(rs, "TipoVista");
+    db.CierraRecordset(rs);
+    if (!Es(medio, "CH") && !Es(medio, "DB")) return;
+    if (Es(vista, "BC")) {
+        // One of the company's own cheques.
+        if (!ast::ValidarNumeroChequera(Celda(ColMP::CodBanco), Celda(ColMP::Serie), gUtil().ValorDoble(numero),
+                                        true)) {
+            Rechaza(QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
+            return;
+        }
+        if (ast::ExisteChequeFirmado(ast::ObtenerCuentaBanco(Celda(ColMP::CodBanco), true, false), cheque)) {
+            Rechaza(QStringLiteral("El Numero de Cheque ya se encuentra registrado"));
+            return;
+        }
+        int enFila = 0;
+        if (m_ventana.PagoCpteMPDuplicado(CodigoCuenta(), banco, serie, numero, enFila))
+            Rechaza(QStringLiteral("El Cheque Informado Ya fue Cargado en la Fila ") + QString::number(enFila));
+        return;
+    }
+    // A cheque received earlier, which must be in the portfolio.
+    ADODB::RecordsetPtr cartera;
+    const bool enCartera = ast::BuscarChequeEnCartera(banco, cheque, cartera, Currency());
+    db.CierraRecordset(cartera);
+    if (enCartera)
+        m_ventana.AgregaCheque(banco, cheque);
+    else
+        Rechaza(QStringLiteral("El Cheque Informado es Inexistente!!"));
+}
+
+void ReglasPago::Banco(const QString& valor)
+{
+    if (valor.isEmpty()) {
+        if (EsCheque()) Rechaza(QStringLiteral("Codigo de Banco: Se requiere un valor"));
+        return;
+    }
+    const QVariant banco = gDB().DatosTabla(QStringLiteral("V_TA_BANCOS"), valor, QStringLiteral("DESCRIPCION"),
+                                            QStringLiteral("IDBANCO"), 8, {}, true, false);
+    // A lookup that failed has told why: the value is refused without a
+    // second box saying the bank does not exist, and the row stays.
+    if (!banco.isValid()) {
+        m_ventana.mCampoInvalido = true;
+        return;
+    }
+    Pone(ColMP::Banco, banco.toString());
+    if (vb::Trim(Celda(ColMP::Banco)).isEmpty()) {
+        Rechaza(QStringLiteral("Codigo de Banco Inexistente!!1"));
+        return;
+    }
+    // A cheque with its bank clears in 48 hours unless told otherwise.
+    if (vb::Trim(Celda(ColMP::Clearing)).isEmpty())
+        Pone(ColMP::Clearing, QStringLiteral("48"));
+    if (!m_ventana.pEsProveedores) return;
+    QString codigo, descripcion;
+    if (ast::ValidarCuentaBanco(CodigoCuenta(), codigo, {}, descripcion)
+        && !BuscaEnTabla(QStringLiteral("MA_CUENTAS"), ast::ObtenerCuentaBanco(valor, false, false),
+                         QStringLiteral("Codigo"), nullptr, 8, {}, true))
+        Rechaza(QStringLiteral("El Banco Informado no es correcto!!"));
+}
+
+void ReglasPago::Vencimiento(const QString& valor)
+{
+    if (valor.isEmpty()) {
+        if (EsCheque()) Rechaza(QStringLiteral("Campo Vencimiento: Se requiere una Fecha"));
+        return;
+    }
+    if (!vb::IsDate(valor)) {
+        Rechaza(QStringLiteral("Campo Vencimiento: Se requiere una Fecha"));
+        return;
+    }
+    const QString& fechaDocumento = m_ventana.pFechaCpte;
+    const QString fechaCpte = vb::Trim(fechaDocumento);
+    if (!fechaCpte.isEmpty() && vb::IsDate(fechaCpte) && vb::CDate(fechaCpte) > vb::CDate(valor))
+        Rechaza(QStringLiteral("Campo Vencimiento: La fecha no puede ser menor a la fecha del Comprobante (")
+                + fechaDocumento + QStringLiteral(")"));
+}
+
+void ReglasPago::Cuenta(const QString& valor)
+{
+    DB_Dll& db = gDB();
+    QString listado, codigos;
+    const auto lista = [&] {
+        ast::ListarCuentasMedioDePago(listado, codigos);
+        return listado;
+    };
+    if (valor.isEmpty()) {
+        Rechaza(QStringLiteral("Debe informar el Medio de Pago") + u'\r' + lista());
+        return;
+    }
+    ADODB::RecordsetPtr rs;
+    if (!BuscaEnTabla(QStringLiteral("ma_cuentas"), valor, QStringLiteral("CodigoOpcional"), &rs, 8, {}, true)) {
+        // The lookup failed and told why (its recordset never opened):
+        // refused without a second box calling the code unknown.
+        if (!rs || rs->State() != ADODB::adStateOpen) {
+            m_ventana.mCampoInvalido = true;
+            return;
+        }
+        if (!lista().isEmpty())
+            Rechaza(QStringLiteral("Tipo de Movimiento Incorrecto!!!\r\rPosibles Valores:\r") + listado);
+        else
+            Rechaza(QStringLiteral("No se ha definido las cuentas a utilizar para medios de Pago"));
+        return;
+    }
+    const QString codigoCuenta = Columna(rs, "Codigo");
+    const QString descripcion = Columna(rs, "Descripcion");
+    const QString medio = Columna(rs, "MedioDePago");
+    const QString vista = vb::Trim(Columna(rs, "TipoVista"));
+    const bool noPideNulo = rs->Fields()["NoPideDatosTarjeta"].IsNull();
+    const bool noPide = !noPideNulo && rs->Fields()["NoPideDatosTarjeta"].Value().toBool();
+    const bool sinMoneda = rs->Fields()["Moneda"].IsNull();
+    const QString moneda = Columna(rs, "Moneda");
+    db.CierraRecordset(rs);
+    QString habilitada = valor;
+    if (!CuentaHabilitada(habilitada)) {
+        Rechaza(QStringLiteral("No esta Autorizado para utilizar este Medio de Pago"));
+        return;
+    }
+    const bool tarjeta = vista.isEmpty() && Es(vb::Trim(medio), "TJ");
+    if (m_ventana.mAceptando) {
+        if (tarjeta && vb::Trim(Celda(ColMP::SocioNro)).isEmpty())
+            for (int c : {ColMP::SocioNro, ColMP::CuponNro, ColMP::Autorizacion, ColMP::Observaciones})
+                Pone(c, QStringLiteral("1"));
+        return;
+    }
+    Pone(ColMP::Descripcion, descripcion);
+    Pone(ColMP::AuxMedioDePago, medio);
+    if (Es(vista, "BC"))
+        Pone(ColMP::CodBanco, ast::ObtenerBancoDeCuenta(codigoCuenta, QStringLiteral("NOENVIADA"), false));
+    if (tarjeta && !noPideNulo && !PlanDeTarjeta(codigoCuenta, noPide))
+        return;
+    Pone(ColMP::Cotizacion, QStringLiteral("1"));
+    Pone(ColMP::Moneda, moneda);
+    if (!sinMoneda && vb::Val(moneda) > 1)
+        Cotizacion(moneda);
+}
+
+bool ReglasPago::PlanDeTarjeta(const QString& codigoCuenta, bool noPideDatos)
+{
+    FrmMvVentasTotales& v = m_ventana;
+    QString socio = Celda(ColMP::SocioNro);
+    QString cupon = Celda(ColMP::CuponNro);
+    QString autorizo = Celda(ColMP::Autorizacion);
+    // The plan of an earlier card row must not carry over to this one when
+    // no plan is chosen here (no surcharge plan, or a cancel).
+    v.mCuotasTJT = 0;
+    v.mImporteTJT = Currency();
+    v.mImporteRecargoTJT = Currency();
+    // A copy of the row's amount: the cap to the document total is the
+    // dialog's, the cell keeps what was typed.
+    Currency saldoPagar = gUtil().ValorMoneda(Celda(ColMP::Importe));
+    v.VerCuotas(codigoCuenta, v.mCuotasTJT, v.mImporteTJT, v.mImporteRecargoTJT, saldoPagar, socio, cupon, autorizo);
+    // The plan refused by its dialog's cancel: the code is refused as for a
+    // cancelled exchange rate, and the row is as it was.
+    if (v.m_cuotasCanceladas) {
+        v.m_cuotasCanceladas = false;
+        v.mCuotasTJT = 0;
+        Repone();
+        return false;
+    }
+    const bool cuotasElegidas = v.mCuotasTJT > 0;   // the instalments dialog was accepted
+    if (v.mCuotasTJT == 0) v.mCuotasTJT = 1;
+    for (QString* t : {&socio, &cupon, &autorizo})
+        if (vb::Trim(*t).isEmpty()) *t = QStringLiteral("1");
+    if (noPideDatos) {
+        Pone(ColMP::SocioNro, socio);
+        Pone(ColMP::CuponNro, cupon);
+        Pone(ColMP::Autorizacion, autorizo);
+        Pone(ColMP::Observaciones, QStringLiteral("1"));
+    }
+    if (v.mImporteRecargoTJT > Currency()) {
+        Pone(ColMP::Observaciones, QStringLiteral("@") + vb::CStr(v.mImporteRecargoTJT));
+        Pone(ColMP::Cuotas, QString::number(v.mCuotasTJT));
+        Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(v.mImporteTJT));
+        Pone(ColMP::Autorizacion, autorizo);
+        Pone(ColMP::SocioNro, socio);
+        Pone(ColMP::CuponNro, cupon);
+    } else {
+        // Instalments chosen with no surcharge are the row's all the same.
+        if (cuotasElegidas)
+            Pone(ColMP::Cuotas, QString::number(v.mCuotasTJT));
+        // What is still owed, as the balance label shows it (the collected
+        // total already holds the discounts).
+        if (gUtil().ValorMoneda(Celda(ColMP::Importe)).isZero())
+            Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(v.Saldo()));
+    }
+    window::SetBoxText(*v.TxtAux2, Celda(ColMP::Importe));
+    return true;
+}
+
+void ReglasPago::Cotizacion(const QString& moneda)
+{
+    QString codigoMoneda = moneda, cotizacion, cantidad, importe;
+    if (!FrmMvVentasTotales::servicios().PideCotizacion(codigoMoneda, cotizacion, cantidad, importe,
+                                                        vb::CStr(QDateTime(vb::Date(), QTime(0, 0))))) {
+        Repone();
+        return;
+    }
+    Pone(ColMP::Moneda, codigoMoneda);
+    Pone(ColMP::Cotizacion, cotizacion);
+    Pone(ColMP::Importe, importe);
+    window::SetBoxText(*m_ventana.TxtAux2, importe);
+}
