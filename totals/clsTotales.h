@@ -268,9 +268,14 @@ public:
         int decimales = -1;
         // The document's prices include VAT (letters B and C, final prices).
         bool preciosConIVA = false;
-        // Then: the taxed lines of the rate slots at the prices they show the
-        // customer (the price with VAT rounded, times the quantity, rounded).
+        // Then: what the lines show the customer, summed (each its price with
+        // VAT rounded, times the quantity, less its discount, plus its
+        // internal and fuel taxes, rounded as the ticket lists it), and how
+        // many roundings to the last decimal that carries (PartesDelTotal).
+        // Perceptions the prices include are not in it: they are
+        // taken out of it with the net.
         Currency mostrado;
+        int redondeosMostrados = 0;
         // Whether the nets are still those of the lines (the final-price
         // perceptions work the net out of the total again).
         bool netosDeLasLineas = true;
@@ -306,12 +311,15 @@ private:
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
     // seccion: 0 services, 1 articles, 2 other concepts.
-    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado, int seccion);
+    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion);
+    void AcumulaMostrado(Currency mostrado, double unidades);
+    bool RefusaPreciosDescuadrados();
     // The slot the rate took (0 to 2), or -1 when it found none.
     int AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     PartesDelTotal Partes(const NetosDescontados* descuentos) const;
     NetosDescontados::PorSeccion NetosPorSeccion() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
+    void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
     void ResultadoSilencioso();
     void RecargaLibroIVA(bool* Totalmanual);
     bool RefusaAlicuotasDeMas();

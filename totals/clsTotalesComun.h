@@ -73,6 +73,13 @@ inline QString TextoAlicuota(float alicuota)
         return FmtMoneda(Currency::fromRaw(qint64(diezmilesimos)), DecimalesConfigurados, false);
     return FmtMoneda(Texto(tasa), DecimalesConfigurados, false);
 }
+// A line's own VAT rate in its cell, or the default one when the cell gives
+// none (empty, 0, or not a rate above 0).
+inline double TasaDeColumna(const QString& texto, double porDefecto)
+{
+    const double tasa = VD(texto);
+    return tasa > 0 ? tasa : porDefecto;
+}
 inline bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The text without the blanks around it (blanks only, as Trim), without a copy.

@@ -171,7 +171,9 @@ void clsTotales::TotalizaLineaOtrosConceptos(window::FlexGrid* MSFlexGrid3, long
     if (MSFlexGrid3 == nullptr || TotalFinal) return;
     window::FlexGrid& g = *MSFlexGrid3;
     const int r = int(Linea);
-    const double tasa = gAlicIVA;
+    // The line's own rate (column 6) where it gives one: the rate its VAT
+    // and rate slot are totalled at.
+    const double tasa = TasaDeColumna(g.TextMatrix(r, 6), gAlicIVA);
     Currency neto;
     OnError::Run(kRutina, DialogoError, {
         [&] { neto = VM(g.TextMatrix(r, 1)); },

@@ -155,7 +155,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
             Lectura([&] { ResultadoSilencioso(); });
             mTotalCobrarComanda = mTotal;
         }
-        if (RefusaAlicuotasDeMas()) {
+        if (RefusaAlicuotasDeMas() || RefusaPreciosDescuadrados()) {
             noTotalizado();
             return;
         }
@@ -206,14 +206,15 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                     iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
                     recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
                     // The hour's price with VAT as the line shows it, for the time.
-                    if (m_s.preciosConIVA)
-                        mostrado = Redondea(Cur(Redondea(ImporteConIva(importe, tasa), -1).toDouble() * minutos / 60), -1);
+                    mostrado = Redondea(Cur(Redondea(ImporteConIva(importe, tasa), -1).toDouble() * minutos / 60), -1);
                 } else if (minutos <= 0) {
                     // No time on the line: VAT on its whole amount at the default rate.
                     iva = Cur(ImporteIVA(importe, 0));
                     recargo = ImporteIVAREC(importe, tasaRecargo);
-                    mostrado = neto + iva;
+                    mostrado = Redondea(neto + iva, -1);
                 }
+            } else {
+                mostrado = Redondea(Cur(Redondea(importe, -1).toDouble() * minutos / 60), -1);
             }
             m_s.parcial += valor;
             m_s.serviciosSinIVA += valor;
@@ -227,7 +228,8 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                 m_s.ivaServicios += iva;
                 m_s.ivaRec += recargo;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 0);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, 0);
+            AcumulaMostrado(mostrado, minutos / 60);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -252,24 +254,27 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             const double cantidad = cantidadMoneda.toDouble();
             const Currency valor = Cur(importe.toDouble() * cantidad);
             double tasaLinea = 0;
-            Currency iva, recargo, mostrado;
+            Currency iva, recargo;
             if (!exento) {
                 tasaLinea = VD(g.TextMatrix(r, 33));
                 iva = Cur(ImporteIVA(importe, tasaLinea) * cantidad);
                 recargo = Cur(ImporteIVAREC(importe, Cur(tasaLinea / 2)).toDouble() * cantidad);
-                if (m_s.preciosConIVA) {
-                    // As the line shows it: the unit price with VAT rounded,
-                    // times the quantity, less the discount with VAT, rounded.
-                    const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
-                    const Currency unitario = Redondea(ImporteConIva(precio, tasa), -1);
-                    const Currency dto = ImporteConIva(
-                        Cur(ImportePorcentajeDto(precio, porcentajeDto).toDouble() * cantidad), tasa);
-                    mostrado = Redondea(Cur(unitario.toDouble() * cantidad) - dto, -1);
-                }
             }
             const Currency extra = VM(g.TextMatrix(r, 96));
             const Currency interno = Cur(VM(g.TextMatrix(r, 40)).toDouble() * cantidad);
             const Currency itc = Cur(VM(g.TextMatrix(r, 93)).toDouble() * cantidad);
+            // As the line shows it (its column 18): the unit price (with VAT
+            // when taxed) rounded, times the quantity, less the discount (with
+            // VAT when taxed), plus the internal and fuel taxes, rounded; then
+            // its extra.
+            Currency mostrado;
+            if (m_s.preciosConIVA) {
+                const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
+                const Currency unitario = Redondea(exento ? precio : ImporteConIva(precio, tasa), -1);
+                const Currency dtoLinea = Cur(ImportePorcentajeDto(precio, porcentajeDto).toDouble() * cantidad);
+                const Currency dto = exento ? dtoLinea : ImporteConIva(dtoLinea, tasa);
+                mostrado = Redondea(Cur(unitario.toDouble() * cantidad) - dto + interno + itc, -1) + extra;
+            }
 
             mTotalM3 += m3;
             mTotalBL += bl;
@@ -294,7 +299,8 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.netoGravado += valor;
                 m_s.netoGravadoInsumos += valor;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 1);
+            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, 1);
+            AcumulaMostrado(mostrado, cantidad);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
@@ -335,13 +341,15 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
             }
             const Currency importe = VM(g.TextMatrix(r, 1));
             const bool exento = ExIvaOtros || g.TextMatrix(r, 6) == QLatin1String("-1");
-            const double tasaLinea = VD(g.TextMatrix(r, 6));
-            Currency iva, recargo, mostrado;
+            // One rate for the line's VAT, its shown price and its rate slot:
+            // column 6's where it gives one, else the default.
+            const double tasa = TasaDeColumna(g.TextMatrix(r, 6), gAlicIVA);
+            Currency iva, recargo;
             if (!exento) {
-                iva = Cur(ImporteIVA(importe, 0));
+                iva = Cur(ImporteIVA(importe, tasa));
                 recargo = ImporteIVAREC(importe, Currency());
-                if (m_s.preciosConIVA) mostrado = Redondea(importe + iva, -1);
             }
+            const Currency mostrado = Redondea(importe + iva, -1);
             m_s.otrosSinIVA += importe;
             m_s.parcial += importe;
             Currency neto;
@@ -357,13 +365,23 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!exento) AcumulaLineaGravada(tasaLinea, iva, neto, mostrado, 2);
+            if (!exento) AcumulaLineaGravada(tasa, iva, neto, 2);
+            AcumulaMostrado(mostrado, 0);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
     }
 }
 
-void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, Currency mostrado, int seccion)
+void clsTotales::AcumulaMostrado(Currency mostrado, double unidades)
+{
+    // The line's total is rounded once, and its unit price with VAT once for
+    // every unit (or part of one) of its quantity.
+    if (!m_s.preciosConIVA) return;
+    m_s.mostrado += mostrado;
+    m_s.redondeosMostrados += 1 + int(std::min(std::ceil(std::fabs(unidades)), 1e6));
+}
+
+void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion)
 {
     // Every taxed line goes to the slot of its rate (its own, else the
     // default one), whatever the sign of its VAT: a return's is below 0 and
@@ -373,7 +391,6 @@ void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency ne
     if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
     const int slot = AcumulaPorAlicuota(float(tasa), iva, neto);
     if (slot < 0) return;
-    m_s.mostrado += mostrado;
     m_s.netoAlicuotaSeccion[slot][seccion] += neto;
 }
 
@@ -415,6 +432,23 @@ bool clsTotales::RefusaAlicuotasDeMas()
     return true;
 }
 
+bool clsTotales::RefusaPreciosDescuadrados()
+{
+    // The parts of a document whose prices include VAT differ from the
+    // prices its lines show by more than the lines' rounding: a line was
+    // totalled at another rate or price than the one it is summed at. Its
+    // total would hide the difference in a VAT amount.
+    const PartesDelTotal partes = UltimasPartes();
+    if (partes.preciosDescuadrados.isZero()) return false;
+    ui::MsgBox(QStringLiteral("Los precios de las líneas (") + Fmt(partes.mostrado, -1)
+                   + QStringLiteral(") no coinciden con los importes del comprobante (diferencia ")
+                   + Fmt(partes.preciosDescuadrados, -1)
+                   + QStringLiteral("). No se puede totalizar: vuelva a totalizar las líneas."),
+               ui::vbExclamation, QStringLiteral("Aviso"));
+    Aceptar = false;
+    return true;
+}
+
 void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal)
 {
     Sumas& s = m_s;
@@ -433,7 +467,9 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                               + db.SQLValue(gUtil().AjustaTexto(vb::Trim(codigo), 4), QStringLiteral("'")),
                           rs);
     };
-    const Currency impuestos = s.impuestoInterno + s.impuestoITC;
+    // The rates (as fractions) of the perceptions the prices include: the
+    // net is taken out of the prices once, with all of them.
+    double incluidaIVA = 0, incluidaIB = 0;
 
     if (!vb::Trim(IdPercIVA).isEmpty()) {
         ADODB::RecordsetPtr rs;
@@ -457,16 +493,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             }
             if (!fila) return;
             mPorcentajeRetIVA = Cur(p);
-            if (mPreciosFinales && !varias) {
-                // Prices include VAT and perception: the net is taken back out of the total.
-                const Currency n1 = Cur(mTotal.toDouble() - impuestos.toDouble() * (1 + p / 100));
-                const Currency neto = Cur(n1.toDouble() / (1 + gAlicIVA / 100 + p / 100));
-                s.articulosSinIVA = s.parcial = s.netoGravado = neto;
-                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + gAlicIVA / 100)) - neto;
-                s.netoAlicuota[0] = neto;
-                s.netosDeLasLineas = false;
-                s.percepcionIVA = Cur((neto + impuestos).toDouble() * p / 100);
-            }
+            if (mPreciosFinales && !varias && p > 0) incluidaIVA = p / 100;
         });
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
@@ -494,33 +521,49 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             }
             if (!fila) return;
             mPorcentajeRetIB = tasa;
-            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias)) return;
-            const double t = tasa.toDouble() / 100;
+            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || tasa <= Currency()) return;
+            // With prices that include only the perceptions of other points
+            // of sale, the one of the province's own point of sale is added.
             const QString puntoVenta =
                 vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
-            if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000"))) {
-                const Currency neto = Cur((mTotal - impuestos).toDouble() / (t + 1 + gAlicIVA / 100));
-                s.articulosSinIVA = s.netoGravado = s.parcial = neto;
-                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
-                s.netoAlicuota[0] = s.netoGravado;
-                s.netosDeLasLineas = false;
-                s.percepcionIB = Cur((s.netoGravado * tasa).toDouble() / 100);
-            } else if (!mPreciosFinalesPerc) {
-                const Currency neto =
-                    Cur((mTotal - Cur((t + 1) * impuestos.toDouble())).toDouble() / (t + 1 + gAlicIVA / 100));
-                s.articulosSinIVA = s.netoGravado = s.parcial = neto;
-                s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (gAlicIVA / 100 + 1)) - neto;
-                s.netoAlicuota[0] = s.netoGravado;
-                s.netosDeLasLineas = false;
-                s.percepcionIB = Cur(((neto + impuestos) * tasa).toDouble() / 100);
-            }
+            if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000")) || !mPreciosFinalesPerc)
+                incluidaIB = tasa.toDouble() / 100;
         });
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
         s.percepcionIVA = Redondea(s.percepcionIVA, -1);
         s.percepcionIB = Redondea(s.percepcionIB, -1);
+        if (incluidaIVA != 0 || incluidaIB != 0) NetoDePreciosConPercepciones(incluidaIVA, incluidaIB);
     });
+}
+
+void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB)
+{
+    // The prices include VAT and the perceptions: the net is the one whose
+    // VAT, taxes and perceptions (each perception on the net and the taxes,
+    // to the cent) make the prices shown, and the total stays the prices
+    // shown. One rate (the document's only slot, else the default).
+    Sumas& s = m_s;
+    const double alicuota = (s.alicuota[0] != 0 ? double(s.alicuota[0]) : gAlicIVA) / 100;
+    const Currency impuestos = s.impuestoInterno + s.impuestoITC;
+    const Currency precios =
+        s.preciosConIVA && s.redondeosMostrados > 0 ? s.mostrado : mTotal - s.ivaRec;
+    const double gravado = (precios - s.netoNoGravado).toDouble() - impuestos.toDouble() * (1 + incluidaIVA + incluidaIB);
+    const Currency neto = Cur(gravado / (1 + alicuota + incluidaIVA + incluidaIB));
+    s.articulosSinIVA = s.parcial = s.netoGravado = neto;
+    s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + alicuota)) - neto;
+    s.netoAlicuota[0] = neto;
+    s.netosDeLasLineas = false;
+    // Each perception on the net and taxes as they are handed back.
+    const Currency base = Redondea(neto, -1) + Redondea(impuestos, -1);
+    if (incluidaIVA != 0) s.percepcionIVA = Redondea(Cur(base.toDouble() * incluidaIVA), -1);
+    if (incluidaIB != 0) s.percepcionIB = Redondea(Cur(base.toDouble() * incluidaIB), -1);
+    // What the lines show, less the perceptions taken out of it: the parts
+    // other than the perceptions add up to it.
+    if (s.preciosConIVA && s.redondeosMostrados > 0)
+        s.mostrado = precios - (incluidaIVA != 0 ? s.percepcionIVA : Currency())
+                     - (incluidaIB != 0 ? s.percepcionIB : Currency());
 }
 
 PartesDelTotal clsTotales::UltimasPartes() const { return Partes(nullptr); }
@@ -578,13 +621,11 @@ PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
     for (int j = 0; j < 3; ++j) desglose = desglose || !netos[j].isZero();
     for (int j = 0; j < 3; ++j)
         p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
-    // Prices that include VAT: what the lines' rounded prices add to their
-    // nets and VAT, while the nets are theirs.
-    // The taxed net may hold more than the lines of the slots (the
-    // articles' extras), and is rounded on its own.
-    if (s.preciosConIVA && s.netosDeLasLineas && !descuenta && desglose) {
-        p.ajustePrecios = s.mostrado + s.netoGravado - p.netoGravado;
-        for (int j = 0; j < 3; ++j) p.ajustePrecios -= s.netoAlicuota[j] + p.iva[j];
+    // Prices that include VAT: the total is what the lines show, while the
+    // nets are theirs.
+    if (s.preciosConIVA && !descuenta) {
+        p.mostrado = s.mostrado;
+        p.redondeosMostrados = s.redondeosMostrados;
     }
     // The VAT of a rate that found no slot is in the document all the same.
     Currency sinLugar = s.iva;

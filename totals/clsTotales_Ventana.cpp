@@ -179,7 +179,8 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         }
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
         w.pPreciosConIVA = s.preciosConIVA;
-        w.pAjustePreciosConIVA = partes.ajustePrecios;
+        w.pPreciosMostrados = partes.mostrado;
+        w.pRedondeosMostrados = partes.redondeosMostrados;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
         // The percentages whole, as the window handed them back: a
         // percentage worked out from an amount typed makes the total asked

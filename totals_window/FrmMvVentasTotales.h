@@ -128,9 +128,10 @@ public:
     // The document's prices include VAT (letters B and C, final prices): its
     // total is what the customer was shown (PartesDelTotal).
     bool pPreciosConIVA = false;
-    // With prices that include VAT: what the prices the lines show differ
-    // from their nets and the VAT of the nets (PartesDelTotal::ajustePrecios).
-    Currency pAjustePreciosConIVA;
+    // With prices that include VAT: what the lines show, summed, and the
+    // roundings it carries (PartesDelTotal::mostrado; none, no shown total).
+    Currency pPreciosMostrados;
+    int pRedondeosMostrados = 0;
     // The document's nets while an acceptance's (the nets after discounts)
     // are in pNetoGravado and pNetoNoGravado and the window is still open:
     // a computation starts again from the document's, each as long as the

@@ -247,11 +247,13 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         // shown is that result.
         for (int j = 0; j < 3; ++j)
             partes.iva[j] = ivaDeTasa(j);
-        // While the nets are those of the prices shown, what the lines'
-        // rounded prices add to them is kept in the total too.
+        // While the nets are those of the prices shown, the total is what
+        // the lines show.
         if (N == pNetoGravado && M == pNetoNoGravado && Nj[0] == pNetoGravado1 && Nj[1] == pNetoGravado2
-            && Nj[2] == pNetoGravado3)
-            partes.ajustePrecios = pAjustePreciosConIVA;
+            && Nj[2] == pNetoGravado3) {
+            partes.mostrado = pPreciosMostrados;
+            partes.redondeosMostrados = pRedondeosMostrados;
+        }
     }
     partes.Redondea(CantidadDeDecimales(DecimalesConfigurados), preciosConIVA);
     for (int j = 0; j < 3; ++j)

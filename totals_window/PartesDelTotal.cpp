@@ -15,22 +15,33 @@ void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
     // run over amounts an earlier run rounded gives the same total.
     if (preciosConIVA)
         for (Currency* c : {&ivaRec, &impuestoInterno, &impuestoITC}) redondea(*c);
-    // What the customer was shown: the amounts with VAT, summed before any
-    // rounding, and what the lines' rounded prices add to them.
-    const Currency precios = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno
-                             + impuestoITC + (preciosConIVA ? ajustePrecios : Currency());
+    // Without the lines' prices: the amounts with VAT, summed before any
+    // rounding.
+    const Currency sinRedondear =
+        netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
     for (Currency* p : {&netoGravado, &netoNoGravado, &iva[0], &iva[1], &iva[2], &ivaRec, &impuestoInterno,
                         &impuestoITC, &percepcionIVA, &percepcionIB})
         redondea(*p);
+    preciosDescuadrados = Currency();
     if (preciosConIVA) {
         const Currency partes =
             netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
-        const Currency resto = Redondeado(precios, decimales) - partes;
-        for (Currency& i : iva) {
-            if (resto.isZero() || i.isZero()) continue;
-            i += resto;
-            break;
+        Currency resto = Redondeado(sinRedondear, decimales) - partes;
+        if (redondeosMostrados > 0) {
+            // The lines' rounding, at most.
+            qint64 unidad = 1;
+            for (int d = decimales; d < 4; ++d) unidad *= 10;
+            const Currency diferencia = mostrado + ivaRec - partes;
+            const Currency tope = Currency::fromRaw(unidad * redondeosMostrados);
+            if (diferencia <= tope && -diferencia <= tope)
+                resto = diferencia;
+            else
+                preciosDescuadrados = diferencia;
         }
+        Currency* destino = nullptr;
+        for (Currency* c : {&iva[0], &iva[1], &iva[2], &netoGravado, &netoNoGravado})
+            if (destino == nullptr && !c->isZero()) destino = c;
+        if (destino != nullptr) *destino += resto;
     }
     total = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC
             + percepcionIVA + percepcionIB;

@@ -7,13 +7,18 @@
 //   each part (taxed net, exempt net, the VAT of each rate, the VAT
 //   surcharge, internal and fuel taxes, the VAT and gross-income
 //   perceptions) is rounded once to the decimals given, and the total is
-//   the sum of the rounded parts. With prices that include VAT the total of
-//   what the customer was shown is kept: the nets and VAT at full
-//   precision, the amounts not worked out from the nets (VAT surcharge,
-//   internal and fuel taxes) as shown (rounded), plus what the lines' shown
-//   prices differ from their nets and VAT (ajustePrecios: each line shows
-//   its price with VAT rounded), rounded once; the VAT of the first rate
-//   that has any is the complement, so the rounded parts still add up to it.
+//   the sum of the rounded parts. With prices that include VAT the total is
+//   what the customer was shown: the sum of what the lines show (mostrado,
+//   each line its price with VAT, its internal and fuel taxes, rounded as
+//   the ticket lists it) plus the VAT surcharge; without it (a discount has
+//   changed the nets), the nets and VAT at full precision and the amounts
+//   not worked out from the nets (VAT surcharge, internal and fuel taxes) as
+//   shown, rounded once. The VAT of the first rate that has any (else a net)
+//   is the complement, so the rounded parts still add up to it. The
+//   complement takes rounding only: at most what the lines' rounding can
+//   make (redondeosMostrados units of the last decimal). A larger difference means the parts are not those of the prices
+//   shown (preciosDescuadrados): it goes into no part, and the total is
+//   that of the parts.
 //
 // A general discount takes its percentage off each net (Descontado), in the
 // window and in the engine's silent total alike.
@@ -38,11 +43,16 @@ struct PartesDelTotal {
     Currency percepcionIVA;
     Currency percepcionIB;
     Currency total;
-    // With prices that include VAT: the sum of the prices the lines show,
-    // less the nets and VAT above at full precision. Not a part: it is kept
-    // in the total, and goes into the complement. Only while the nets are
-    // those of the prices shown (no discount has changed them).
-    Currency ajustePrecios;
+    // With prices that include VAT: what the lines show, summed, and how
+    // many roundings to the last decimal it carries (a line's total, and its
+    // unit price with VAT times its quantity; none: no shown total). Not a
+    // part: the total the parts are made to add up to. Only while the nets
+    // are those of the prices shown (no discount has changed them).
+    Currency mostrado;
+    int redondeosMostrados = 0;
+    // Set by Redondea: the shown total and the parts differ by more than the
+    // lines' rounding, by this much (0: they agree).
+    Currency preciosDescuadrados;
 
     // Rounds every part in place to `decimales` decimals (four or more: as
     // they are) and sets the total by the rule above.

@@ -52,12 +52,18 @@ struct Comprobante {
     // Totalled for a card payment (the window not shown) instead of shown
     // and accepted with F2.
     bool tarjeta = false;
+    // Final prices: every line totalled first as a sales program does, and
+    // the total checked against what the lines show.
+    bool preciosFinales = false;
 };
 
 class TablaDeComprobantes : public BaseTotales {
 protected:
     struct Entregado {
         Currency silencioso, total, debitos, partes[10];
+        // What the lines show (articles' column 18, other concepts' column 2),
+        // summed, and each rate slot's VAT handed back.
+        Currency lineas, ivas[3];
         // The nets by rate after the discounts, the rates handed back, and
         // the silent total of the document totalled again with what was
         // handed back.
@@ -100,6 +106,10 @@ protected:
 
     Entregado Entrega(const Comprobante& c, bool nc)
     {
+        if (c.preciosFinales)
+            Configura(QStringLiteral("PreciosFinales"), QStringLiteral("SI"));
+        else
+            Quita(QStringLiteral("PreciosFinales"));
         clsTotales t;
         t.mNoMostrarMediosDePago = true;
         if (*c.cotizacion) t.mCotizacion = C(c.cotizacion);
@@ -116,6 +126,19 @@ protected:
         Llena(t, v.MSFlexGrid3, ColsOtros, c.otros, nc, false, letra);
         const QString ib = QString::fromLatin1(c.percepcionIB), iva = QString::fromLatin1(c.percepcionIVA);
         Entregado e;
+        if (c.preciosFinales) {
+            for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+                // A unit of one (column 10), as the sales window fills it.
+                if (v.MSFlexGrid2.TextMatrix(r, 10).isEmpty()) v.MSFlexGrid2.setTextMatrix(r, 10, QStringLiteral("1"));
+                QString l = letra;
+                t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, l, QStringLiteral("x"), false, {}, false, true);
+                e.lineas += totales::VM(v.MSFlexGrid2.TextMatrix(r, 18));
+            }
+            for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) {
+                t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, letra, false, {}, false);
+                e.lineas += totales::VM(v.MSFlexGrid3.TextMatrix(r, 2));
+            }
+        }
         const QString condicion = QString::fromLatin1(c.condicion);
         e.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, condicion, letra,
                                         ib, iva);
@@ -166,6 +189,9 @@ protected:
                                      t.mImporteIVA3, t.mImporteIVARec, t.mImpuestoInterno, t.mImpuestoITC,
                                      t.mPercepcionIVA, t.mPercepcionIBrutos};
         std::copy(std::begin(partes), std::end(partes), std::begin(e.partes));
+        const Currency ivas[3] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
+        std::copy(std::begin(ivas), std::end(ivas), std::begin(e.ivas));
+        Quita(QStringLiteral("PreciosFinales"));
         return e;
     }
 };
@@ -314,6 +340,88 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
             if (*c.anticipo) continue;   // a credit note uses up no advance
             EXPECT_EQ(nc.total, -fc.total);
             for (int i = 0; i < 10; ++i) EXPECT_EQ(nc.partes[i], -fc.partes[i]) << i;
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Final prices, as a sales program totals them: each line first, then the
+// document. The total handed back is what the lines show (taxes included,
+// the perceptions the prices include taken out of them), each rate's VAT is
+// its rate on its net to the cent, the parts add up, the silent total is the
+// window's, and the document totalled again with what was handed back gives
+// the same total.
+TEST_F(TablaDeComprobantes, ConPreciosFinalesElTotalEsLoQueMuestranLasLineas)
+{
+    using L = Linea;
+    const Comprobante comprobantes[] = {
+        // 12.10 + 24.20: the internal taxes of 0.004 do not reach the cent.
+        {.nombre = "letra B: impuestos internos por debajo del centavo", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "10"}, {33, "21"}, {40, "0.004"}}, 7},
+                       L{{{0, "B"}, {7, "1"}, {17, "20"}, {33, "21"}, {40, "0.004"}}, 7}},
+         .total = "36.3", .preciosFinales = true},
+        // 101.01 + 30.38
+        {.nombre = "letra B: dos tasas con impuestos internos", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "2"}, {17, "41.3223"}, {33, "21"}, {40, "0.505"}}, 7},
+                       L{{{0, "B"}, {7, "3"}, {17, "9.0498"}, {33, "10.5"}, {40, "0.125"}}, 7}},
+         .total = "131.39", .preciosFinales = true},
+        {.nombre = "letra C: impuestos internos y a los combustibles", .letra = "C",
+         .articulos = {L{{{0, "A"}, {7, "3"}, {17, "33.3333"}, {33, "21"}, {40, "0.1234"}, {93, "0.0777"}}, 7},
+                       L{{{0, "B"}, {7, "1.5"}, {17, "12.3457"}, {33, "10.5"}, {93, "1.0049"}}, 7}},
+         .preciosFinales = true},
+        {.nombre = "letra B a cuatro decimales, con descuento por línea", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "7"}, {11, "3"}, {17, "8.2645"}, {33, "21"}, {40, "0.0333"}}, 7},
+                       L{{{0, "B"}, {7, "2.5"}, {17, "0.9049"}, {33, "10.5"}}, 7}},
+         .preciosFinales = true},
+        // 10000.00 + 12.35 shown: the net is taken out of it once, with both
+        // perceptions, each its rate on the net and taxes handed back.
+        {.nombre = "letra B: las dos percepciones en los precios", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "8264.4628"}, {33, "21"}, {40, "12.3456"}}, 7}},
+         .percepcionIB = "2", .percepcionIVA = "1", .total = "10012.35", .preciosFinales = true},
+        {.nombre = "letra B: la percepción de IVA en los precios", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "8264.4628"}, {33, "21"}, {40, "12.3456"}}, 7}},
+         .percepcionIVA = "1", .total = "10012.35", .preciosFinales = true},
+        {.nombre = "letra C: la percepción de ingresos brutos en los precios", .letra = "C",
+         .articulos = {L{{{0, "A"}, {7, "3"}, {17, "2479.3388"}, {33, "21"}, {93, "1.111"}}, 7}},
+         .percepcionIB = "2", .preciosFinales = true},
+        // The other concept shows 110.50: its own rate, for its VAT and its slot.
+        {.nombre = "letra B: otro concepto a su propia tasa", .letra = "B",
+         .otros = {L{{{0, "F"}, {1, "100"}, {6, "10.5"}}, 1}}, .total = "110.5", .preciosFinales = true},
+        {.nombre = "letra B: otro concepto al 27 junto a un artículo al 21", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "41.3223"}, {33, "21"}}, 7}},
+         .otros = {L{{{0, "F"}, {1, "33.3333"}, {6, "27"}}, 1}}, .preciosFinales = true},
+        {.nombre = "letra A: otro concepto a su propia tasa", .letra = "A",
+         .otros = {L{{{0, "F"}, {1, "100"}, {6, "10.5"}}, 1}}, .total = "110.5", .preciosFinales = true},
+    };
+    for (const char* region : {"C", "es_AR"}) {
+        RegionalGuard regional{QString::fromLatin1(region)};
+        for (const Comprobante& c : comprobantes) {
+            SCOPED_TRACE(testing::Message() << region << ": " << c.nombre);
+            const Entregado fc = Entrega(c, false);
+            const Entregado nc = Entrega(c, true);
+            for (const Entregado* e : {&fc, &nc}) {
+                SCOPED_TRACE(e == &fc ? "factura" : "nota de crédito");
+                ASSERT_TRUE(e->aceptado);
+                Currency suma;
+                for (const Currency& p : e->partes) suma += p;
+                EXPECT_EQ(e->total, suma);
+                EXPECT_EQ(e->total, e->lineas);
+                EXPECT_EQ(e->total, e->silencioso);
+                EXPECT_EQ(e->otraVez, e->total);
+                EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
+                for (int j = 0; j < 3; ++j) {
+                    const Currency tasa = totales::VM(e->alicuotas[j]);
+                    const Currency iva = (e->netosCDto[j] * tasa / Currency::fromUnits(100)).rounded(2);
+                    const Currency diferencia = e->ivas[j] - iva;
+                    EXPECT_LE(diferencia < Currency() ? -diferencia : diferencia, C("0.01"))
+                        << j << ": " << e->ivas[j].toInvariantString().toStdString() << " on "
+                        << e->netosCDto[j].toInvariantString().toStdString() << " at " << e->alicuotas[j].toStdString();
+                }
+            }
+            if (*c.total) {
+                EXPECT_EQ(fc.total, C(c.total));
+            }
+            EXPECT_EQ(nc.total, -fc.total);
         }
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();

@@ -147,9 +147,9 @@ TEST_F(Totalizar, LasAlicuotasSumanElComprobante)
          {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "10.5"}}},
           {{{0, "A"}, {7, "1"}, {17, "100"}}, {{0, "B"}, {7, "-1"}, {17, "40"}, {33, "10.5"}}},
           {{{0, "F"}, {1, "-30"}}, {{0, "G"}, {1, "20"}, {6, "27"}}}},
-         // The concept at 27 % adds VAT at the default rate to its slot; the
-         // total takes 27 % of its net: 150 + 6.3 + 14.7 + 5.4.
-         "176.4", "25.2", "150"},
+         // The concept at 27 % adds its VAT at its own rate to its slot, and
+         // the total takes 27 % of its net: 150 + 6.3 + 14.7 + 5.4.
+         "176.4", "26.4", "150"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -533,3 +533,27 @@ TEST_F(Totalizar, ConComaDecimal)
 }
 
 } // namespace
+
+// The complement of prices that include VAT takes the lines' rounding only:
+// a shown total further from the parts is told, not put into a VAT amount.
+TEST(PartesDelTotal, ElComplementoTomaSoloElRedondeoDeLasLineas)
+{
+    PartesDelTotal p;
+    p.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
+    p.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
+    p.mostrado = Currency::fromInvariantString(QStringLiteral("110.51"));
+    p.redondeosMostrados = 1;
+    p.Redondea(2, true);
+    EXPECT_EQ(p.total, p.mostrado);
+    EXPECT_TRUE(p.preciosDescuadrados.isZero());
+
+    PartesDelTotal q;
+    q.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
+    q.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
+    q.mostrado = Currency::fromInvariantString(QStringLiteral("121"));
+    q.redondeosMostrados = 1;
+    q.Redondea(2, true);
+    EXPECT_EQ(q.iva[0], Currency::fromInvariantString(QStringLiteral("10.5")));
+    EXPECT_EQ(q.total, Currency::fromInvariantString(QStringLiteral("110.5")));
+    EXPECT_EQ(q.preciosDescuadrados, Currency::fromInvariantString(QStringLiteral("10.5")));
+}

@@ -159,6 +159,46 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          },
          {}, {}, true, {{"NetoGravado", "5.78"}, {"ImporteIVA", "1.22"}, {"TOTAL", "7.00"}},
          [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pImporteIVA, Monto("1.22")); }},
+        // An article of 1000 at 21 %, one of 200 at 10.5 % and a service of
+        // 100 at 21 %, 10 % off the articles: off each rate's net by the
+        // articles' share there, whether the caller handed that share or
+        // each rate takes it by its share of the taxed net.
+        {"descuento de artículos en dos tasas, con su parte en cada tasa",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("1300");
+             w.pNetoGravado1 = Monto("1100");
+             w.pNetoGravado2 = Monto("200");
+             w.pNetoGravadoServicios = Monto("100");
+             w.pNetoGravadoInsumos = Monto("1200");
+             w.pNetoGravadoAlicuotaSeccion[0][0] = Monto("100");
+             w.pNetoGravadoAlicuotaSeccion[0][1] = Monto("1000");
+             w.pNetoGravadoAlicuotaSeccion[1][1] = Monto("200");
+             w.pDescuento2 = 10;
+         },
+         {}, {}, true,
+         {{"NetoGravado", "1180.00"}, {"ImporteIVA", "210.00"}, {"ImpIVA2", "18.90"}, {"TOTAL", "1408.90"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.pNetoGravado1CDto, Monto("1000"));
+             EXPECT_EQ(w.pNetoGravado2CDto, Monto("180"));
+         }},
+        {"descuento de artículos en dos tasas, sin su parte en cada tasa",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pAlicIVA2 = QStringLiteral("10.5");
+             w.pParcial = w.pNetoGravado = Monto("1200");
+             w.pNetoGravado1 = Monto("1000");
+             w.pNetoGravado2 = Monto("200");
+             w.pNetoGravadoInsumos = Monto("1200");
+             w.pDescuento2 = 10;
+         },
+         {}, {}, true,
+         {{"NetoGravado", "1080.00"}, {"ImporteIVA", "189.00"}, {"ImpIVA2", "18.90"}, {"TOTAL", "1287.90"}},
+         [](const FrmMvVentasTotales& w) {
+             EXPECT_EQ(w.pNetoGravado1CDto, Monto("900"));
+             EXPECT_EQ(w.pNetoGravado2CDto, Monto("180"));
+         }},
         {"IVA diferencial: por sección, menos el descuento general",
          [&](FrmMvVentasTotales& w) {
              base(w);
