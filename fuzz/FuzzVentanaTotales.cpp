@@ -213,15 +213,13 @@ public:
         w = &t.FrmMvVTotales();
         Activa();
         // One document, one total: the payments tab asks the total the
-        // window shows (in local money), or a smaller amount the caller
-        // proposed to collect, never more.
+        // window shows (in local money), whatever amount the caller proposed.
         deudaAlCargar = Valor(window::BoxText(*w->TxtTot_Debitos));
         if (gUi->cajas == 0 && !gCalentando) {
             const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
             const bool local = t.mCotizacion <= Currency::fromUnits(1);
             const Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
-            const bool propuestoMenor = local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar;
-            const bool pide = deudaAlCargar == aCobrar || (propuestoMenor && deudaAlCargar == t.mTotalCobrarComanda);
+            const bool pide = deudaAlCargar == aCobrar;
             if (!pide) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
             VERIFICA("acobrar", pide, "the payments tab asks another amount than the window's total");
         }

@@ -279,8 +279,7 @@ void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& Tc
         w.TcCtrol = TcCtrol;
         w.PEnControladorFiscal = PEnControladorFiscal;
         // The window loads now, with every property set, so that its load
-        // (which clears the flag) comes before it: the amount to collect is
-        // the debt once, at the load, and later offers start from the balance.
+        // (which clears the flag) comes before it.
         w.Cargar();
         w.YaPaso = true;
     });

@@ -124,19 +124,11 @@ void FrmMvVentasTotales::MediosPagoDefault()
             bool error = false;
             ObtieneTotales(error);
         },
+        // One document, one total: the balance asked is the window's own,
+        // whatever amount the caller proposed to collect. Asking a smaller
+        // proposal would let the document be accepted half paid, and a larger
+        // one would turn money nobody owed into an advance.
         [&] { saldo = Saldo(); },
-        [&] {
-            if (pTotalCobrarComanda > Currency() && !YaPaso) {
-                // A document in another currency is owed in local money,
-                // whether or not the tab change has converted the amount yet.
-                // A proposed amount is asked only up to the total shown: the
-                // document owes no more than its total.
-                const Currency total = ACobrar(pTotal);
-                saldo = pCotizacion > Currency::fromUnits(1) || pTotalCobrarComanda > total ? total
-                                                                                            : pTotalCobrarComanda;
-                window::SetBoxText(*TxtTot_Debitos, TextoImporte(saldo));
-            }
-        },
         [&] {
             if (saldo.isZero() || pEsProveedores || contado.isEmpty())
                 return;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -683,6 +684,38 @@ TEST_F(Entrega, UnPagoPendienteAlF2)
     EXPECT_TRUE(t.mTienePagos);
     EXPECT_TRUE(t.FrmMvVTotales().Cargado());
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// One document, one total: an amount the caller proposes to collect, below
+// or above the silent total, is not what the window asks. The cashier pays
+// what is offered and the document is handed back paid, with no advance.
+TEST_F(Entrega, UnImportePropuestoNoEsElQueSePide)
+{
+    Configura(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"));
+    for (const char* propuesto : {"300", "1000"}) {
+        SCOPED_TRACE(propuesto);
+        clsTotales t;
+        ui.onModal([&](QDialog& d) {
+            Activa(d);
+            const FrmMvVentasTotales& w = t.FrmMvVTotales();
+            EXPECT_EQ(totales::VM(window::BoxText(*w.TxtAux2)), C("735"));
+            EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 735.00"));
+            Tecla(d, Qt::Key_F2);
+            EXPECT_FALSE(d.isVisible());
+            if (d.isVisible()) d.hide();
+        });
+        t.mTotalCobrarComanda = C(propuesto);
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        bool totalManual = false;
+        t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"), false,
+                    false, false, true, QStringLiteral("NOENVIADO"), QString(), false, QStringLiteral("2"),
+                    QStringLiteral("1"), &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(t.mTotal, C("735"));
+        EXPECT_EQ(t.mTotalDebitos, C("735"));
+        EXPECT_EQ(t.mTotalCobrado, C("735"));
+        EXPECT_EQ(t.mTotalAnticipo, C("0"));
+    }
 }
 
 // F2 from the totals tab without payments sends the operator to the payments

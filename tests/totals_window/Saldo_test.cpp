@@ -186,25 +186,32 @@ TEST_F(Saldo, SinPagoPropuesto)
     }
 }
 
-// The amount the caller proposes to collect is asked at load, up to the
-// document's total: one above it asks the total.
-TEST_F(Saldo, ElImporteACobrarFijadoManda)
+// One document, one total: an amount the caller proposes to collect, below
+// or above the total, is not what the payments tab asks. Paying a smaller
+// proposal would leave the document accepted half paid.
+TEST_F(Saldo, ElImportePropuestoNoReemplazaElTotal)
 {
-    struct Caso { const char* propuesto; bool yaPaso; const char* debitos; const char* leyenda; int filas; };
-    const Caso casos[] = {{"50", false, "50.00", "Faltante: 50.00", 2},
-                          {"50", true, "100", "Su vuelto: 50.00", 3},
-                          {"123.10", false, "100.00", "Faltante: 100.00", 2}};
+    struct Caso { bool pagado; const char* leyenda; const char* oferta; int filas; };
+    const Caso casos[] = {{false, "Faltante: 100.00", "100.00", 2}, {true, "Su vuelto: 50.00", "", 3}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(testing::Message() << c.propuesto << " " << c.yaPaso);
-        FrmMvVentasTotales w;
-        Prepara(w, "100", {{"150", ""}});
-        w.pTotal = Monto("100");
-        w.pTotalCobrarComanda = Monto(c.propuesto);
-        w.YaPaso = c.yaPaso;
-        w.MediosPagoDefault();
-        EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QString::fromLatin1(c.debitos));
-        EXPECT_EQ(w.lblVuelto->text(), QString::fromLatin1(c.leyenda));
-        EXPECT_EQ(w.MSFlexGrid2->Rows(), c.filas);
+        for (const char* propuesto : {"0", "50", "123.10"}) {
+            for (const bool yaPaso : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.pagado << " " << propuesto << " " << yaPaso);
+                FrmMvVentasTotales w;
+                if (c.pagado)
+                    Prepara(w, "100", {{"150", ""}});
+                else
+                    Prepara(w, "100", {});
+                w.pTotal = Monto("100");
+                w.pTotalCobrarComanda = Monto(propuesto);
+                w.YaPaso = yaPaso;
+                w.MediosPagoDefault();
+                EXPECT_EQ(Monto(window::BoxText(*w.TxtTot_Debitos).toLatin1().constData()), Monto("100"));
+                EXPECT_EQ(w.lblVuelto->text(), QString::fromLatin1(c.leyenda));
+                EXPECT_EQ(window::BoxText(*w.TxtAux2), QString::fromLatin1(c.oferta));
+                EXPECT_EQ(w.MSFlexGrid2->Rows(), c.filas);
+            }
+        }
     }
 }
 
