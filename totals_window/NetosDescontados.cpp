@@ -7,15 +7,18 @@ namespace {
 Currency Parte(Currency x, double p) { return PartesDelTotal::Porcentaje(x, p); }
 
 // An advance applied to a net: it absorbs the whole net when it covers it,
-// otherwise the net loses the advance and the advance is used up.
+// otherwise the net loses the advance and the advance is used up. A net of 0
+// or below (a document giving back more than it sells) takes none of it:
+// "covering" a negative net would zero what is given back and grow the
+// advance by it.
 void AplicaAnticipo(Currency& anticipo, Currency& neto)
 {
-    if (neto.isZero() || anticipo.isZero())
+    if (neto <= Currency() || anticipo <= Currency())
         return;
     if (anticipo >= neto) {
         anticipo -= neto;
         neto = Currency();
-    } else if (anticipo > Currency()) {
+    } else {
         neto -= anticipo;
         anticipo = Currency();
     }

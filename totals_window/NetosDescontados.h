@@ -7,8 +7,8 @@
 //     off the taxed net by that section's taxed net, and off each rate's net
 //     by the share of that section at that rate;
 //   - the general discount comes off what is left, net by net;
-//   - the advance comes off the taxed net (it absorbs a net it covers, and
-//     reduces one larger than it), then what is left of it off the untaxed
+//   - the advance comes off the taxed net (it absorbs a net above 0 it
+//     covers, and reduces one larger than it), then what is left of it off the untaxed
 //     net; what it takes off the taxed net comes off the rates' nets in
 //     proportion to each (positive) one.
 //

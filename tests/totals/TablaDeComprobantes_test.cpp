@@ -292,6 +292,11 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
          {{{{0, "1"}, {2, "1:30"}, {6, "100"}, {23, "10.5"}}, 6}},
          {{{{0, "A"}, {7, "3"}, {17, "333.3333"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "99.99"}, {33, "10.5"}}, 7}},
          {{{{0, "F"}, {1, "100"}}, 1}}, "2", "1", "", false, "", 2.5, "1", {5, 7.5, 10}, "50"},
+        // An advance is taken off a net above 0 only: a document that gives
+        // back more than it sells keeps its whole net.
+        {"anticipo en un comprobante que devuelve más de lo que vende", "A",
+         {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
+         {{{{0, "A"}, {7, "-2"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "-2299", 0, "1", {}, "100"},
         {"tarjeta con descuento de artículos y anticipo", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
          {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1089", 0, "1", {0, 10, 0},
          "100", true},
