@@ -768,6 +768,15 @@ struct Esperado {
     bool preciosConIVA = false;
 };
 
+// The total and its parts as the engine holds them.
+QString PartesDe(const clsTotales& t)
+{
+    return QStringLiteral("total %1; net %2, untaxed %3, VAT %4 + %5 + %6 + %7, internal %8, ITC %9, perceptions %10 + %11")
+        .arg(T(t.mTotal), T(t.mNetoGravado), T(t.mNetoNoGravado), T(t.mImporteIVA), T(t.mImporteIVARec),
+             T(t.mImporteIVA2), T(t.mImporteIVA3), T(t.mImpuestoInterno), T(t.mImpuestoITC))
+        .arg(T(t.mPercepcionIVA), T(t.mPercepcionIBrutos));
+}
+
 Currency TasaDe(const QString& texto) { return Valor(vb::Trim(texto)); }
 
 // The total and its parts, as handed back: one total, the sum of its parts;
@@ -779,14 +788,10 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
     const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
                           + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
                           + t.mPercepcionIBrutos;
-    if (t.mTotal != partes)
-        std::fprintf(stderr, "total %s; net %s, untaxed %s, VAT %s + %s + %s + %s, internal %s, ITC %s, perceptions %s + %s\n",
-                     qPrintable(T(t.mTotal)), qPrintable(T(t.mNetoGravado)), qPrintable(T(t.mNetoNoGravado)),
-                     qPrintable(T(t.mImporteIVA)), qPrintable(T(t.mImporteIVARec)), qPrintable(T(t.mImporteIVA2)),
-                     qPrintable(T(t.mImporteIVA3)), qPrintable(T(t.mImpuestoInterno)), qPrintable(T(t.mImpuestoITC)),
-                     qPrintable(T(t.mPercepcionIVA)), qPrintable(T(t.mPercepcionIBrutos)));
-    VERIFICA("partes", t.mTotal == partes, "the total handed back is not the sum of its parts");
     const bool cambiado = descuentoTocado || tasaTocada;
+    if (t.mTotal != partes || (!cambiado && t.mTotal != esperado.silencioso))
+        std::fprintf(stderr, "%s\n", qPrintable(PartesDe(t)));
+    VERIFICA("partes", t.mTotal == partes, "the total handed back is not the sum of its parts");
     if (!cambiado) {
         if (t.mTotal != esperado.silencioso) Muestra("total, silent total", T(t.mTotal), T(esperado.silencioso));
         VERIFICA("silencioso", t.mTotal == esperado.silencioso, "the total handed back is not the engine's silent total");
@@ -1124,6 +1129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
         Traza("silent total %s\n", T(esperado.silencioso));
+        {
+            const PartesDelTotal p = t.PartesDescontadas();
+            Traza("  silent parts: net %s, untaxed %s", T(p.netoGravado), T(p.netoNoGravado));
+            Traza(", VAT %s + %s", T(p.iva[0]), T(p.iva[1]));
+            Traza(" + %s, surcharge VAT %s", T(p.iva[2]), T(p.ivaRec));
+            Traza(", internal %s, ITC %s", T(p.impuestoInterno), T(p.impuestoITC));
+            Traza(", perceptions %s + %s\n", T(p.percepcionIVA), T(p.percepcionIB));
+        }
         // The amount the caller proposes to collect: its silent total, or
         // one above or below it.
         t.mTotalCobrarComanda = esperado.silencioso;

@@ -611,8 +611,13 @@ PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
     for (int j = 0; j < 3; ++j) n.porAlicuota[j] = Redondea(s.netoAlicuota[j], hd);
     const bool descuenta = n.Descuenta();
     const double descuento = n.descuento;
+    const NetosDescontados antes = n;
     n.DescuentaGravado();
     n.DescuentaNoGravado();
+    // An advance that finds no net above 0 to take leaves the nets as the
+    // lines gave them, and so the total of the prices shown.
+    bool netosCambiados = n.gravado != antes.gravado || n.noGravado != antes.noGravado;
+    for (int j = 0; j < 3; ++j) netosCambiados = netosCambiados || n.porAlicuota[j] != antes.porAlicuota[j];
     PartesDelTotal p;
     p.netoGravado = n.gravado;
     p.netoNoGravado = n.noGravado;
@@ -623,7 +628,7 @@ PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
         p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
     // Prices that include VAT: the total is what the lines show, while the
     // nets are theirs.
-    if (s.preciosConIVA && !descuenta) {
+    if (s.preciosConIVA && !netosCambiados) {
         p.mostrado = s.mostrado;
         p.redondeosMostrados = s.redondeosMostrados;
     }
