@@ -208,7 +208,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 tresTasas();
                 *guardado[k - 1] = valor;
             }
-            recalcula(false, false);
+            // The section's net, and the VAT on it, follow the discount at
+            // once: the screen shows the total the acceptance hands back.
+            recalcula(true, true);
         } else if (Es(campo, "NetoGravado")) {
             if (!numerico(noNumerico2)) return;
             if (!netosCambiaron || window::Locked(*texto)) return;

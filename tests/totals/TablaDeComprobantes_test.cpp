@@ -560,4 +560,52 @@ TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
+// A discount by section typed in the window (where the configuration shows
+// those boxes) comes off that section's net, and its VAT with it, as the
+// caller's own does: the document handed back totals the same again.
+TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoEnLaVentana)
+{
+    Configura(QStringLiteral("UsaDescuentoDiferencialPorSolapa"), QStringLiteral("SI"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid1, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}});
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    clsTotales t;
+    QString netoEnPantalla, ivaEnPantalla, totalEnPantalla;
+    ui.onModal([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return;
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento2"));
+        porcentaje.setFocus();
+        porcentaje.selectAll();
+        QTest::keyClicks(&porcentaje, QStringLiteral("10"));
+        QTest::keyClick(&porcentaje, Qt::Key_Return);
+        netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
+        ivaEnPantalla = window::BoxText(*w.Campo(QStringLiteral("ImporteIVA")));
+        totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+        for (int i = 0; i < 4 && d.isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+    });
+    bool totalManual = false;
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                true, QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
+                QStringLiteral("0003"), false);
+    EXPECT_EQ(totales::VM(netoEnPantalla), C("1000"));
+    EXPECT_EQ(totales::VM(ivaEnPantalla), C("210"));
+    EXPECT_EQ(totales::VM(totalEnPantalla), C("1210"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mDescuento2, 10);
+    EXPECT_EQ(t.mNetoGravado, C("1000"));
+    EXPECT_EQ(t.mImporteIVA, C("210"));
+    EXPECT_EQ(t.mTotal, C("1210"));
+    clsTotales otra;
+    otra.mDescuento2 = t.mDescuento2;
+    EXPECT_EQ(otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), {},
+                                  {}),
+              C("1210"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 } // namespace
