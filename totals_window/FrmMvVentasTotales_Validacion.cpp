@@ -5,6 +5,7 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteFueraDeRango.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
@@ -57,6 +58,13 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             CalcularTotales(a, b);
     };
     const auto tresTasas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true; };
+    // A sale's nets are always those the lines gave, so a rate changed takes
+    // its VAT on what the caller's discounts and advance leave of them, as
+    // the acceptance does. A purchase's nets may have been typed already
+    // discounted: only its general discount is taken again.
+    const auto netosDescontados = [&] {
+        return !pEsProveedores || ValorCaja(QStringLiteral("PorcentDescuento")) > Currency();
+    };
     const auto numerico = [&](const QString& mensaje) {
         if (util.EsNumerico(valor))
             return true;
@@ -78,6 +86,14 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         Rechaza(QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"));
         return false;
     };
+    // An amount beyond what an amount can hold (a card number typed by
+    // mistake) is a slip told in plain words, not the technical error box.
+    const auto enRango = [&] {
+        if (ImporteFueraDeRango::Lee(valor))
+            return true;
+        Rechaza(QStringLiteral("El importe está fuera de rango"));
+        return false;
+    };
     const auto cambio = [&](const QString& guardado) { return util.ValorMoneda(valor) != util.ValorMoneda(guardado); };
     const QString noNumerico = QStringLiteral("El campo debe ser numerico!!!");
     const QString noNumerico2 = QStringLiteral("El Campo debe ser numerico");
@@ -94,7 +110,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (cambio(mUltimoAlicIva)) {
                 mCambioAlicIva = true;
                 mUltimoAlicIva = valor;
-                recalcula(true, ValorCaja(QStringLiteral("PorcentDescuento")) > Currency());
+                recalcula(true, netosDescontados());
             }
         } else if (Es(campo, "AlicIvaRec")) {
             if (!numerico(noNumerico) || !rangoTasa()) return;
@@ -102,7 +118,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (cambio(mUltimoAlicIvaRec)) {
                 mCambioAlicIvaRec = true;
                 mUltimoAlicIvaRec = valor;
-                recalcula(false, false);
+                recalcula(false, !pEsProveedores);
             }
         } else if (Es(campo, "AlicIva2")) {
             if (!numerico(noNumerico) || !rangoTasa()) return;
@@ -110,7 +126,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 mCambioAlicIva2 = true;
                 mUltimoAlicIva2 = valor;
                 pAlicIVA2 = Formateado(valor);
-                recalcula(false, false);
+                recalcula(false, !pEsProveedores);
             }
         } else if (Es(campo, "AlicIva3")) {
             if (!numerico(noNumerico) || !rangoTasa()) return;
@@ -118,12 +134,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 mCambioAlicIva3 = true;
                 mUltimoAlicIva3 = valor;
                 pAlicIVA3 = Formateado(valor);
-                recalcula(false, false);
+                recalcula(false, !pEsProveedores);
             }
             pAlicIVA3 = Formateado(valor);
         } else if (Es(campo, "ImporteIVA") || Es(campo, "ImpIVARec") || Es(campo, "ImpIVA2") || Es(campo, "ImpIVA3")
                    || Es(campo, "ImpuestoInt")) {
-            if (!numerico(noNumerico)) return;
+            if (!numerico(noNumerico) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             const QString* alCargar = nullptr;
             if (Es(campo, "ImporteIVA")) { pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
@@ -134,7 +150,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (pEsProveedores && cambio(*alCargar))
                 recalcula(false, false);
         } else if (Es(campo, "PercepIVA") || Es(campo, "PercepIB")) {
-            if (!numerico(noNumerico2)) return;
+            if (!numerico(noNumerico2) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             const bool iva = Es(campo, "PercepIVA");
             // A perception is charged on the document; the retentions are
@@ -144,7 +160,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (pEsProveedores && cambio(iva ? mUltimoPercepIVA : mUltimoPercepIB))
                 recalcula(false, false);
         } else if (Es(campo, "TOTAL")) {
-            if (!numerico(QStringLiteral("Debe Ingresar un valor numérico."))) return;
+            if (!numerico(QStringLiteral("Debe Ingresar un valor numérico.")) || !enRango()) return;
             if (!window::Locked(*texto) && util.ValorMoneda(valor) < Currency()) {
                 Rechaza(QStringLiteral("Debe ingresar un positivo."));
                 return;
@@ -152,7 +168,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             window::SetBoxText(*texto, Formateado(valor));
         } else if (Es(campo, "ImpDescuento")) {
             if (valor.isEmpty()) return;
-            if (!numerico(noNumerico2)) return;
+            if (!numerico(noNumerico2) || !enRango()) return;
             if (mAceptando) return;
             if (Formateado(valor) == Formateado(vb::CStr(pImporteDescuento))) return;
             const Currency total = ValorCaja(QStringLiteral("Total"));
@@ -212,7 +228,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             // once: the screen shows the total the acceptance hands back.
             recalcula(true, true);
         } else if (Es(campo, "NetoGravado")) {
-            if (!numerico(noNumerico2)) return;
+            if (!numerico(noNumerico2) || !enRango()) return;
             if (!netosCambiaron || window::Locked(*texto)) return;
             const Currency v = util.ValorMoneda(valor);
             if (Formateado(valor) != Formateado(vb::CStr(pNetoGravado))) {
@@ -224,7 +240,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
             CalcularTotales(false, false);   // also while accepting
         } else if (Es(campo, "NetoNoGravado")) {
-            if (!numerico(noNumerico2)) return;
+            if (!numerico(noNumerico2) || !enRango()) return;
             if (!netosCambiaron || window::Locked(*texto)) return;
             const Currency v = util.ValorMoneda(valor);
             if (v != pNetoNoGravado) {
@@ -235,7 +251,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
         } else if (Es(campo, "Parcial")) {
             if (!Caja(QStringLiteral("Parcial")).isEnabled()) return;
-            if (!numerico(noNumerico2)) return;
+            if (!numerico(noNumerico2) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             if (v != pParcial) {
                 tresTasas();
@@ -250,7 +266,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             *destino[campo.at(14).digitValue() - 1] = util.ValorDoble(valor);
             recalcula(true, false);
         } else if (Es(campo, "SubServicios") || Es(campo, "SubArticulos") || Es(campo, "SubOtrosConceptos")) {
-            if (!pEsProveedores) return;
+            if (!pEsProveedores || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             if (Es(campo, "SubServicios")) pServiciosSinIVA = v;
             else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;

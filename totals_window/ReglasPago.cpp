@@ -4,6 +4,7 @@
 
 #include "database/DB_Dll.h"
 #include "payments/ModMediosDePago.h"
+#include "payments/ImporteFueraDeRango.h"
 #include "payments/ast.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -91,6 +92,10 @@ void ReglasPago::Importe(const QString& valor)
     const QString cifra = !proveedores && valor.startsWith(u'-') ? valor.mid(1) : valor;
     if (cifra.isEmpty() || (!proveedores && cifra.contains(u'-')) || !util.EsNumerico(cifra)) {
         Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
+        return;
+    }
+    if (!ImporteFueraDeRango::Lee(valor)) {
+        Rechaza(QStringLiteral("El importe está fuera de rango"));
         return;
     }
     Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(util.ValorMoneda(valor)));

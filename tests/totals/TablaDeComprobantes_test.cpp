@@ -608,4 +608,49 @@ TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoEnLaVentana)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
+// A VAT rate typed in the window recomputes the VAT on the nets the caller's
+// discounts and advance left, not on the nets before them: the screen shows
+// the total the acceptance hands back.
+TEST_F(TablaDeComprobantes, UnaTasaTipeadaRespetaLosDescuentosDelLlamador)
+{
+    struct Caso { const char* nombre; double descuentoArticulos; const char* anticipo; };
+    const Caso casos[] = {{"anticipo", 0, "100"}, {"descuento de artículos", 10, "0"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        clsTotales t;
+        t.mDescuento2 = c.descuentoArticulos;
+        t.mImporteFCAnticipo = C(c.anticipo);
+        QString netoEnPantalla, totalEnPantalla;
+        ui.onModal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit& tasa = *w.Campo(QStringLiteral("AlicIva"));
+            tasa.setFocus();
+            tasa.selectAll();
+            QTest::keyClicks(&tasa, QStringLiteral("10.5"));
+            QTest::keyClick(&tasa, Qt::Key_Return);
+            netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
+            totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+            for (int i = 0; i < 4 && d.isVisible(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                    true, QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
+                    QStringLiteral("0003"), false);
+        EXPECT_EQ(totales::VM(netoEnPantalla), C("900"));
+        EXPECT_EQ(totales::VM(totalEnPantalla), C("994.5"));
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(t.mNetoGravado, C("900"));
+        EXPECT_EQ(t.mImporteIVA, C("94.5"));
+        EXPECT_EQ(t.mTotal, C("994.5"));
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 } // namespace

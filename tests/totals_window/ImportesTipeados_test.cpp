@@ -162,8 +162,7 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
          }},
     };
 
-    const QString error6 = QStringLiteral(" | Ha ocurrido el Siguiente Error (6) Desbordamiento");
-    const QString desborde = QStringLiteral(" - CampoValida Aviso al operador!!! - 5 ") + error6;
+    const QString desborde = QStringLiteral("Aviso al operador!! | El importe está fuera de rango");
     const QString desbordeCuotas = QStringLiteral("Aviso al operador... | El importe está fuera de rango");
     const QString porcentaje = QStringLiteral("Aviso al operador!! | El Porcentaje debe ser >= 0 y <= 100");
     const QString cero = QStringLiteral("Aviso al operador... | Debe ingresar un valor mayor a cero!!!");
