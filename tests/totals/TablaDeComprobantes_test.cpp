@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -102,6 +103,37 @@ protected:
                 g.setTextMatrix(r, 17, neto.toString());
             }
         }
+    }
+
+    // Totals the sales window's document with the totals window shown:
+    // `cajero` acts on the window, then F2 until it closes. The services'
+    // grid is passed only when `servicios`.
+    void TotalizaEnVentana(clsTotales& t, bool servicios, const std::function<void(FrmMvVentasTotales&)>& cajero)
+    {
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        ui.onModal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            cajero(t.FrmMvVTotales());
+            for (int i = 0; i < 4 && d.isVisible(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        t.Totalizar(servicios ? &v.MSFlexGrid1 : nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"),
+                    QStringLiteral("A"), false, false, false, true, QStringLiteral("NOENVIADO"), QString(), false, {},
+                    {}, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+    }
+
+    // `texto` typed over a totals field, then Enter.
+    static void Tipea(FrmMvVentasTotales& w, const char* campo, const char* texto)
+    {
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& caja = *w.Campo(QString::fromLatin1(campo));
+        caja.setFocus();
+        caja.selectAll();
+        QTest::keyClicks(&caja, QString::fromLatin1(texto));
+        QTest::keyClick(&caja, Qt::Key_Return);
     }
 
     Entregado Entrega(const Comprobante& c, bool nc)
@@ -526,29 +558,14 @@ TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
     t.mTotalCobrarComanda = C("108.9");
     QString netoEnPantalla, totalEnPantalla;
     bool enPagos = false;
-    ui.onModal([&](QDialog& d) {
-        QApplication::setActiveWindow(&d);
-        d.activateWindow();
-        if (!QTest::qWaitForWindowActive(&d)) return;
-        FrmMvVentasTotales& w = t.FrmMvVTotales();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
-        enPagos = d.isVisible() && w.SSTab1->currentIndex() == 1;
+    TotalizaEnVentana(t, false, [&](FrmMvVentasTotales& w) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.Ventana(), Qt::Key_F2);
+        enPagos = w.Ventana().isVisible() && w.SSTab1->currentIndex() == 1;
         // Back on the totals tab, the discount becomes 5 %.
-        w.SSTab1->setCurrentIndex(0);
-        QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento"));
-        porcentaje.setFocus();
-        porcentaje.selectAll();
-        QTest::keyClicks(&porcentaje, QStringLiteral("5"));
-        QTest::keyClick(&porcentaje, Qt::Key_Return);
+        Tipea(w, "PorcentDescuento", "5");
         netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
         totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
-        for (int i = 0; i < 4 && d.isVisible(); ++i)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
     });
-    bool totalManual = false;
-    t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
-                QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
-                QStringLiteral("0003"), false);
     EXPECT_TRUE(enPagos);
     EXPECT_EQ(totales::VM(netoEnPantalla), C("95"));
     EXPECT_EQ(totales::VM(totalEnPantalla), C("114.95"));
@@ -571,27 +588,12 @@ TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoEnLaVentana)
     BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
     clsTotales t;
     QString netoEnPantalla, ivaEnPantalla, totalEnPantalla;
-    ui.onModal([&](QDialog& d) {
-        QApplication::setActiveWindow(&d);
-        d.activateWindow();
-        if (!QTest::qWaitForWindowActive(&d)) return;
-        FrmMvVentasTotales& w = t.FrmMvVTotales();
-        w.SSTab1->setCurrentIndex(0);
-        QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento2"));
-        porcentaje.setFocus();
-        porcentaje.selectAll();
-        QTest::keyClicks(&porcentaje, QStringLiteral("10"));
-        QTest::keyClick(&porcentaje, Qt::Key_Return);
+    TotalizaEnVentana(t, true, [&](FrmMvVentasTotales& w) {
+        Tipea(w, "PorcentDescuento2", "10");
         netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
         ivaEnPantalla = window::BoxText(*w.Campo(QStringLiteral("ImporteIVA")));
         totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
-        for (int i = 0; i < 4 && d.isVisible(); ++i)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
     });
-    bool totalManual = false;
-    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
-                true, QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
-                QStringLiteral("0003"), false);
     EXPECT_EQ(totales::VM(netoEnPantalla), C("1000"));
     EXPECT_EQ(totales::VM(ivaEnPantalla), C("210"));
     EXPECT_EQ(totales::VM(totalEnPantalla), C("1210"));
@@ -623,26 +625,11 @@ TEST_F(TablaDeComprobantes, UnaTasaTipeadaRespetaLosDescuentosDelLlamador)
         t.mDescuento2 = c.descuentoArticulos;
         t.mImporteFCAnticipo = C(c.anticipo);
         QString netoEnPantalla, totalEnPantalla;
-        ui.onModal([&](QDialog& d) {
-            QApplication::setActiveWindow(&d);
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return;
-            FrmMvVentasTotales& w = t.FrmMvVTotales();
-            w.SSTab1->setCurrentIndex(0);
-            QLineEdit& tasa = *w.Campo(QStringLiteral("AlicIva"));
-            tasa.setFocus();
-            tasa.selectAll();
-            QTest::keyClicks(&tasa, QStringLiteral("10.5"));
-            QTest::keyClick(&tasa, Qt::Key_Return);
+        TotalizaEnVentana(t, false, [&](FrmMvVentasTotales& w) {
+            Tipea(w, "AlicIva", "10.5");
             netoEnPantalla = window::BoxText(*w.Campo(QStringLiteral("NetoGravado")));
             totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
-            for (int i = 0; i < 4 && d.isVisible(); ++i)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
         });
-        bool totalManual = false;
-        t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
-                    true, QStringLiteral("NOENVIADO"), QString(), false, {}, {}, &totalManual, QStringLiteral("FA"),
-                    QStringLiteral("0003"), false);
         EXPECT_EQ(totales::VM(netoEnPantalla), C("900"));
         EXPECT_EQ(totales::VM(totalEnPantalla), C("994.5"));
         ASSERT_TRUE(t.Aceptar);
