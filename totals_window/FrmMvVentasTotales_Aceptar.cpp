@@ -308,13 +308,15 @@ void FrmMvVentasTotales::Aceptar()
     if (pCargoMediosDePago && recargo > Currency()) {
         Currency importe = recargo;
         FrmMvVentas::Instancia().AgregoRegargo(importe);
-        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
         window::SetBoxText(*TxtImporteRecargo, QString());
         if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
             // What that may have computed again is what is handed back.
             CargarValores();
         }
+        // Added last: checking the discount may write the debt again from
+        // the document's total, which holds no surcharge.
+        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
     }
 
     dialogo()->hide();

@@ -331,6 +331,46 @@ TEST_F(PagosDeMuestra, TarjetaEnCuotasConRecargo)
     ResumenCuadra();
 }
 
+// A card surcharge on a discounted document with perceptions, where the
+// acceptance computes the totals again (here, as a discount the caller gave
+// a section with nothing in it is taken back): the surcharge is still owed
+// on top of the debt, and what the card pays is the debt handed back.
+TEST_F(PagosDeMuestra, TarjetaEnCuotasTrasUnDescuento)
+{
+    CargaVenta::Venta venta;
+    QString error;
+    ASSERT_TRUE(CargaVenta::Cargar(kVenta, t, venta, error)) << error.toStdString();
+    t.mDescuento = 10;
+    t.mDescuento3 = 10;
+    Currency recargo;
+    ui.onModal([&](QDialog& d) {
+        s_ventana = &d;
+        Activa();
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        ui.onModal([&](QDialog& d) {
+            auto& f = dynamic_cast<FrmCuotas&>(d);
+            f.TxtFields[0]->setFocus();
+            QTest::keyClicks(f.TxtFields[0], QStringLiteral("3"));
+            QTest::keyClick(f.TxtFields[0], Qt::Key_Return);
+            recargo = C(window::BoxText(*f.TxtFields[2]).toLatin1().constData());
+            f.CmdAceptar->click();
+        });
+        Rapido(w, "TC");
+        Activa();
+        for (int i = 0; i < 3 && w.Ventana().isVisible(); ++i) Acepta();
+        s_ventana = nullptr;
+    });
+    CargaVenta::Totaliza(t, venta);
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(t.mTotal, C("83529.23"));
+    EXPECT_GT(recargo, Currency());
+    EXPECT_EQ(t.mTotalDebitos, t.mTotal + recargo);
+    EXPECT_EQ(t.mTotalCobrado, t.mTotalDebitos);
+    EXPECT_EQ(t.mTotalAnticipo, Currency());
+    ResumenCuadra();
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | No puede descontar Otros Conceptos porque el Importe es 0.00");
+}
+
 // Esc hands nothing back: the summary says so and prints no amount, not the
 // engine's provisional sum.
 TEST_F(PagosDeMuestra, SinAceptarNoSeImprimenImportes)
