@@ -764,7 +764,9 @@ struct Esperado {
     // With prices that include VAT and nothing taken off the lines: what the
     // lines show (articles' column 18, other concepts' column 2).
     std::optional<Currency> mostrado;
-    int lineas = 0;          // the document's lines, each of which may round a cent
+    // The cents the lines shown may round: a line shows its unit price with
+    // VAT rounded, times its quantity, and its amount rounded once.
+    int redondeos = 0;
     bool preciosConIVA = false;
 };
 
@@ -816,8 +818,8 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
     }
     // Each rate's VAT is the rate on its net, each rounded once (the VAT
     // worked out on the net before its rounding); with prices that include
-    // VAT the shown prices' rounding (a cent a line at most) goes in too.
-    const double margenLineas = esperado.preciosConIVA ? 0.01 * esperado.lineas : 0;
+    // VAT the shown prices' rounding goes in too.
+    const double margenLineas = esperado.preciosConIVA ? 0.01 * esperado.redondeos : 0;
     Currency netoPorTasas;
     int redondeos = 1;   // each net rounded once: the taxed net and each rate's
     for (int j = 0; j < 3; ++j) {
@@ -1105,7 +1107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         clsTotales t;
         Esperado esperado;
-        esperado.lineas = int(doc.servicios.size() + doc.articulos.size() + doc.otros.size());
+        esperado.redondeos = int(doc.servicios.size() + doc.otros.size());
+        for (const Celdas& l : doc.articulos)
+            for (const auto& [col, texto] : l)
+                if (col == 7) esperado.redondeos += 1 + std::abs(texto.toInt());
         esperado.preciosConIVA = doc.preciosFinales || doc.letra != QLatin1String("A");
         if (doc.preciosFinales) {
             // Each line as the sales window totals it, its shown amount rounded.
