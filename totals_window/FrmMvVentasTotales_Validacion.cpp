@@ -18,7 +18,9 @@
 #include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 
@@ -39,7 +41,15 @@ double FrmMvVentasTotales::PorcentajeMostrado(const QString& texto, double reten
 void FrmMvVentasTotales::Rechaza(const QString& mensaje)
 {
     mCampoInvalido = true;
+    // The box being typed in keeps the refused text, selected once the
+    // message is closed, so that the correction is typed over it and not
+    // after it.
+    QPointer<QLineEdit> caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbCritical, kAviso);
+    if (caja && caja->isVisible() && caja->isEnabled()) {
+        caja->setFocus();
+        caja->selectAll();
+    }
 }
 
 void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
