@@ -832,7 +832,11 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
             Muestra("rate: VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netos[j]));
         VERIFICA("alicuota", std::abs(diferencia) <= margen, "a rate's VAT handed back is not its rate on its net");
     }
-    const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble() <= 0.005 * redondeos + 1e-9;
+    // With every VAT at 0 (amounts of a cent or less) the shown prices'
+    // rounding has no VAT to go in, and goes in the taxed net.
+    const bool sinIva = ivas[0].isZero() && ivas[1].isZero() && ivas[2].isZero();
+    const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble()
+                             <= 0.005 * redondeos + (sinIva ? margenLineas : 0) + 1e-9;
     if (!sumanElNeto) Muestra("nets by rate, taxed net", T(netoPorTasas), T(t.mNetoGravado));
     VERIFICA("alicuota", sumanElNeto, "the nets by rate are not the taxed net");
 }
