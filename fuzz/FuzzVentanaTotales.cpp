@@ -834,9 +834,12 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
     }
     // With every VAT at 0 (amounts of a cent or less) the shown prices'
     // rounding has no VAT to go in, and goes in the taxed net.
+    // Discounts act on the nets as handed over, each already rounded on its
+    // own, and are rounded again: the nets can drift apart twice.
     const bool sinIva = ivas[0].isZero() && ivas[1].isZero() && ivas[2].isZero();
+    const bool descontado = t.mDescuento != 0 || t.mDescuento1 != 0 || t.mDescuento2 != 0 || t.mDescuento3 != 0;
     const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble()
-                             <= 0.005 * redondeos + (sinIva ? margenLineas : 0) + 1e-9;
+                             <= 0.005 * redondeos * (descontado ? 2 : 1) + (sinIva ? margenLineas : 0) + 1e-9;
     if (!sumanElNeto) Muestra("nets by rate, taxed net", T(netoPorTasas), T(t.mNetoGravado));
     VERIFICA("alicuota", sumanElNeto, "the nets by rate are not the taxed net");
 }
