@@ -57,8 +57,10 @@ TEST_F(CargaRapidaTeclas, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         PantallaVirtual::Xdotool(QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ"))
                                  << QStringLiteral("Return") << Teclas(QString::fromLatin1(rechazado))
                                  << QStringLiteral("Return"));
-        QTest::qWaitFor([&] { return despues.state() == QProcess::NotRunning; }, 10000);
-        QTest::qWaitFor([&] { return !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00"); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return despues.state() == QProcess::NotRunning; }, 10000));
+        // The row's amount, checked below, once it is written.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00"); }, 5000));
         EXPECT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("CJ"));
         EXPECT_EQ(Monto(Celda(w, 1, 7).toLatin1().constData()), Monto("100"));
         EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
