@@ -3,6 +3,7 @@
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/AvisoEnCaja.h"
 
 #include <QLineEdit>
 
@@ -19,12 +20,7 @@ std::optional<Currency> Lee(const QString& texto)
 
 void Avisa(QLineEdit& caja, const QString& mensaje, const QString& titulo)
 {
-    const bool enLaCaja = caja.hasFocus();
-    ui::MsgBox(mensaje, ui::vbCritical, titulo);
-    if (enLaCaja) {
-        caja.setFocus();
-        caja.selectAll();
-    }
+    window::AvisaEnCaja(caja.hasFocus() ? &caja : nullptr, mensaje, ui::vbCritical, titulo);
 }
 
 } // namespace ImporteFueraDeRango

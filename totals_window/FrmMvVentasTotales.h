@@ -386,7 +386,12 @@ private:
     // The balance offered in the quick-entry amount box, while the box holds
     // the window's offer untouched, follows the balance given.
     void OfertaSigueAlSaldo(Currency saldo);
+    // Refuses with mensaje: the value is invalid, the box being typed in
+    // keeps it selected.
     void Rechaza(const QString& mensaje);
+    // Whether texto, already known numeric, fits in an amount; one beyond
+    // (a card number typed by mistake) is refused in plain words.
+    bool ImporteEnRango(const QString& texto);
     // The percentage a box showing texto stands for: the one held, while
     // the box shows it rounded; else the box's value.
     double PorcentajeMostrado(const QString& texto, double retenido) const;

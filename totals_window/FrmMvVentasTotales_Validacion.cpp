@@ -12,6 +12,7 @@
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
 #include "platform/suite/clsUtilControles.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <functional>
 
@@ -41,15 +41,17 @@ double FrmMvVentasTotales::PorcentajeMostrado(const QString& texto, double reten
 void FrmMvVentasTotales::Rechaza(const QString& mensaje)
 {
     mCampoInvalido = true;
-    // The box being typed in keeps the refused text, selected once the
-    // message is closed, so that the correction is typed over it and not
-    // after it.
-    QPointer<QLineEdit> caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbCritical, kAviso);
-    if (caja && caja->isVisible() && caja->isEnabled()) {
-        caja->setFocus();
-        caja->selectAll();
-    }
+    // The box being typed in keeps the refused text, selected to be typed over.
+    window::AvisaEnCaja(qobject_cast<QLineEdit*>(QApplication::focusWidget()), mensaje,
+                        ui::vbOKOnly | ui::vbCritical, kAviso);
+}
+
+bool FrmMvVentasTotales::ImporteEnRango(const QString& texto)
+{
+    if (ImporteFueraDeRango::Lee(texto))
+        return true;
+    Rechaza(QStringLiteral("El importe está fuera de rango"));
+    return false;
 }
 
 void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
@@ -98,12 +100,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     };
     // An amount beyond what an amount can hold (a card number typed by
     // mistake) is a slip told in plain words, not the technical error box.
-    const auto enRango = [&] {
-        if (ImporteFueraDeRango::Lee(valor))
-            return true;
-        Rechaza(QStringLiteral("El importe está fuera de rango"));
-        return false;
-    };
+    const auto enRango = [&] { return ImporteEnRango(valor); };
     const auto cambio = [&](const QString& guardado) { return util.ValorMoneda(valor) != util.ValorMoneda(guardado); };
     const QString noNumerico = QStringLiteral("El campo debe ser numerico!!!");
     const QString noNumerico2 = QStringLiteral("El Campo debe ser numerico");

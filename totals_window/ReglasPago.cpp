@@ -4,7 +4,6 @@
 
 #include "database/DB_Dll.h"
 #include "payments/ModMediosDePago.h"
-#include "payments/ImporteFueraDeRango.h"
 #include "payments/ast.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -94,10 +93,8 @@ void ReglasPago::Importe(const QString& valor)
         Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
         return;
     }
-    if (!ImporteFueraDeRango::Lee(valor)) {
-        Rechaza(QStringLiteral("El importe está fuera de rango"));
+    if (!m_ventana.ImporteEnRango(valor))
         return;
-    }
     Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(util.ValorMoneda(valor)));
 
     QString descripcion;
