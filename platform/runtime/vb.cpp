@@ -125,9 +125,8 @@ QString toInvariant(const Decimal& d)
 
 // ---- regional numeric texts --------------------------------------------------
 // Reads a number the way the runtime's String-to-number conversion does under
-// the regional settings. Returns the invariant decimal text ("-1234.5") or an
-// empty string when the text is not a number.
-QString parseRegional(const QString& text)
+// the regional settings; nothing when the text is not a number.
+std::optional<NumberText::Parts> regionalNumber(const QString& text)
 {
     const QChar dec = Regional::decimalSeparator();
     const QChar thou = Regional::thousandsSeparator();
@@ -136,37 +135,39 @@ QString parseRegional(const QString& text)
     while (b < e && isBlankOrTab(s[b])) ++b;
     while (e > b && isBlankOrTab(s[e - 1])) --e;
     s = s.mid(b, e - b);
-    if (s.isEmpty()) return {};
+    if (s.isEmpty()) return std::nullopt;
 
     // &H / &O literals.
     if (s.size() > 2 && s[0] == u'&' && (s[1].toUpper() == u'H' || s[1].toUpper() == u'O')) {
         bool ok = false;
         const qint64 v = s.mid(2).toLongLong(&ok, s[1].toUpper() == u'H' ? 16 : 8);
-        if (!ok) return {};
+        if (!ok) return std::nullopt;
         const int digits = int(s.size()) - 2;
         qint64 signedV = v;
         if (s[1].toUpper() == u'H' && digits <= 4 && v <= 0xFFFF) signedV = qint16(quint16(v));
         else if (v <= 0xFFFFFFFFLL) signedV = qint32(quint32(v));
-        return QString::number(signedV);
+        NumberText::Parts p;
+        p.negative = signedV < 0;
+        p.whole = QString::number(signedV).remove(u'-');
+        return p;
     }
 
-    const auto parts = NumberText::ReadNumber(s, dec, thou);
-    return parts ? NumberText::Invariant(*parts) : QString();
+    return NumberText::ReadNumber(s, dec, thou);
 }
 
-// An invariant text of parseRegional as a Double (infinite beyond the range,
-// 0 for a value too small to tell from it).
-double invariantToDouble(const QString& inv)
+// The same as the invariant decimal text ("-1234.5"); empty when the text is
+// not a number.
+QString parseRegional(const QString& text)
 {
-    const auto parts = NumberText::ReadNumber(inv, u'.', QChar());
-    return parts ? NumberText::ToDouble(*parts) : 0.0;
+    const auto parts = regionalNumber(text);
+    return parts ? NumberText::Invariant(*parts) : QString();
 }
 
 double regionalToDouble(const QString& s)
 {
-    const QString inv = parseRegional(s);
-    if (inv.isEmpty()) typeMismatch();
-    const double v = invariantToDouble(inv);
+    const auto parts = regionalNumber(s);
+    if (!parts) typeMismatch();
+    const double v = NumberText::ToDouble(*parts);
     if (!std::isfinite(v)) overflow();
     return v;
 }
@@ -303,8 +304,8 @@ double Val(const QString& text)
 
 bool IsNumeric(const QString& s)
 {
-    const QString inv = parseRegional(s);
-    return !inv.isEmpty() && std::isfinite(invariantToDouble(inv));
+    const auto parts = regionalNumber(s);
+    return parts && std::isfinite(NumberText::ToDouble(*parts));
 }
 
 bool IsNumeric(const QVariant& v)
@@ -368,9 +369,9 @@ Currency CCur(double x) { return Currency::fromDouble(x); }
 
 Currency CCur(const QString& s)
 {
-    const QString inv = parseRegional(s);
-    if (inv.isEmpty()) typeMismatch();
-    return Currency::fromInvariantString(inv);
+    const auto parts = regionalNumber(s);
+    if (!parts) typeMismatch();
+    return Currency::fromParts(*parts);
 }
 
 double CDbl(const QString& s) { return regionalToDouble(s); }
