@@ -4,6 +4,7 @@
 #include "database/DB_DllInterno.h"
 #include "database/ModBases.h"
 #include "platform/window/Aplicacion.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
@@ -215,6 +216,8 @@ frmAcceso::frmAcceso(QWidget* parent) : QDialog(parent)
         connect(t, &QLineEdit::textChanged, this, window::Protegido([this, t] { MensajeInicial(t); }));
     lstBases->installEventFilter(this);
     TxtUserId->installEventFilter(this);
+    // Enter on a focused button clicks it, as in every other window.
+    window::EnterClicksFocusedButton(*this);
 
     Form_Load();
 }

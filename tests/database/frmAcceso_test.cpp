@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -225,6 +226,32 @@ TEST_F(frmAccesoTest, EscapeCancels)
     DB_Dll db;
     db.OpenServerADODB(true, 3, QString(), true, true);
     EXPECT_FALSE(db.gOpenFlag);
+}
+
+// Enter on the focused button clicks it: on Aceptar it accepts, on Cancelar
+// it cancels, as Space does.
+TEST_F(frmAccesoTest, EnterOnTheFocusedButtonClicksIt)
+{
+    for (const bool aceptar : {true, false}) {
+        SCOPED_TRACE(aceptar ? "Aceptar" : "Cancelar");
+        ScriptedUi guion;
+        int clics = -1;
+        int resultado = -1;
+        guion.onModal([&](QDialog& d) {
+            auto& f = dynamic_cast<frmAcceso&>(d);
+            QPushButton* boton = aceptar ? f.bcAceptar : f.bcCancelar;
+            QSignalSpy clicado(boton, &QPushButton::clicked);
+            boton->setFocus();
+            QTest::keyClick(boton, Qt::Key_Return);
+            clics = int(clicado.count());
+            resultado = f.result();
+        });
+        DB_Dll db;
+        db.gServidor = Q(kServidor);
+        db.OpenServerADODB(true, 3, QString(), true, false);
+        EXPECT_EQ(clics, 1);
+        EXPECT_EQ(resultado, aceptar ? QDialog::Accepted : QDialog::Rejected);
+    }
 }
 
 TEST_F(frmAccesoTest, RegisteringAgainstTheTestDatabase)
