@@ -11,6 +11,7 @@
 #include "platform/suite/clsUtilControles.h"
 #include "platform/window/Aplicacion.h"
 #include "platform/window/BoxText.h"
+#include "platform/window/ButtonKeys.h"
 #include "platform/window/ControlArray.h"
 #include "platform/window/ControlEvents.h"
 #include "platform/window/FlexGrid.h"
@@ -253,6 +254,8 @@ void FrmMvVentasTotales::crearControles()
                                                       SSTab1->tabBar()})
         cadena.push_back(c);
     window::ChainTabOrder(cadena);
+    // Enter on a focused button clicks it, as Space does.
+    window::EnterClicksFocusedButton(*ventana);
 }
 
 void FrmMvVentasTotales::crearTabTotales(QWidget* tab)

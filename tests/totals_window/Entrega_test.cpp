@@ -52,16 +52,21 @@ protected:
         Teclea(QString::fromLatin1(importe));
         Tecla(Qt::Key_Return);
     }
-    // The window left with what is typed: F2, Tab then F2, or a click on the button.
-    enum Salida { F2, TabYF2, Boton };
+    // The window left with what is typed: F2, Tab then F2, a click on the
+    // button, or Enter on the button once it has the focus.
+    enum Salida { F2, TabYF2, Boton, EnterEnBoton };
     static void Sale(FrmMvVentasTotales& w, Salida salida)
     {
         if (salida == TabYF2)
             Tecla(Qt::Key_Tab);
-        if (salida == Boton)
+        if (salida == Boton) {
             QTest::mouseClick(w.CmdAceptar, Qt::LeftButton);
-        else
+        } else if (salida == EnterEnBoton) {
+            w.CmdAceptar->setFocus();
+            Tecla(Qt::Key_Return);
+        } else {
             Tecla(Qt::Key_F2);
+        }
     }
     // Every row with an account holds an amount that is not zero.
     static void SinFilasEnCero(const FrmMvVentasTotales& w)
@@ -81,7 +86,7 @@ protected:
 // the cashier sees, and so is the total collected.
 TEST_F(Entrega, UnaCeldaTipeadaSinEnterSeConfirmaAntesDeAceptar)
 {
-    for (Salida salida : {F2, TabYF2, Boton}) {
+    for (Salida salida : {F2, TabYF2, Boton, EnterEnBoton}) {
         SCOPED_TRACE(int(salida));
         FrmMvVentasTotales w;
         Muestra1210(w);
