@@ -306,18 +306,6 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     // percentage grows, so the percentage that gives the TOTAL asked for is
     // searched between two bounds, starting from the plain ratio.
     QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
-    const double razon = importe.toDouble() * 100.0 / total.toDouble();
-    const auto admitido = [this](double p) {
-        return p >= 0 && p <= 100 && (pEsProveedores || p == 100 || p <= gMaxDto.toDouble());
-    };
-    if (!admitido(razon)) {
-        // Out of range or above the maximum: the percentage's rule refuses it
-        // with its message.
-        window::SetBoxText(caja, vb::CStr(Currency::fromDouble(razon)));
-        CampoValida(&caja);
-        return;
-    }
-    const Currency objetivo = total - importe;
     const QString debitos = window::BoxText(*TxtTot_Debitos);
     const auto prueba = [&](double p) {
         // Each trial starts from the total before the discount, so that one
@@ -329,6 +317,31 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
         CampoValida(&caja);
         return ValorCaja(QStringLiteral("Total"));
     };
+    // The amount is the whole discount, not one more on top of the discount
+    // the document has: it comes off the TOTAL without a discount, so that
+    // typed again it changes nothing and 0 takes the discount away.
+    const double anterior = pDescuento;
+    if (anterior != 0) {
+        total = prueba(0);
+        if (mCampoInvalido || total.isZero()) {
+            prueba(anterior);
+            return;
+        }
+    }
+    const double razon = importe.toDouble() * 100.0 / total.toDouble();
+    const auto admitido = [this](double p) {
+        return p >= 0 && p <= 100 && (pEsProveedores || p == 100 || p <= gMaxDto.toDouble());
+    };
+    if (!admitido(razon)) {
+        // Out of range or above the maximum: the discount stays as it was,
+        // and the percentage's rule refuses the amount with its message.
+        if (anterior != 0)
+            prueba(anterior);
+        window::SetBoxText(caja, vb::CStr(Currency::fromDouble(razon)));
+        CampoValida(&caja);
+        return;
+    }
+    const Currency objetivo = total - importe;
     // The plainest percentage first: the ratio to the box's decimals, then to
     // four; the search only when neither gives the amount.
     for (int decimales : {2, 4}) {

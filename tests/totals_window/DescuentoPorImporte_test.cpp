@@ -87,4 +87,47 @@ TEST_F(DescuentoPorImporte, ElTotalBajaExactamenteLoTipeado)
     }
 }
 
+// The amount is the whole discount, whatever discount the document had:
+// typed again it changes nothing, a smaller one gives a smaller discount, 0
+// takes it away, and one beyond the document is refused leaving the discount
+// as it was.
+TEST_F(DescuentoPorImporte, UnImporteNuevoReemplazaAlDescuentoAnterior)
+{
+    VentanaContada w;
+    w.pNoHabilitarMediosDePago = true;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = QStringLiteral("21");
+    w.pAlicIVA2 = QStringLiteral("10.5");
+    w.pParcial = w.pNetoGravado = Monto("77888.42");
+    w.pNetoGravado1 = Monto("49388.42");
+    w.pNetoGravado2 = Monto("28500");
+    w.Cargar();
+    w.CalcularTotales(true, true);
+    w.Ventana().show();
+    Activa(w.Ventana());
+    const Currency sinDescuento = gUtil().ValorMoneda(Caja(w, "Total"));
+    QLineEdit* caja = w.Campo(QStringLiteral("ImpDescuento"));
+    const auto tipea = [&](const char* importe) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromLatin1(importe));
+        QTest::keyClick(caja, Qt::Key_Tab);
+    };
+    struct Paso { const char* importe; const char* descuento; };
+    const Paso pasos[] = {{"200", "200"}, {"200", "200"}, {"100", "100"}, {"0", "0"}, {"300", "300"}};
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.importe);
+        tipea(paso.importe);
+        EXPECT_FALSE(w.mCampoInvalido);
+        EXPECT_EQ(sinDescuento - gUtil().ValorMoneda(Caja(w, "Total")), Monto(paso.descuento));
+    }
+    const double porcentaje = w.pDescuento;
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"),
+                    ui::vbOK);
+    tipea("123456789");
+    EXPECT_TRUE(w.mCampoInvalido);
+    EXPECT_EQ(w.pDescuento, porcentaje);
+    EXPECT_EQ(sinDescuento - gUtil().ValorMoneda(Caja(w, "Total")), Monto("300"));
+}
+
 } // namespace
