@@ -38,10 +38,13 @@ void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
             else
                 preciosDescuadrados = diferencia;
         }
+        // The first part with an amount takes the rounding; with none (a
+        // line of a cent whose net and VAT round to 0) the taxed net does,
+        // so that the total is still what the lines show.
         Currency* destino = nullptr;
         for (Currency* c : {&iva[0], &iva[1], &iva[2], &netoGravado, &netoNoGravado})
             if (destino == nullptr && !c->isZero()) destino = c;
-        if (destino != nullptr) *destino += resto;
+        *(destino ? destino : &netoGravado) += resto;
     }
     total = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC
             + percepcionIVA + percepcionIB;

@@ -557,3 +557,19 @@ TEST(PartesDelTotal, ElComplementoTomaSoloElRedondeoDeLasLineas)
     EXPECT_EQ(q.total, Currency::fromInvariantString(QStringLiteral("110.5")));
     EXPECT_EQ(q.preciosDescuadrados, Currency::fromInvariantString(QStringLiteral("10.5")));
 }
+
+// A line of a cent whose net and VAT round to 0 (a return with a fuel tax):
+// with no part holding an amount, the taxed net takes the lines' rounding,
+// so that the total is still what the lines show.
+TEST(PartesDelTotal, SinPartesConImporteElNetoTomaElRedondeo)
+{
+    PartesDelTotal p;
+    p.impuestoITC = Currency::fromInvariantString(QStringLiteral("-0.505"));
+    p.mostrado = Currency::fromInvariantString(QStringLiteral("-0.51"));
+    p.redondeosMostrados = 1;
+    p.Redondea(2, true);
+    EXPECT_EQ(p.impuestoITC, Currency::fromInvariantString(QStringLiteral("-0.5")));
+    EXPECT_EQ(p.netoGravado, Currency::fromInvariantString(QStringLiteral("-0.01")));
+    EXPECT_EQ(p.total, p.mostrado);
+    EXPECT_TRUE(p.preciosDescuadrados.isZero());
+}
