@@ -22,6 +22,33 @@ protected:
             "INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES "
             "('   3', 'Tres por ciento', 3, 0), ('   7', 'Siete con cinco', 1.75, 0)"));
     }
+    // A sale with nets at 21 % and 10.5 % and both perceptions, shown.
+    static void Muestra(VentanaContada& w, Currency n1, Currency n2)
+    {
+        w.pNoHabilitarMediosDePago = true;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pAlicIVA2 = QStringLiteral("10.5");
+        w.pParcial = w.pNetoGravado = n1 + n2;
+        w.pNetoGravado1 = n1;
+        w.pNetoGravado2 = n2;
+        w.pIdPercepIVA = QStringLiteral("3");
+        w.pIdPercepIB = QStringLiteral("7");
+        w.Cargar();
+        w.CalcularTotales(true, true);
+        w.RecalculaPercepcion(true);
+        w.Ventana().show();
+        Activa(w.Ventana());
+    }
+    // The amount typed with real keys in the discount-amount box, confirmed with Tab.
+    static void TipeaImporte(VentanaContada& w, const QString& importe)
+    {
+        QLineEdit* caja = w.Campo(QStringLiteral("ImpDescuento"));
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, importe);
+        QTest::keyClick(caja, Qt::Key_Tab);
+    }
 };
 
 struct Documento {
@@ -40,33 +67,16 @@ TEST_F(DescuentoPorImporte, ElTotalBajaExactamenteLoTipeado)
                 SCOPED_TRACE(testing::Message() << region << " " << d.neto1 << "+" << d.neto2 << " -" << importe);
                 const Currency n1 = Monto(d.neto1), n2 = Monto(d.neto2);
                 VentanaContada w;
-                w.pNoHabilitarMediosDePago = true;
-                w.pCondicionIVA = QStringLiteral("1");
-                w.pAlicIVA = QStringLiteral("21");
-                w.pAlicIVA2 = QStringLiteral("10.5");
-                w.pParcial = w.pNetoGravado = n1 + n2;
-                w.pNetoGravado1 = n1;
-                w.pNetoGravado2 = n2;
-                w.pIdPercepIVA = QStringLiteral("3");
-                w.pIdPercepIB = QStringLiteral("7");
-                w.Cargar();
-                w.CalcularTotales(true, true);
-                w.RecalculaPercepcion(true);
-                w.Ventana().show();
-                Activa(w.Ventana());
+                Muestra(w, n1, n2);
                 const Currency antes = gUtil().ValorMoneda(Caja(w, "Total"));
                 ASSERT_GT(antes, Currency());
                 if (Monto(importe).toDouble() > antes.toDouble() * 0.15)
                     continue;   // beyond the cashier's maximum discount
 
-                QLineEdit* caja = w.Campo(QStringLiteral("ImpDescuento"));
-                caja->setFocus();
-                caja->selectAll();
                 QString tipeado = QString::fromLatin1(importe);
                 if (QString::fromLatin1(region) == QStringLiteral("es_AR"))
                     tipeado.replace(u'.', u',');
-                QTest::keyClicks(caja, tipeado);
-                QTest::keyClick(caja, Qt::Key_Tab);
+                TipeaImporte(w, tipeado);
 
                 EXPECT_FALSE(w.mCampoInvalido);
                 const Currency despues = gUtil().ValorMoneda(Caja(w, "Total"));
@@ -94,25 +104,9 @@ TEST_F(DescuentoPorImporte, ElTotalBajaExactamenteLoTipeado)
 TEST_F(DescuentoPorImporte, UnImporteNuevoReemplazaAlDescuentoAnterior)
 {
     VentanaContada w;
-    w.pNoHabilitarMediosDePago = true;
-    w.pCondicionIVA = QStringLiteral("1");
-    w.pAlicIVA = QStringLiteral("21");
-    w.pAlicIVA2 = QStringLiteral("10.5");
-    w.pParcial = w.pNetoGravado = Monto("77888.42");
-    w.pNetoGravado1 = Monto("49388.42");
-    w.pNetoGravado2 = Monto("28500");
-    w.Cargar();
-    w.CalcularTotales(true, true);
-    w.Ventana().show();
-    Activa(w.Ventana());
+    Muestra(w, Monto("49388.42"), Monto("28500"));
     const Currency sinDescuento = gUtil().ValorMoneda(Caja(w, "Total"));
-    QLineEdit* caja = w.Campo(QStringLiteral("ImpDescuento"));
-    const auto tipea = [&](const char* importe) {
-        caja->setFocus();
-        caja->selectAll();
-        QTest::keyClicks(caja, QString::fromLatin1(importe));
-        QTest::keyClick(caja, Qt::Key_Tab);
-    };
+    const auto tipea = [&](const char* importe) { TipeaImporte(w, QString::fromLatin1(importe)); };
     struct Paso { const char* importe; const char* descuento; };
     const Paso pasos[] = {{"200", "200"}, {"200", "200"}, {"100", "100"}, {"0", "0"}, {"300", "300"}};
     for (const Paso& paso : pasos) {
