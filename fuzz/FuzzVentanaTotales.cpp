@@ -18,14 +18,16 @@
 // payment instead, the window not shown.
 //
 // After every F2 that is accepted (and every card totalling), what the
-// engine hands back is checked against itself and against the screen the
+// engine hands back is checked against the document's rules, against the
+// document's arithmetic (documento/Documento) and against the screen the
 // cashier saw just before the F2:
 //   - the total is the sum of its parts; with nothing changed on the totals
 //     tab, the engine's silent total for the same grids and caller's
 //     discounts and, with prices that include VAT and nothing taken off the
-//     lines, what the lines show; each rate's VAT is its rate on its net (a
-//     cent a line for the shown prices' rounding) and the nets by rate are
-//     the taxed net;
+//     lines, what the lines show; each rate's VAT is its rate on its net,
+//     the nets by rate add up to the taxed net, and each perception is its
+//     rate on the net handed back plus the taxes (the margins each rule
+//     leaves are in Margenes, worked out once);
 //   - the payment rows handed back are the rows on the screen, with a pending
 //     cell edit or quick entry taken as typed; no row of 0.00;
 //   - collected is the sum of the rows (and discounts), the advance what is
@@ -37,7 +39,8 @@
 //     its currency and rate; a retention row keeps its code and the
 //     retentions are its rows;
 //   - the document totalled again (silently or for a card) with the
-//     discounts and advance handed back has the same total.
+//     discounts and advance handed back has the same total, and every part
+//     handed back is the one the document's arithmetic gives.
 //
 // MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
@@ -668,7 +671,7 @@ double Porcentaje(Guion& e)
     return porcentajes[e.nueva(6)];
 }
 
-struct Documento {
+struct Comprobante {
     std::vector<Celdas> servicios, articulos, otros;
     QString letra = QStringLiteral("A");
     QString percIB, percIVA;
@@ -685,9 +688,9 @@ struct Documento {
     bool otraVezTarjeta = false; // totalled again for a card payment (else silently)
 };
 
-Documento Arma(Guion& e)
+Comprobante Arma(Guion& e)
 {
-    Documento d;
+    Comprobante d;
     d.preciosFinales = e.nueva(2) == 1;
     const int articulos = 1 + e.opcion(3);
     const bool devolucion = e.opcion(4) == 0;   // every quantity negative: a credit note
@@ -770,6 +773,23 @@ struct Esperado {
     bool preciosConIVA = false;
 };
 
+// The margins the rules leave, worked out once from the rules themselves
+// (never from what the program happens to give):
+//   - parte: a part is rounded once to the configured two decimals, so it
+//     is within half a cent of the amount it rounds;
+//   - lineas: with prices that include VAT the total is what the lines show,
+//     and the first VAT (or, with every VAT at 0, the taxed net) takes the
+//     difference, at most one cent for each rounding the lines carry;
+//   - minimo: a perception's non-taxable minimum is compared with the net
+//     at four decimals, handed back rounded: within half a cent of the
+//     minimum either side may hold.
+struct Margenes {
+    double parte = 0.005;
+    double lineas = 0;
+    double minimo = 0.005;
+    explicit Margenes(const Esperado& e) : lineas(e.preciosConIVA ? 0.01 * e.redondeos : 0) {}
+};
+
 // The total and its parts as the engine holds them.
 QString PartesDe(const clsTotales& t)
 {
@@ -781,12 +801,50 @@ QString PartesDe(const clsTotales& t)
 
 Currency TasaDe(const QString& texto) { return Valor(vb::Trim(texto)); }
 
-// The total and its parts, as handed back: one total, the sum of its parts;
-// with nothing changed in the window, the silent total and, with prices that
-// include VAT, what the lines show; each rate's VAT its rate on its net and
-// the nets by rate the taxed net (to the rounding of each).
-void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descuentoTocado, bool tasaTocada)
+// The perception rows of the totals fixture: rate, non-taxable minimum, and
+// whether the minimum is compared as stored (gross income) or absolute.
+struct FilaPercepcion {
+    double tasa = 0;
+    double minimo = 0;
+};
+std::optional<FilaPercepcion> FilaDe(const QString& codigo)
 {
+    const QString c = vb::Trim(codigo);
+    if (c == QLatin1String("1")) return FilaPercepcion{3, 500};
+    if (c == QLatin1String("2")) return FilaPercepcion{2, 500};
+    if (c == QLatin1String("4")) return FilaPercepcion{3, -500};
+    if (c == QLatin1String("5")) return FilaPercepcion{2, -500};
+    return std::nullopt;
+}
+
+// A perception handed back: its rate on the net handed back plus the
+// internal and fuel taxes, rounded once; none while the net is within the
+// minimum (the VAT one compares absolute values, the gross-income one the
+// minimum as stored).
+void CompruebaPercepcion(const clsTotales& t, const QString& codigo, bool ib, Currency percepcion, const Margenes& m)
+{
+    const std::optional<FilaPercepcion> f = FilaDe(codigo);
+    if (!f) return;
+    const Currency base = t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC;
+    const Currency valor = Currency::fromDouble(base.toDouble() * f->tasa / 100).rounded(2);
+    const double neto = std::abs(t.mNetoGravado.toDouble());
+    const double tope = ib ? f->minimo : std::abs(f->minimo);
+    const bool dentro = neto <= tope - m.minimo, fuera = neto > tope + m.minimo;
+    const bool bien = dentro ? percepcion.isZero() : fuera ? percepcion == valor
+                                                           : percepcion.isZero() || percepcion == valor;
+    if (!bien) Muestra(ib ? "gross-income perception, its rule" : "VAT perception, its rule", T(percepcion), T(valor));
+    VERIFICA("percepcion", bien, "a perception handed back is not its rate on the net handed back");
+}
+
+// The total and its parts, as handed back, by the document's rules: one
+// total, the sum of its parts; with nothing changed in the window, the
+// silent total and, with prices that include VAT, what the lines show; each
+// rate's VAT its rate on its net; the nets by rate the taxed net; each
+// perception its rate on the net handed back.
+void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperado& esperado, bool descuentoTocado,
+                      bool tasaTocada)
+{
+    const Margenes m(esperado);
     const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
                           + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
                           + t.mPercepcionIBrutos;
@@ -811,42 +869,40 @@ void CompruebaTotales(const clsTotales& t, const Esperado& esperado, bool descue
     // With several rates the perceptions of prices that include VAT are
     // charged on top of what the lines show.
     const bool variasTasas = !TasaDe(t.mAlicIVA2).isZero() || !TasaDe(t.mAlicIVA3).isZero();
-    const bool percepciones = !t.mPercepcionIVA.isZero() || !t.mPercepcionIBrutos.isZero();
-    if (esperado.mostrado && !cambiado && !(percepciones && variasTasas)) {
-        if (t.mTotal != *esperado.mostrado) Muestra("total, lines shown", T(t.mTotal), T(*esperado.mostrado));
-        VERIFICA("mostrado", t.mTotal == *esperado.mostrado, "the total handed back is not what the lines show");
+    if (esperado.mostrado && !cambiado) {
+        const Currency encima = variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency();
+        if (t.mTotal - encima != *esperado.mostrado)
+            Muestra("total less the perceptions charged on top, lines shown", T(t.mTotal - encima), T(*esperado.mostrado));
+        VERIFICA("mostrado", t.mTotal - encima == *esperado.mostrado, "the total handed back is not what the lines show");
     }
-    // Each rate's VAT is the rate on its net, each rounded once (the VAT
-    // worked out on the net before its rounding); with prices that include
-    // VAT the shown prices' rounding goes in too.
-    const double margenLineas = esperado.preciosConIVA ? 0.01 * esperado.redondeos : 0;
+    // Each rate's VAT is the rate on its net: the VAT rounded once, taken on
+    // the net before the net's own rounding; with prices that include VAT
+    // the shown prices' rounding goes in too.
     Currency netoPorTasas;
-    int redondeos = 1;   // each net rounded once: the taxed net and each rate's
     for (int j = 0; j < 3; ++j) {
         const double tasa = TasaDe(*tasas[j]).toDouble();
         netoPorTasas += netos[j];
-        if (!netos[j].isZero()) ++redondeos;
         const double diferencia = ivas[j].toDouble() - netos[j].toDouble() * tasa / 100;
-        const double margen = 0.005 * (1 + tasa / 100) + margenLineas + 1e-9;
+        const double margen = m.parte + m.parte * tasa / 100 + m.lineas + 1e-9;
         if (std::abs(diferencia) > margen)
             Muestra("rate: VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netos[j]));
         VERIFICA("alicuota", std::abs(diferencia) <= margen, "a rate's VAT handed back is not its rate on its net");
     }
-    // With every VAT at 0 (amounts of a cent or less) the shown prices'
-    // rounding has no VAT to go in, and goes in the taxed net.
-    // Discounts act on the nets as handed over, each already rounded on its
-    // own, and are rounded again: the nets can drift apart twice.
+    // The nets by rate add up to the taxed net; with every VAT at 0 (amounts
+    // of a cent or less) the shown prices' rounding has no VAT to go in, and
+    // goes in the taxed net.
     const bool sinIva = ivas[0].isZero() && ivas[1].isZero() && ivas[2].isZero();
-    const bool descontado = t.mDescuento != 0 || t.mDescuento1 != 0 || t.mDescuento2 != 0 || t.mDescuento3 != 0;
-    const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble()
-                             <= 0.005 * redondeos * (descontado ? 2 : 1) + (sinIva ? margenLineas : 0) + 1e-9;
+    const bool sumanElNeto = Abs(netoPorTasas - t.mNetoGravado).toDouble() <= (sinIva ? m.lineas : 0) + 1e-9;
     if (!sumanElNeto) Muestra("nets by rate, taxed net", T(netoPorTasas), T(t.mNetoGravado));
-    VERIFICA("alicuota", sumanElNeto, "the nets by rate are not the taxed net");
+    VERIFICA("netos", sumanElNeto, "the nets by rate are not the taxed net");
+    // A rate typed in the window leaves the perceptions' rule alone too.
+    CompruebaPercepcion(t, doc.percIVA, false, t.mPercepcionIVA, m);
+    CompruebaPercepcion(t, doc.percIB, true, t.mPercepcionIBrutos, m);
 }
 
 // What the caller sets on the engine before totalling: the rate, the date,
 // the discounts and the advance.
-void DelLlamador(clsTotales& t, const Documento& doc)
+void DelLlamador(clsTotales& t, const Comprobante& doc)
 {
     t.mCotizacion = doc.cotizacion;
     t.mFechaCpte = QStringLiteral("2026-12-13");
@@ -859,10 +915,11 @@ void DelLlamador(clsTotales& t, const Documento& doc)
 
 // A caller that keeps what it was handed (the discounts as percentages, the
 // advance) and totals the document again, silently or for a card payment,
-// gets the same total.
-void CompruebaOtraVez(const clsTotales& t, const Documento& doc, FrmMvVentas& v)
+// gets the same total; and every part handed back is the part the
+// document's arithmetic gives for it (the window computes nothing of its own).
+void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& v)
 {
-    Documento guardado = doc;
+    Comprobante guardado = doc;
     guardado.descuento = t.mDescuento;
     guardado.descuento1 = t.mDescuento1;
     guardado.descuento2 = t.mDescuento2;
@@ -884,11 +941,28 @@ void CompruebaOtraVez(const clsTotales& t, const Documento& doc, FrmMvVentas& v)
     Traza("totalled again %s: %s\n", QString::fromLatin1(doc.otraVezTarjeta ? "for a card" : "silently"), T(otra.mTotal));
     if (otra.mTotal != t.mTotal) Muestra("total handed back, totalled again", T(t.mTotal), T(otra.mTotal));
     VERIFICA("otravez", otra.mTotal == t.mTotal, "the document totalled again with what was handed back has another total");
+
+    const PartesDelTotal p = otra.PartesDescontadas();
+    const Currency entregadas[] = {t.mNetoGravado, t.mNetoNoGravado, t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3,
+                                   t.mImporteIVARec, t.mImpuestoInterno, t.mImpuestoITC, t.mPercepcionIVA,
+                                   t.mPercepcionIBrutos, t.mTotal};
+    const Currency pieza[] = {p.netoGravado, p.netoNoGravado, p.iva[0], p.iva[1], p.iva[2], p.ivaRec,
+                              p.impuestoInterno, p.impuestoITC, p.percepcionIVA, p.percepcionIB, p.total};
+    static const char* const nombres[] = {"net", "untaxed", "VAT 1", "VAT 2", "VAT 3", "surcharge VAT",
+                                          "internal", "ITC", "VAT perception", "gross-income perception", "total"};
+    bool iguales = true;
+    for (int i = 0; i < 11; ++i)
+        if (entregadas[i] != pieza[i]) {
+            Muestra(nombres[i], T(entregadas[i]), T(pieza[i]));
+            iguales = false;
+        }
+    VERIFICA("pieza", iguales, "a part handed back is not the document's arithmetic's");
 }
 
-void Comprueba(const clsTotales& t, const Pantalla& p, const Esperado& esperado, bool descuentoTocado, bool tasaTocada)
+void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, const Esperado& esperado,
+               bool descuentoTocado, bool tasaTocada)
 {
-    CompruebaTotales(t, esperado, descuentoTocado, tasaTocada);
+    CompruebaTotales(t, doc, esperado, descuentoTocado, tasaTocada);
 
     // The rows handed back.
     std::vector<Fila> filas;
@@ -1083,7 +1157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The receipt choice the window keeps between documents starts unset.
     gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'morvanuImprimeRecibo_'"));
 
-    const Documento doc = Arma(e);
+    const Comprobante doc = Arma(e);
     // Prices that include VAT are the company's setting, read by the engine when it is made.
     gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'PreciosFinales'"));
     if (doc.preciosFinales)
@@ -1161,7 +1235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
             Traza("totalled for a card: %s\n", T(t.mTotal));
             if (t.Aceptar && sinCajas && gUi->cajas == 0 && !gCalentando) {
-                CompruebaTotales(t, esperado, false, false);
+                CompruebaTotales(t, doc, esperado, false, false);
                 CompruebaOtraVez(t, doc, v);
             }
         } else {
@@ -1172,7 +1246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"));
             gCajero = nullptr;
             if (t.Aceptar && cajero.aceptada && sinCajas && !gCalentando) {
-                Comprueba(t, *cajero.aceptada, esperado, cajero.descuentoTocado, cajero.tasaTocada);
+                Comprueba(t, doc, *cajero.aceptada, esperado, cajero.descuentoTocado, cajero.tasaTocada);
                 // A rate typed in the window is no caller's to total again with.
                 if (!cajero.tasaTocada) CompruebaOtraVez(t, doc, v);
             }

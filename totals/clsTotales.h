@@ -16,8 +16,9 @@
 #include "platform/runtime/Currency.h"
 #include "platform/window/FlexGrid.h"
 #include "totals_window/FrmMvVentasTotales.h"
-#include "totals_window/NetosDescontados.h"
-#include "totals_window/PartesDelTotal.h"
+#include "documento/Documento.h"
+#include "documento/NetosDescontados.h"
+#include "documento/PartesDelTotal.h"
 
 #include <QString>
 #include <QStringList>
@@ -280,14 +281,16 @@ public:
         // perceptions work the net out of the total again).
         bool netosDeLasLineas = true;
         // The perceptions' rows as read (rate, non-taxable minimum), for the
-        // total that takes them again on the nets a general discount leaves,
-        // as the window does: [0] VAT, [1] gross income.
-        struct Percepcion {
-            bool codigo = false;
-            double tasa = 0;
-            Currency minimo;
-        };
-        Percepcion percepciones[2];
+        // total that takes them on the nets the discounts leave, as the
+        // window does: [0] VAT, [1] gross income; and the amounts of the
+        // document's own perception lines ("RI", "RB") among them.
+        ::Percepcion percepciones[2];
+        Currency percepcionIVALineas, percepcionIBLineas;
+        // The lines show their prices with VAT (prices that include VAT, or
+        // final prices with the perceptions): what they show is summed.
+        bool muestraConIVA = false;
+        // The shown total includes these perceptions (final prices).
+        bool mostradoConPercepcionIVA = false, mostradoConPercepcionIB = false;
         // The customer pays the VAT surcharge (conditions "2" and "6").
         bool pagaRecargo = false;
     };
@@ -317,6 +320,12 @@ private:
     // The slot the rate took (0 to 2), or -1 when it found none.
     int AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     PartesDelTotal Partes(const NetosDescontados* descuentos) const;
+    // The document as the window is handed it, with the caller's discounts
+    // and advance when given.
+    Documento ElDocumento(const NetosDescontados* descuentos) const;
+    // The taxed net of each rate slot at the hand-over's decimals, adding up
+    // to their sum.
+    void NetosPorAlicuota(Currency* netos) const;
     NetosDescontados::PorSeccion NetosPorSeccion() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
     void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);

@@ -119,6 +119,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
+    m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
     const auto noTotalizado = [this] {
         // What a totalling that stopped half-way left is no total: the
         // silent total is not handed out, and the caller is told.
@@ -181,7 +182,9 @@ Currency clsTotales::ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexG
     bool totalManual = false;
     Totalizar(MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, CondivaCliente, letra, ExIvaServicios, ExIvaArticulos,
               ExIvaOtros, false, QStringLiteral("NOENVIADO"), QString(), true, IDPercIB, IdPercIVA, &totalManual,
-              QString(), QString(), false);
+              QString(), mSucursal, false);
+    // The document's own point of sale (mSucursal), as when its window is
+    // shown: the perceptions the prices include depend on it.
     // Only a totalling that completed has a total (mTotalizado tells the caller).
     return mTotalizado ? mTotal : Currency();
 }
@@ -268,7 +271,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             // VAT when taxed), plus the internal and fuel taxes, rounded; then
             // its extra.
             Currency mostrado;
-            if (m_s.preciosConIVA) {
+            if (m_s.muestraConIVA) {
                 const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
                 const Currency unitario = Redondea(exento ? precio : ImporteConIva(precio, tasa), -1);
                 const Currency dtoLinea = Cur(ImportePorcentajeDto(precio, porcentajeDto).toDouble() * cantidad);
@@ -376,7 +379,7 @@ void clsTotales::AcumulaMostrado(Currency mostrado, double unidades)
 {
     // The line's total is rounded once, and its unit price with VAT once for
     // every unit (or part of one) of its quantity.
-    if (!m_s.preciosConIVA) return;
+    if (!m_s.muestraConIVA) return;
     m_s.mostrado += mostrado;
     m_s.redondeosMostrados += 1 + int(std::min(std::ceil(std::fabs(unidades)), 1e6));
 }
@@ -460,7 +463,11 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     });
     Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
     if (mEsProveedores) return;
-    Paso([&] { base = s.netoGravado + s.impuestoInterno + s.impuestoITC - s.recargoTarjeta; });
+    Paso([&] {
+        base = s.netoGravado + s.impuestoInterno + s.impuestoITC - s.recargoTarjeta;
+        s.percepcionIVALineas = s.percepcionIVA;
+        s.percepcionIBLineas = s.percepcionIB;
+    });
     DB_Dll& db = gDB();
     const auto abre = [&](const QString& codigo, ADODB::RecordsetPtr& rs) {
         db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
@@ -513,7 +520,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
-        s.percepciones[1] = {true, tasa.toDouble(), minimo};
+        s.percepciones[1] = {true, tasa.toDouble(), minimo, true};
         Paso([&] {
             if (Abs(s.netoGravado) <= minimo) {
                 s.percepcionIB = Currency();
@@ -532,9 +539,12 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
-        s.percepcionIVA = Redondea(s.percepcionIVA, -1);
-        s.percepcionIB = Redondea(s.percepcionIB, -1);
         if (incluidaIVA != 0 || incluidaIB != 0) NetoDePreciosConPercepciones(incluidaIVA, incluidaIB);
+        // Each perception as the document computes it: on the net it hands
+        // back, rounded.
+        const PartesDelTotal partes = UltimasPartes();
+        s.percepcionIVA = partes.percepcionIVA;
+        s.percepcionIB = partes.percepcionIB;
     });
 }
 
@@ -547,23 +557,19 @@ void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluid
     Sumas& s = m_s;
     const double alicuota = (s.alicuota[0] != 0 ? double(s.alicuota[0]) : gAlicIVA) / 100;
     const Currency impuestos = s.impuestoInterno + s.impuestoITC;
-    const Currency precios =
-        s.preciosConIVA && s.redondeosMostrados > 0 ? s.mostrado : mTotal - s.ivaRec;
+    const bool mostrados = s.muestraConIVA && s.redondeosMostrados > 0;
+    const Currency precios = mostrados ? s.mostrado : mTotal - s.ivaRec;
     const double gravado = (precios - s.netoNoGravado).toDouble() - impuestos.toDouble() * (1 + incluidaIVA + incluidaIB);
     const Currency neto = Cur(gravado / (1 + alicuota + incluidaIVA + incluidaIB));
     s.articulosSinIVA = s.parcial = s.netoGravado = neto;
     s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + alicuota)) - neto;
     s.netoAlicuota[0] = neto;
     s.netosDeLasLineas = false;
-    // Each perception on the net and taxes as they are handed back.
-    const Currency base = Redondea(neto, -1) + Redondea(impuestos, -1);
-    if (incluidaIVA != 0) s.percepcionIVA = Redondea(Cur(base.toDouble() * incluidaIVA), -1);
-    if (incluidaIB != 0) s.percepcionIB = Redondea(Cur(base.toDouble() * incluidaIB), -1);
-    // What the lines show, less the perceptions taken out of it: the parts
-    // other than the perceptions add up to it.
-    if (s.preciosConIVA && s.redondeosMostrados > 0)
-        s.mostrado = precios - (incluidaIVA != 0 ? s.percepcionIVA : Currency())
-                     - (incluidaIB != 0 ? s.percepcionIB : Currency());
+    // The perceptions are the document's (on the net and taxes as they are
+    // handed back); what the lines show includes them, and the document
+    // takes them out of it.
+    s.mostradoConPercepcionIVA = mostrados && incluidaIVA != 0;
+    s.mostradoConPercepcionIB = mostrados && incluidaIB != 0;
 }
 
 PartesDelTotal clsTotales::UltimasPartes() const { return Partes(nullptr); }
@@ -594,80 +600,64 @@ NetosDescontados::PorSeccion clsTotales::NetosPorSeccion() const
     return n;
 }
 
-PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
+Documento clsTotales::ElDocumento(const NetosDescontados* descuentos) const
 {
     // What the window is handed and, before any change, shows: the nets at
-    // the hand-over's decimals, each rate's VAT on its own net (on the whole
-    // taxed net when there is no net by rate), the other amounts as summed.
-    // The caller's discounts and advance are taken off the nets as the
-    // window takes them, and the VAT, the surcharge VAT and (with a general
-    // discount) the perceptions follow the nets they leave.
+    // the hand-over's decimals (those by rate adding up to the taxed net),
+    // the rates, the other amounts as summed, the perceptions' rows; the
+    // caller's discounts and advance when given.
     const Sumas& s = m_s;
     const int hd = s.decimales;
-    NetosDescontados n = descuentos ? *descuentos : NetosDescontados{};
-    n.seccion = NetosPorSeccion();
-    n.gravado = Redondea(s.netoGravado, hd);
-    n.noGravado = Redondea(s.netoNoGravado, hd);
-    for (int j = 0; j < 3; ++j) n.porAlicuota[j] = Redondea(s.netoAlicuota[j], hd);
-    const bool descuenta = n.Descuenta();
-    const double descuento = n.descuento;
-    const NetosDescontados antes = n;
-    n.DescuentaGravado();
-    n.DescuentaNoGravado();
-    // An advance that finds no net above 0 to take leaves the nets as the
-    // lines gave them, and so the total of the prices shown.
-    bool netosCambiados = n.gravado != antes.gravado || n.noGravado != antes.noGravado;
-    for (int j = 0; j < 3; ++j) netosCambiados = netosCambiados || n.porAlicuota[j] != antes.porAlicuota[j];
-    PartesDelTotal p;
-    p.netoGravado = n.gravado;
-    p.netoNoGravado = n.noGravado;
-    const Currency* netos = n.porAlicuota;
-    bool desglose = false;
-    for (int j = 0; j < 3; ++j) desglose = desglose || !netos[j].isZero();
-    for (int j = 0; j < 3; ++j)
-        p.iva[j] = PartesDelTotal::IvaDeAlicuota(desglose ? netos[j] : p.netoGravado, TextoAlicuota(s.alicuota[j]));
-    // Prices that include VAT: the total is what the lines show, while the
-    // nets are theirs.
-    if (s.preciosConIVA && !netosCambiados) {
-        p.mostrado = s.mostrado;
-        p.redondeosMostrados = s.redondeosMostrados;
+    Documento d;
+    d.decimales = CantidadDeDecimales(DecimalesConfigurados);
+    d.netoGravado = Redondea(s.netoGravado, hd);
+    d.netoNoGravado = Redondea(s.netoNoGravado, hd);
+    NetosPorAlicuota(d.netoPorAlicuota);
+    for (int j = 0; j < 3; ++j) d.alicuota[j] = double(s.alicuota[j]);
+    d.seccion = NetosPorSeccion();
+    if (descuentos) {
+        d.descuento = descuentos->descuento;
+        for (int k = 0; k < 3; ++k) d.descuentoSeccion[k] = descuentos->descuentoSeccion[k];
+        d.anticipo = descuentos->anticipo;
     }
     // The VAT of a rate that found no slot is in the document all the same.
     Currency sinLugar = s.iva;
     for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
-    if (!s.alicuotasSinLugar.isEmpty()) p.iva[2] += Redondea(sinLugar, hd);
-    p.ivaRec = Redondea(s.ivaRec, hd);
+    if (!s.alicuotasSinLugar.isEmpty()) d.ivaSinLugar = Redondea(sinLugar, hd);
+    d.ivaRec = Redondea(s.ivaRec, hd);
     // With a discount or an advance the surcharge VAT is taken again on the
     // whole taxed net left, at the configured surcharge rate, as the window
     // takes it.
-    if (descuenta)
-        p.ivaRec = s.pagaRecargo ? PartesDelTotal::IvaDeAlicuota(p.netoGravado, TextoAlicuota(float(gAlicIvaRec)))
-                                 : Currency();
-    p.impuestoInterno = Redondea(s.impuestoInterno, hd);
-    p.impuestoITC = Redondea(s.impuestoITC, hd);
-    p.percepcionIVA = s.percepcionIVA;
-    p.percepcionIB = s.percepcionIB;
-    if (descuento != 0) {
-        // A general discount has the perceptions taken again on the taxed net and
-        // taxes it leaves, as shown (each rounded), from the rows read.
-        const Currency neto = Redondea(p.netoGravado, -1);
-        const Currency base = neto + Redondea(p.impuestoInterno, -1) + Redondea(p.impuestoITC, -1);
-        const Sumas::Percepcion& iva = s.percepciones[0];
-        const Sumas::Percepcion& ib = s.percepciones[1];
-        if (iva.codigo) {
-            const Currency valor = iva.tasa > 0 ? Cur(base.toDouble() * iva.tasa / 100) : Currency();
-            p.percepcionIVA = Abs(neto) <= Abs(iva.minimo) ? Currency() : Redondea(valor, -1);
-        }
-        if (ib.codigo) {
-            const Currency tasa = Cur(ib.tasa);
-            Currency valor = tasa > Currency() ? Cur((base * tasa).toDouble() / 100) : Currency();
-            if (Abs(neto) <= ib.minimo) valor = Currency();
-            p.percepcionIB = Redondea(valor, -1);
-        }
+    d.ivaRecDeLaAlicuota = d.Descuenta();
+    d.alicuotaRec = s.pagaRecargo ? double(float(gAlicIvaRec)) : 0;
+    d.impuestoInterno = Redondea(s.impuestoInterno, hd);
+    d.impuestoITC = Redondea(s.impuestoITC, hd);
+    d.calculaPercepciones = !mEsProveedores;
+    d.percepcionIVA = s.percepciones[0];
+    d.percepcionIB = s.percepciones[1];
+    d.percepcionIVADeLineas = d.calculaPercepciones && d.percepcionIVA.codigo ? s.percepcionIVALineas : s.percepcionIVA;
+    d.percepcionIBDeLineas = d.calculaPercepciones && d.percepcionIB.codigo ? s.percepcionIBLineas : s.percepcionIB;
+    d.fueraDeBasePercepcion = s.recargoTarjeta;
+    // Prices that include VAT (or final prices with their perceptions): the
+    // total is what the lines show, while the nets are theirs.
+    d.mostradoConPercepcionIVA = s.mostradoConPercepcionIVA;
+    d.mostradoConPercepcionIB = s.mostradoConPercepcionIB;
+    d.preciosConIVA = s.preciosConIVA || d.mostradoConPercepcionIVA || d.mostradoConPercepcionIB;
+    if (d.preciosConIVA) {
+        d.mostrado = s.mostrado;
+        d.redondeosMostrados = s.redondeosMostrados;
     }
-    p.Redondea(CantidadDeDecimales(DecimalesConfigurados), s.preciosConIVA);
-    return p;
+    return d;
 }
+
+void clsTotales::NetosPorAlicuota(Currency* netos) const
+{
+    // At the hand-over's decimals, adding up to their sum rounded.
+    for (int j = 0; j < 3; ++j) netos[j] = m_s.netoAlicuota[j];
+    PartesDelTotal::RedondeaRepartido(netos, 3, CantidadDeDecimales(m_s.decimales));
+}
+
+PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const { return ElDocumento(descuentos).Calcula(); }
 
 void clsTotales::ResultadoSilencioso()
 {

@@ -146,15 +146,16 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
     Paso([&] {
         w.pIdPercepIVA = IdPercIVA;
         w.pIdPercepIB = IDPercIB;
-        w.pesModificacion = mEsModificacion;
         w.pTotalManual = Totalmanual;
         w.pParcial = Redondea(s.parcial, hd);
         w.pImpuestoInterno = Redondea(s.impuestoInterno, hd);
         w.pimpuestoITC = Redondea(s.impuestoITC, hd);
         w.pNetoGravado = Redondea(s.netoGravado, hd);
-        w.pNetoGravado1 = Redondea(s.netoAlicuota[0], hd);
-        w.pNetoGravado2 = Redondea(s.netoAlicuota[1], hd);
-        w.pNetoGravado3 = Redondea(s.netoAlicuota[2], hd);
+        Currency netos[3];
+        NetosPorAlicuota(netos);
+        w.pNetoGravado1 = netos[0];
+        w.pNetoGravado2 = netos[1];
+        w.pNetoGravado3 = netos[2];
         w.pNetoNoGravado = Redondea(s.netoNoGravado, hd);
         w.pCondicionIVA = CondivaCliente;
     });
@@ -178,7 +179,7 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
             iva = libroIVA ? Redondea(s.ivaAlicuota[j], hd) : partes.iva[j];
         }
         w.pImporteIVARec = Redondea(s.ivaRec, hd);
-        w.pPreciosConIVA = s.preciosConIVA;
+        w.pPreciosConIVA = s.preciosConIVA || s.mostradoConPercepcionIVA || s.mostradoConPercepcionIB;
         w.pPreciosMostrados = partes.mostrado;
         w.pRedondeosMostrados = partes.redondeosMostrados;
         w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
@@ -217,6 +218,13 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         w.pCotizacion = mCotizacion;
         w.pPercepcionIVA = s.percepcionIVA;
         w.pPercepcionIBrutos = s.percepcionIB;
+        // The rows as read here, so that the window takes the perceptions by
+        // the same rule on the nets it leaves.
+        w.pFilaPercepcionIVA = s.percepciones[0];
+        w.pFilaPercepcionIB = s.percepciones[1];
+        w.pPercepcionIVALineas = s.percepcionIVALineas;
+        w.pPercepcionIBLineas = s.percepcionIBLineas;
+        w.pFueraDeBasePercepcion = s.recargoTarjeta;
     });
     Paso([&] {
         if (!LeeDescuentosProveedor(Proveedor, CondicionCpra)) return;
@@ -317,9 +325,13 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mImporteNetoDelIVA1 = Redondea(w.pNetoGravado1, hd);
         mImporteNetoDelIVA2 = Redondea(w.pNetoGravado2, hd);
         mImporteNetoDelIVA3 = Redondea(w.pNetoGravado3, hd);
-        mNetoGravado1CDto = Redondea(w.pNetoGravado1CDto, hd);
-        mNetoGravado2CDto = Redondea(w.pNetoGravado2CDto, hd);
-        mNetoGravado3CDto = Redondea(w.pNetoGravado3CDto, hd);
+        // At the taxed net's decimals (the configured ones, as every part
+        // of the total), adding up to it.
+        Currency netos[3] = {w.pNetoGravado1CDto, w.pNetoGravado2CDto, w.pNetoGravado3CDto};
+        PartesDelTotal::RedondeaRepartido(netos, 3, CantidadDeDecimales(DecimalesConfigurados));
+        mNetoGravado1CDto = netos[0];
+        mNetoGravado2CDto = netos[1];
+        mNetoGravado3CDto = netos[2];
         mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
         mPercepcionIVA = Redondea(Redondea(w.pPercepcionIVA, -1), hd);
         mPercepcionOTRAS = Redondea(w.pPercepcionOTRAS, hd);

@@ -17,6 +17,7 @@
 //   w.CalcularTotales(true, true);      // loads first, then computes
 //   ui::ShowModal(w.Ventana());
 //   if (w.pAcepto) total = w.pTotal;
+#include "documento/Documento.h"
 #include "platform/runtime/Currency.h"
 
 #include <QString>
@@ -77,7 +78,6 @@ public:
     // ---- public properties (engine in, engine out)
     QString pCtaPercepcionesOtras;
     bool PEnControladorFiscal = false;
-    bool pesModificacion = false;
     QString pIdPercepIVA;
     QString pIdPercepIB;
     bool pNoHabilitarMediosDePago = false;
@@ -102,7 +102,6 @@ public:
     Currency pSubtotal;
     QString pAlicIVA;
     QString pAlicIVARec;
-    QString pAlicIVA1;
     QString pAlicIVA2;
     QString pAlicIVA3;
     Currency pImporteIVA;
@@ -112,6 +111,15 @@ public:
     Currency pPercepcionOTRAS;
     Currency pPercepcionIVA;
     Currency pPercepcionIBrutos;
+    // The perceptions' rows as the engine read them (rate, non-taxable
+    // minimum; not handed: the window reads them by pIdPercepIVA and
+    // pIdPercepIB), the amounts of the document's own perception lines, and
+    // what the perceptions' base leaves out (the card surcharge lines).
+    Percepcion pFilaPercepcionIVA;
+    Percepcion pFilaPercepcionIB = {false, 0, {}, true};
+    Currency pPercepcionIVALineas;
+    Currency pPercepcionIBLineas;
+    Currency pFueraDeBasePercepcion;
     Currency pPercepcionGan;
     Currency pImpuestoInterno;
     Currency pimpuestoITC;
@@ -195,6 +203,9 @@ public:
 
     // ---- public methods
     void CalcularTotales(bool CalcularIVA, bool ReCalcularNeto);
+    // The parts and the total of the last computation, as its boxes show
+    // them: what an acceptance hands back.
+    const PartesDelTotal& Partes() const { return mPartes; }
     void MuestraVuelto();
     virtual void MediosPagoDefault();
     void PintarImportes();
@@ -330,6 +341,10 @@ public:
     bool mCambioAlicIva3 = false;
     bool mUsaMultiplesDescuentos = false;
     Currency mImporteRecargoTJT;
+    // The card-surcharge lines' amount in the taxed net, and whether the
+    // surcharge goes without VAT (in the untaxed net).
+    Currency mRecargoTJTEnNeto;
+    bool mRecargoTJTSinIVA = false;
     int mCuotasTJT = 0;
     Currency mImporteTJT;
     Currency mParcialManual;
@@ -340,7 +355,6 @@ public:
     Currency mBaseServicios;
     Currency mBaseArticulos;
     Currency mBaseOtrosConceptos;
-    Currency mImporteIVAInicial, mImporteIVARecInicial, mImporteIVA2Inicial, mImporteIVA3Inicial;
     QString mUltimoPorcentDescuento, mUltimoPorcentDescuento1, mUltimoPorcentDescuento2, mUltimoPorcentDescuento3;
     QString mUltimoAlicIva, mUltimoAlicIvaRec, mUltimoAlicIva2, mUltimoAlicIva3;
     QString mUltimoImporteIVA, mUltimoImpIVARec, mUltimoImpIVA2, mUltimoImpIVA3;
@@ -457,6 +471,16 @@ public:
     void TxtAux2_Validate(bool& Cancel);
 
 private:
+    PartesDelTotal mPartes;
+    // The perception rows read by the window itself (the engine did not
+    // hand them), with the code each was read for.
+    struct FilaLeida {
+        QString codigo;
+        Percepcion fila;
+    } mFilasLeidas[2];
+    Percepcion FilaDePercepcion(int cual);
+    // The document as the window holds it now, for the one arithmetic.
+    Documento ElDocumento(bool CalcularIVA, bool ReCalcularNeto);
     // Writes the open editor's text into the grid's current cell and hides
     // the editor; the text is validated first unless the advance key just
     // did, and a refused text is not written.

@@ -60,6 +60,8 @@ void FrmMvVentasTotales::PreparaCargaRapida()
 
 void FrmMvVentasTotales::Form_Load()
 {
+    // The perception rows are read again for each document loaded.
+    mFilasLeidas[0] = mFilasLeidas[1] = {};
     auto rutina = [](const VBError& e, const QString& r) {
         if (e.Number == 5)
             return OnError::Continue;
@@ -130,10 +132,6 @@ void FrmMvVentasTotales::Form_Load()
             mBaseServicios = pServiciosSinIVA;
             mBaseArticulos = pRepuestosSinIVA;
             mBaseOtrosConceptos = pOtrosSinIVA;
-            mImporteIVAInicial = pImporteIVA;
-            mImporteIVARecInicial = pImporteIVARec;
-            mImporteIVA2Inicial = pImporteIVA2;
-            mImporteIVA3Inicial = pImporteIVA3;
             mCambioAlicIva = true;
             mCambioAlicIva2 = true;
             CalcularTotales(true, true);

@@ -1,6 +1,7 @@
-// The perceptions recomputed after a discount: both on the taxed net plus
-// the internal and fuel taxes, each from its row of V_Ta_Percepcion (rate in
-// percent, non-taxable minimum), then the document total again.
+// The perceptions' rows (V_Ta_Percepcion: rate in percent, non-taxable
+// minimum) when the engine did not hand them, read once per code, and the
+// perceptions recomputed after a discount: the document's arithmetic takes
+// them on the net it hands back.
 //
 // The recomputation runs while the document carries a perception code: a
 // discount that brought both perceptions to 0 does not keep them at 0 once
@@ -56,60 +57,49 @@ QVariant NoNulo(const QVariant& v)
 
 Currency Minimo(const FilaPercepcion& f) { return gUtil().ValorMoneda(gUtil().TextoCampo(NoNulo(f.minimo))); }
 
-Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
-
 } // namespace
+
+Percepcion FrmMvVentasTotales::FilaDePercepcion(int cual)
+{
+    const bool ib = cual == 1;
+    const QString codigo = vb::Trim(ib ? pIdPercepIB : pIdPercepIVA);
+    Percepcion p;
+    p.minimoConSigno = ib;
+    if (codigo.isEmpty())
+        return p;
+    const Percepcion& entregada = ib ? pFilaPercepcionIB : pFilaPercepcionIVA;
+    if (entregada.codigo)
+        return entregada;
+    FilaLeida& leida = mFilasLeidas[cual];
+    if (!leida.fila.codigo || leida.codigo != codigo) {
+        const FilaPercepcion f = LeePercepcion(codigo);
+        p.codigo = true;
+        if (f.hay) {
+            if (ib) {
+                // The gross-income rate as a currency value (four decimals).
+                p.tasa = Currency::fromDouble(NoNulo(f.tasa).toDouble()).toDouble();
+                if (p.tasa > 0)
+                    p.minimo = Minimo(f);
+            } else if (!f.tasa.isNull() && f.tasa.toDouble() > 0) {
+                p.tasa = f.tasa.toDouble();
+                p.minimo = Minimo(f);
+            }
+        }
+        leida = {codigo, p};
+    }
+    return leida.fila;
+}
 
 void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
 {
     Cargar();
-    const QString idIva = vb::Trim(pIdPercepIVA);
-    const QString idIb = vb::Trim(pIdPercepIB);
     if (ValorCaja(QStringLiteral("PorcentDescuento")).isZero() && !ForzarRecalcular)
         return;
     if (pEsProveedores)
         return;
-    if (idIva.isEmpty() && idIb.isEmpty())
+    if (vb::Trim(pIdPercepIVA).isEmpty() && vb::Trim(pIdPercepIB).isEmpty())
         return;
-
-    const Currency neto = ValorCaja(QStringLiteral("NetoGravado"));
-    const Currency base = neto + ValorCaja(QStringLiteral("ImpuestoInt")) + ValorCaja(QStringLiteral("ITC"));
-
-    if (!idIva.isEmpty()) {
-        const FilaPercepcion f = LeePercepcion(idIva);
-        Currency valor, minimo;
-        if (f.hay && !f.tasa.isNull() && f.tasa.toDouble() > 0) {
-            minimo = Minimo(f);
-            valor = Currency::fromDouble(base.toDouble() * f.tasa.toDouble() / 100.0);
-        }
-        // Rounded once, as every part of the total.
-        pPercepcionIVA = Absoluto(neto) <= Absoluto(minimo) ? Currency() : vb::CCur(Fmt(valor));
-        EscribeCaja(QStringLiteral("PercepIVA"), vb::CStr(pPercepcionIVA));
-    }
-
-    if (!idIb.isEmpty()) {
-        const FilaPercepcion f = LeePercepcion(idIb);
-        Currency valor, minimo;
-        if (f.hay) {
-            const Currency tasa = Currency::fromDouble(NoNulo(f.tasa).toDouble());
-            if (tasa > Currency()) {
-                minimo = Minimo(f);
-                valor = Currency::fromDouble((base * tasa).toDouble() / 100.0);
-            }
-        }
-        // The minimum keeps its sign here: a negative one never clears the perception.
-        if (Absoluto(neto) <= minimo)
-            valor = Currency();
-        pPercepcionIBrutos = vb::CCur(Fmt(valor));
-        EscribeCaja(QStringLiteral("PercepIB"), vb::CStr(pPercepcionIBrutos));
-    }
-
-    // The total is the sum of the parts shown, each rounded once.
-    pTotal = Currency();
-    for (const char* campo : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3",
-                              "ImpuestoInt", "ITC", "PercepIVA", "PercepIB"})
-        pTotal += RedondeaMoneda(ValorCaja(QString::fromLatin1(campo)), DecimalesConfigurados);
-    EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
-    // The payments tab asks for the same total, in local money.
-    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
+    // The perceptions are the document's, on the net it hands back: the
+    // whole document again, as every change of it.
+    CalcularTotales(false, true);
 }

@@ -14,8 +14,8 @@
 #include "platform/window/WindowsColours.h"
 #include "startup/ModFormato.h"
 #include "totals_window/FrmMvVentas.h"
-#include "totals_window/NetosDescontados.h"
-#include "totals_window/PartesDelTotal.h"
+#include "documento/NetosDescontados.h"
+#include "documento/PartesDelTotal.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,80 @@ namespace {
 // The part p % of x, rounded to four decimals.
 Currency Parte(Currency x, double p) { return PartesDelTotal::Porcentaje(x, p); }
 
+// A rate box's text as a number, read once.
+double Tasa(const QString& texto) { return gUtil().ValorMoneda(texto).toDouble(); }
+
 } // namespace
+
+Documento FrmMvVentasTotales::ElDocumento(bool CalcularIVA, bool ReCalcularNeto)
+{
+    Documento d;
+    d.decimales = CantidadDeDecimales(DecimalesConfigurados);
+    d.netoGravado = pNetoGravado;
+    d.netoNoGravado = pNetoNoGravado;
+    d.netoPorAlicuota[0] = pNetoGravado1;
+    d.netoPorAlicuota[1] = pNetoGravado2;
+    d.netoPorAlicuota[2] = pNetoGravado3;
+    d.alicuota[0] = Tasa(pAlicIVA);
+    d.alicuota[1] = Tasa(pAlicIVA2);
+    d.alicuota[2] = Tasa(pAlicIVA3);
+    d.seccion = {{pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC},
+                 {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC},
+                 {}};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            d.seccion.gravadoPorAlicuota[j][k] = pNetoGravadoAlicuotaSeccion[j][k];
+    d.descuentoSeccion[0] = pDescuento1;
+    d.descuentoSeccion[1] = pDescuento2;
+    d.descuentoSeccion[2] = pDescuento3;
+    d.descuento = pDescuento;
+    d.anticipo = pImporteFCAnticipo;
+    d.descuentaNetos = !pTotalManual && ReCalcularNeto;
+    if (mRecargoTJTSinIVA)
+        d.recargoNoGravado = mImporteRecargoTJT;
+    else
+        d.recargoGravado = mRecargoTJTEnNeto;
+
+    // The VAT of each rate is worked out again on its net when its rate or
+    // a discount changed (a sale: always); else it stays as it is.
+    const bool cambioTodas = d.Descuenta() || pTotalManual;
+    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
+    const bool recalcula = porTasa || CalcularIVA;
+    const bool cambio[3] = {mCambioAlicIva || cambioTodas, mCambioAlicIva2 || cambioTodas,
+                            mCambioAlicIva3 || cambioTodas};
+    const Currency importes[3] = {pImporteIVA, pImporteIVA2, pImporteIVA3};
+    for (int j = 0; j < 3; ++j) {
+        d.iva[j] = importes[j];
+        d.ivaDeLaAlicuota[j] = recalcula && cambio[j];
+    }
+    // A differential rate: the sections' VAT less the general discount.
+    if (pTieneTasaIVADiferencial && !pEsProveedores)
+        d.iva[0] -= Parte(d.iva[0], pDescuento);
+    d.ivaRec = pImporteIVARec;
+    d.alicuotaRec = Tasa(pAlicIVARec);
+    d.ivaRecDeLaAlicuota = recalcula && (mCambioAlicIvaRec || cambioTodas);
+    d.impuestoInterno = pImpuestoInterno;
+    d.impuestoITC = pimpuestoITC;
+
+    // The perceptions of a sale: on the net handed back, from their rows.
+    d.calculaPercepciones = !pEsProveedores;
+    if (d.calculaPercepciones) {
+        d.percepcionIVA = FilaDePercepcion(0);
+        d.percepcionIB = FilaDePercepcion(1);
+    }
+    d.percepcionIVADeLineas = d.percepcionIVA.codigo ? pPercepcionIVALineas : pPercepcionIVA;
+    d.percepcionIBDeLineas = d.percepcionIB.codigo ? pPercepcionIBLineas : pPercepcionIBrutos;
+    d.fueraDeBasePercepcion = pFueraDeBasePercepcion;
+
+    // With prices that include VAT the total is what the lines show while
+    // the nets are theirs.
+    d.preciosConIVA = pPreciosConIVA && porTasa;
+    if (d.preciosConIVA) {
+        d.mostrado = pPreciosMostrados;
+        d.redondeosMostrados = pRedondeosMostrados;
+    }
+    return d;
+}
 
 Currency FrmMvVentasTotales::ImportePorcentajeDto(Currency Importe, double PorcDto) const
 {
@@ -56,24 +129,23 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     }
     const clsUtil& util = gUtil();
 
-    // 1. card-surcharge lines of the document
+    // The card-surcharge lines of the document: held out of the discounts.
     mImporteRecargoTJT = Currency();
-    Currency S;
+    mRecargoTJTEnNeto = Currency();
     window::FlexGrid& otros = FrmMvVentas::Instancia().MSFlexGrid3;
     for (int i = 0; i < otros.Rows(); ++i) {
         otros.setRow(i);
         if (otros.Cols() > 2 && otros.TextMatrix(i, 0).compare(QStringLiteral("Recargo"), Qt::CaseInsensitive) == 0) {
             mImporteRecargoTJT += util.ValorMoneda(otros.TextMatrix(i, 2));
-            S += util.ValorMoneda(otros.TextMatrix(i, 1));
+            mRecargoTJTEnNeto += util.ValorMoneda(otros.TextMatrix(i, 1));
         }
     }
 
-    // 2. configuration
-    const bool recargoSinIVA = ConfigSI(QStringLiteral("cfgRecargoTJTSinIVA"));
+    mRecargoTJTSinIVA = ConfigSI(QStringLiteral("cfgRecargoTJTSinIVA"));
     mUsaMultiplesDescuentos = ConfigSI(QStringLiteral("UsaMultiplesDescuentosCompras"));
     const auto todas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true; };
 
-    // 3. multiple purchase discounts, cascaded on the nets
+    // A purchase's multiple discounts, cascaded on the nets.
     if (pEsProveedores && mUsaMultiplesDescuentos) {
         mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
         const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
@@ -99,7 +171,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             todas();
     }
 
-    // 4. discounts by section, each on its own base
+    // The discounts by section, each on its own base.
     pParcial = mParcialManual;
     pImporteDescuento1 = Parte(mBaseServicios, pDescuento1);
     pParcial -= pImporteDescuento1;
@@ -111,17 +183,10 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         pImporteIVA = (pImporteIvaServicios - Parte(pImporteIvaServicios, pDescuento1))
                       + (pImporteIvaInsumos - Parte(pImporteIvaInsumos, pDescuento2))
                       + (pImporteIvaOtrosC - Parte(pImporteIvaOtrosC, pDescuento3));
-    // 5.
-    if (pDescuento1 != 0) todas();
-    if (pDescuento2 != 0) todas();
-    if (pDescuento3 != 0) todas();
-    if (pTotalManual) todas();
-    // 6. - 9. the general discount
+    // The general discount.
     EscribeCaja(QStringLiteral("Parcial"), Fmt(pParcial));
     EscribeCaja(QStringLiteral("PorcentDescuento"), FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false));
     pImporteDescuento = Parte(pParcial, pDescuento);
-    if (pDescuento != 0) todas();
-    if (pImporteFCAnticipo > Currency()) todas();
     EscribeCaja(QStringLiteral("ImpDescuento"), Fmt(pImporteDescuento));
     EscribeCaja(QStringLiteral("PorcentDescuento1"), FmtMoneda(vb::CStr(pDescuento1), DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("PorcentDescuento2"), FmtMoneda(vb::CStr(pDescuento2), DecimalesConfigurados, false));
@@ -131,140 +196,26 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     EscribeCaja(QStringLiteral("ImpDescuento3"), Fmt(pImporteDescuento3));
     EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - pImporteFCAnticipo));
 
-    // The caller's discounts and advance, and the nets by section they are
-    // taken from.
-    NetosDescontados netos;
-    netos.seccion = {{pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC},
-                     {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC},
-                     {}};
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k)
-            netos.seccion.gravadoPorAlicuota[j][k] = pNetoGravadoAlicuotaSeccion[j][k];
-    netos.descuentoSeccion[0] = pDescuento1;
-    netos.descuentoSeccion[1] = pDescuento2;
-    netos.descuentoSeccion[2] = pDescuento3;
-    netos.descuento = pDescuento;
-    netos.anticipo = pImporteFCAnticipo;
-
-    // 10. taxed nets
-    Currency N = pNetoGravado;
-    Currency Nj[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
-    // The caller handed the nets by rate: each rate's VAT is then taken on
-    // its own net, whatever its sign.
-    const bool desglose = !Nj[0].isZero() || !Nj[1].isZero() || !Nj[2].isZero();
-    if (!pTotalManual && ReCalcularNeto) {
-        // The surcharge stays out of the discounts and comes back afterwards,
-        // exactly when it was taken out. With nets by rate it is held out of
-        // the first rate's net (where the caller puts it) when that net holds
-        // it; the first rate's net becomes the whole taxed net only when
-        // there are no nets by rate.
-        const bool sinRecargo = S > Currency() && !recargoSinIVA && N >= S;
-        const bool recargoEnPrimera = sinRecargo && desglose && Nj[0] >= S;
-        if (sinRecargo) {
-            N -= S;
-            if (recargoEnPrimera) {
-                Nj[0] -= S;
-            } else if (!desglose) {
-                Nj[0] = N;
-            }
-        }
-        // The discounts by section, the general discount and the advance,
-        // each off the nets by rate too, as the engine's silent total takes
-        // them.
-        netos.gravado = N;
-        for (int j = 0; j < 3; ++j)
-            netos.porAlicuota[j] = Nj[j];
-        netos.DescuentaGravado();
-        N = netos.gravado;
-        for (int j = 0; j < 3; ++j)
-            Nj[j] = netos.porAlicuota[j];
-        if (sinRecargo) {
-            N += S;
-            if (recargoEnPrimera)
-                Nj[0] += S;
-            else if (!desglose)
-                Nj[0] = N;
-        }
-    }
-    pNetoGravado1CDto = Nj[0];
-    pNetoGravado2CDto = Nj[1];
-    pNetoGravado3CDto = Nj[2];
-
-    // 11. non-taxed net
-    Currency M = pNetoNoGravado;
-    const bool recargoFuera = mImporteRecargoTJT > Currency() && recargoSinIVA;
-    if (recargoFuera && M >= mImporteRecargoTJT)
-        M -= mImporteRecargoTJT;
-    netos.noGravado = M;
-    netos.DescuentaNoGravado();
-    M = netos.noGravado;
-    if (recargoFuera && pNetoNoGravado >= mImporteRecargoTJT)
-        M += mImporteRecargoTJT;
-
-    // 12.
-    if (pTieneTasaIVADiferencial && !pEsProveedores)
-        pImporteIVA -= Parte(pImporteIVA, pDescuento);
-
-    // 13. - 17. VAT by rate: each rate on its own net, whatever its sign;
-    // without nets by rate, on the whole taxed net. The surcharge rate is
-    // always on the whole taxed net.
+    const Documento documento = ElDocumento(CalcularIVA, ReCalcularNeto);
+    const PartesDelTotal partes = documento.Calcula();
+    mPartes = partes;
+    pNetoGravado1CDto = partes.netoPorAlicuota[0];
+    pNetoGravado2CDto = partes.netoPorAlicuota[1];
+    pNetoGravado3CDto = partes.netoPorAlicuota[2];
+    pImporteIVA = partes.iva[0];
+    pImporteIVA2 = partes.iva[1];
+    pImporteIVA3 = partes.iva[2];
+    pImporteIVARec = partes.ivaRec;
+    pPercepcionIVA = partes.percepcionIVA;
+    pPercepcionIBrutos = partes.percepcionIB;
+    if (documento.ivaDeLaAlicuota[0]) mUltimoImporteIVA = vb::CStr(pImporteIVA);
+    if (documento.ivaRecDeLaAlicuota) mUltimoImpIVARec = vb::CStr(pImporteIVARec);
+    if (documento.ivaDeLaAlicuota[1]) mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
+    if (documento.ivaDeLaAlicuota[2]) mUltimoImpIVA3 = vb::CStr(pImporteIVA3);
     EscribeCaja(QStringLiteral("AlicIVA"), FmtMoneda(pAlicIVA, DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("AlicIVARec"), FmtMoneda(pAlicIVARec, DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("AlicIVA2"), FmtMoneda(pAlicIVA2, DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("AlicIVA3"), FmtMoneda(pAlicIVA3, DecimalesConfigurados, false));
-    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
-    const bool recalcula = porTasa || CalcularIVA;
-    const QString* tasas[3] = {&pAlicIVA, &pAlicIVA2, &pAlicIVA3};
-    Currency* importes[3] = {&pImporteIVA, &pImporteIVA2, &pImporteIVA3};
-    const bool cambio[3] = {mCambioAlicIva, mCambioAlicIva2, mCambioAlicIva3};
-    const auto ivaDeTasa = [&](int j) { return PartesDelTotal::IvaDeAlicuota(desglose ? Nj[j] : N, *tasas[j]); };
-    if (recalcula) {
-        for (int j = 0; j < 3; ++j)
-            if (cambio[j])
-                *importes[j] = ivaDeTasa(j);
-        if (mCambioAlicIvaRec)
-            pImporteIVARec = PartesDelTotal::IvaDeAlicuota(N, pAlicIVARec);
-    }
-
-    // 18. - 20. the parts, each rounded once, and the total: their sum. With
-    // prices that include VAT, the total of the prices shown (the VAT taken
-    // on the nets) is kept and the first VAT is its complement; a sales
-    // document's VAT is always that of its nets, so the total is the same
-    // on every run over the same nets.
-    PartesDelTotal partes;
-    partes.netoGravado = N;
-    partes.netoNoGravado = M;
-    for (int j = 0; j < 3; ++j)
-        partes.iva[j] = *importes[j];
-    partes.ivaRec = pImporteIVARec;
-    partes.impuestoInterno = pImpuestoInterno;
-    partes.impuestoITC = pimpuestoITC;
-    partes.percepcionIVA = pPercepcionIVA;
-    partes.percepcionIB = pPercepcionIBrutos;
-    const bool preciosConIVA = pPreciosConIVA && porTasa;
-    if (preciosConIVA) {
-        // The complement is worked out on the VAT of the nets, then each VAT
-        // shown is that result.
-        for (int j = 0; j < 3; ++j)
-            partes.iva[j] = ivaDeTasa(j);
-        // While the nets are those of the prices shown, the total is what
-        // the lines show.
-        if (N == pNetoGravado && M == pNetoNoGravado && Nj[0] == pNetoGravado1 && Nj[1] == pNetoGravado2
-            && Nj[2] == pNetoGravado3) {
-            partes.mostrado = pPreciosMostrados;
-            partes.redondeosMostrados = pRedondeosMostrados;
-        }
-    }
-    partes.Redondea(CantidadDeDecimales(DecimalesConfigurados), preciosConIVA);
-    for (int j = 0; j < 3; ++j)
-        *importes[j] = partes.iva[j];
-    pImporteIVARec = partes.ivaRec;
-    if (recalcula) {
-        if (cambio[0]) mUltimoImporteIVA = vb::CStr(pImporteIVA);
-        if (mCambioAlicIvaRec) mUltimoImpIVARec = vb::CStr(pImporteIVARec);
-        if (cambio[1]) mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
-        if (cambio[2]) mUltimoImpIVA3 = vb::CStr(pImporteIVA3);
-    }
     EscribeCaja(QStringLiteral("NetoGravado"), Fmt(partes.netoGravado));
     EscribeCaja(QStringLiteral("NetoNoGravado"), Fmt(partes.netoNoGravado));
     EscribeCaja(QStringLiteral("ImporteIVA"), Fmt(pImporteIVA));
@@ -284,10 +235,8 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
     window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
 
-    // 21.
     mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = false;
 
-    // 22.
     if (pImporteFCAnticipo > Currency()) {
         QPalette p = lblTotales[2]->palette();
         p.setColor(QPalette::WindowText, window::WindowsColour(0x0000FFFF));

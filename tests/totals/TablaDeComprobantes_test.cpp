@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -108,7 +109,8 @@ protected:
     // Totals the sales window's document with the totals window shown:
     // `cajero` acts on the window, then F2 until it closes. The services'
     // grid is passed only when `servicios`.
-    void TotalizaEnVentana(clsTotales& t, bool servicios, const std::function<void(FrmMvVentasTotales&)>& cajero)
+    void TotalizaEnVentana(clsTotales& t, bool servicios, const std::function<void(FrmMvVentasTotales&)>& cajero,
+                           const QString& ib = {}, const QString& iva = {})
     {
         FrmMvVentas& v = FrmMvVentas::Instancia();
         ui.onModal([&](QDialog& d) {
@@ -121,8 +123,8 @@ protected:
         });
         bool totalManual = false;
         t.Totalizar(servicios ? &v.MSFlexGrid1 : nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"),
-                    QStringLiteral("A"), false, false, false, true, QStringLiteral("NOENVIADO"), QString(), false, {},
-                    {}, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+                    QStringLiteral("A"), false, false, false, true, QStringLiteral("NOENVIADO"), QString(), false, ib,
+                    iva, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
     }
 
     // `texto` typed over a totals field, then Enter.
@@ -336,6 +338,26 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
         {"tarjeta con descuento de artículos y anticipo", "A", {{{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}, 6}},
          {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, {}, "", "", "", false, "1089", 0, "1", {0, 10, 0},
          "100", true},
+        // The perceptions go on the net the document hands back, whatever
+        // took it to 9000: 270 and 180, as with a general discount of 10 %.
+        {"percepciones con descuento de artículos", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}},
+         {}, "2", "1", "", false, "11340", 0, "1", {0, 10, 0}},
+        {"percepciones con anticipo", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}}, {}, "2", "1",
+         "", false, "11340", 0, "1", {}, "1000"},
+        {"percepciones con descuento general", "A", {}, {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}}, {},
+         "2", "1", "", false, "11340", 10},
+        {"tarjeta con percepciones y descuento de artículos", "A", {},
+         {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}}, {}, "2", "1", "", false, "11340", 0, "1", {0, 10, 0},
+         "", true},
+        // Nets by rate of half a cent: handed back adding up to the taxed
+        // net, each VAT its rate on its own net.
+        {"dos tasas de medio centavo", "A", {},
+         {{{{0, "A"}, {7, "1"}, {17, "89.625"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "89.625"}, {33, "10.5"}}, 7}},
+         {}, "", "", "", false, "207.48"},
+        {"tres tasas de medio centavo", "A", {},
+         {{{{0, "A"}, {7, "1"}, {17, "10.005"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "10.005"}, {33, "10.5"}}, 7},
+          {{{0, "C"}, {7, "1"}, {17, "10.005"}, {33, "27"}}, 7}},
+         {}, "", "", "", false, "35.87"},
     };
     Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     for (const char* region : {"C", "es_AR"}) {
@@ -362,13 +384,16 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
                 EXPECT_TRUE(e->cajasVisibles);
                 // Totalled again with what it handed back: the same total.
                 EXPECT_EQ(e->otraVez, e->total);
-                // The nets by rate make up the taxed net, and each rate's VAT
-                // is its rate on its net, to the cent: taken on the net
-                // before it is rounded, it may differ by that cent (prices
-                // that include VAT put the cents of the prices shown in a VAT).
+                // The nets by rate, each to the cent, make up the taxed net,
+                // so the book (nets and VAT by rate) adds up to the total; and
+                // each rate's VAT is its rate on its net, to the cent: taken
+                // on the net before it is rounded, it may differ by that cent
+                // (prices that include VAT put the cents of the prices shown
+                // in a VAT).
                 if (!c.preciosConIVA) {
                     EXPECT_EQ(e->netosCDto[0] + e->netosCDto[1] + e->netosCDto[2], e->partes[0]);
                     for (int j = 0; j < 3; ++j) {
+                        EXPECT_EQ(e->netosCDto[j], e->netosCDto[j].rounded(2)) << j;
                         const Currency tasa = e->netosCDto[j] * totales::VM(e->alicuotas[j]) / Currency::fromUnits(100);
                         const Currency diferencia = e->partes[2 + j] - tasa.rounded(2);
                         EXPECT_LE(diferencia < Currency() ? -diferencia : diferencia, C("0.01")) << j;
@@ -450,11 +475,21 @@ TEST_F(TablaDeComprobantes, ConPreciosFinalesElTotalEsLoQueMuestranLasLineas)
                 EXPECT_EQ(e->total, e->silencioso);
                 EXPECT_EQ(e->otraVez, e->total);
                 EXPECT_EQ(totales::VM(e->cajaTotal), e->total);
+                // The VAT rounded once, on the net before the net's own
+                // rounding, and the first one holding the cents the lines'
+                // roundings leave (the line's total, and its unit price for
+                // each unit of its quantity).
+                int redondeos = 0;
+                for (const Linea& l : c.articulos)
+                    for (const auto& [col, texto] : l.celdas)
+                        if (col == 7) redondeos += 1 + int(std::abs(QString::fromLatin1(texto).toDouble()));
+                redondeos += int(c.otros.size());
+                EXPECT_EQ(e->netosCDto[0] + e->netosCDto[1] + e->netosCDto[2], e->partes[0]);
                 for (int j = 0; j < 3; ++j) {
                     const Currency tasa = totales::VM(e->alicuotas[j]);
-                    const Currency iva = (e->netosCDto[j] * tasa / Currency::fromUnits(100)).rounded(2);
-                    const Currency diferencia = e->ivas[j] - iva;
-                    EXPECT_LE(diferencia < Currency() ? -diferencia : diferencia, C("0.01"))
+                    const double diferencia =
+                        e->ivas[j].toDouble() - e->netosCDto[j].toDouble() * tasa.toDouble() / 100;
+                    EXPECT_LE(std::abs(diferencia), 0.005 + 0.005 * tasa.toDouble() / 100 + 0.01 * redondeos + 1e-9)
                         << j << ": " << e->ivas[j].toInvariantString().toStdString() << " on "
                         << e->netosCDto[j].toInvariantString().toStdString() << " at " << e->alicuotas[j].toStdString();
                 }
@@ -636,6 +671,135 @@ TEST_F(TablaDeComprobantes, UnaTasaTipeadaRespetaLosDescuentosDelLlamador)
         EXPECT_EQ(t.mNetoGravado, C("900"));
         EXPECT_EQ(t.mImporteIVA, C("94.5"));
         EXPECT_EQ(t.mTotal, C("994.5"));
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// The cashier's discount of articles takes the perceptions down with the
+// net, as the caller's does: the window shows and hands back what the
+// document totalled again gives.
+TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoBajaLasPercepciones)
+{
+    Configura(QStringLiteral("UsaDescuentoDiferencialPorSolapa"), QStringLiteral("SI"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}});
+    clsTotales t;
+    QString totalEnPantalla;
+    TotalizaEnVentana(
+        t, false,
+        [&](FrmMvVentasTotales& w) {
+            Tipea(w, "PorcentDescuento2", "10");
+            totalEnPantalla = window::BoxText(*w.Campo(QStringLiteral("Total")));
+        },
+        QStringLiteral("2"), QStringLiteral("1"));
+    EXPECT_EQ(totales::VM(totalEnPantalla), C("11340"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mPercepcionIVA, C("270"));
+    EXPECT_EQ(t.mPercepcionIBrutos, C("180"));
+    EXPECT_EQ(t.mTotal, C("11340"));
+    clsTotales otra;
+    otra.mDescuento2 = t.mDescuento2;
+    EXPECT_EQ(otra.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"),
+                                  QStringLiteral("2"), QStringLiteral("1")),
+              C("11340"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A general discount typed and taken back to 0 leaves the document as the
+// caller's discount of articles made it: the total handed back is the one
+// the document gives totalled again, silently or in the window.
+TEST_F(TablaDeComprobantes, UnDescuentoGeneralVueltoACeroDaUnSoloTotal)
+{
+    Sustituto<Currency> maximo(gMaxDto, C("20"));
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}});
+    clsTotales t;
+    t.mDescuento2 = 10;
+    TotalizaEnVentana(
+        t, false,
+        [&](FrmMvVentasTotales& w) {
+            Tipea(w, "PorcentDescuento", "5");
+            Tipea(w, "PorcentDescuento", "0");
+        },
+        QStringLiteral("2"), QStringLiteral("1"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("11340"));
+    clsTotales otra;
+    otra.mDescuento = t.mDescuento;
+    otra.mDescuento2 = t.mDescuento2;
+    EXPECT_EQ(otra.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"),
+                                  QStringLiteral("2"), QStringLiteral("1")),
+              C("11340"));
+    clsTotales abierta;
+    abierta.mDescuento = t.mDescuento;
+    abierta.mDescuento2 = t.mDescuento2;
+    TotalizaEnVentana(abierta, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"), QStringLiteral("1"));
+    ASSERT_TRUE(abierta.Aceptar);
+    EXPECT_EQ(abierta.mTotal, C("11340"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// The silent total is the window's for the document's own point of sale:
+// with "PreciosFinalesPerc" the gross-income perception of the province's
+// point of sale is charged on top of the prices, not taken out of them.
+TEST_F(TablaDeComprobantes, ElTotalSilenciosoEsElDeSuPuntoDeVenta)
+{
+    Configura(QStringLiteral("PreciosFinalesPerc"), QStringLiteral("SI"));
+    Configura(QStringLiteral("PuntoVentaRentas"), QStringLiteral("3"));
+    struct Caso {
+        const char* letra;
+        const char* precio;
+        const char* total;
+    };
+    const Caso casos[] = {{"A", "10000", "12300"}, {"B", "8264.4628", "10165.29"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.letra);
+        BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, c.precio}, {33, "21"}}});
+        clsTotales t;
+        t.mSucursal = QStringLiteral("0003");
+        EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QString::fromLatin1(c.letra),
+                                   QStringLiteral("2"), {}),
+                  C(c.total));
+    }
+    BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}});
+    clsTotales t;
+    TotalizaEnVentana(t, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"));
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C("12300"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// Letter A with prices that include the gross-income perception (another
+// point of sale's): the total is what the lines show, and the parts add up
+// to it.
+TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionElTotalEsElDeLasLineas)
+{
+    Configura(QStringLiteral("PreciosFinalesPerc"), QStringLiteral("SI"));
+    Configura(QStringLiteral("PuntoVentaRentas"), QStringLiteral("5"));
+    struct Caso {
+        const char* precio;
+        const char* lineas;
+    };
+    // The net of each price, and the price with VAT the line shows.
+    const Caso casos[] = {{"1000.01", "1210.01"}, {"2479.3388", "3000"}};
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.precio);
+        BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos,
+                           {{{0, "A"}, {7, "1"}, {10, "1"}, {17, c.precio}, {33, "21"}}});
+        clsTotales t;
+        QString letra = QStringLiteral("A");
+        t.TotalizaLineaArticulos(&v.MSFlexGrid2, 1, letra, QStringLiteral("x"), false, {}, false, true);
+        t.mSucursal = QStringLiteral("0003");
+        EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), letra, QStringLiteral("2"),
+                                   {}),
+                  C(c.lineas));
+        clsTotales w;
+        TotalizaEnVentana(w, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"));
+        ASSERT_TRUE(w.Aceptar);
+        EXPECT_EQ(w.mTotal, C(c.lineas));
+        EXPECT_EQ(w.mNetoGravado + w.mImporteIVA + w.mPercepcionIBrutos, w.mTotal);
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }

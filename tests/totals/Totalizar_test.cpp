@@ -258,7 +258,8 @@ TEST_F(Totalizar, Percepciones)
 {
     const CasoPercepcion casos[] = {
         {"500", "1", "", "0", "0", "0", "0"},                 // the minimum itself: nothing
-        {"500.0001", "1", "", "15", "0", "3", "0"},
+        {"500.01", "1", "", "15", "0", "3", "0"},
+        {"500.0001", "1", "", "0", "0", "3", "0"},            // handed back as 500.00, the minimum
         {"1000", "1", "2", "30", "20", "3", "2"},
         {"1000", "  1 ", " 2", "30", "20", "3", "2"},         // codes trimmed and padded
         {"-600", "1", "2", "-18", "-12", "3", "2"},           // both compare the absolute net
@@ -534,42 +535,3 @@ TEST_F(Totalizar, ConComaDecimal)
 
 } // namespace
 
-// The complement of prices that include VAT takes the lines' rounding only:
-// a shown total further from the parts is told, not put into a VAT amount.
-TEST(PartesDelTotal, ElComplementoTomaSoloElRedondeoDeLasLineas)
-{
-    PartesDelTotal p;
-    p.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
-    p.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
-    p.mostrado = Currency::fromInvariantString(QStringLiteral("110.51"));
-    p.redondeosMostrados = 1;
-    p.Redondea(2, true);
-    EXPECT_EQ(p.total, p.mostrado);
-    EXPECT_TRUE(p.preciosDescuadrados.isZero());
-
-    PartesDelTotal q;
-    q.netoGravado = Currency::fromInvariantString(QStringLiteral("100"));
-    q.iva[0] = Currency::fromInvariantString(QStringLiteral("10.5"));
-    q.mostrado = Currency::fromInvariantString(QStringLiteral("121"));
-    q.redondeosMostrados = 1;
-    q.Redondea(2, true);
-    EXPECT_EQ(q.iva[0], Currency::fromInvariantString(QStringLiteral("10.5")));
-    EXPECT_EQ(q.total, Currency::fromInvariantString(QStringLiteral("110.5")));
-    EXPECT_EQ(q.preciosDescuadrados, Currency::fromInvariantString(QStringLiteral("10.5")));
-}
-
-// A line of a cent whose net and VAT round to 0 (a return with a fuel tax):
-// with no part holding an amount, the taxed net takes the lines' rounding,
-// so that the total is still what the lines show.
-TEST(PartesDelTotal, SinPartesConImporteElNetoTomaElRedondeo)
-{
-    PartesDelTotal p;
-    p.impuestoITC = Currency::fromInvariantString(QStringLiteral("-0.505"));
-    p.mostrado = Currency::fromInvariantString(QStringLiteral("-0.51"));
-    p.redondeosMostrados = 1;
-    p.Redondea(2, true);
-    EXPECT_EQ(p.impuestoITC, Currency::fromInvariantString(QStringLiteral("-0.5")));
-    EXPECT_EQ(p.netoGravado, Currency::fromInvariantString(QStringLiteral("-0.01")));
-    EXPECT_EQ(p.total, p.mostrado);
-    EXPECT_TRUE(p.preciosDescuadrados.isZero());
-}

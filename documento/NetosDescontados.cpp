@@ -1,6 +1,6 @@
-#include "totals_window/NetosDescontados.h"
+#include "documento/NetosDescontados.h"
 
-#include "totals_window/PartesDelTotal.h"
+#include "documento/PartesDelTotal.h"
 
 namespace {
 

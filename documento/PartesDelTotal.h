@@ -26,16 +26,23 @@
 // Rounding is half to even, so a credit note's parts and total are exactly
 // the negation of its invoice's.
 //
+// The nets by rate are handed on rounded so that they add up to the taxed
+// net when the taxed net is all in them: the rounding each one leaves is
+// given, a unit of the last decimal at a time, to those the rounding moved
+// most the other way (RedondeaRepartido).
+//
 //   PartesDelTotal p;
-//   p.netoGravado = neto; p.iva[0] = PartesDelTotal::IvaDeAlicuota(neto, QStringLiteral("21"));
+//   p.netoGravado = neto; p.iva[0] = PartesDelTotal::IvaDeAlicuota(neto, 21);
 //   p.Redondea(2, false);       // p.total == p.netoGravado + p.iva[0]
 #include "platform/runtime/Currency.h"
-
-#include <QString>
 
 struct PartesDelTotal {
     Currency netoGravado;
     Currency netoNoGravado;
+    // The taxed net of each rate slot, at four decimals (not a part of the
+    // total: the taxed net holds them; whoever hands them on rounds them
+    // with RedondeaRepartido).
+    Currency netoPorAlicuota[3];
     Currency iva[3];   // by rate, in the document's rate slots
     Currency ivaRec;
     Currency impuestoInterno;
@@ -58,12 +65,19 @@ struct PartesDelTotal {
     // they are) and sets the total by the rule above.
     void Redondea(int decimales, bool preciosConIVA);
 
-    // An amount to `decimales` decimals, half to even, as the parts are rounded.
+    // An amount to `decimales` decimals, half to even (four or more: as it
+    // is): the one rounding of every amount of the document.
     static Currency Redondeado(Currency c, int decimales);
 
-    // The VAT of a rate on its net: net times the rate's text (read as the
-    // window's boxes are), over 100, at four decimals.
-    static Currency IvaDeAlicuota(Currency neto, const QString& alicuota);
+    // Amounts rounded each to `decimales` decimals so that the rounded ones
+    // add up to their sum rounded: what that leaves is given, a unit of the
+    // last decimal at a time, to the amounts the rounding moved most the
+    // other way (the first of equals). A negated list gives the negated result.
+    static void RedondeaRepartido(Currency* c, int n, int decimales);
+
+    // The VAT of a rate (a percentage) on its net: net times the rate at
+    // four decimals, over 100, at four decimals.
+    static Currency IvaDeAlicuota(Currency neto, double alicuota);
 
     // The part p % of x, at four decimals (p a percentage as typed, a double).
     static Currency Porcentaje(Currency x, double p);

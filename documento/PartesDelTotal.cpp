@@ -1,11 +1,44 @@
-#include "totals_window/PartesDelTotal.h"
+#include "documento/PartesDelTotal.h"
 
-#include "platform/suite/VelmPrint2.h"
-#include "platform/suite/clsUtil.h"
+#include <cstdlib>
 
 Currency PartesDelTotal::Redondeado(Currency c, int decimales)
 {
     return decimales < 4 ? c.rounded(decimales) : c;
+}
+
+void PartesDelTotal::RedondeaRepartido(Currency* c, int n, int decimales)
+{
+    if (decimales >= 4 || n <= 0)
+        return;
+    Currency suma, redondeados;
+    Currency exactos[3];
+    for (int i = 0; i < n; ++i) {
+        suma += c[i];
+        if (i < 3) exactos[i] = c[i];
+        c[i] = Redondeado(c[i], decimales);
+        redondeados += c[i];
+    }
+    if (n > 3)
+        return;
+    qint64 unidad = 1;
+    for (int d = decimales; d < 4; ++d) unidad *= 10;
+    qint64 falta = (Redondeado(suma, decimales) - redondeados).raw();
+    while (falta != 0) {
+        const qint64 paso = falta > 0 ? unidad : -unidad;
+        // The amount whose rounding went furthest against the step.
+        int mejor = -1;
+        qint64 movido = 0;
+        for (int i = 0; i < n; ++i) {
+            const qint64 m = (exactos[i] - c[i]).raw() * (paso > 0 ? 1 : -1);
+            if (mejor < 0 || m > movido) {
+                mejor = i;
+                movido = m;
+            }
+        }
+        c[mejor] += Currency::fromRaw(paso);
+        falta -= paso;
+    }
 }
 
 void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
@@ -50,9 +83,9 @@ void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
             + percepcionIVA + percepcionIB;
 }
 
-Currency PartesDelTotal::IvaDeAlicuota(Currency neto, const QString& alicuota)
+Currency PartesDelTotal::IvaDeAlicuota(Currency neto, double alicuota)
 {
-    return (neto * gUtil().ValorMoneda(alicuota)) / Currency::fromUnits(100);
+    return (neto * Currency::fromDouble(alicuota)) / Currency::fromUnits(100);
 }
 
 Currency PartesDelTotal::Porcentaje(Currency x, double p)

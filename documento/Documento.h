@@ -1,0 +1,114 @@
+#pragma once
+// A sales or purchase document's arithmetic, in one place for the totals
+// engine (its silent total, its card totalling, what it hands the window)
+// and the totals window (its boxes, its perceptions, the discount typed as
+// an amount): given the document's nets, rates, discounts, advance, taxes
+// and perception rows, it returns every part of the total and the total.
+//
+//   - the caller's and the cashier's discounts and the advance come off
+//     the nets (NetosDescontados), the card surcharge held out of them;
+//   - each rate's VAT is its rate on its own net, or on the whole taxed net
+//     when there are no nets by rate; the VAT surcharge is its rate on the
+//     whole taxed net; the nets by rate handed back add up to the taxed net;
+//   - each perception is its rate on the taxed net handed back plus the
+//     internal and fuel taxes (less the card surcharge), zero when the net
+//     is within its non-taxable minimum (Percepcion);
+//   - every part is rounded once and the total is their sum, or, with
+//     prices that include VAT, what the lines show (PartesDelTotal).
+//
+// It reads nothing (no settings, no tables, no boxes): whoever calls it
+// says what the document is.
+//
+//   Documento d;
+//   d.decimales = 2;
+//   d.netoGravado = d.netoPorAlicuota[0] = Currency::fromUnits(10000);
+//   d.alicuota[0] = 21;
+//   d.percepcionIVA = {true, 3, {}};
+//   d.descuento = 10;
+//   const PartesDelTotal p = d.Calcula();   // 9000 + 1890 + 270 = 11160
+#include "documento/NetosDescontados.h"
+#include "documento/PartesDelTotal.h"
+
+// A perception's row as read, and the one rule that takes it on a base.
+struct Percepcion {
+    // The document carries its code (without one the perception is the
+    // amount of its lines alone and is never worked out).
+    bool codigo = false;
+    // The rate in percent (0 or less, or no row: nothing is worked out).
+    double tasa = 0;
+    // The non-taxable minimum: a net whose absolute value is within it
+    // carries no perception at all, its lines' included.
+    Currency minimo;
+    // The gross-income perception compares with the minimum as stored: a
+    // negative one never clears it.
+    bool minimoConSigno = false;
+
+    // The perception on `base` for the taxed net `neto`, plus the amount of
+    // the document's own perception lines, at four decimals.
+    Currency Sobre(Currency base, Currency neto, Currency deLineas) const;
+};
+
+struct Documento {
+    // The configured decimals of the amounts (a count; four: as they are).
+    int decimales = 2;
+
+    // The nets as the lines give them.
+    Currency netoGravado;
+    Currency netoNoGravado;
+    Currency netoPorAlicuota[3];   // all 0: the nets by rate are not known
+    double alicuota[3] = {0, 0, 0};
+    NetosDescontados::PorSeccion seccion;
+
+    // The discounts (percentages) and the advance.
+    double descuento = 0;
+    double descuentoSeccion[3] = {0, 0, 0};
+    Currency anticipo;
+    // False: the nets are taken as they are (typed by hand), no discount
+    // nor advance comes off them.
+    bool descuentaNetos = true;
+    // The card surcharge inside the taxed net (its lines' amount) and
+    // inside the untaxed net: held out of the discounts and the advance.
+    Currency recargoGravado;
+    Currency recargoNoGravado;
+
+    // The VAT: each rate's is worked out on its net, unless the caller
+    // keeps the one it has (a purchase whose VAT was typed).
+    Currency iva[3];
+    bool ivaDeLaAlicuota[3] = {true, true, true};
+    // The VAT surcharge: as summed, or (when ivaRecDeLaAlicuota) its rate
+    // on the whole taxed net.
+    Currency ivaRec;
+    double alicuotaRec = 0;
+    bool ivaRecDeLaAlicuota = false;
+    // The VAT of rates that found no slot: in the total, in the third VAT.
+    Currency ivaSinLugar;
+
+    Currency impuestoInterno;
+    Currency impuestoITC;
+
+    // The perceptions: the amounts of the document's own perception lines
+    // and the rows of its codes. Without calculaPercepciones (a purchase)
+    // each is the amount given in deLineas.
+    Currency percepcionIVADeLineas;
+    Currency percepcionIBDeLineas;
+    Percepcion percepcionIVA;
+    Percepcion percepcionIB = {false, 0, {}, true};
+    bool calculaPercepciones = true;
+    // Left out of the perceptions' base: the card surcharge lines.
+    Currency fueraDeBasePercepcion;
+
+    // Prices that include VAT: the lines' shown total and its roundings
+    // (PartesDelTotal::mostrado), kept while no discount changes the nets.
+    bool preciosConIVA = false;
+    Currency mostrado;
+    int redondeosMostrados = 0;
+    // The shown total includes these perceptions too: they come out of it.
+    bool mostradoConPercepcionIVA = false;
+    bool mostradoConPercepcionIB = false;
+
+    // Every part, each rounded once, and the total.
+    PartesDelTotal Calcula() const;
+
+    // Whether the discounts or the advance change any net.
+    bool Descuenta() const;
+};
