@@ -180,11 +180,11 @@ Currency clsTotales::ObtieneImporte(window::FlexGrid* MSFlexGrid1, window::FlexG
                                     bool ExIvaServicios, bool ExIvaArticulos, bool ExIvaOtros)
 {
     bool totalManual = false;
+    // The document's own point of sale (mSucursal), as when its window is
+    // shown: the perceptions the prices include depend on it.
     Totalizar(MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, CondivaCliente, letra, ExIvaServicios, ExIvaArticulos,
               ExIvaOtros, false, QStringLiteral("NOENVIADO"), QString(), true, IDPercIB, IdPercIVA, &totalManual,
               QString(), mSucursal, false);
-    // The document's own point of sale (mSucursal), as when its window is
-    // shown: the perceptions the prices include depend on it.
     // Only a totalling that completed has a total (mTotalizado tells the caller).
     return mTotalizado ? mTotal : Currency();
 }

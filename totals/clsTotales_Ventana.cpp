@@ -58,31 +58,6 @@ QString FechaCorta(const QString& fecha)
 
 Currency CajaRedondeada(const QLineEdit& caja) { return Redondea(VM(window::BoxText(caja)), -1); }
 
-// The amounts an acceptance reads back from the window's boxes into its
-// properties, for a window run without being shown.
-void ImportesDeLasCajas(FrmMvVentasTotales& w)
-{
-    w.Cargar();
-    const auto caja = [&](const char* campo) {
-        const QLineEdit* c = w.Campo(QString::fromLatin1(campo));
-        return c ? gUtil().ValorMoneda(window::BoxText(*c)) : Currency();
-    };
-    w.pParcial = caja("Parcial");
-    w.pImporteDescuento = caja("ImpDescuento");
-    w.pImporteDescuento1 = caja("ImpDescuento1");
-    w.pImporteDescuento2 = caja("ImpDescuento2");
-    w.pImporteDescuento3 = caja("ImpDescuento3");
-    w.pSubtotal = caja("SubTOTAL");
-    w.pImporteIVA = caja("ImporteIVA");
-    w.pImporteIVARec = caja("ImpIVARec");
-    w.pPercepcionIVA = caja("PercepIVA");
-    w.pPercepcionIBrutos = caja("PercepIB");
-    w.pImpuestoInterno = caja("ImpuestoInt");
-    w.pNetoGravado = caja("NetoGravado");
-    w.pNetoNoGravado = caja("NetoNoGravado");
-    w.pTotal = caja("Total");
-}
-
 } // namespace
 
 void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
@@ -95,9 +70,9 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
     if (MuestraFormTotales) {
         PreparaVentanaMostrada(w, TcCtrol);
         if (TotalizaTarjeta) {
-            // Not shown: what its load worked out is in its boxes, read back
-            // as when it is run silently.
-            Paso([&] { ImportesDeLasCajas(w); });
+            // Not shown: what its load worked out is handed back as when it
+            // is run silently.
+            Paso([&] { w.PartesEntregadas(); });
             Aceptar = true;
         } else {
             // Not shown (another modal window is up, or the operator went on
@@ -114,11 +89,11 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
             bool error = false;
             w.ObtieneTotales(error);
         });
-        // The window's amounts are in its boxes (its nets after discounts
-        // are never written back to its properties): they are read back as
-        // an acceptance reads them, so that the parts handed back are the
-        // parts its total is made of. Rates and percentages stay as handed.
-        Paso([&] { ImportesDeLasCajas(w); });
+        // The parts of the window's last computation (its nets after
+        // discounts are never written back to its properties), so that the
+        // parts handed back are the parts its total is made of. Rates and
+        // percentages stay as handed.
+        Paso([&] { w.PartesEntregadas(); });
         Aceptar = true;
     }
 
@@ -349,7 +324,7 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
     });
     Paso([&] {
         mTotalDebitos = CajaRedondeada(*w.TxtTot_Debitos);
-        mTotalCobrado = CajaRedondeada(*w.TxtTot_Cobrado);
+        mTotalCobrado = Redondea(w.mTotalCobrado, -1);
         mTotalCreditos = CajaRedondeada(*w.TxtTot_Creditos);
         if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
         mTotalDescuentos = CajaRedondeada(*w.TxtTot_Descuentos);

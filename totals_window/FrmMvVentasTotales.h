@@ -206,6 +206,8 @@ public:
     // The parts and the total of the last computation, as its boxes show
     // them: what an acceptance hands back.
     const PartesDelTotal& Partes() const { return mPartes; }
+    // Sets the amounts an acceptance hands back from the last computation.
+    void PartesEntregadas();
     void MuestraVuelto();
     virtual void MediosPagoDefault();
     void PintarImportes();

@@ -381,6 +381,27 @@ bool FrmMvVentasTotales::DatosValidos()
     return !mCampoInvalido;
 }
 
+void FrmMvVentasTotales::PartesEntregadas()
+{
+    // The parts of the last computation (what the boxes show), each at the
+    // configured decimals, and the discount amounts as worked out.
+    const auto mostrado = [](Currency c) { return RedondeaMoneda(c, DecimalesConfigurados); };
+    pParcial = mostrado(pParcial);
+    pImporteDescuento = mostrado(pImporteDescuento);
+    pImporteDescuento1 = mostrado(pImporteDescuento1);
+    pImporteDescuento2 = mostrado(pImporteDescuento2);
+    pImporteDescuento3 = mostrado(pImporteDescuento3);
+    pSubtotal = mostrado(pParcial - pImporteDescuento - pImporteFCAnticipo);
+    pImporteIVA = mPartes.iva[0];
+    pImporteIVARec = mPartes.ivaRec;
+    pPercepcionIVA = mPartes.percepcionIVA;
+    pPercepcionIBrutos = mPartes.percepcionIB;
+    pImpuestoInterno = mPartes.impuestoInterno;
+    pNetoGravado = mPartes.netoGravado;
+    pNetoNoGravado = mPartes.netoNoGravado;
+    pTotal = mPartes.total;
+}
+
 void FrmMvVentasTotales::CargarValores()
 {
     Cargar();
@@ -389,30 +410,37 @@ void FrmMvVentasTotales::CargarValores()
     const auto porcentaje = [this](const char* campo, double retenido) {
         return PorcentajeMostrado(TextoCaja(QString::fromLatin1(campo)), retenido);
     };
-    pParcial = ValorCaja(QStringLiteral("Parcial"));
     pDescuento = porcentaje("PorcentDescuento", pDescuento);
     pDescuento1 = porcentaje("PorcentDescuento1", pDescuento1);
     pDescuento2 = porcentaje("PorcentDescuento2", pDescuento2);
     pDescuento3 = porcentaje("PorcentDescuento3", pDescuento3);
-    pImporteDescuento = ValorCaja(QStringLiteral("ImpDescuento"));
-    pImporteDescuento1 = ValorCaja(QStringLiteral("ImpDescuento1"));
-    pImporteDescuento2 = ValorCaja(QStringLiteral("ImpDescuento2"));
-    pImporteDescuento3 = ValorCaja(QStringLiteral("ImpDescuento3"));
-    pSubtotal = ValorCaja(QStringLiteral("SubTOTAL"));
     pAlicIVA = TextoCaja(QStringLiteral("AlicIva"));
     pAlicIVARec = TextoCaja(QStringLiteral("AlicIvaRec"));
-    pImporteIVA = ValorCaja(QStringLiteral("ImporteIVA"));
-    pImporteIVARec = ValorCaja(QStringLiteral("ImpIVARec"));
-    pPercepcionIVA = ValorCaja(QStringLiteral("PercepIVA"));
-    pPercepcionIBrutos = ValorCaja(QStringLiteral("PercepIB"));
-    pImpuestoInterno = ValorCaja(QStringLiteral("ImpuestoInt"));
     if (!mNetosEntregados.hay)
         mNetosEntregados = {true, pNetoGravado, pNetoNoGravado, {}, {}};
-    pNetoGravado = ValorCaja(QStringLiteral("NetoGravado"));
-    pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
+    if (!pEsProveedores && !pTotalManual) {
+        // A sale's boxes hold what its last computation wrote: the parts
+        // are taken from it, not read back from the formatted boxes.
+        PartesEntregadas();
+    } else {
+        // A purchase's amounts and a total typed by hand are the cashier's.
+        pParcial = ValorCaja(QStringLiteral("Parcial"));
+        pImporteDescuento = ValorCaja(QStringLiteral("ImpDescuento"));
+        pImporteDescuento1 = ValorCaja(QStringLiteral("ImpDescuento1"));
+        pImporteDescuento2 = ValorCaja(QStringLiteral("ImpDescuento2"));
+        pImporteDescuento3 = ValorCaja(QStringLiteral("ImpDescuento3"));
+        pSubtotal = ValorCaja(QStringLiteral("SubTOTAL"));
+        pImporteIVA = ValorCaja(QStringLiteral("ImporteIVA"));
+        pImporteIVARec = ValorCaja(QStringLiteral("ImpIVARec"));
+        pPercepcionIVA = ValorCaja(QStringLiteral("PercepIVA"));
+        pPercepcionIBrutos = ValorCaja(QStringLiteral("PercepIB"));
+        pImpuestoInterno = ValorCaja(QStringLiteral("ImpuestoInt"));
+        pNetoGravado = ValorCaja(QStringLiteral("NetoGravado"));
+        pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
+        pTotal = ValorCaja(QStringLiteral("Total"));
+    }
     mNetosEntregados.gravadoEntregado = pNetoGravado;
     mNetosEntregados.noGravadoEntregado = pNetoNoGravado;
-    pTotal = ValorCaja(QStringLiteral("Total"));
 }
 
 void FrmMvVentasTotales::CmdCancelar_Click()

@@ -113,7 +113,12 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
         return;
     }
     OnError::Ignore({
-        [&] { window::SetBoxText(*TxtTot_Cobrado, Fmt(cobrado)); },
+        [&] {
+            // Carried as summed: the acceptance hands it back without
+            // reading the box again.
+            mTotalCobrado = cobrado;
+            window::SetBoxText(*TxtTot_Cobrado, Fmt(cobrado));
+        },
         [&] { window::SetBoxText(*TxtTot_Creditos, Fmt(creditos)); },
         [&] { window::SetBoxText(*TxtImporteRecargo, Fmt(recargo)); },
         [&] {

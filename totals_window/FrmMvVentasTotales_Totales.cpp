@@ -1,10 +1,10 @@
-// The totals computation of the tab "&Totales": discounts in a fixed order
-// (multiple purchase discounts, the discounts by section, the general
-// discount, the advance), the nets, the VAT by rate and the document total,
-// written into the boxes. Every run starts from the kept amounts and the
-// caller's properties, not from an earlier run's results. Each part is
-// rounded once and the total is their sum (PartesDelTotal), as the engine's
-// silent total is.
+// The totals computation of the tab "&Totales": a purchase's multiple
+// discounts and the discount amounts shown, then the document's arithmetic
+// (Documento: the discounts by section, the general discount and the advance
+// off the nets, the VAT by rate, the perceptions, each part rounded once and
+// the total their sum, as the engine's silent total has them), written into
+// the boxes. Every run starts from the kept amounts and the caller's
+// properties, not from an earlier run's results or the boxes.
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "platform/runtime/vb.h"
@@ -159,7 +159,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         pNetoNoGravado = mNetoNoGravadoManual;
         Currency acumulado;
         for (int k = 0; k < 5; ++k) {
-            *imp[k] = util.ValorMoneda(Fmt(ImportePorcentajeDto(pParcial, porc[k])));
+            *imp[k] = RedondeaMoneda(ImportePorcentajeDto(pParcial, porc[k]), DecimalesConfigurados);
             acumulado += *imp[k];
             pParcial = mParcialManual - acumulado;
             EscribeCaja(QStringLiteral("ImpMDescuento%1").arg(k + 1), vb::CStr(pParcial));

@@ -304,13 +304,24 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     // percentage rounded to the box's decimals misses it, and so may the
     // plain ratio once each part is rounded; the TOTAL only falls as the
     // percentage grows, so the percentage that gives the TOTAL asked for is
-    // searched between two bounds, starting from the plain ratio.
+    // searched between two bounds, starting from the plain ratio. Each trial
+    // asks the document's arithmetic (no box is touched); only the
+    // percentage found goes through the box and its rule.
     QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
-    const QString debitos = window::BoxText(*TxtTot_Debitos);
+    const auto totalCon = [this](double p) {
+        const double descuento = pDescuento;
+        const bool cambios[3] = {mCambioAlicIva, mCambioAlicIvaRec, mCambioAlicIva2};
+        pDescuento = p;
+        // As a changed percentage does: the VAT of the rates again.
+        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
+        const Currency total = ElDocumento(true, true).Calcula().total;
+        pDescuento = descuento;
+        mCambioAlicIva = cambios[0];
+        mCambioAlicIvaRec = cambios[1];
+        mCambioAlicIva2 = cambios[2];
+        return total;
+    };
     const auto prueba = [&](double p) {
-        // Each trial starts from the total before the discount, so that one
-        // trial's total never stands in for the next one's.
-        window::SetBoxText(*TxtTot_Debitos, debitos);
         pDescuento = p;
         window::SetBoxText(caja, Formateado(vb::CStr(p)));
         mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
@@ -322,11 +333,9 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     // typed again it changes nothing and 0 takes the discount away.
     const double anterior = pDescuento;
     if (anterior != 0) {
-        total = prueba(0);
-        if (mCampoInvalido || total.isZero()) {
-            prueba(anterior);
+        total = totalCon(0);
+        if (total.isZero())
             return;
-        }
     }
     const double razon = importe.toDouble() * 100.0 / total.toDouble();
     const auto admitido = [this](double p) {
@@ -335,8 +344,6 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     if (!admitido(razon)) {
         // Out of range or above the maximum: the discount stays as it was,
         // and the percentage's rule refuses the amount with its message.
-        if (anterior != 0)
-            prueba(anterior);
         window::SetBoxText(caja, vb::CStr(Currency::fromDouble(razon)));
         CampoValida(&caja);
         return;
@@ -346,10 +353,10 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     // four; the search only when neither gives the amount.
     for (int decimales : {2, 4}) {
         const double redondo = vb::Round(razon, decimales);
-        if (redondo > 0 && admitido(redondo) && prueba(redondo) == objetivo && !mCampoInvalido)
+        if (redondo > 0 && admitido(redondo) && totalCon(redondo) == objetivo) {
+            prueba(redondo);
             return;
-        if (mCampoInvalido)
-            return;
+        }
     }
     double p = razon, bajo = 0, alto = 100, mejor = razon;
     Currency mejorDif = Currency::fromUnits(1000000000);
@@ -357,12 +364,12 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
         if (!admitido(p)) {
             alto = p;
         } else {
-            const Currency t = prueba(p);
-            if (mCampoInvalido)
-                return;
+            const Currency t = totalCon(p);
             const Currency dif = t - objetivo;
-            if (dif.isZero())
+            if (dif.isZero()) {
+                prueba(p);
                 return;
+            }
             if ((dif < Currency() ? -dif : dif) < mejorDif) {
                 mejorDif = dif < Currency() ? -dif : dif;
                 mejor = p;

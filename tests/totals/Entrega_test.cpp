@@ -238,6 +238,8 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
         w.pImprimirRecibo = true;
         w.ChkNoPasarACosto->setChecked(true);
         window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("716.5"));
+        // Collected as the payment totals carry it (the box shows it).
+        w.mTotalCobrado = C("800");
         window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("800"));
         window::SetBoxText(*w.TxtTot_Creditos, QString());
         window::SetBoxText(*w.TxtTot_Descuentos, QString());
