@@ -567,14 +567,31 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
     return e;
 }
 
+void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
+
+// A lock the engine refused inside an open transaction (one begun outside
+// BeginTrans, or a write after another connection committed over what this
+// one read): the engine does not wait for it, and no retry in that same
+// transaction can get it.  The server then chooses the transaction as the
+// deadlock victim and rolls it back, so that the caller starts it over:
+// told the same way here, never as a time-out worth retrying.
 Error SqliteBackend::lastError() const
 {
-    Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    const int code = sqlite3_extended_errcode(m_db);
+    Error e = MapError(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    if ((code & 0xff) == SQLITE_BUSY && InTransaction()
+        && (code == SQLITE_BUSY_SNAPSHOT || sqlite3_txn_state(m_db, "main") == SQLITE_TXN_READ)) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        e.Number = E_FAIL;
+        e.NativeError = 1205;
+        e.SQLState = QStringLiteral("40001");
+        e.Description = QStringLiteral("La transacción quedó en interbloqueo con otro proceso por recursos de "
+                                       "bloqueo y fue elegida como sujeto del interbloqueo. Vuelva a ejecutar la "
+                                       "transacción.");
+    }
     if (m_jet) e.Source = kJetSource;
     return e;
 }
-
-void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
 // The write-ahead log would take a write to a database file deleted or moved
 // while in use, and the change would go with the log: such a write fails
@@ -732,6 +749,12 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     // The mode stays in the file; a file another program holds locked (or
     // read-only) keeps its journal until a later opening.
     sqlite3_exec(be->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A reader that holds a long read keeps the log growing meanwhile; once
+    // a checkpoint has copied it back, the next write cuts the file down to
+    // this, so that a busy store does not keep a log many times its size.
+    // Above a normal cycle between checkpoints (1000 pages), so that the
+    // file is not cut and grown again on every one.
+    sqlite3_exec(be->m_db, "PRAGMA journal_size_limit=6291456", nullptr, nullptr, nullptr);
     // Check that this is a database before reporting success.
     char* msg = nullptr;
     if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;",
@@ -1129,7 +1152,13 @@ void SqliteBackend::BeginTrans(Errors& errors)
         sqlite3_free(msg);
         return;
     }
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    // The write lock is taken as the transaction begins, waiting for another
+    // workstation's up to the command timeout, as the server waits.  A
+    // deferred transaction would read first and then have to upgrade, which
+    // the engine refuses at once when another connection writes or has
+    // written since the read; retrying it in the same transaction never
+    // succeeds.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
 void SqliteBackend::CommitTrans(Errors& errors)
