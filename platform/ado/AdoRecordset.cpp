@@ -890,23 +890,41 @@ void Recordset::CancelUpdate()
     m_d->pendingSet.clear();
 }
 
+// The condition that column `c` still holds the value read in the current row.
+static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList* params)
+{
+    const QString name = QuoteName(ColumnName(c));
+    const QVariant v = c.value(row);
+    if (!v.isValid()) return name + QLatin1String(" IS NULL");
+    if (c.storage == detail::Storage::Money) {
+        // To the ten-thousandth: an amount the engine keeps in binary
+        // floating point may differ from its exact reading in the last bits.
+        params->append(QVariant(v.toString()));
+        return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(name);
+    }
+    params->append(v);
+    return name + QLatin1String(" = ?");
+}
+
 // WHERE clause that finds the current row: its key columns, else all columns.
 static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantList* params)
 {
     QStringList parts;
     const std::size_t row = std::size_t(d.position);
     for (const Column& c : d.columns) {
-        const QString name = ColumnName(c);
-        if (!keys.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) continue;
-        const QVariant v = c.value(row);
-        if (!v.isValid()) {
-            parts << QuoteName(name) + QLatin1String(" IS NULL");
-        } else {
-            parts << QuoteName(name) + QLatin1String(" = ?");
-            params->append(c.storage == detail::Storage::Money ? QVariant(v.toString()) : v);
-        }
+        if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
+        parts << ReadValueCondition(c, row, params);
     }
     return parts.join(QLatin1String(" AND "));
+}
+
+// What the cursor engine says when the row to update is no longer as read.
+[[noreturn]] static void RaiseRowChanged(Errors& errors)
+{
+    RaiseProviderError(errors, {DB_E_CONCURRENCYVIOLATION,
+                                QStringLiteral("No se encuentra la fila para actualizarla. Puede que se hayan "
+                                               "cambiado algunos valores desde la última vez que se leyó."),
+                                QString(), 0, QStringLiteral("Microsoft Cursor Engine")});
 }
 
 void Recordset::Update()
@@ -944,11 +962,20 @@ void Recordset::Update()
             QStringList sets;
             for (const QString& n : names) sets << n + QLatin1String(" = ?");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
-            const QString where = RowCondition(*m_d, keys, &params);
+            QString where = RowCondition(*m_d, keys, &params);
+            // Optimistic locking: the columns being changed must still hold
+            // what was read (without a key every column is compared already).
+            if (!keys.isEmpty())
+                for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+                    if (m_d->pendingSet[i] && !keys.contains(ColumnName(m_d->columns[i]), Qt::CaseInsensitive))
+                        where += QLatin1String(" AND ")
+                                 + ReadValueCondition(m_d->columns[i], std::size_t(m_d->position), &params);
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                     .arg(QuoteName(table), sets.join(QLatin1String(", ")), where);
             m_connection->statement_(sql);
-            be->ExecuteParams(sql, params, m_connection->Errors());
+            // Changed or deleted by another workstation since it was read:
+            // nothing was written, and the edit stays for the caller.
+            if (be->ExecuteParams(sql, params, m_connection->Errors()) == 0) RaiseRowChanged(m_connection->Errors());
             for (std::size_t i = 0; i < m_d->columns.size(); ++i)
                 if (m_d->pendingSet[i]) m_d->columns[i].setValue(std::size_t(m_d->position), m_d->pending[i]);
         }
