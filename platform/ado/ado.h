@@ -259,6 +259,11 @@ public:
     // money / decimal as ten-thousandths; null reads as 0.
     std::int64_t CurrencyValue() const;
     // Allowed during AddNew or on an updatable recordset; else 3219/3251.
+    // A money (or exact decimal) field takes an amount as the data objects
+    // convert one to money: a Currency exactly, a number half to even at the
+    // fourth decimal, a text in the regional form (vb::CCur); anything else
+    // raises 13, an amount out of range 6.  (Its Value() text is in the
+    // invariant form: copy an amount from field to field as CurrencyValue().)
     void setValue(const QVariant& v);
     Field& operator=(const QVariant& v) { setValue(v); return *this; }
 
