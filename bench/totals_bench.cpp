@@ -1,6 +1,7 @@
 // Silently totalling a document on the headless grid (seven tenths
 // articles, two tenths services, one tenth other concepts, with a VAT and a
-// gross-income perception code), at 10, 100 and 1,000 lines:
+// gross-income perception code), at 10, 100, 1,000 and 10,000 lines (the
+// engine's cost per line must stay flat, as the loop's does):
 //   BM_TotalesContraLazo/<lines>  clsTotales::ObtieneImporte paired with a
 //                                 plain loop over the same cells that makes
 //                                 the engine's own conversions (empty cells and
@@ -233,7 +234,7 @@ void BM_TotalesContraLazo(benchmark::State& state)
     p.cerrar(state);
     state.counters["total"] = motor.toDouble();
 }
-BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_TotalizarSilencioso(benchmark::State& state)
 {
@@ -246,7 +247,7 @@ void BM_TotalizarSilencioso(benchmark::State& state)
     }
     state.counters["total"] = total.toDouble();
 }
-BENCHMARK(BM_TotalizarSilencioso)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TotalizarSilencioso)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -257,7 +258,11 @@ int main(int argc, char** argv)
     Regional::useLocale(QStringLiteral("C"));
     if (!PrepararBase()) return 1;
     benchmark::Initialize(&argc, argv);
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 2"}});
+    // Small documents pay the engine's fixed work per totalling; large ones
+    // only its work per line, which must stay close to the loop's.
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 2"},
+                                                                   {"BM_TotalesContraLazo/1000", "<= 1.3"},
+                                                                   {"BM_TotalesContraLazo/10000", "<= 1.3"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
 // The runtime's conversions on any text and number, under both regional
 // settings the tests use: Val, IsNumeric, CInt, CLng, CCur, CDbl, IsDate,
 // CDate, CStr and Format.  A conversion returns or raises its runtime error;
-// IsDate and CDate agree, and so do IsNumeric and CDbl.
+// IsDate and CDate agree, and so do IsNumeric and CDbl; Val raises overflow
+// exactly when the number it reads is beyond every Double.
 #include "Comprobar.h"
 #include "Entrada.h"
 #include "platform/runtime/Currency.h"
@@ -12,8 +13,11 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +29,44 @@ void Intenta(F&& f)
     } catch (const VBError& e) {
         COMPROBAR(e.Number == 5 || e.Number == 6 || e.Number == 11 || e.Number == 13, "an unexpected runtime error");
     }
+}
+
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+
+// Whether Val's number is beyond every Double, worked out from Val's own
+// rule rather than from its reader: blanks, tabs and line ends anywhere are
+// dropped; a text opening with "&" is an octal or hexadecimal number of a few
+// digits and never overflows; otherwise a sign, the digits with one "." at
+// most and, when the digits reach it, an exponent ("E" or "D", one sign at
+// most, digits) make the number.  Its value is asked of the C library, on a
+// text without a decimal point so that no locale is involved.
+bool ValDesborda(const QString& texto)
+{
+    std::string s;
+    for (QChar c : texto) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') continue;
+        s += c.unicode() < 128 ? char(c.unicode()) : '?';
+    }
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::string cifras;
+    long long decimales = 0;
+    for (; i < s.size() && Cifra(s[i]); ++i) cifras += s[i];
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && Cifra(s[i]); ++i, ++decimales) cifras += s[i];
+    if (cifras.empty()) return false;
+    long long exponente = 0;
+    if (i < s.size() && std::strchr("eEdD", s[i]) != nullptr) {
+        size_t k = i + 1;
+        const bool menos = k < s.size() && s[k] == '-';
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        // Beyond a million the exponent says no more: 200 digits cannot
+        // bring such a number back into range.
+        for (; k < s.size() && Cifra(s[k]); ++k) exponente = std::min(exponente * 10 + (s[k] - '0'), 1000000LL);
+        if (menos) exponente = -exponente;
+    }
+    const std::string numero = cifras + 'e' + std::to_string(exponente - decimales);
+    return std::isinf(std::strtod(numero.c_str(), nullptr));
 }
 
 } // namespace
@@ -48,7 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(&x, &bits, sizeof x);
     const QString s = e.texto(200);
 
-    (void)vb::Val(s);
+    bool desborda = false;
+    try {
+        (void)vb::Val(s);
+    } catch (const VBError& e) {
+        COMPROBAR(e.Number == 6, "Val raised an error other than overflow");
+        desborda = true;
+    }
+    COMPROBAR(desborda == ValDesborda(s), "Val overflows on a number within a Double's range, or reads one beyond it");
     const bool numerico = vb::IsNumeric(s);
     bool convierte = true;
     try {

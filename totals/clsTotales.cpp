@@ -86,6 +86,9 @@ void clsTotales::Inicializa()
 {
     // Nothing of the previous document stands for the next one, even when
     // the rates could not be read (that failure stops the caller afterwards).
+    m_percepcionesLeidas.clear();
+    m_cuentaRecargo.reset();
+    m_puntoVentaRentas.reset();
     std::exception_ptr sinAlicuotas;
     try {
         CargaAlicuotasIVA();

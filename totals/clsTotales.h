@@ -19,9 +19,11 @@
 #include "totals_window/NetosDescontados.h"
 #include "totals_window/PartesDelTotal.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class clsTotales {
 public:
@@ -140,7 +142,8 @@ public:
     QString mLetra;
 
     // ---- state and configuration ------------------------------------------------
-    // Reloads the VAT rates and zeroes the document's amounts and results.
+    // Reloads the VAT rates and zeroes the document's amounts and results;
+    // the next totalling reads the perceptions and the accounts it needs anew.
     // Rates that could not be read (told in their own box) stand as they
     // were, and the consequence is raised after the reset (OnError::Stop).
     void Inicializa();
@@ -319,6 +322,16 @@ private:
     PartesDelTotal Partes(const NetosDescontados* descuentos) const;
     NetosDescontados::PorSeccion NetosPorSeccion() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
+    // A perception's row (V_Ta_Percepcion) by its code; the minimum is read
+    // only for a rate above 0.
+    struct FilaPercepcion {
+        bool fila = false;
+        double tasa = 0;
+        Currency minimo;
+    };
+    FilaPercepcion LeePercepcion(const QString& codigo);
+    const QString& CuentaRecargo();
+    const QString& PuntoVentaRentas();
     void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
     void ResultadoSilencioso();
     void RecargaLibroIVA(bool* Totalmanual);
@@ -345,6 +358,15 @@ private:
     bool mMaestroArticuloConIVA = false;
     bool mCompraSoloLoDeLista = false;
     bool mCompraImporteListaBruto = false;
+
+    // What every totalling reads besides its lines: the perceptions' rows by
+    // code, the card surcharge account and the point of sale of the gross
+    // income perception. Read on the first totalling that needs them and kept
+    // until Inicializa, which starts the next document from the database as
+    // it is then; a read that failed keeps nothing.
+    QHash<QString, FilaPercepcion> m_percepcionesLeidas;
+    std::optional<QString> m_cuentaRecargo;
+    std::optional<QString> m_puntoVentaRentas;
 
     std::unique_ptr<FrmMvVentasTotales> m_ventana;
     Sumas m_s;

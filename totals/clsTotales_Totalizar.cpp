@@ -79,7 +79,7 @@ Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
 // The surcharge account of card payments; a key that could not be read
 // stops its caller after its one box (CfgExigida).
-QString CuentaRecargo()
+QString CuentaRecargoConfigurada()
 {
     const QString cuenta = vb::Trim(CfgExigida(QStringLiteral("CtaRecargo")));
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
@@ -317,8 +317,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
 void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
 {
     m_s.recargoTarjeta = Currency();
-    // Read once for the whole grid (when it has lines): the account cannot
-    // change while the grid is summed.
+    // Read only when the grid has lines.
     QString cuenta;
     if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
@@ -461,27 +460,20 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
     if (mEsProveedores) return;
     Paso([&] { base = s.netoGravado + s.impuestoInterno + s.impuestoITC - s.recargoTarjeta; });
-    DB_Dll& db = gDB();
-    const auto abre = [&](const QString& codigo, ADODB::RecordsetPtr& rs) {
-        db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
-                              + db.SQLValue(gUtil().AjustaTexto(vb::Trim(codigo), 4), QStringLiteral("'")),
-                          rs);
-    };
     // The rates (as fractions) of the perceptions the prices include: the
     // net is taken out of the prices once, with all of them.
     double incluidaIVA = 0, incluidaIB = 0;
 
     if (!vb::Trim(IdPercIVA).isEmpty()) {
-        ADODB::RecordsetPtr rs;
-        bool fila = false;
+        const FilaPercepcion leida = LeePercepcion(IdPercIVA);
+        const bool fila = leida.fila;
         double p = 0;
         Currency minimo;
-        Lectura([&] { abre(IdPercIVA, rs); fila = !rs->Eof(); });
         Lectura([&] {
             if (!fila) return;
-            p = Doble(rs, QStringLiteral("Percepcion"));
+            p = leida.tasa;
             if (p > 0) {
-                minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
+                minimo = leida.minimo;
                 s.percepcionIVA += Cur(base.toDouble() * p / 100);
             }
         });
@@ -495,21 +487,19 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             mPorcentajeRetIVA = Cur(p);
             if (mPreciosFinales && !varias && p > 0) incluidaIVA = p / 100;
         });
-        Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
 
     if (!vb::Trim(IDPercIB).isEmpty()) {
-        ADODB::RecordsetPtr rs;
-        bool fila = false;
+        const FilaPercepcion leida = LeePercepcion(IDPercIB);
+        const bool fila = leida.fila;
         Currency tasa;
         // Its own minimum: a VAT perception's minimum says nothing about this one.
         Currency minimo;
-        Lectura([&] { abre(IDPercIB, rs); fila = !rs->Eof(); });
         Lectura([&] {
             if (!fila) return;
-            tasa = Cur(Doble(rs, QStringLiteral("Percepcion")));
+            tasa = Cur(leida.tasa);
             if (tasa > Currency()) {
-                minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
+                minimo = leida.minimo;
                 s.percepcionIB += Cur((base * tasa).toDouble() / 100);
             }
         });
@@ -524,18 +514,51 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || tasa <= Currency()) return;
             // With prices that include only the perceptions of other points
             // of sale, the one of the province's own point of sale is added.
-            const QString puntoVenta =
-                vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
-            if (puntoVenta != vb::Format(Sucursal, QStringLiteral("0000")) || !mPreciosFinalesPerc)
+            if (PuntoVentaRentas() != vb::Format(Sucursal, QStringLiteral("0000")) || !mPreciosFinalesPerc)
                 incluidaIB = tasa.toDouble() / 100;
         });
-        Paso([&] { if (rs) db.CierraRecordset(rs); });
     }
     Paso([&] {
         s.percepcionIVA = Redondea(s.percepcionIVA, -1);
         s.percepcionIB = Redondea(s.percepcionIB, -1);
         if (incluidaIVA != 0 || incluidaIB != 0) NetoDePreciosConPercepciones(incluidaIVA, incluidaIB);
     });
+}
+
+clsTotales::FilaPercepcion clsTotales::LeePercepcion(const QString& codigo)
+{
+    const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
+    const auto leida = m_percepcionesLeidas.constFind(clave);
+    if (leida != m_percepcionesLeidas.cend()) return *leida;
+    DB_Dll& db = gDB();
+    ADODB::RecordsetPtr rs;
+    FilaPercepcion f;
+    Lectura([&] {
+        f = FilaPercepcion{};
+        db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
+                              + db.SQLValue(clave, QStringLiteral("'")),
+                          rs);
+        f.fila = !rs->Eof();
+        if (!f.fila) return;
+        f.tasa = Doble(rs, QStringLiteral("Percepcion"));
+        if (f.tasa > 0) f.minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
+    });
+    Paso([&] { if (rs) db.CierraRecordset(rs); });
+    m_percepcionesLeidas.insert(clave, f);
+    return f;
+}
+
+const QString& clsTotales::CuentaRecargo()
+{
+    if (!m_cuentaRecargo) m_cuentaRecargo = CuentaRecargoConfigurada();
+    return *m_cuentaRecargo;
+}
+
+const QString& clsTotales::PuntoVentaRentas()
+{
+    if (!m_puntoVentaRentas)
+        m_puntoVentaRentas = vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
+    return *m_puntoVentaRentas;
 }
 
 void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB)
@@ -743,7 +766,7 @@ void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
     // An account that could not be read (its box has told why) is no
     // "43101": the lines are left as they are rather than another
     // account's blanked.
-    if (OnError::Ignore({[&] { cuenta = CuentaRecargo(); }}) > 0) return;
+    if (OnError::Ignore({[&] { cuenta = CuentaRecargoConfigurada(); }}) > 0) return;
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {

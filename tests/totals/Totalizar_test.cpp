@@ -308,6 +308,37 @@ TEST_F(Totalizar, ElRecargoDeTarjetaSaleDeLaBaseDeLasPercepciones)
     }
 }
 
+// A caller totals its document again at every change of a line: the
+// perception rows and the card surcharge account are read by the first
+// totalling and kept for the document; Inicializa starts the next one, which
+// reads them again and sees what changed meanwhile.
+TEST_F(Totalizar, LasPercepcionesYLaCuentaDeRecargoSeLeenUnaVezPorDocumento)
+{
+    window::HeadlessFlexGrid o;
+    Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, ""}, {1, "100"}, {3, "CTA9"}}});
+    clsTotales t;
+    const auto totaliza = [&] {
+        return t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("2"),
+                                QStringLiteral("1"));
+    };
+    sentencias.clear();
+    // 1000 + 210 of VAT + 3 % and 2 % on 1000: the line of CTA9 is no surcharge yet.
+    for (int vez = 0; vez < 3; ++vez) EXPECT_EQ(totaliza(), C("1260")) << vez;
+    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 2);
+    EXPECT_EQ(Sentencias(QStringLiteral("'CtaRecargo'")).size(), 1);
+
+    Configura(QStringLiteral("CtaRecargo"), QStringLiteral("CTA9"));
+    Ejecuta(QStringLiteral("UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'"));
+    t.Inicializa();
+    sentencias.clear();
+    // 5 % and 2 % on 1000 less the surcharge of 100.
+    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(totaliza(), C("1273")) << vez;
+    EXPECT_EQ(t.UltimasSumas().percepcionIVA, C("45"));
+    EXPECT_EQ(t.UltimasSumas().percepcionIB, C("18"));
+    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 2);
+    EXPECT_EQ(Sentencias(QStringLiteral("'CtaRecargo'")).size(), 1);
+}
+
 TEST_F(Totalizar, SinLineasNiPercepcionesNoSeConsultaNada)
 {
     clsTotales t;
@@ -508,6 +539,7 @@ TEST_F(Totalizar, UnaLecturaFallidaNoDaTotalSilencioso)
                                        QStringLiteral("2"), QStringLiteral("1")),
                       C("1260"));
             ASSERT_TRUE(t.mTotalizado);
+            t.Inicializa();   // the next document, which reads them again
             auto pantalla = ScriptedUi::recording(respuesta);
             FallaSentencia falla(gDB().gCnn(), QString::fromLatin1(lectura));
             const Currency total = t.ObtieneImporte(nullptr, &a, &o, QStringLiteral("1"), QStringLiteral("A"),
