@@ -59,6 +59,9 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
     }
+    // A row that holds an amount already (typed in its cell before it had a
+    // payment means) is complete with the code: no amount is to come for it.
+    const bool conImporte = !SinImporte(g.TextMatrix(g.Row(), ColMP::Importe));
     TextPropiedades(TxtAux1, 0);
     mControlActivo = TxtAux1;
     CampoValida(TxtAux1);
@@ -71,7 +74,7 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     }
     m_codigoRechazado.clear();
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
-    m_filaCargaRapida = g.Row();
+    m_filaCargaRapida = conImporte ? -1 : g.Row();
     m_cargaRapidaTomada = false;
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));
