@@ -7,6 +7,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
@@ -304,7 +305,11 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         m_hayError = true;
     if (!mensaje.isEmpty()) {
         m_hayError = true;
-        ui::MsgBox(mensaje, ui::vbCritical, kTituloAviso);
+        // The box typed in, or the one the acceptance refuses, is given back
+        // with its text selected, so the correction replaces it; a box only
+        // being left keeps no focus.
+        window::AvisaEnCaja(texto->hasFocus() || m_aceptando ? texto : nullptr, mensaje, ui::vbCritical,
+                            kTituloAviso);
     }
 }
 
