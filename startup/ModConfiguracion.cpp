@@ -50,8 +50,38 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
     return resultado;
 }
 
+void grabaClaveUnaVez(DB_Dll& db, const QString& rutina, const QString& Clave, const QVariant& Valor,
+                      const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool RecortaValor,
+                      bool* otraVez);
+
+// Whether a save of the key was refused because another workstation changed,
+// deleted or added its row since it was read.
+bool CambiadaPorOtraEstacion(const VBError& e, DB_Dll& db, bool agregando)
+{
+    if (e.Number == ADODB::DB_E_CONCURRENCYVIOLATION) return true;
+    const ADODB::Errors& errores = db.gCnn()->Errors();
+    return agregando && e.Number == ADODB::DB_E_INTEGRITYVIOLATION && errores.Count() > 0
+           && errores.Item(0).NativeError == 2627;
+}
+
 void grabaClave(DB_Dll& db, const QString& rutina, const QString& Clave, const QVariant& Valor,
                 const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool RecortaValor)
+{
+    // A key another workstation saved meanwhile is read afresh and written
+    // again, without a box; past a few rounds the refusal is told as any
+    // other failure.
+    constexpr int kVueltas = 5;
+    for (int vuelta = 1;; ++vuelta) {
+        bool otraVez = false;
+        grabaClaveUnaVez(db, rutina, Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortaValor,
+                         vuelta < kVueltas ? &otraVez : nullptr);
+        if (!otraVez) return;
+    }
+}
+
+void grabaClaveUnaVez(DB_Dll& db, const QString& rutina, const QString& Clave, const QVariant& Valor,
+                      const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool RecortaValor,
+                      bool* otraVez)
 {
     ADODB::RecordsetPtr rs;
     const QString clave = vb::Trim(Clave);
@@ -79,7 +109,15 @@ void grabaClave(DB_Dll& db, const QString& rutina, const QString& Clave, const Q
             if (!ValorAux.isEmpty())
                 rs->Fields()["ValorAux"] = vb::Trim(ValorAux);
         },
-        [&] { rs->Update(); },
+        [&] {
+            const bool agregando = rs->EditMode() == ADODB::adEditAdd;
+            try {
+                rs->Update();
+            } catch (const VBError& e) {
+                if (!otraVez || !CambiadaPorOtraEstacion(e, db, agregando)) throw;
+                *otraVez = true;
+            }
+        },
     });
     // Whatever happened, nothing half-edited stays behind.
     OnError::Ignore({

@@ -1,7 +1,9 @@
 // Recordset, Fields, Field and the column storage behind them.
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/AdoRecordsetData.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/vb.h"
 #include "platform/ado/ado.h"
 
 #include <QHash>
@@ -107,6 +109,28 @@ std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value)
     constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() / 10000;
     if (value > limite || value < -limite) return std::nullopt;
     return value * 10000;
+}
+
+FormaDinero FormaGuardada(std::int64_t m)
+{
+    if (m % 10000 == 0) return FormaDinero::Entero;
+    constexpr std::int64_t kExacto = std::int64_t(1) << 53;
+    if (m > -kExacto && m < kExacto && RealToTenThousandths(double(m) / 10000.0) == m) return FormaDinero::Real;
+    return FormaDinero::Texto;
+}
+
+std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes)
+{
+    // Only the plain form the engine writes: sign, digits, point, up to
+    // four decimals.
+    if (bytes <= 0 || bytes > 24) return std::nullopt;
+    const QByteArray t(text, bytes);
+    static const QRegularExpression forma(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,4})?$"));
+    if (!forma.match(QString::fromLatin1(t)).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const std::int64_t v = DecimalTextToTenThousandths(t, &ok);
+    if (!ok) return std::nullopt;
+    return v;
 }
 
 QString TextFromUtf8(const char* utf8, qsizetype bytes)
@@ -564,9 +588,44 @@ std::int64_t Field::CurrencyValue() const
     return r;
 }
 
+namespace {
+// A value given to a money (or exact decimal) field, converted as the data
+// objects convert it to money: a text in the regional form read by the
+// runtime's number reader, a number rounded half to even at the fourth
+// decimal.  Anything else is a type mismatch (13), an amount out of range an
+// overflow (6): nothing that is not an amount reaches the column.
+QVariant AImporte(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return {};
+    Currency c;
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        c = v.value<Currency>();
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::QString: c = vb::CCur(v.toString()); break;
+        case QMetaType::Double: case QMetaType::Float: c = Currency::fromDouble(v.toDouble()); break;
+        case QMetaType::Bool: c = Currency::fromUnits(v.toBool() ? -1 : 0); break;
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::UShort:
+        case QMetaType::UInt:
+            c = Currency::fromUnits(v.toLongLong());
+            break;
+        case QMetaType::ULongLong: case QMetaType::ULong:
+            if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                throw VBError(6, VBError::RuntimeText(6), kFieldsSource);
+            c = Currency::fromUnits(v.toLongLong());
+            break;
+        default:
+            throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
+        }
+    }
+    return QVariant(detail::TenThousandthsToText(c.raw()));
+}
+} // namespace
+
 void Field::setValue(const QVariant& v)
 {
-    Col(m_d, m_index);
+    const Column& columna = Col(m_d, m_index);
     if (m_d->readOnly)
         throw VBError(3251,
                       QStringLiteral("El Recordset actual no admite actualizaciones. Puede ser una limitación del "
@@ -578,7 +637,7 @@ void Field::setValue(const QVariant& v)
         m_d->pending.assign(m_d->columns.size(), QVariant());
         m_d->pendingSet.assign(m_d->columns.size(), false);
     }
-    m_d->pending[std::size_t(m_index)] = v;
+    m_d->pending[std::size_t(m_index)] = columna.storage == detail::Storage::Money ? AImporte(v) : v;
     m_d->pendingSet[std::size_t(m_index)] = true;
 }
 
@@ -890,23 +949,57 @@ void Recordset::CancelUpdate()
     m_d->pendingSet.clear();
 }
 
+// The condition that column `c` still holds the value read in the current row.
+static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList* params)
+{
+    const QString name = QuoteName(ColumnName(c));
+    const QVariant v = c.value(row);
+    if (!v.isValid()) return name + QLatin1String(" IS NULL");
+    if (c.storage == detail::Storage::Money) {
+        // To the ten-thousandth: an amount the engine keeps in binary
+        // floating point may differ from its exact reading in the last bits;
+        // one beyond its reach is kept exactly, and compares so.
+        bool ok = false;
+        const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Texto) {
+            params->append(QVariant::fromValue(detail::Diezmilesimos{m}));
+            return name + QLatin1String(" = ?");
+        }
+        params->append(QVariant(v.toString()));
+        return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(name);
+    }
+    params->append(v);
+    return name + QLatin1String(" = ?");
+}
+
 // WHERE clause that finds the current row: its key columns, else all columns.
 static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantList* params)
 {
     QStringList parts;
     const std::size_t row = std::size_t(d.position);
     for (const Column& c : d.columns) {
-        const QString name = ColumnName(c);
-        if (!keys.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) continue;
-        const QVariant v = c.value(row);
-        if (!v.isValid()) {
-            parts << QuoteName(name) + QLatin1String(" IS NULL");
-        } else {
-            parts << QuoteName(name) + QLatin1String(" = ?");
-            params->append(c.storage == detail::Storage::Money ? QVariant(v.toString()) : v);
-        }
+        if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
+        parts << ReadValueCondition(c, row, params);
     }
     return parts.join(QLatin1String(" AND "));
+}
+
+// A value as a statement's parameter: an amount of a money column exact.
+static QVariant ParametroDe(const Column& c, const QVariant& v)
+{
+    if (c.storage != detail::Storage::Money || !v.isValid()) return v;
+    bool ok = false;
+    const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+    return ok ? QVariant::fromValue(detail::Diezmilesimos{m}) : v;
+}
+
+// What the cursor engine says when the row to update is no longer as read.
+[[noreturn]] static void RaiseRowChanged(Errors& errors)
+{
+    RaiseProviderError(errors, {DB_E_CONCURRENCYVIOLATION,
+                                QStringLiteral("No se encuentra la fila para actualizarla. Puede que se hayan "
+                                               "cambiado algunos valores desde la última vez que se leyó."),
+                                QString(), 0, QStringLiteral("Microsoft Cursor Engine")});
 }
 
 void Recordset::Update()
@@ -922,7 +1015,7 @@ void Recordset::Update()
     for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
         if (!m_d->pendingSet[i]) continue;
         names << QuoteName(ColumnName(m_d->columns[i]));
-        params << m_d->pending[i];
+        params << ParametroDe(m_d->columns[i], m_d->pending[i]);
     }
     m_connection->beginCall_();
     Backend* be = m_connection->backend_();
@@ -944,11 +1037,20 @@ void Recordset::Update()
             QStringList sets;
             for (const QString& n : names) sets << n + QLatin1String(" = ?");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
-            const QString where = RowCondition(*m_d, keys, &params);
+            QString where = RowCondition(*m_d, keys, &params);
+            // Optimistic locking: the columns being changed must still hold
+            // what was read (without a key every column is compared already).
+            if (!keys.isEmpty())
+                for (std::size_t i = 0; i < m_d->columns.size(); ++i)
+                    if (m_d->pendingSet[i] && !keys.contains(ColumnName(m_d->columns[i]), Qt::CaseInsensitive))
+                        where += QLatin1String(" AND ")
+                                 + ReadValueCondition(m_d->columns[i], std::size_t(m_d->position), &params);
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                     .arg(QuoteName(table), sets.join(QLatin1String(", ")), where);
             m_connection->statement_(sql);
-            be->ExecuteParams(sql, params, m_connection->Errors());
+            // Changed or deleted by another workstation since it was read:
+            // nothing was written, and the edit stays for the caller.
+            if (be->ExecuteParams(sql, params, m_connection->Errors()) == 0) RaiseRowChanged(m_connection->Errors());
             for (std::size_t i = 0; i < m_d->columns.size(); ++i)
                 if (m_d->pendingSet[i]) m_d->columns[i].setValue(std::size_t(m_d->position), m_d->pending[i]);
         }

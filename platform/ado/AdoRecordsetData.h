@@ -167,6 +167,12 @@ struct RecordsetData {
     std::size_t bytes() const;
 };
 
+// A money amount handed to a backend as a statement's parameter, exact: each
+// engine binds it in its own exact form.
+struct Diezmilesimos {
+    std::int64_t valor = 0;
+};
+
 // Text <-> value helpers shared by the backends.
 // A stored UTF-8 text as it was written: QString::fromUtf8 would drop a
 // leading U+FEFF as a byte-order mark, and the value would come back changed.
@@ -178,6 +184,14 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
 std::optional<std::int64_t> RealToTenThousandths(double value);
 std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value);
 QString TenThousandthsToText(std::int64_t v);
+// An amount as the embedded engine stores it in a money column: a number
+// where the engine's binary floating point holds it exactly to the
+// ten-thousandth (so that SQL computes and compares with it), else its exact
+// decimal text as a BLOB (amounts beyond about 10^11 with a fraction).
+enum class FormaDinero { Entero, Real, Texto };
+FormaDinero FormaGuardada(std::int64_t tenThousandths);
+// A stored BLOB or text that is an exact decimal amount ("-1234.5678").
+std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes);
 // Parses the datetime forms stored by the program and the embedded engine
 // ("yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", "yyyyMMdd", "dd/MM/yyyy ...").
 bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs);

@@ -87,6 +87,7 @@ bool CreateDatabaseFromScripts(const QString& path, const QStringList& scriptFil
                 be->Execute(text, errors);
                 be->CommitTrans(errors);
             }
+            be->MarcaColacionesAlDia(errors);
             be->Close();
         } catch (const VBError& e) {
             why = QStringLiteral("%1 (%2)").arg(e.Description).arg(e.Number);

@@ -387,7 +387,9 @@ long OdbcBackend::ExecuteParams(const QString& sql, const QVariantList& params, 
         if (!v.isValid()) {
             inds[std::size_t(i)] = SQL_NULL_DATA;
         } else {
-            t = v.typeId() == QMetaType::QDateTime ? detail::DateTimeToText(v.toDateTime())
+            t = v.metaType() == QMetaType::fromType<detail::Diezmilesimos>()
+                    ? detail::TenThousandthsToText(v.value<detail::Diezmilesimos>().valor)
+                : v.typeId() == QMetaType::QDateTime ? detail::DateTimeToText(v.toDateTime())
                 : v.typeId() == QMetaType::Bool    ? QString::number(v.toBool() ? 1 : 0)
                                                    : v.toString();
             inds[std::size_t(i)] = SQLLEN(t.size() * qsizetype(sizeof(SQLWCHAR)));

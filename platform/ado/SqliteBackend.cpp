@@ -32,6 +32,8 @@ namespace {
 // off before the engine starts (the setting only takes before then).
 [[maybe_unused]] const int kSinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
+void ActualizaColaciones(sqlite3* db);
+
 } // namespace
 
 namespace {
@@ -53,15 +55,6 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
     const auto* q = static_cast<const unsigned char*>(b);
     while (n1 > 0 && p[n1 - 1] == ' ') --n1;
     while (n2 > 0 && q[n2 - 1] == ' ') --n2;
-    // Two date texts compare as dates, so that the day/month/year literals
-    // the program writes meet the "yyyy-MM-dd" values the engine stores, as
-    // the server converts them.
-    if (n1 >= 8 && n2 >= 8 && p[0] >= '0' && p[0] <= '9' && q[0] >= '0' && q[0] <= '9') {
-        std::int64_t a = 0, b = 0;
-        if (detail::ParseDateTimeText(reinterpret_cast<const char*>(p), n1, &a)
-            && detail::ParseDateTimeText(reinterpret_cast<const char*>(q), n2, &b))
-            return a < b ? -1 : (a > b ? 1 : 0);
-    }
     const int m = n1 < n2 ? n1 : n2;
     int i = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -100,6 +93,21 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
         if (lx != ly) return lx < ly ? -1 : 1;
     }
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// Date columns: two texts that read as dates compare as the dates they
+// are, so that the day/month/year literals the program writes meet the
+// "yyyy-MM-dd" values the engine stores, as the server converts them.  A
+// total order: dates first, in time order (two forms of one instant are
+// equal), then the texts that are no date, as text.
+int CompareFechaCiAs(void* x, int n1, const void* a, int n2, const void* b)
+{
+    std::int64_t fa = 0, fb = 0;
+    const bool esA = n1 >= 8 && detail::ParseDateTimeText(static_cast<const char*>(a), n1, &fa);
+    const bool esB = n2 >= 8 && detail::ParseDateTimeText(static_cast<const char*>(b), n2, &fb);
+    if (esA && esB) return fa < fb ? -1 : (fa > fb ? 1 : 0);
+    if (esA != esB) return esA ? -1 : 1;
+    return CompareCiAs(x, n1, a, n2, b);
 }
 
 // ---------------------------------------------------------------- functions
@@ -264,6 +272,74 @@ void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
     }
     sqlite3_result_int64(c, v);
 }
+
+// SUM and TOTAL, exact for amounts: integers add as integers (an overflow is
+// the engine's own error), and while every value is an amount to the
+// ten-thousandth (an integer, a number a money column holds, an exact amount
+// kept as text) they add in ten-thousandths, so that a sum of money is exact
+// to the fourth decimal however many rows it adds.  The result is a number
+// where the engine's floating point holds it exactly, else its exact text.
+// Any other value (a measure with more decimals) makes the sum a compensated
+// floating-point one, as the engine's own.
+struct Suma {
+    std::int64_t entero;      // the sum while every value is an integer
+    std::int64_t diez;        // the sum in ten-thousandths while exact
+    double kahan, compensa;   // the floating-point sum
+    bool hay, conFraccion, desbordeEntero, inexacta;
+};
+
+void SumaPaso(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_NULL) return;
+    auto* s = static_cast<Suma*>(sqlite3_aggregate_context(c, sizeof(Suma)));
+    if (!s) return sqlite3_result_error_nomem(c);
+    s->hay = true;
+    double d = 0;
+    std::optional<std::int64_t> m;
+    if (t == SQLITE_INTEGER) {
+        const std::int64_t i = sqlite3_value_int64(v);
+        if (__builtin_add_overflow(s->entero, i, &s->entero)) s->desbordeEntero = true;
+        m = detail::IntegerToTenThousandths(i);
+        d = double(i);
+    } else {
+        s->conFraccion = true;
+        if (t == SQLITE_FLOAT) {
+            d = sqlite3_value_double(v);
+            if (const auto r = detail::RealToTenThousandths(d); r && double(*r) / 10000.0 == d) m = r;
+        } else {
+            m = detail::TextToTenThousandths(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                             sqlite3_value_bytes(v));
+            d = m ? double(*m) / 10000.0 : sqlite3_value_double(v);
+        }
+    }
+    if (!m || __builtin_add_overflow(s->diez, *m, &s->diez)) s->inexacta = true;
+    // Kahan-Babuska-Neumaier.
+    const double suma = s->kahan + d;
+    s->compensa += std::fabs(s->kahan) >= std::fabs(d) ? (s->kahan - suma) + d : (d - suma) + s->kahan;
+    s->kahan = suma;
+}
+
+void SumaFin(sqlite3_context* c, bool total)
+{
+    const auto* s = static_cast<Suma*>(sqlite3_aggregate_context(c, 0));
+    if (!s || !s->hay) return total ? sqlite3_result_double(c, 0.0) : sqlite3_result_null(c);
+    if (!s->conFraccion && !total) {
+        if (s->desbordeEntero) return sqlite3_result_error(c, "integer overflow", -1);
+        return sqlite3_result_int64(c, s->entero);
+    }
+    if (!s->inexacta) {
+        if (detail::FormaGuardada(s->diez) != detail::FormaDinero::Texto)
+            return sqlite3_result_double(c, double(s->diez) / 10000.0);
+        const QByteArray u = detail::TenThousandthsToText(s->diez).toLatin1();
+        return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_result_double(c, s->kahan + s->compensa);
+}
+
+void SumaFinSum(sqlite3_context* c) { SumaFin(c, false); }
+void SumaFinTotal(sqlite3_context* c) { SumaFin(c, true); }
 
 // OBJECT_ID('[dbo.]name'): an id for a table, view or trigger, else NULL.
 void FnObjectId(sqlite3_context* c, int argc, sqlite3_value** argv)
@@ -442,9 +518,23 @@ void Settle(Column& col, int sqliteType)
     col.fillNulls(n);
 }
 
+// An amount in the form a money column keeps it (detail::FormaGuardada).
+int BindMoney(sqlite3_stmt* st, int i, std::int64_t m)
+{
+    switch (detail::FormaGuardada(m)) {
+    case detail::FormaDinero::Entero: return sqlite3_bind_int64(st, i, m / 10000);
+    case detail::FormaDinero::Real: return sqlite3_bind_double(st, i, double(m) / 10000.0);
+    case detail::FormaDinero::Texto: break;
+    }
+    const QByteArray u = detail::TenThousandthsToText(m).toLatin1();
+    return sqlite3_bind_blob(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 int BindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    if (v.metaType() == QMetaType::fromType<detail::Diezmilesimos>())
+        return BindMoney(st, i, v.value<detail::Diezmilesimos>().valor);
     switch (v.typeId()) {
     case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toBool() ? 1 : 0);
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
@@ -567,14 +657,31 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
     return e;
 }
 
+void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
+
+// A lock the engine refused inside an open transaction (one begun outside
+// BeginTrans, or a write after another connection committed over what this
+// one read): the engine does not wait for it, and no retry in that same
+// transaction can get it.  The server then chooses the transaction as the
+// deadlock victim and rolls it back, so that the caller starts it over:
+// told the same way here, never as a time-out worth retrying.
 Error SqliteBackend::lastError() const
 {
-    Error e = MapError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    const int code = sqlite3_extended_errcode(m_db);
+    Error e = MapError(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    if ((code & 0xff) == SQLITE_BUSY && InTransaction()
+        && (code == SQLITE_BUSY_SNAPSHOT || sqlite3_txn_state(m_db, "main") == SQLITE_TXN_READ)) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        e.Number = E_FAIL;
+        e.NativeError = 1205;
+        e.SQLState = QStringLiteral("40001");
+        e.Description = QStringLiteral("La transacción quedó en interbloqueo con otro proceso por recursos de "
+                                       "bloqueo y fue elegida como sujeto del interbloqueo. Vuelva a ejecutar la "
+                                       "transacción.");
+    }
     if (m_jet) e.Source = kJetSource;
     return e;
 }
-
-void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
 // The write-ahead log would take a write to a database file deleted or moved
 // while in use, and the change would go with the log: such a write fails
@@ -651,6 +758,7 @@ void SqliteBackend::checkLink(Errors& errors) const
 void SqliteBackend::RegisterTsql(sqlite3* db)
 {
     sqlite3_create_collation(db, "CI_AS", SQLITE_UTF8, nullptr, CompareCiAs);
+    sqlite3_create_collation(db, "CI_AS_FECHA", SQLITE_UTF8, nullptr, CompareFechaCiAs);
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     struct Fn { const char* name; int args; int flags; void (*f)(sqlite3_context*, int, sqlite3_value**); };
     const Fn fns[] = {
@@ -675,6 +783,8 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"OBJECT_ID", 1, SQLITE_UTF8, FnObjectId},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
+    sqlite3_create_function_v2(db, "TOTAL", 1, det, nullptr, nullptr, SumaPaso, SumaFinTotal, nullptr);
 }
 
 const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& database)
@@ -682,6 +792,8 @@ const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& databa
     thread_local TsqlRewriter::Options o;
     o.literalCollation = QStringLiteral("CI_AS");
     o.columnCollation = QStringLiteral("CI_AS");
+    o.dateCollation = QStringLiteral("CI_AS_FECHA");
+    o.exactAmounts = true;
     o.lengthChecks = true;
     o.databaseName = database;
     return o;
@@ -732,6 +844,12 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     // The mode stays in the file; a file another program holds locked (or
     // read-only) keeps its journal until a later opening.
     sqlite3_exec(be->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A reader that holds a long read keeps the log growing meanwhile; once
+    // a checkpoint has copied it back, the next write cuts the file down to
+    // this, so that a busy store does not keep a log many times its size.
+    // Above a normal cycle between checkpoints (1000 pages), so that the
+    // file is not cut and grown again on every one.
+    sqlite3_exec(be->m_db, "PRAGMA journal_size_limit=6291456", nullptr, nullptr, nullptr);
     // Check that this is a database before reporting success.
     char* msg = nullptr;
     if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;",
@@ -740,7 +858,86 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         sqlite3_free(msg);
         be->fail(errors);
     }
+    ActualizaColaciones(be->m_db);
     return be;
+}
+
+namespace {
+
+qint64 Entero(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Files written before date columns had a collation of their own declared
+// them with the text collation, which then compared any two texts that read
+// as dates as dates, in every column.  Once per file: the date columns get
+// their collation (the tables' definitions are rewritten in place; the
+// values stay as they are) and every index is put back in the order the
+// collations give now.  Best effort: a file another program keeps locked, or
+// read-only, is left as it was and tried again at the next opening.
+void ActualizaColaciones(sqlite3* db)
+{
+    if (Entero(db, "PRAGMA user_version") != 0
+        || Entero(db, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE CI_AS%'") <= 0)
+        return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool ok = Entero(db, "PRAGMA user_version") == 0;
+    static const QRegularExpression fecha(
+        QStringLiteral("\\b((?:small)?datetime2?|date)(\\s*\\([^)]*\\))?\\s+COLLATE\\s+CI_AS\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<QByteArray, QByteArray>> cambios;
+    sqlite3_stmt* st = nullptr;
+    if (ok && sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE '%CI_AS%'",
+                                 -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            QString nueva = sql;
+            nueva.replace(fecha, QStringLiteral("\\1\\2 COLLATE CI_AS_FECHA"));
+            if (nueva != sql)
+                cambios.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), nueva.toUtf8()});
+        }
+    }
+    sqlite3_finalize(st);
+    if (ok && !cambios.isEmpty()) {
+        const qint64 version = Entero(db, "PRAGMA schema_version");
+        ok = sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+        for (const auto& [tabla, sql] : std::as_const(cambios)) {
+            st = nullptr;
+            ok = ok
+                 && sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1,
+                                       &st, nullptr) == SQLITE_OK
+                 && sqlite3_bind_text(st, 1, sql.constData(), int(sql.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                 && sqlite3_bind_text(st, 2, tabla.constData(), int(tabla.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                 && sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_finalize(st);
+        }
+        const QByteArray bump = QByteArrayLiteral("PRAGMA schema_version = ") + QByteArray::number(version + 1);
+        ok = ok && sqlite3_exec(db, bump.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+    }
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    // The definitions are read again before the indexes are rebuilt; the
+    // file counts as done only once they are.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; REINDEX CI_AS; REINDEX CI_AS_FECHA; PRAGMA user_version = 1; COMMIT",
+                     nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
+{
+    if (sqlite3_exec(m_db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
 // The server's catalogue views that schema tests of the program read, made
@@ -926,6 +1123,9 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
                 std::optional<std::int64_t> m;
                 if (t == SQLITE_INTEGER) m = detail::IntegerToTenThousandths(sqlite3_value_int64(v));
                 else if (t == SQLITE_FLOAT) m = detail::RealToTenThousandths(sqlite3_value_double(v));
+                else if (t == SQLITE_BLOB)   // an amount beyond the engine's floating point, exact
+                    m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                     sqlite3_value_bytes(v));
                 if (m) col.appendMoney(*m);
                 else col.appendValue(ValueOf(st, c));
             }
@@ -1129,7 +1329,13 @@ void SqliteBackend::BeginTrans(Errors& errors)
         sqlite3_free(msg);
         return;
     }
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    // The write lock is taken as the transaction begins, waiting for another
+    // workstation's up to the command timeout, as the server waits.  A
+    // deferred transaction would read first and then have to upgrade, which
+    // the engine refuses at once when another connection writes or has
+    // written since the read; retrying it in the same transaction never
+    // succeeds.
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
 void SqliteBackend::CommitTrans(Errors& errors)

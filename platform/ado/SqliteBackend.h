@@ -1,7 +1,8 @@
 #pragma once
 // The embedded engine: one SQLite file per database, T-SQL rewritten by
 // TsqlRewriter, SQL Server's text comparison (case-insensitive, trailing
-// blanks ignored) as the collation "CI_AS", the T-SQL functions the program
+// blanks ignored) as the collation "CI_AS" of text columns ("CI_AS_FECHA" of
+// date columns compares texts that read as dates as dates), the T-SQL functions the program
 // calls, and SQLite's errors reported with SQL Server's native numbers.
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/TsqlRewriter.h"
@@ -50,6 +51,9 @@ public:
     // the texts that concern it.
     static Error MapError(int code, const QString& message, const QString& path = {});
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
+    // A new file whose tables this engine's own rewrite declared: its date
+    // and text columns already carry the collations of this version.
+    void MarcaColacionesAlDia(Errors& errors);
 
 private:
     // A statement's columns as the engine describes them: what every result

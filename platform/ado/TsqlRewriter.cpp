@@ -1,5 +1,7 @@
 #include "platform/ado/TsqlRewriter.h"
 
+#include "platform/ado/AdoRecordsetData.h"
+
 #include <QSet>
 
 namespace {
@@ -233,8 +235,8 @@ QString QuotedIdent(const QString& s)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-// Dates are stored as text: they compare through the same collation, which
-// orders date texts as dates whatever form they were written in.
+// Dates are stored as text: they compare through a collation of their own,
+// which orders date texts as dates whatever form they were written in.
 bool IsDateType(const QString& upper)
 {
     return upper == QLatin1String("DATETIME") || upper == QLatin1String("SMALLDATETIME")
@@ -245,6 +247,220 @@ bool IsTextType(const QString& upper)
 {
     return upper == QLatin1String("CHAR") || upper == QLatin1String("VARCHAR") || upper == QLatin1String("NCHAR")
            || upper == QLatin1String("NVARCHAR") || upper == QLatin1String("TEXT") || upper == QLatin1String("NTEXT");
+}
+
+// ---------------------------------------------------------------- literals' collation
+
+qsizetype PrevSig(const Toks& t, qsizetype i, qsizetype b)
+{
+    --i;
+    while (i >= b && !Significant(t[std::size_t(i)])) --i;
+    return i;
+}
+
+bool IsComparison(const Tok& k)
+{
+    static const char* const ops[] = {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "=="};
+    if (k.type != Tok::Punct) return false;
+    for (const char* op : ops)
+        if (k.text == QLatin1String(op)) return true;
+    return false;
+}
+
+bool IsArithmetic(const Tok& k)
+{
+    return k.type == Tok::Punct
+           && (k.text == QLatin1String("+") || k.text == QLatin1String("-") || k.text == QLatin1String("*")
+               || k.text == QLatin1String("/") || k.text == QLatin1String("%") || k.text == QLatin1String("||"));
+}
+
+bool IsName(const Tok& k)
+{
+    if (k.type == Tok::QIdent) return true;
+    if (k.type != Tok::Ident) return false;
+    static const QSet<QString> words = {QStringLiteral("END"), QStringLiteral("AND"), QStringLiteral("OR"),
+                                        QStringLiteral("NOT"), QStringLiteral("WHERE"), QStringLiteral("SELECT"),
+                                        QStringLiteral("NULL"), QStringLiteral("THEN"), QStringLiteral("ELSE")};
+    return !words.contains(k.text.toUpper());
+}
+
+// A string literal (quotes included) whose text reads as a date.
+bool ReadsAsDate(const QString& literal)
+{
+    if (literal.size() < 10) return false;   // "'yyyyMMdd'" and longer
+    const QByteArray u = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
+    std::int64_t ms = 0;
+    return ADODB::detail::ParseDateTimeText(u.constData(), int(u.size()), &ms);
+}
+
+// What a literal is compared with.
+enum class Partner { Other, Column, Date };
+
+// The call whose name is at `name` (its "(" next) yields a date.
+bool IsDateCall(const Toks& t, qsizetype name, qsizetype e)
+{
+    const QString f = Upper(t[std::size_t(name)]);
+    if (f == QLatin1String("GETDATE") || f == QLatin1String("DATEADD")) return true;
+    if (f != QLatin1String("CONVERT") && f != QLatin1String("CAST")) return false;
+    const qsizetype open = NextSig(t, name + 1, e);
+    const qsizetype close = MatchParen(t, open, e);
+    // CONVERT(DATETIME, x): the type first; CAST(x AS DATETIME): the type last.
+    const qsizetype type = f == QLatin1String("CONVERT") ? NextSig(t, open + 1, close) : PrevSig(t, close, open + 1);
+    return type < close && type > open && IsDateType(Upper(t[std::size_t(type)]));
+}
+
+// The operand that ends at `j` (a name, or a call ending at its ")").
+Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e)
+{
+    if (j < b) return Partner::Other;
+    const Tok& k = t[std::size_t(j)];
+    if (IsP(k, ")")) {
+        int depth = 0;
+        qsizetype open = j;
+        for (; open >= b; --open) {
+            if (IsP(t[std::size_t(open)], ")")) ++depth;
+            else if (IsP(t[std::size_t(open)], "(") && --depth == 0) break;
+        }
+        const qsizetype name = PrevSig(t, open, b);
+        if (open < b || name < b || t[std::size_t(name)].type != Tok::Ident) return Partner::Other;
+        const qsizetype before = PrevSig(t, name, b);
+        if (before >= b && IsArithmetic(t[std::size_t(before)])) return Partner::Other;
+        return IsDateCall(t, name, e) ? Partner::Date : Partner::Other;
+    }
+    if (!IsName(k)) return Partner::Other;
+    // A name, perhaps qualified ("a.fecha"), not part of arithmetic.
+    qsizetype first = j;
+    for (qsizetype d = PrevSig(t, first, b); d >= b && IsP(t[std::size_t(d)], ".");) {
+        const qsizetype q = PrevSig(t, d, b);
+        if (q < b || !IsName(t[std::size_t(q)])) break;
+        first = q;
+        d = PrevSig(t, first, b);
+    }
+    const qsizetype before = PrevSig(t, first, b);
+    if (before >= b && (IsArithmetic(t[std::size_t(before)]) || IsP(t[std::size_t(before)], "."))) return Partner::Other;
+    return Partner::Column;
+}
+
+// The operand that starts at `j`.
+Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e)
+{
+    if (j >= e) return Partner::Other;
+    const Tok& k = t[std::size_t(j)];
+    qsizetype last = j;
+    if (k.type == Tok::Ident && NextSig(t, j + 1, e) < e && IsP(t[std::size_t(NextSig(t, j + 1, e))], "(")) {
+        const qsizetype open = NextSig(t, j + 1, e);
+        last = MatchParen(t, open, e);
+        if (last >= e) return Partner::Other;
+        const qsizetype after = NextSig(t, last + 1, e);
+        if (after < e && IsArithmetic(t[std::size_t(after)])) return Partner::Other;
+        return IsDateCall(t, j, e) ? Partner::Date : Partner::Other;
+    }
+    if (!IsName(k)) return Partner::Other;
+    for (qsizetype d = NextSig(t, last + 1, e); d < e && IsP(t[std::size_t(d)], ".");) {
+        const qsizetype q = NextSig(t, d + 1, e);
+        if (q >= e || !IsName(t[std::size_t(q)])) return Partner::Other;
+        last = q;
+        d = NextSig(t, last + 1, e);
+    }
+    const qsizetype after = NextSig(t, last + 1, e);
+    if (after < e && (IsArithmetic(t[std::size_t(after)]) || IsP(t[std::size_t(after)], "("))) return Partner::Other;
+    return Partner::Column;
+}
+
+// What the literal at `i` is compared with: "x = 'a'", "'a' = x",
+// "x BETWEEN 'a' AND 'b'", "x IN ('a', 'b')"; anything else is Other.
+Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e)
+{
+    // A date given to a date function (DATEADD(day, 1, '31/12/2026')) takes
+    // no collation: one there would become the call's own and decide how
+    // the call's value compares.
+    {
+        int depth = 0;
+        for (qsizetype q = PrevSig(t, i, b); q >= b; q = PrevSig(t, q, b)) {
+            if (IsP(t[std::size_t(q)], ")")) ++depth;
+            else if (IsP(t[std::size_t(q)], "(") && depth-- == 0) {
+                const qsizetype name = PrevSig(t, q, b);
+                if (name >= b && t[std::size_t(name)].type == Tok::Ident && IsDateCall(t, name, e))
+                    return Partner::Column;
+                break;
+            }
+        }
+    }
+    const qsizetype p = PrevSig(t, i, b);
+    if (p >= b) {
+        const Tok& k = t[std::size_t(p)];
+        if (IsComparison(k) || Is(k, "BETWEEN")) return OperandEndingAt(t, PrevSig(t, p, b), b, e);
+        if (Is(k, "AND")) {
+            // The upper bound of a BETWEEN: back over its lower bound.
+            int depth = 0;
+            for (qsizetype q = PrevSig(t, p, b); q >= b; q = PrevSig(t, q, b)) {
+                const Tok& x = t[std::size_t(q)];
+                if (IsP(x, ")")) ++depth;
+                else if (IsP(x, "(") && --depth < 0) break;
+                if (depth > 0) continue;
+                if (Is(x, "BETWEEN")) return OperandEndingAt(t, PrevSig(t, q, b), b, e);
+                if (IsComparison(x) || IsP(x, ",") || (x.type == Tok::Ident && Starters().contains(Upper(x)))
+                    || Is(x, "AND") || Is(x, "OR") || Is(x, "WHERE") || Is(x, "ON") || Is(x, "WHEN")
+                    || Is(x, "HAVING"))
+                    break;
+            }
+        }
+        if (IsP(k, "(") || IsP(k, ",")) {
+            // An item of "x IN (...)": the "(" that opens the list.
+            qsizetype open = p;
+            if (IsP(k, ",")) {
+                int depth = 0;
+                for (open = PrevSig(t, p, b); open >= b; open = PrevSig(t, open, b)) {
+                    const Tok& x = t[std::size_t(open)];
+                    if (IsP(x, ")")) ++depth;
+                    else if (IsP(x, "(") && depth-- == 0) break;
+                }
+            }
+            const qsizetype in = PrevSig(t, open, b);
+            if (open >= b && in >= b && Is(t[std::size_t(in)], "IN")) {
+                qsizetype operand = PrevSig(t, in, b);
+                if (operand >= b && Is(t[std::size_t(operand)], "NOT")) operand = PrevSig(t, operand, b);
+                return OperandEndingAt(t, operand, b, e);
+            }
+        }
+    }
+    const qsizetype n = NextSig(t, i + 1, e);
+    if (n < e && IsComparison(t[std::size_t(n)])) return OperandStartingAt(t, NextSig(t, n + 1, e), e);
+    return Partner::Other;
+}
+
+// Words after which a "-" is a sign, not a subtraction.
+const QSet<QString>& AntesDeUnario()
+{
+    static const QSet<QString> s = {
+        QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("AND"), QStringLiteral("OR"),
+        QStringLiteral("NOT"), QStringLiteral("VALUES"), QStringLiteral("SET"), QStringLiteral("BETWEEN"),
+        QStringLiteral("IN"), QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"),
+        QStringLiteral("ON"), QStringLiteral("HAVING"), QStringLiteral("RETURN"),
+    };
+    return s;
+}
+
+// A numeric literal that is an amount to the ten-thousandth beyond what a
+// double holds exactly: its ten-thousandths (negated when `negativo`).
+std::optional<std::int64_t> ImporteExacto(const QString& literal, bool negativo)
+{
+    const qsizetype punto = literal.indexOf(QLatin1Char('.'));
+    if (punto < 0 || literal.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
+    QString decimales = literal.mid(punto + 1);
+    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    if (decimales.size() > 4) return std::nullopt;
+    bool ok = false;
+    const std::int64_t m = ADODB::detail::DecimalTextToTenThousandths(
+        ((negativo ? QStringLiteral("-") : QString()) + literal).toLatin1(), &ok);
+    if (!ok || ADODB::detail::FormaGuardada(m) != ADODB::detail::FormaDinero::Texto) return std::nullopt;
+    return m;
+}
+
+QString BlobLiteral(std::int64_t m)
+{
+    return QStringLiteral("x'") + QString::fromLatin1(ADODB::detail::TenThousandthsToText(m).toLatin1().toHex())
+           + QLatin1Char('\'');
 }
 
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o)
@@ -271,11 +487,35 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
         const qsizetype nx = NextSig(t, i + 1, e);
         const Tok* next = nx < e ? &t[std::size_t(nx)] : nullptr;
         QString emitted;
-        if (k.type == Tok::NStr || k.type == Tok::Str) {
+        if (k.type == Tok::Num && !ddl && o.exactAmounts) {
+            // "- 1234567890123.4567": a unary minus belongs to the amount.
+            const qsizetype p = PrevSig(t, i, b);
+            const qsizetype pp = p >= b ? PrevSig(t, p, b) : p;
+            const bool unario = p >= b && IsP(t[std::size_t(p)], "-")
+                                && (pp < b || (t[std::size_t(pp)].type == Tok::Punct && !IsP(t[std::size_t(pp)], ")"))
+                                    || AntesDeUnario().contains(Upper(t[std::size_t(pp)])));
+            if (const auto m = ImporteExacto(k.text, unario)) {
+                if (unario) out.truncate(out.lastIndexOf(QLatin1Char('-')));
+                out += BlobLiteral(*m);
+                prevSig = k.text;
+                continue;
+            }
+            emitted = k.text;
+        } else if (k.type == Tok::NStr || k.type == Tok::Str) {
             emitted = k.text;
             if (!ddl && !o.literalCollation.isEmpty() && prevSig != QLatin1String("AS")
-                && !(next && Is(*next, "COLLATE")))
-                emitted += QLatin1String(" COLLATE ") + o.literalCollation;
+                && !(next && Is(*next, "COLLATE"))) {
+                // A text that reads as a date, compared with a column, takes
+                // the column's own collation: a date column's compares it as
+                // a date, a text column's as text.  Against a date function it
+                // compares as a date; anything else compares as text.
+                const Partner partner =
+                    o.dateCollation.isEmpty() || !ReadsAsDate(k.text) ? Partner::Other : PartnerOf(t, i, b, e);
+                if (partner == Partner::Date)
+                    emitted += QLatin1String(" COLLATE ") + o.dateCollation;
+                else if (partner == Partner::Other)
+                    emitted += QLatin1String(" COLLATE ") + o.literalCollation;
+            }
         } else if (k.type == Tok::QIdent && next && IsP(*next, ".")
                    && k.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
             i = nx;
@@ -397,8 +637,10 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 last = close;
             }
             const qsizetype after = NextSig(t, last + 1, e);
-            if (!o.columnCollation.isEmpty() && !(after < e && Is(t[std::size_t(after)], "COLLATE")))
-                out += QLatin1String(" COLLATE ") + o.columnCollation;
+            const QString& collation =
+                IsDateType(w) && !o.dateCollation.isEmpty() ? o.dateCollation : o.columnCollation;
+            if (!collation.isEmpty() && !(after < e && Is(t[std::size_t(after)], "COLLATE")))
+                out += QLatin1String(" COLLATE ") + collation;
             bool ok = false;
             const int n = size.toInt(&ok);
             if (o.lengthChecks && ok && n > 0 && IsTextType(w))

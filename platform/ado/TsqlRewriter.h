@@ -20,6 +20,17 @@ public:
     struct Options {
         QString literalCollation;   // appended to string literals of DML ("" = none)
         QString columnCollation;    // given to text columns of DDL ("" = none)
+        // Given to date columns of DDL, which compare as dates ("" = the
+        // text columns' collation).  When set, a literal that reads as a
+        // date gets none where it is compared with a bare column (the
+        // column's applies), this one where it is compared with a date
+        // function (GETDATE, DATEADD, CONVERT to a date); every other
+        // literal gets literalCollation.
+        QString dateCollation;
+        // A numeric literal of an amount to the ten-thousandth that the
+        // engine's floating point cannot hold exactly becomes the exact text
+        // the embedded engine keeps such amounts as (a BLOB literal).
+        bool exactAmounts = false;
         bool lengthChecks = false;  // add "text too long" checks to sized text columns
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
     };

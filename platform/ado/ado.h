@@ -202,6 +202,9 @@ constexpr long DB_E_NOTABLE = -2147217865L;            // 0x80040E37
 constexpr long DB_E_DATAOVERFLOW = -2147217833L;       // 0x80040E57 text too long
 constexpr long DB_E_CANTCONVERTVALUE = -2147217913L;   // 0x80040E07
 constexpr long DB_S_NORESULT = 265929L;                // 0x00040EC9
+// The row an optimistic Update or Delete would change is no longer as it was
+// read (another workstation changed or deleted it).
+constexpr long DB_E_CONCURRENCYVIOLATION = -2147217864L; // 0x80040E38
 
 class Connection;
 class Recordset;
@@ -256,6 +259,11 @@ public:
     // money / decimal as ten-thousandths; null reads as 0.
     std::int64_t CurrencyValue() const;
     // Allowed during AddNew or on an updatable recordset; else 3219/3251.
+    // A money (or exact decimal) field takes an amount as the data objects
+    // convert one to money: a Currency exactly, a number half to even at the
+    // fourth decimal, a text in the regional form (vb::CCur); anything else
+    // raises 13, an amount out of range 6.  (Its Value() text is in the
+    // invariant form: copy an amount from field to field as CurrencyValue().)
     void setValue(const QVariant& v);
     Field& operator=(const QVariant& v) { setValue(v); return *this; }
 
@@ -446,7 +454,12 @@ public:
     QVector<QVector<QVariant>> GetRows(long Rows = adGetRowsRest);
     ADODB::Fields Fields() const;
 
-    // Adding and editing rows of the recordset's single base table.
+    // Adding and editing rows of the recordset's single base table.  Update
+    // of an edited row is optimistic: the row must still hold, besides its
+    // key, the values read of the columns being changed; when another
+    // workstation changed or deleted it meanwhile, nothing is written and
+    // DB_E_CONCURRENCYVIOLATION is raised with the edit kept (CancelUpdate,
+    // then read the row again).
     void AddNew();
     void Update();
     void CancelUpdate();

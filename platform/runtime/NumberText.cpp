@@ -1,11 +1,11 @@
 #include "platform/runtime/NumberText.h"
 
-#include <QByteArray>
 #include <QtGlobal>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace NumberText {
@@ -138,17 +138,36 @@ namespace {
 
 using i128 = __int128;
 
-// The digits of the parts without leading zeros, and the power of ten of the
-// last one: value = digits * 10^power.
-QString significant(const Parts& p, qsizetype& power)
-{
-    QString digits = p.whole + p.fraction;
-    qsizetype zeros = 0;
-    while (zeros < digits.size() && digits[zeros] == u'0') ++zeros;
-    digits.remove(0, zeros);
-    power = -p.fraction.size() + p.exponent;
-    return digits;
-}
+// The digits of the parts as one run (whole, then fraction) without leading
+// zeros, read in place: the conversions below run once per amount read, so
+// they build no text of their own.  value = digits * 10^power.
+class Significant {
+public:
+    explicit Significant(const Parts& p) : m_whole(p.whole), m_fraction(p.fraction)
+    {
+        const qsizetype all = m_whole.size() + m_fraction.size();
+        while (m_first < all && digit(m_first) == 0) ++m_first;
+        m_size = all - m_first;
+        m_power = -m_fraction.size() + p.exponent;
+    }
+    qsizetype size() const { return m_size; }
+    qsizetype power() const { return m_power; }
+    // The k-th significant digit (0 to 9).
+    int operator[](qsizetype k) const { return digit(m_first + k); }
+
+private:
+    int digit(qsizetype i) const
+    {
+        const QChar c = i < m_whole.size() ? m_whole[i] : m_fraction[i - m_whole.size()];
+        return c.unicode() - '0';
+    }
+
+    const QString& m_whole;
+    const QString& m_fraction;
+    qsizetype m_first = 0;
+    qsizetype m_size = 0;
+    qsizetype m_power = 0;
+};
 
 } // namespace
 
@@ -156,21 +175,20 @@ std::optional<qint64> TenThousandths(const Parts& parts, Tie tie)
 {
     // No digit is dropped before rounding, and nothing is multiplied before
     // the size is known, so no text can wrap the arithmetic.
-    qsizetype power = 0;
-    const QString digits = significant(parts, power);
-    if (digits.isEmpty()) return 0;
+    const Significant digits(parts);
     const qsizetype n = digits.size();
+    if (n == 0) return 0;
     // Digits kept whole; the first dropped one and whether any after it is
     // not zero decide the rounding.
-    const qsizetype kept = n + power + 4;
+    const qsizetype kept = n + digits.power() + 4;
     if (kept > 19) return std::nullopt;   // at least 10^19 ten-thousandths
     i128 num = 0;
-    for (qsizetype k = 0; k < qMin(kept, n); ++k) num = num * 10 + (digits[k].unicode() - '0');
+    for (qsizetype k = 0; k < qMin(kept, n); ++k) num = num * 10 + digits[k];
     for (qsizetype k = n; k < kept; ++k) num *= 10;
     if (kept < n) {
-        const int first = kept >= 0 ? digits[kept].unicode() - '0' : 0;
+        const int first = kept >= 0 ? digits[kept] : 0;
         bool rest = false;
-        for (qsizetype k = qMax<qsizetype>(kept + 1, 0); k < n && !rest; ++k) rest = digits[k] != u'0';
+        for (qsizetype k = qMax<qsizetype>(kept + 1, 0); k < n && !rest; ++k) rest = digits[k] != 0;
         const bool up = tie == Tie::AwayFromZero ? first >= 5
                                                  : first > 5 || (first == 5 && (rest || num % 2 != 0));
         if (up) ++num;
@@ -183,15 +201,27 @@ std::optional<qint64> TenThousandths(const Parts& parts, Tie tie)
 
 double ToDouble(const Parts& parts)
 {
-    qsizetype power = 0;
-    const QString digits = significant(parts, power);
+    const Significant digits(parts);
     double v = 0;
-    if (!digits.isEmpty()) {
-        const QByteArray text = (digits + u'e' + QString::number(power)).toLatin1();
-        const auto [end, ec] = std::from_chars(text.constData(), text.constData() + text.size(), v);
+    if (digits.size() > 0) {
+        // "<digits>e<power>" for the C library's exact reading; a short
+        // number's text stays on the stack.
+        char corto[64];
+        std::string largo;
+        const qsizetype longitud = digits.size() + 24;
+        char* texto = corto;
+        if (longitud > qsizetype(sizeof corto)) {
+            largo.resize(size_t(longitud));
+            texto = largo.data();
+        }
+        char* fin = texto;
+        for (qsizetype k = 0; k < digits.size(); ++k) *fin++ = char('0' + digits[k]);
+        *fin++ = 'e';
+        fin = std::to_chars(fin, texto + longitud, digits.power()).ptr;
+        const auto [end, ec] = std::from_chars(texto, fin, v);
         // Out of range: the power of the first digit tells which side.
         if (ec == std::errc::result_out_of_range)
-            v = digits.size() + power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+            v = digits.size() + digits.power() > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return parts.negative ? -v : v;
 }

@@ -50,19 +50,30 @@ std::optional<NumberText::Parts> LeeImporte(const QString& texto)
         }
     }
 
+    // The digits are written straight into place (an amount is read once
+    // per grid cell: no growing text per digit).
     NumberText::Parts r;
-    bool enFraccion = false;
+    r.whole = QString(corrida.size(), Qt::Uninitialized);
+    QChar* const entero = r.whole.data();
+    QChar* fraccion = nullptr;
+    qsizetype nEntero = 0, nFraccion = 0;
     for (QChar c : corrida) {
         if (esCifra(c)) {
-            (enFraccion ? r.fraction : r.whole).append(c);
+            if (fraccion)
+                fraccion[nFraccion++] = c;
+            else
+                entero[nEntero++] = c;
         } else if (!punto.isNull() && c == punto) {
-            if (enFraccion)
+            if (fraccion)
                 break;
-            enFraccion = true;
-        } else if (enFraccion) {
+            r.fraction = QString(corrida.size(), Qt::Uninitialized);
+            fraccion = r.fraction.data();
+        } else if (fraccion) {
             break;   // a group separator after the decimals ends the number
         }
     }
+    r.whole.truncate(nEntero);
+    r.fraction.truncate(nFraccion);
     if (r.whole.isEmpty() && r.fraction.isEmpty())
         return std::nullopt;
     r.negative = leido.negative;

@@ -144,6 +144,49 @@ TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
     EXPECT_EQ(aux, QString());
 }
 
+// Another workstation changes, deletes or adds the key between this one's
+// read and its write: the key is read afresh and written again, with no box,
+// and the value saved is this one's.
+TEST_F(Configuracion, GrabaCfgEscribeDeNuevoLaClaveQueOtraEstacionCambio)
+{
+    REQUIERE_CONEXION();
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    ADODB::ConnectionPtr otra = ADODB::Connection::Create();
+    otra->Open(gDB().gCnn()->ConnectionString());
+    struct Caso {
+        const char* nombre;
+        const char* clave;
+        bool existe;               // the key has a row before the write
+        const char* antesDe;       // the statement this one sends when the other writes
+        const char* otraEscribe;
+    };
+    const Caso casos[] = {
+        {"changed", "PERIODO", true, "UPDATE", "UPDATE TA_CONFIGURACION SET Valor = '1999' WHERE Clave = 'PERIODO'"},
+        {"deleted", "PERIODO", true, "UPDATE", "DELETE FROM TA_CONFIGURACION WHERE Clave = 'PERIODO'"},
+        {"added", "NUEVA", false, "INSERT",
+         "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('NUEVA', '1999', 'DATOS')"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave IN ('PERIODO', 'NUEVA')"));
+        if (c.existe) Clave(QString::fromLatin1(c.clave), QStringLiteral("2026"));
+        bool escribio = false;
+        Sustituto ver(gDB().gCnn()->StatementObserver(), [&](const QString& sql) {
+            if (!escribio && sql.startsWith(QLatin1String(c.antesDe))) {
+                escribio = true;
+                otra->Execute(QString::fromLatin1(c.otraEscribe));
+            }
+        });
+        ScriptedUi guion;   // no box
+        GrabaCfg(QString::fromLatin1(c.clave), QStringLiteral("2027"));
+        EXPECT_TRUE(escribio);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE Clave = '%1'").arg(c.clave)).toInt(),
+                  1);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = '%1'").arg(c.clave)).toString(),
+                  QStringLiteral("2027"));
+    }
+}
+
 TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
 {
     REQUIERE_CONEXION();

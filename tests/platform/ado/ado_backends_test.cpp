@@ -192,6 +192,63 @@ TEST_P(AdoBackends, TransactionOverSeveralExecutesIsRolledBack)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM articulos"), 2);
 }
 
+// An optimistic recordset whose row another workstation changed or deleted
+// after it was read: its Update is refused, writes nothing and keeps the
+// edit; a change of another column is no conflict.
+TEST_P(AdoBackends, UpdateOfARowChangedOrDeletedMeanwhileIsRefused)
+{
+    ConnectionPtr otra = Connection::Create();
+    otra->Open(cn->ConnectionString());
+    struct Caso {
+        const char* nombre;
+        const char* otraEscribe;   // what the other workstation does after the read
+        const char* campo;         // what this one changes
+        QVariant valor;
+        bool rechazada;
+        const char* despues;       // the row in the file afterwards
+    };
+    const Caso casos[] = {
+        {"the same column changed", "UPDATE articulos SET precio = 99 WHERE codigo = 'A1'", "precio", 13.5, true,
+         "A1 Tornillo 99 100"},
+        {"the row deleted", "DELETE FROM articulos WHERE codigo = 'A1'", "descripcion", QString("Bulón"), true, ""},
+        {"the key column changed", "UPDATE articulos SET codigo = 'A7' WHERE codigo = 'A1'", "stock", 7, true,
+         "A7 Tornillo 12.5 100"},
+        {"another column changed", "UPDATE articulos SET stock = 90 WHERE codigo = 'A1'", "descripcion",
+         QString("Bulón"), false, "A1 Bulón 12.5 90"},
+        {"nothing changed", "SELECT 1", "precio", 13.5, false, "A1 Tornillo 13.5 100"},
+    };
+    const QString fila = QStringLiteral("SELECT codigo, descripcion, precio, stock FROM articulos WHERE codigo IN ('A1', 'A7')");
+    auto enArchivo = [&] {
+        RecordsetPtr rs = cn->Execute(fila);
+        if (rs->Eof()) return std::string();
+        QStringList v;
+        for (long i = 0; i < 4; ++i) v << rs->Fields().Item(i).Value().toString();
+        return v.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const Caso& c : casos) {
+        cn->Execute("DELETE FROM articulos WHERE codigo IN ('A1', 'A7')");
+        cn->Execute("INSERT INTO articulos (codigo, descripcion, precio, stock) VALUES ('A1', 'Tornillo', 12.5, 100)");
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM articulos WHERE codigo = 'A1'", cn, adOpenDynamic, adLockOptimistic);
+        otra->Execute(c.otraEscribe);
+        rs->Fields()[c.campo] = c.valor;
+        const long error = ErrNumber([&] { rs->Update(); });
+        EXPECT_EQ(error, c.rechazada ? DB_E_CONCURRENCYVIOLATION : 0) << c.nombre;
+        if (c.rechazada) {
+            ASSERT_EQ(cn->Errors().Count(), 1) << c.nombre;
+            EXPECT_EQ(cn->Errors().Item(0).Description,
+                      "No se encuentra la fila para actualizarla. Puede que se hayan cambiado algunos valores desde "
+                      "la última vez que se leyó.");
+            // The edit stays, for the caller to drop and read again.
+            EXPECT_EQ(rs->EditMode(), adEditInProgress) << c.nombre;
+            EXPECT_EQ(rs->Fields()[c.campo].Value(), c.valor) << c.nombre;
+            rs->CancelUpdate();
+        }
+        rs->Close();
+        EXPECT_EQ(enArchivo(), c.despues) << c.nombre;
+    }
+}
+
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)
 {
     RecordsetPtr rs = cn->OpenSchema(adSchemaTables);

@@ -1,0 +1,242 @@
+// Several workstations on one embedded database: another program holding the
+// write lock, committing between this one's read and write, two tills selling
+// at once, and the write-ahead log they share.
+#include "ado_fixture.h"
+#include "platform/ado/SqliteBackend.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace ADODB;
+using namespace adotest;
+
+namespace {
+
+class AdoEstaciones : public AdoTest {
+protected:
+    void SetUp() override
+    {
+        AdoTest::SetUp();
+        QString error;
+        ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(ruta, {DbScript("schema.sql"), DbScript("sample.sql")},
+                                                             &error))
+            << qPrintable(error);
+    }
+
+    ConnectionPtr Abre()
+    {
+        auto cn = Connection::Create();
+        cn->setCursorLocation(adUseClient);
+        cn->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;");
+        return cn;
+    }
+
+    QVariant Uno(const ConnectionPtr& cn, const QString& sql)
+    {
+        RecordsetPtr rs = cn->Execute(sql);
+        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+    }
+
+    // Another program on the file, started and left running.
+    void Inicia(QProcess& otra, const QStringList& argumentos)
+    {
+        otra.start(QStringLiteral(OTRA_ESTACION), argumentos);
+        ASSERT_TRUE(otra.waitForStarted());
+    }
+
+    // Waits for the other program's next line.
+    std::string Linea(QProcess& otra)
+    {
+        while (!otra.canReadLine())
+            if (!otra.waitForReadyRead(30000)) return "(nada: " + otra.readAllStandardError().toStdString() + ")";
+        return otra.readLine().trimmed().toStdString();
+    }
+
+    void Termina(QProcess& otra)
+    {
+        EXPECT_TRUE(otra.waitForFinished(30000));
+        EXPECT_EQ(otra.exitCode(), 0) << otra.readAllStandardError().toStdString();
+    }
+
+    // One sale as a till saves it: the book's next number read and written
+    // back, the voucher's header added, all in one transaction through
+    // recordsets.  Returns the number given.
+    long Vende(const ConnectionPtr& cn, const QString& usuario)
+    {
+        cn->BeginTrans();
+        RecordsetPtr talonario = Recordset::Create();
+        talonario->Open("SELECT * FROM TA_CPTE WHERE CODIGO = '  FB' AND TALONARIO = 1", cn, adOpenDynamic,
+                        adLockOptimistic);
+        const long numero = talonario->Fields()["B_ULTIMO_NRO"].Value().toInt() + 1;
+        talonario->Fields()["B_ULTIMO_NRO"] = qlonglong(numero);
+        talonario->Update();
+        RecordsetPtr cab = Recordset::Create();
+        cab->Open("SELECT * FROM C_MV_CPTE WHERE 1 = 0", cn, adOpenDynamic, adLockOptimistic);
+        cab->AddNew();
+        cab->Fields()["idcomprobante"] = QStringLiteral("0003%1B").arg(numero, 8, 10, QLatin1Char('0'));
+        cab->Fields()["TC"] = QStringLiteral("FB");
+        cab->Fields()["NUMERO"] = QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
+        cab->Fields()["FECHA"] = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+        cab->Fields()["IMPORTE"] = QStringLiteral("100.25");
+        cab->Fields()["USUARIO"] = usuario;
+        cab->Update();
+        cn->CommitTrans();
+        return numero;
+    }
+
+    const QString ruta = dataPath("SRV1", "EMPRESA");
+};
+
+// Another workstation holds the write lock: this one's transaction waits for
+// it and saves, with no box.
+TEST_F(AdoEstaciones, ATransactionWaitsForAnotherWorkstationsLockAndSaves)
+{
+    ConnectionPtr cn = Abre();
+    const QString suelta = dir.path() + QLatin1String("/suelta");
+    QProcess otra;
+    Inicia(otra, {ruta, "BEGIN IMMEDIATE", "UPDATE TA_CPTE SET B_ULTIMO_NRO = 1530 WHERE CODIGO = '  FB'",
+                  "SELECT 'tomado'", "ESPERA " + suelta, "COMMIT"});
+    ASSERT_EQ(Linea(otra), "tomado");
+    // The other program lets the lock go once this one is on its way to it.
+    std::atomic<bool> enCamino{false};
+    std::thread soltador([&] {
+        while (!enCamino) std::this_thread::yield();
+        QFile(suelta).open(QIODevice::WriteOnly);
+    });
+    long numero = 0;
+    enCamino = true;
+    const long error = ErrNumber([&] { numero = Vende(cn, "CAJA1"); });
+    soltador.join();
+    EXPECT_EQ(error, 0) << (cn->Errors().Count() ? cn->Errors().Item(0).Description.toStdString() : std::string());
+    Termina(otra);
+    EXPECT_EQ(numero, 1531);
+    EXPECT_EQ(Uno(cn, "SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 1531);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1' AND NUMERO = '00001531'").toInt(), 1);
+}
+
+// A lock held past the command timeout is still told as the server's lock
+// time-out, and nothing is left begun: "Reintentar" once the lock is free
+// begins the transaction.
+TEST_F(AdoEstaciones, ALockHeldPastTheTimeoutIsToldAndARetryThenSucceeds)
+{
+    ConnectionPtr cn = Abre();
+    cn->setCommandTimeout(1);
+    const QString suelta = dir.path() + QLatin1String("/suelta");
+    QProcess otra;
+    Inicia(otra, {ruta, "BEGIN IMMEDIATE", "SELECT 'tomado'", "ESPERA " + suelta, "COMMIT"});
+    ASSERT_EQ(Linea(otra), "tomado");
+    EXPECT_EQ(ErrNumber([&] { cn->BeginTrans(); }), E_FAIL);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
+    EXPECT_EQ(cn->Errors().Item(0).Description, "Se superó el tiempo de espera de la solicitud de bloqueo.");
+    EXPECT_FALSE(cn->InTransaction());
+    QFile(suelta).open(QIODevice::WriteOnly);
+    Termina(otra);
+    cn->setCommandTimeout(30);
+    EXPECT_EQ(ErrNumber([&] { Vende(cn, "CAJA1"); }), 0);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1'").toInt(), 1);
+}
+
+// Another workstation writes while this one's transaction has read and not
+// yet written: neither fails, the other's write comes after this one's.
+TEST_F(AdoEstaciones, AWriteOfAnotherWorkstationBetweenReadAndWriteFailsNeither)
+{
+    ConnectionPtr cn = Abre();
+    cn->BeginTrans();
+    RecordsetPtr talonario = Recordset::Create();
+    talonario->Open("SELECT * FROM TA_CPTE WHERE CODIGO = '  FB' AND TALONARIO = 1", cn, adOpenDynamic,
+                    adLockOptimistic);
+    EXPECT_EQ(talonario->Fields()["B_ULTIMO_NRO"].Value().toInt(), 1524);
+    QProcess otra;
+    Inicia(otra, {"--avisa-espera", ruta, "UPDATE TA_CPTE SET A_ULTIMO_NRO = 400 WHERE CODIGO = '  FB'",
+                  "SELECT 'hecho'"});
+    // It either waits for this transaction or has written already.
+    const std::string primera = Linea(otra);
+    ASSERT_TRUE(primera == "ocupado" || primera == "hecho") << primera;
+    const long error = ErrNumber([&] {
+        talonario->Fields()["B_ULTIMO_NRO"] = 1525;
+        talonario->Update();
+        cn->CommitTrans();
+    });
+    EXPECT_EQ(error, 0) << (cn->Errors().Count() ? cn->Errors().Item(0).Description.toStdString() : std::string());
+    if (primera == "ocupado") {
+        EXPECT_EQ(Linea(otra), "hecho");
+    }
+    Termina(otra);
+    EXPECT_EQ(Uno(cn, "SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 1525);
+    EXPECT_EQ(Uno(cn, "SELECT A_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 400);
+}
+
+// Two tills selling at once in a loop: no box, every sale saved, every
+// number given once.
+TEST_F(AdoEstaciones, TwoTillsSellingAtOnceSeeNoBoxAndLoseNothing)
+{
+    constexpr int kVentas = 60;
+    std::atomic<int> cajas{0};
+    std::string primeraCaja;
+    std::mutex m;
+    auto caja = [&](int n) {
+        ConnectionPtr cn = Abre();
+        const QString usuario = QStringLiteral("CAJA%1").arg(n);
+        for (int i = 0; i < kVentas; ++i) {
+            try {
+                Vende(cn, usuario);
+            } catch (const VBError& e) {
+                if (cajas++ == 0) {
+                    std::lock_guard<std::mutex> l(m);
+                    primeraCaja = e.Description.toStdString();
+                }
+                if (cn->InTransaction()) cn->RollbackTrans();
+            }
+        }
+    };
+    std::thread uno(caja, 1), dos(caja, 2);
+    uno.join();
+    dos.join();
+    EXPECT_EQ(cajas, 0) << primeraCaja;
+    ConnectionPtr cn = Abre();
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO LIKE 'CAJA%'").toInt(), 2 * kVentas - cajas);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(DISTINCT NUMERO) FROM C_MV_CPTE WHERE USUARIO LIKE 'CAJA%'").toInt(),
+              2 * kVentas - cajas);
+    EXPECT_EQ(Uno(cn, "SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 1524 + 2 * kVentas - cajas);
+}
+
+// A reader holding a long read lets the log grow; once it is done, the log
+// goes back to a bounded size instead of staying as large until the last
+// connection closes.
+TEST_F(AdoEstaciones, TheWriteAheadLogShrinksBackAfterALongRead)
+{
+    ConnectionPtr escritor = Abre();
+    escritor->Execute("CREATE TABLE Relleno (n int NOT NULL PRIMARY KEY, texto varchar(1100))");
+    // Another program's read that holds its snapshot.
+    sqlite3* lector = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(ruta).constData(), &lector, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    SqliteBackend::RegisterTsql(lector);
+    ASSERT_EQ(sqlite3_exec(lector, "BEGIN; SELECT COUNT(*) FROM TA_CPTE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString kilo = QString(1000, QLatin1Char('x'));
+    const QString wal = ruta + QLatin1String("-wal");
+    int n = 0;
+    while (n < 12000) {
+        QStringList filas;
+        for (int i = 0; i < 200; ++i, ++n) filas << QStringLiteral("(%1, '%2')").arg(n).arg(kilo);
+        escritor->Execute(QStringLiteral("INSERT INTO Relleno (n, texto) VALUES ") + filas.join(QLatin1Char(',')));
+    }
+    const qint64 crecido = QFileInfo(wal).size();
+    EXPECT_GT(crecido, 10 * 1024 * 1024);
+    sqlite3_exec(lector, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lector);
+    // Writes go on; the log is checkpointed and restarted, and cut down.
+    qint64 tamano = crecido;
+    for (int i = 0; i < 3000 && tamano > 6 * 1024 * 1024; ++i, ++n) {
+        escritor->Execute(QStringLiteral("INSERT INTO Relleno (n, texto) VALUES (%1, 'y')").arg(n));
+        tamano = QFileInfo(wal).size();
+    }
+    EXPECT_LE(tamano, 6 * 1024 * 1024) << "crecido " << crecido;
+    EXPECT_EQ(Uno(escritor, "SELECT COUNT(*) FROM Relleno").toInt(), n);
+}
+
+} // namespace

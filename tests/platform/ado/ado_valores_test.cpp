@@ -1,0 +1,243 @@
+// What the embedded store keeps: money amounts exactly, whichever way they
+// come in, and text keys as texts even when they read as dates.
+#include "ado_fixture.h"
+#include "platform/ado/SqliteBackend.h"
+#include "platform/runtime/regional.h"
+
+using namespace ADODB;
+using namespace adotest;
+
+namespace {
+
+class AdoValores : public AdoTest {
+protected:
+    void SetUp() override
+    {
+        AdoTest::SetUp();
+        QString error;
+        ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(ruta, {DbScript("schema.sql"), DbScript("sample.sql")},
+                                                             &error))
+            << qPrintable(error);
+        cn = Connection::Create();
+        cn->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;");
+    }
+
+    QVariant Uno(const QString& sql)
+    {
+        RecordsetPtr rs = cn->Execute(sql);
+        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+    }
+
+    // A voucher header holding `importe` in IMPORTE, added through a recordset.
+    void AgregaPorRecordset(const QString& id, const QVariant& importe)
+    {
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM C_MV_CPTE WHERE 1 = 0", cn, adOpenDynamic, adLockOptimistic);
+        rs->AddNew();
+        rs->Fields()["idcomprobante"] = id;
+        rs->Fields()["TC"] = QStringLiteral("FB");
+        rs->Fields()["NUMERO"] = id.right(8);
+        rs->Fields()["FECHA"] = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+        try {
+            rs->Fields()["IMPORTE"] = importe;
+        } catch (...) {
+            rs->CancelUpdate();
+            throw;
+        }
+        rs->Update();
+    }
+
+    // What IMPORTE of the voucher reads back: its text and its ten-thousandths.
+    std::pair<QString, std::int64_t> Leido(const QString& id)
+    {
+        RecordsetPtr rs = cn->Execute("SELECT IMPORTE FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'");
+        if (rs->Eof()) return {QStringLiteral("(sin fila)"), 0};
+        return {rs->Fields()["IMPORTE"].Value().toString(), rs->Fields()["IMPORTE"].CurrencyValue()};
+    }
+
+    const QString ruta = dataPath("SRV1", "EMPRESA");
+    ConnectionPtr cn;
+};
+
+// Every amount in the money range goes in and comes back exactly, through a
+// recordset field and through a statement's literal, and sums of them are
+// exact to the fourth decimal.
+TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
+{
+    const struct { const char* texto; std::int64_t diezmilesimos; } casos[] = {
+        {"0", 0},
+        {"0.0001", 1},
+        {"-0.0001", -1},
+        {"12.1", 121000},
+        {"35999.99", 359999900},
+        {"1234567890123.4567", 1234567890123'4567LL},
+        {"-1234567890123.4567", -1234567890123'4567LL},
+        {"900719925474.0993", 900719925474'0993LL},
+        {"922337203685477.5807", 922337203685477'5807LL},
+        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+        {"922337203685477", 922337203685477'0000LL},
+    };
+    RegionalGuard regional(QStringLiteral("C"));
+    int n = 0;
+    std::int64_t suma = 0;
+    for (const auto& c : casos) {
+        const QString texto = QString::fromLatin1(c.texto);
+        const QString porCampo = QStringLiteral("R%1").arg(++n, 7, 10, QLatin1Char('0'));
+        AgregaPorRecordset(porCampo, texto);
+        EXPECT_EQ(Leido(porCampo), std::make_pair(texto, c.diezmilesimos)) << "recordset " << c.texto;
+        const QString porSentencia = QStringLiteral("S%1").arg(n, 7, 10, QLatin1Char('0'));
+        cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                   "VALUES ('%1', 'FB', '1', '2026-12-13', %2)")
+                        .arg(porSentencia, texto));
+        EXPECT_EQ(Leido(porSentencia), std::make_pair(texto, c.diezmilesimos)) << "statement " << c.texto;
+        // And found by it, as the server finds a row by its amount.
+        EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE IMPORTE = %1 AND idcomprobante = '%2'")
+                          .arg(texto, porSentencia))
+                      .toInt(),
+                  1)
+            << c.texto;
+        if (c.diezmilesimos > 0 && c.diezmilesimos < 100000000000000000LL) suma += c.diezmilesimos;
+    }
+    // Sums: many small amounts, and large ones with a fraction.
+    cn->Execute("DELETE FROM C_MV_CPTE");
+    cn->BeginTrans();
+    for (int i = 0; i < 1000; ++i)
+        cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                   "VALUES ('P', 'FB', '1', '2026-12-13', 0.1)"));
+    cn->CommitTrans();
+    RecordsetPtr rs = cn->Execute("SELECT SUM(IMPORTE) AS total FROM C_MV_CPTE");
+    EXPECT_EQ(rs->Fields()["total"].CurrencyValue(), 100'0000);
+    cn->Execute("DELETE FROM C_MV_CPTE");
+    for (const auto& c : casos)
+        if (c.diezmilesimos > 0 && c.diezmilesimos < 100000000000000000LL)
+            cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                       "VALUES ('G', 'FB', '1', '2026-12-13', %1)")
+                            .arg(QString::fromLatin1(c.texto)));
+    rs = cn->Execute("select sum(c_mv_cpte.importe)as total from c_mv_cpte");
+    EXPECT_EQ(rs->Fields()["total"].CurrencyValue(), suma);
+    EXPECT_EQ(Uno("SELECT SUM(n) FROM (SELECT 1 AS n UNION ALL SELECT 2)").toLongLong(), 3);
+}
+
+// A value given to a money field is converted as the data objects convert
+// it to money, or refused with the runtime's error; never stored as text.
+TEST_F(AdoValores, AMoneyFieldTakesAnAmountOrRefusesTheValue)
+{
+    struct Caso {
+        const char* regional;
+        QVariant valor;
+        long error;            // 0: stored
+        const char* guardado;  // what reads back
+    };
+    const Caso casos[] = {
+        {"es_AR", QString("1,5"), 0, "1.5"},
+        {"es_AR", QString(" 1.234,5678 "), 0, "1234.5678"},
+        {"es_AR", QString("0,00005"), 0, "0"},      // half to even
+        {"C", QString("1.00015"), 0, "1.0002"},
+        {"C", 2.5, 0, "2.5"},
+        {"C", 7, 0, "7"},
+        {"C", QString("922337203685477.5808"), 6, nullptr},
+        {"C", 1e20, 6, nullptr},
+        {"C", std::numeric_limits<double>::quiet_NaN(), 6, nullptr},
+        {"C", QString("abc"), 13, nullptr},
+        {"C", QString("12abc"), 13, nullptr},
+        {"C", QString("NaN"), 13, nullptr},
+        {"C", QString(""), 13, nullptr},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        RegionalGuard regional(QString::fromLatin1(c.regional));
+        const QString id = QStringLiteral("V%1").arg(++n, 7, 10, QLatin1Char('0'));
+        const long error = ErrNumber([&] { AgregaPorRecordset(id, c.valor); });
+        EXPECT_EQ(error, c.error) << n << " " << c.valor.toString().toStdString();
+        if (c.error == 0)
+            EXPECT_EQ(Leido(id).first.toStdString(), c.guardado) << n;
+        else
+            EXPECT_EQ(Uno("SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'").toInt(), 0) << n;
+    }
+    EXPECT_EQ(Uno("SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(IMPORTE) = 'text'").toInt(), 0);
+}
+
+// Text keys that read as the same date are different keys and compare as
+// texts, in one total order; date columns still compare as dates, whatever
+// form the date is written in.
+TEST_F(AdoValores, TextsThatReadAsDatesAreTextsAndDatesStillDates)
+{
+    for (const char* codigo : {"2026-12-13", "20261213", "13/12/2026", "2026-12-13x"})
+        cn->Execute(QStringLiteral("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('%1', 'd %1')")
+                        .arg(QString::fromLatin1(codigo)));
+    struct Caso { const char* sql; QVariant esperado; };
+    const Caso casos[] = {
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE DESCRIPCION LIKE 'd %'", 4},
+        {"SELECT DESCRIPCION FROM MA_ARTICULOS WHERE IDARTICULO = '20261213'", "d 20261213"},
+        {"SELECT DESCRIPCION FROM MA_ARTICULOS WHERE '13/12/2026' = IDARTICULO", "d 13/12/2026"},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE IDARTICULO IN ('2026-12-13', '20261213')", 2},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) = '2026-12-13'", 1},
+        {"SELECT group_concat(IDARTICULO, ' ') FROM (SELECT IDARTICULO FROM MA_ARTICULOS "
+         "WHERE DESCRIPCION LIKE 'd %' ORDER BY IDARTICULO)",
+         "13/12/2026 2026-12-13 2026-12-13x 20261213"},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS a, MA_ARTICULOS b WHERE a.DESCRIPCION LIKE 'd %' "
+         "AND b.DESCRIPCION LIKE 'd %' AND a.IDARTICULO < b.IDARTICULO", 6},
+        // Date columns: the stored 2026-03-02 of article 1001, written other ways.
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE IDARTICULO = '1001' AND FechaAlta = '02/03/2026'", 1},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE IDARTICULO = '1001' AND '2026-03-02' = FechaAlta", 1},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS a WHERE a.IDARTICULO = '1001' "
+         "AND a.FechaAlta BETWEEN '01/03/2026' AND '2026-03-31'", 1},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE IDARTICULO = '1001' AND FechaAlta IN ('02/03/2026 00:00')", 1},
+        {"SELECT COUNT(*) FROM MA_ARTICULOS WHERE IDARTICULO = '1001' AND FechaAlta < '10/03/2026'", 1},
+        {"SELECT CASE WHEN GETDATE() < '01/01/2100' THEN 1 ELSE 0 END", 1},
+        {"SELECT CASE WHEN DATEADD(day, 1, '2026-12-31') = '01/01/2027' THEN 1 ELSE 0 END", 1},
+    };
+    for (const Caso& c : casos) {
+        RecordsetPtr rs = cn->Execute(c.sql);
+        const QVariant v = rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+        if (c.esperado.typeId() == QMetaType::QString)
+            EXPECT_EQ(v.toString(), c.esperado.toString()) << c.sql;
+        else
+            EXPECT_EQ(v.toLongLong(), c.esperado.toLongLong()) << c.sql;
+    }
+}
+
+// A file written before date columns had their own collation: its date
+// columns are given it on opening, once, and its indexes follow the texts'
+// order; nothing stored changes.
+TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
+{
+    cn->Close();
+    const QString vieja = dataPath("SRV1", "VIEJA");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
+        SqliteBackend::RegisterTsql(db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
+                               " Alta datetime COLLATE CI_AS NULL, Baja smalldatetime COLLATE CI_AS NULL);"
+                               "CREATE INDEX T_Alta ON T (Alta);"
+                               "INSERT INTO T VALUES ('2026-12-13', '2026-12-13 00:00:00.000', NULL);"
+                               "INSERT INTO T VALUES ('20261213', '2026-03-02 10:00:00.000', NULL);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto abre = [&] {
+        auto c = Connection::Create();
+        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
+        return c;
+    };
+    cn = abre();
+    EXPECT_EQ(Uno("SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
+    EXPECT_EQ(Uno("SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
+    EXPECT_EQ(Uno("SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
+    EXPECT_EQ(Uno("PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(Uno("PRAGMA integrity_check").toString(), "ok");
+    const QString definicion = Uno("SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
+    EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
+    EXPECT_TRUE(definicion.contains("Baja smalldatetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
+    EXPECT_TRUE(definicion.contains("Codigo varchar(20) COLLATE CI_AS NOT NULL")) << definicion.toStdString();
+    // Opened again, nothing more to do.
+    cn->Close();
+    cn = abre();
+    EXPECT_EQ(Uno("SELECT sql FROM sqlite_master WHERE name = 'T'").toString(), definicion);
+    EXPECT_EQ(Uno("SELECT COUNT(*) FROM T").toInt(), 2);
+}
+
+} // namespace
