@@ -324,15 +324,10 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
     });
     Paso([&] {
         mTotalDebitos = CajaRedondeada(*w.TxtTot_Debitos);
-<<<<<<< HEAD
-        mTotalCobrado = Redondea(w.mTotalCobrado, -1);
-        mTotalCreditos = CajaRedondeada(*w.TxtTot_Creditos);
-=======
         // What the payment rows add up to, as the window carried it: an
         // amount typed with more decimals than shown is not rounded away.
         mTotalCobrado = w.mTotalCobrado;
         mTotalCreditos = w.mTotalCreditos;
->>>>>>> main
         if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
         mTotalDescuentos = CajaRedondeada(*w.TxtTot_Descuentos);
     });

@@ -238,13 +238,6 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
         w.pImprimirRecibo = true;
         w.ChkNoPasarACosto->setChecked(true);
         window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("716.5"));
-<<<<<<< HEAD
-        // Collected as the payment totals carry it (the box shows it).
-        w.mTotalCobrado = C("800");
-        window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("800"));
-        window::SetBoxText(*w.TxtTot_Creditos, QString());
-=======
->>>>>>> main
         window::SetBoxText(*w.TxtTot_Descuentos, QString());
         // The payment totals as the window carries them.
         w.mTotalCobrado = C("800");
