@@ -681,6 +681,7 @@ TEST_F(TablaDeComprobantes, UnaTasaTipeadaRespetaLosDescuentosDelLlamador)
 // document totalled again gives.
 TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoBajaLasPercepciones)
 {
+    Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     Configura(QStringLiteral("UsaDescuentoDiferencialPorSolapa"), QStringLiteral("SI"));
     FrmMvVentas& v = FrmMvVentas::Instancia();
     BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}});
