@@ -111,5 +111,5 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
         pTotal += RedondeaMoneda(ValorCaja(QString::fromLatin1(campo)), DecimalesConfigurados);
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
     // The payments tab asks for the same total, in local money.
-    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
+    EscribeDeuda();
 }
