@@ -1,7 +1,7 @@
 #include "payments/FrmCargaPercepciones.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
@@ -281,7 +281,7 @@ void FrmCargaPercepciones::CmdAceptar_Click()
 
 bool FrmCargaPercepciones::ImporteLegible(const QString& importe)
 {
-    if (ImporteFueraDeRango::Lee(importe))
+    if (ImporteTecleado::Lee(importe))
         return true;
     FueraDeRango(txtImporte);
     return false;

@@ -1,7 +1,7 @@
 #include "payments/FrmCuotas.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
@@ -269,9 +269,9 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
     // A number beyond any amount (a card number typed in the wrong box) is
     // a slip told where it was typed, not a failure of the check.
     if ((campo == QLatin1String("IMPORTE") || campo == QLatin1String("CUOTAS"))
-        && !ImporteFueraDeRango::Lee(texto->text())) {
+        && !ImporteTecleado::Lee(texto->text())) {
         m_hayError = true;
-        ImporteFueraDeRango::Avisa(*texto,
+        ImporteTecleado::AvisaFueraDeRango(*texto,
                                    campo == QLatin1String("IMPORTE")
                                        ? QStringLiteral("El importe está fuera de rango")
                                        : QStringLiteral("La cantidad de cuotas está fuera de rango"),
