@@ -110,7 +110,12 @@ bool descargarBloques(QLabel& lblEstado, const QString& rutaWindows,
         hayInformacion = EscribirBloques(archivo, bloque, siguiente, [&](const RespuestaBloque& b) {
             mostrarEstado(lblEstado, QStringLiteral("Generando ... ") + vb::Left(b.Texto, 10));
         });
-        archivo.Cerrar();
+        // With nothing to write, the file of an earlier download of the day
+        // is all the operator has: it stays as it was, and no empty one is made.
+        if (hayInformacion)
+            archivo.Cerrar();
+        else
+            archivo.Descartar();
     } catch (...) {
         archivo.Descartar();  // the previous file stays as it was
         mostrarEstado(lblEstado, QStringLiteral("La descarga no se complet\u00f3."));
@@ -119,7 +124,7 @@ bool descargarBloques(QLabel& lblEstado, const QString& rutaWindows,
     if (!hayInformacion) {
         ui::MsgBox(QStringLiteral("No hay información disponible"), ui::vbInformation, kAviso);
         mostrarEstado(lblEstado, QStringLiteral("No hay información disponible ..."));
-        return true;
+        return false;
     }
     mostrarEstado(lblEstado, QStringLiteral("Finalizado."));
     ui::MsgBox(aviso + QStringLiteral("\nSe ha generado el archivo ") + QDir::toNativeSeparators(archivo.Ruta()),

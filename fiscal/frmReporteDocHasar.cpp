@@ -10,6 +10,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/DoubleClickGuard.h"
 #include "platform/window/KeyCodes.h"
@@ -154,27 +155,33 @@ std::optional<frmReporteDocHasar::TipoComprobante> frmReporteDocHasar::TipoDeTex
 
 bool frmReporteDocHasar::cmdDescargar_Click()
 {
-    ui::BusyScope ocupado;
     try {
-        // This window always reaches the printer on this machine.
-        m_hasarzj.ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoImpresoraZj());
+        {
+            ui::BusyScope conectando;
+            // This window always reaches the printer on this machine.
+            m_hasarzj.ConectarTcp(QString::fromLatin1(kDireccionZjPorDefecto), PuertoImpresoraZj());
+        }
+        // A refusal gives back the box to correct, its text selected to be
+        // typed over (the window takes input again once connected).
         const Currency desde = gUtil().ValorMoneda(txtInicial->text());
         const Currency hasta = gUtil().ValorMoneda(txtFinal->text());
         if (desde.raw() == 0) {
-            ui::MsgBox(QStringLiteral("Debe informar el numero desde"), ui::vbInformation, kAviso);
+            window::AvisaEnCaja(txtInicial, QStringLiteral("Debe informar el numero desde"), ui::vbInformation, kAviso);
             return false;
         }
         if (hasta.raw() == 0) {
-            ui::MsgBox(QStringLiteral("Debe informar el numero hasta"), ui::vbInformation, kAviso);
+            window::AvisaEnCaja(txtFinal, QStringLiteral("Debe informar el numero hasta"), ui::vbInformation, kAviso);
             return false;
         }
         // Only a type of the list is asked for; its code, never typed text,
         // names the file.
         const auto tipo = TipoDeTexto(cmbTC->currentText());
         if (!tipo) {
-            ui::MsgBox(QStringLiteral("Debe elegir un tipo de comprobante de la lista"), ui::vbInformation, kAviso);
+            window::AvisaEnCaja(cmbTC->lineEdit(), QStringLiteral("Debe elegir un tipo de comprobante de la lista"),
+                                ui::vbInformation, kAviso);
             return false;
         }
+        ui::BusyScope ocupado;
         long valor = tipo->valor;
         const RespuestaBloque primero =
             m_hasarzj.PrimerBloqueDocumentos(vb::CLng(desde.toDouble()), vb::CLng(hasta.toDouble()), valor, 80, 80);
@@ -203,12 +210,14 @@ bool frmReporteDocHasar::cmdDescargar_Click()
             ui::MsgBox(QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ") +
                            QDir::toNativeSeparators(archivo.Ruta()),
                        ui::vbInformation, kAviso);
-        } else {
-            ui::MsgBox(QStringLiteral("No hay información disponible!"), ui::vbInformation, kAviso);
-            mostrarEstado(*lblEstado, QStringLiteral("Sin Información."));
-            archivo.Cerrar();
+            return true;
         }
-        return true;
+        // Nothing to write: an earlier report of the day stays as it was, and
+        // no empty file is made.
+        archivo.Descartar();
+        ui::MsgBox(QStringLiteral("No hay información disponible!"), ui::vbInformation, kAviso);
+        mostrarEstado(*lblEstado, QStringLiteral("Sin Información."));
+        return false;
     } catch (const VBError& e) {
         MostrarErrorDescarga(e.Number, e.Description);
     } catch (const std::exception& e) {

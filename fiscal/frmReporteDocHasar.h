@@ -43,8 +43,8 @@ public:
     QLabel* lblEstado;
     QPushButton* cmdDescargar;
 
-    // The download; returns true when a file was written (empty when the
-    // printer had no information).
+    // The download; returns true when a file was written (none when the
+    // printer had no information: an earlier file of the day stays as it was).
     bool cmdDescargar_Click();
 
 protected:

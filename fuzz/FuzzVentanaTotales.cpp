@@ -971,12 +971,17 @@ void Comprueba(const clsTotales& t, const Pantalla& p, const Esperado& esperado,
     // (judged again); a code already taken into a row and an amount a rule
     // wrote there are not.
     const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || p.nadaCobrado || p.codigoRechazado);
+    // A code taken into the last row, its amount still to come (a dialog of
+    // its rule cancelled, or Enter not pressed there): F2 gives that row the
+    // amount its box holds, its dialogs asked once more.
+    const bool enCurso = !p.aux1.isEmpty() && !p.aux2.isEmpty() && !vistas.empty() && vistas.back().codigo == p.aux1;
     // Without a pending quick entry the rows are exactly those on the screen;
     // with one, those on the screen come first and the typed amount is among them.
     bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
     for (size_t i = 0; iguales && i < vistas.size(); ++i) {
         // The entry row the pending quick entry completes may take its amount.
-        const bool completada = entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero();
+        const bool completada = (entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero())
+                              || (enCurso && i + 1 == vistas.size() && filas[i].importe == pendiente);
         iguales = filas[i].codigo == vistas[i].codigo
                && (completada || seLlena[i] || filas[i].importe == vistas[i].importe);
     }

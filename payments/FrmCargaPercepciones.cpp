@@ -1,11 +1,12 @@
 #include "payments/FrmCargaPercepciones.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/ControlEvents.h"
 #include "platform/window/KeyCodes.h"
@@ -131,9 +132,14 @@ FrmCargaPercepciones::FrmCargaPercepciones(QWidget* parent) : window::FormDialog
         e.keyDown = [this](int& code, int) {
             if (code == window::vbKeyReturn) {
                 code = 0;
+                // A refused line leaves the focus where the refusal put it.
+                bool agregada = false;
                 OnError::Ignore({
-                    [&] { imgAgregar_Click(); },
-                    [&] { Enfoca(*CmbProvincias); },
+                    [&] { agregada = imgAgregar_Click(); },
+                    [&] {
+                        if (agregada)
+                            Enfoca(*CmbProvincias);
+                    },
                 });
             }
         };
@@ -197,21 +203,25 @@ void FrmCargaPercepciones::LlenarComboProvincias()
     CmbProvincias->setCurrentIndex(-1);
 }
 
-void FrmCargaPercepciones::imgAgregar_Click()
+bool FrmCargaPercepciones::imgAgregar_Click()
 {
     const QString aviso = QStringLiteral("Aviso al operador!!!");
+    // Each refusal gives back the control to correct: the list to choose
+    // from, or the amount with its text selected to be typed over.
     if (CmbProvincias->currentIndex() < 0) {
         ui::MsgBox(QStringLiteral("Debe seleccionar una provincia, verifiquelo y vuelva a intentarlo!!!"),
                    ui::vbCritical, aviso);
-        return;
+        if (CmbProvincias->isVisible())
+            Enfoca(*CmbProvincias);
+        return false;
     }
     // Amounts are read as typed under the regional settings ("12,50" is 12.5 under es_AR).
     if (!ImporteLegible(txtImporte->text()))
-        return;
+        return false;
     if (gUtil().ValorMoneda(txtImporte->text()).isZero()) {
-        ui::MsgBox(QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"), ui::vbCritical,
-                   aviso);
-        return;
+        window::AvisaEnCaja(txtImporte, QStringLiteral("Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"),
+                            ui::vbCritical, aviso);
+        return false;
     }
     const QString entrada = CmbProvincias->currentData().toString();
     const QString nombre = vb::Trim(entrada.left(kAnchoNombre));
@@ -228,6 +238,7 @@ void FrmCargaPercepciones::imgAgregar_Click()
     linea->setText(2, txtImporte->text());
     CmbProvincias->setCurrentIndex(-1);
     txtImporte->clear();
+    return true;
 }
 
 void FrmCargaPercepciones::Enfoca(QWidget& control)
@@ -260,7 +271,7 @@ void FrmCargaPercepciones::CmdAceptar_Click()
         for (int i = 0; i < LstPercepciones->topLevelItemCount(); ++i)
             total += gUtil().ValorMoneda(LstPercepciones->topLevelItem(i)->text(2));
     } catch (const VBError&) {
-        FueraDeRango();
+        FueraDeRango(nullptr);
         return;
     }
     pTotalPercepciones = total;
@@ -270,16 +281,16 @@ void FrmCargaPercepciones::CmdAceptar_Click()
 
 bool FrmCargaPercepciones::ImporteLegible(const QString& importe)
 {
-    if (ImporteFueraDeRango::Lee(importe))
+    if (ImporteTecleado::Lee(importe))
         return true;
-    FueraDeRango();
+    FueraDeRango(txtImporte);
     return false;
 }
 
-void FrmCargaPercepciones::FueraDeRango()
+void FrmCargaPercepciones::FueraDeRango(QLineEdit* caja)
 {
-    ui::MsgBox(QStringLiteral("El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"), ui::vbCritical,
-               QStringLiteral("Aviso al operador!!!"));
+    window::AvisaEnCaja(caja, QStringLiteral("El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"),
+                        ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
 }
 
 void FrmCargaPercepciones::CmdCancelar_Click()

@@ -49,10 +49,11 @@ protected:
 private:
     // An amount beyond the Currency range is refused with the window's message.
     bool ImporteLegible(const QString& importe);
-    void FueraDeRango();
+    // The amount refused; `caja`, when given, gets the focus back with its text selected.
+    void FueraDeRango(QLineEdit* caja);
     // The focus to the control as by Tab, shown where it went.
     void Enfoca(QWidget& control);
-    void imgAgregar_Click();
+    bool imgAgregar_Click();   // true when the line was added
     void imgEliminar_Click();
     void CmdAceptar_Click();
     void CmdCancelar_Click();

@@ -1,7 +1,7 @@
 #include "payments/FrmCotiz.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 #include "payments/UCTecladoNum.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/ui.h"
@@ -226,7 +226,7 @@ bool FrmCotiz::FueraDeRango(QLineEdit& caja)
     // the box keeps its text, selected, to be corrected.
     if (Producto(TxtCotiz->text(), TxtCantidad->text()))
         return false;
-    ImporteFueraDeRango::Avisa(caja, QStringLiteral("La cotización o el importe están fuera de rango"),
+    ImporteTecleado::AvisaFueraDeRango(caja, QStringLiteral("La cotización o el importe están fuera de rango"),
                                QStringLiteral("Aviso al operador"));
     return true;
 }

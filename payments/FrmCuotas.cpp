@@ -1,12 +1,13 @@
 #include "payments/FrmCuotas.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/ButtonKeys.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
@@ -268,9 +269,9 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
     // A number beyond any amount (a card number typed in the wrong box) is
     // a slip told where it was typed, not a failure of the check.
     if ((campo == QLatin1String("IMPORTE") || campo == QLatin1String("CUOTAS"))
-        && !ImporteFueraDeRango::Lee(texto->text())) {
+        && !ImporteTecleado::Lee(texto->text())) {
         m_hayError = true;
-        ImporteFueraDeRango::Avisa(*texto,
+        ImporteTecleado::AvisaFueraDeRango(*texto,
                                    campo == QLatin1String("IMPORTE")
                                        ? QStringLiteral("El importe está fuera de rango")
                                        : QStringLiteral("La cantidad de cuotas está fuera de rango"),
@@ -304,7 +305,11 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         m_hayError = true;
     if (!mensaje.isEmpty()) {
         m_hayError = true;
-        ui::MsgBox(mensaje, ui::vbCritical, kTituloAviso);
+        // The box typed in, or the one the acceptance refuses, is given back
+        // with its text selected, so the correction replaces it; a box only
+        // being left keeps no focus.
+        window::AvisaEnCaja(texto->hasFocus() || m_aceptando ? texto : nullptr, mensaje, ui::vbCritical,
+                            kTituloAviso);
     }
 }
 

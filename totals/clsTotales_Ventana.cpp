@@ -337,8 +337,10 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
     });
     Paso([&] {
         mTotalDebitos = CajaRedondeada(*w.TxtTot_Debitos);
-        mTotalCobrado = CajaRedondeada(*w.TxtTot_Cobrado);
-        mTotalCreditos = CajaRedondeada(*w.TxtTot_Creditos);
+        // What the payment rows add up to, as the window carried it: an
+        // amount typed with more decimals than shown is not rounded away.
+        mTotalCobrado = w.mTotalCobrado;
+        mTotalCreditos = w.mTotalCreditos;
         if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
         mTotalDescuentos = CajaRedondeada(*w.TxtTot_Descuentos);
     });
@@ -347,7 +349,7 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mTotalRetIB = Redondea(w.mTotalRetIB, -1);
         mTotalRetIVA = Redondea(w.mTotalRetIVA, -1);
         mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS, -1);
-        mTotalAnticipo = CajaRedondeada(*w.TxtAnticipo);
+        mTotalAnticipo = w.mTotalAnticipo;
         mTienePagos = w.pCargoMediosDePago;
         mImprimirRecibo = w.pImprimirRecibo;
         MPorcMDescuento1 = w.PorcMDescuento1;

@@ -497,7 +497,11 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         TxtAux1_LostFocus();
     };
     window::InstallEvents(*TxtAux1, eventosAux1);
-    QObject::connect(TxtAux1, &QLineEdit::textEdited, tab, [this] { m_codigoPendiente = true; });
+    QObject::connect(TxtAux1, &QLineEdit::textEdited, tab, [this] {
+        m_codigoPendiente = true;
+        // A code typed again starts another entry.
+        m_cargaRapidaTomada = false;
+    });
     window::ControlEvents eventosAux2;
     eventosAux2.gotFocus = [this] {
         if (!m_cerrando)

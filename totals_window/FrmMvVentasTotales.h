@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -389,9 +390,17 @@ private:
     // Refuses with mensaje: the value is invalid, the box being typed in
     // keeps it selected.
     void Rechaza(const QString& mensaje);
-    // Whether texto, already known numeric, fits in an amount; one beyond
-    // (a card number typed by mistake) is refused in plain words.
-    bool ImporteEnRango(const QString& texto);
+    // The amount texto, already known numeric, reads as; nothing when it
+    // does not fit in an amount (a card number typed by mistake), refused
+    // in plain words.
+    std::optional<Currency> ImporteEnRango(const QString& texto);
+    // Whether the payment grid, with `importe` as row `fila`'s amount, still
+    // totals and settles against the debt within an amount's range; refused
+    // in the same plain words otherwise.
+    bool PagoEnRango(int fila, Currency importe);
+    // Whether a sale's discount percentage is within the cashier's maximum;
+    // refused with its message otherwise.
+    bool DescuentoPermitido(double porcentaje);
     // The percentage a box showing texto stands for: the one held, while
     // the box shows it rounded; else the box's value.
     double PorcentajeMostrado(const QString& texto, double retenido) const;
@@ -431,7 +440,7 @@ private:
     // ---- payments tab: row validation, instalments, fixed assets
     // The rules of the payment-grid columns ("MP_..."), run by CampoValida
     // for the grid's current row with the box's DataField and trimmed text.
-    void ValidaPago(const QString& campo, const QString& valor);
+    void ValidaPago(const QLineEdit* caja, const QString& campo, const QString& valor);
     // The rules themselves: they read and fill the row, the card plan and
     // the quick-entry amount, and refuse through Rechaza.
     friend class ReglasPago;
@@ -503,10 +512,28 @@ private:
     // date: the grid's cursor and the focus on the first of them; false when
     // the row needs nothing more.
     bool PideDatosCheque(int fila);
-    // The last payment rule put its row back itself (a dialog was cancelled).
-    bool m_filaRepuesta = false;
-    // The code in TxtAux1 is the one the entry row already holds, with no amount yet.
-    bool CodigoYaCargado() const;
+    // The row the quick-entry code was taken into, while the boxes still
+    // work on it (its amount is still to come): -1 when none.
+    int m_filaCargaRapida = -1;
+    // The quick entry's row was completed, changed or removed in the grid
+    // while its boxes still held the entry: they are no payment any more.
+    bool m_cargaRapidaTomada = false;
+    // That row while TxtAux1 still shows its code; else -1.
+    int FilaCargaRapida() const;
+    // The quick entry's row taken over by the grid (its amount or account
+    // set there, or the row removed).
+    void CargaRapidaTomada();
+    // The quick entry done with (its row completed elsewhere, or removed):
+    // both boxes and the description emptied, nothing pending in them.
+    void LimpiaCargaRapida();
+    // The grid's rows from `desde` on moved by `cuantas` (a row inserted
+    // or removed): the quick entry's row follows; removed, it is done with.
+    void FilasDesplazadas(int desde, int cuantas);
+    // The grid's row is in a foreign currency: its amount is its rate's.
+    bool MonedaExtranjera(int fila) const;
+    // An amount cell that holds no amount: empty or zero. One that cannot
+    // be read is an amount to be judged.
+    static bool SinImporte(const QString& celda);
     // Commits what is still typed on the payments tab (an open cell edit, the
     // quick-entry boxes) through its rules; false when a rule refused it.
     bool ConfirmaPendientes();

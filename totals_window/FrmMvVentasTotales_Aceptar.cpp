@@ -34,19 +34,6 @@ namespace {
 constexpr int kColumnasEditables[] = {0, 2, 4, 5, 6, 7, 8};
 constexpr int kColumnaImporte = 7;
 
-// An amount cell that holds no amount: empty or zero. One that cannot be read
-// is an amount to be judged.
-bool SinImporte(const QString& celda)
-{
-    if (vb::Trim(celda).isEmpty())
-        return true;
-    try {
-        return gUtil().ValorMoneda(celda).isZero();
-    } catch (const VBError&) {
-        return false;
-    }
-}
-
 } // namespace
 
 void FrmMvVentasTotales::CmdAceptar_Click()
@@ -159,10 +146,10 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     }
 
     // The quick-entry boxes: a code and an amount the cashier typed, a code
-    // already taken into the entry row and still waiting for its amount, or
-    // (nothing collected yet) the cash payment the window offered, become a
-    // payment row as if Enter had been pressed in each. An offer left in the
-    // boxes while the payments were entered elsewhere is not a payment.
+    // already taken into a row and still waiting for its amount, or (nothing
+    // collected yet) the cash payment the window offered, become a payment
+    // row as if Enter had been pressed in each. An offer left in the boxes
+    // while the payments were entered elsewhere is not a payment.
     if (window::BoxText(*TxtAux1).isEmpty())
         return true;
     bool lerror = false;
@@ -172,43 +159,60 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
     // The cash the window offered is the balance now, after any change of
     // the total since it was offered.
     OfertaSigueAlSaldo(Saldo());
+    int enter = window::vbKeyReturn;
+    if (m_cargaRapidaTomada) {
+        // Its row was completed, changed or removed in the grid: what the
+        // boxes still hold is no payment. They are emptied, and the cashier
+        // sees the payments once more before accepting them.
+        const QString pago = vb::Trim(vb::Trim(window::BoxText(*TxtAux1)) + u' ' + vb::Trim(window::BoxText(*TxtAux2)));
+        LimpiaCargaRapida();
+        ui::MsgBox(QStringLiteral("El pago %1 de la carga rápida no se tomó: su fila ya se completó, se cambió o se "
+                                  "quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a aceptar.")
+                       .arg(pago),
+                   ui::vbInformation | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
+        TxtAux1->setFocus();
+        return false;
+    }
+    if (FilaCargaRapida() >= 0) {
+        // A code already taken into its row, the amount still to come (a
+        // dialog of its rule cancelled, or Enter not pressed): the amount in
+        // its box (typed, offered, or its rate's) is taken through the
+        // amount's rule, whose dialogs are asked once more. With the box
+        // emptied, the row is left to ask for its amount.
+        if (!window::BoxText(*TxtAux2).isEmpty()) {
+            mCampoInvalido = false;
+            TxtAux2_KeyPress(enter);
+            if (mCampoInvalido)
+                return false;
+        }
+        return true;
+    }
     const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
-    const bool codigoCargado = CodigoYaCargado();
     // A code its Enter refused and still in its box is what the cashier sees
     // there: it is judged again, not passed over.
     const bool codigoRechazado =
         !m_codigoRechazado.isEmpty() && vb::Trim(window::BoxText(*TxtAux1)) == m_codigoRechazado;
-    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoCargado && !codigoRechazado)
+    if (!nadaCobrado && !m_codigoPendiente && !m_importePendiente && !codigoRechazado)
         return true;
-    int enter = window::vbKeyReturn;
-    // A code already taken into the entry row by its Enter leaves only the
-    // amount pending: taking it again would add a second row for the same
-    // payment.
-    if (!codigoCargado) {
-        const bool importeTecleado = m_importePendiente;
-        const QString importe = window::BoxText(*TxtAux2);
-        mCampoInvalido = false;
-        TxtAux1_KeyPress(enter);
-        // A refused code stays in its box with its message: the cashier
-        // corrects it before accepting.
-        if (mCampoInvalido)
-            return false;
-        // A card's rule offers what is owed in the amount box; an amount the
-        // cashier typed there is the payment. An amount from a dialog (a
-        // rate; a card plan, which completes the row itself) stands.
-        const window::FlexGridView& g = *MSFlexGrid2;
-        const int fila = g.Rows() - 1;
-        if (importeTecleado && !window::BoxText(*TxtAux1).isEmpty() && fila >= 1
-            && vb::Val(g.TextMatrix(fila, ColMP::Moneda)) <= 1 && window::BoxText(*TxtAux2) != importe) {
-            window::SetBoxText(*TxtAux2, importe);
-            m_importePendiente = true;
-        }
+    const bool importeTecleado = m_importePendiente;
+    const QString importe = window::BoxText(*TxtAux2);
+    mCampoInvalido = false;
+    TxtAux1_KeyPress(enter);
+    // A refused code stays in its box with its message: the cashier
+    // corrects it before accepting.
+    if (mCampoInvalido)
+        return false;
+    // A card's rule offers what is owed in the amount box; an amount the
+    // cashier typed there is the payment. An amount from a dialog (a rate; a
+    // card plan, which completes the row itself) stands.
+    const int fila = FilaCargaRapida();
+    if (fila < 0)
+        return true;
+    if (importeTecleado && !MonedaExtranjera(fila) && window::BoxText(*TxtAux2) != importe) {
+        window::SetBoxText(*TxtAux2, importe);
+        m_importePendiente = true;
     }
-    // A code already taken waits for an amount typed, or (nothing collected)
-    // the one offered; an amount a rule copied into the box from another row
-    // is not its payment, and the row is left to ask for its amount.
-    const bool importeDeLaFila = !codigoCargado || m_importePendiente || nadaCobrado;
-    if (!window::BoxText(*TxtAux2).isEmpty() && importeDeLaFila) {
+    if (!window::BoxText(*TxtAux2).isEmpty()) {
         mCampoInvalido = false;
         enter = window::vbKeyReturn;
         TxtAux2_KeyPress(enter);
@@ -216,18 +220,6 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
             return false;
     }
     return true;
-}
-
-bool FrmMvVentasTotales::CodigoYaCargado() const
-{
-    const window::FlexGridView& grilla = *MSFlexGrid2;
-    const int fila = grilla.Rows() - 1;
-    if (fila < 1)
-        return false;
-    const QString codigo = vb::Trim(gUtil().AjustaTexto(vb::Trim(window::BoxText(*TxtAux1)), 4));
-    return !codigo.isEmpty()
-        && vb::Trim(grilla.TextMatrix(fila, 0)).compare(codigo, Qt::CaseInsensitive) == 0
-        && gUtil().ValorMoneda(grilla.TextMatrix(fila, kColumnaImporte)).isZero();
 }
 
 bool FrmMvVentasTotales::ValidaAlicuotasIVA()

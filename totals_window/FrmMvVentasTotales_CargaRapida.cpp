@@ -3,6 +3,7 @@
 // TxtAux2 and Enter complete it and leave both boxes ready for the next one.
 #include "totals_window/FrmMvVentasTotales.h"
 
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
@@ -43,15 +44,24 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     if (codigo.isEmpty())
         return;
     window::FlexGrid& g = *MSFlexGrid2;
+    const int enCurso = FilaCargaRapida();
     g.setRow(g.Rows() - 1);
     g.setCol(0);
     // The entry row takes the code, unless a cell edit still open on it
-    // would later land on the payment this code starts.
+    // would later land on the payment this code starts. The code of an
+    // entry still waiting for its amount, confirmed again, is taken again by
+    // its own row (its dialogs asked once more), never by a second one.
     const bool editorEnLaFila = txtEdit2 && !txtEdit2->isHidden() && m_filaEditada == g.Row();
-    if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || editorEnLaFila) {
+    if (enCurso >= 0 && SinImporte(g.TextMatrix(enCurso, ColMP::Importe))
+        && !(editorEnLaFila && m_filaEditada == enCurso)) {
+        g.setRow(enCurso);
+    } else if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || editorEnLaFila) {
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
     }
+    // A row that holds an amount already (typed in its cell before it had a
+    // payment means) is complete with the code: no amount is to come for it.
+    const bool conImporte = !SinImporte(g.TextMatrix(g.Row(), ColMP::Importe));
     TextPropiedades(TxtAux1, 0);
     mControlActivo = TxtAux1;
     CampoValida(TxtAux1);
@@ -64,6 +74,8 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     }
     m_codigoRechazado.clear();
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
+    m_filaCargaRapida = conImporte ? -1 : g.Row();
+    m_cargaRapidaTomada = false;
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));
     // A card whose instalments gave a surcharge has its amount already.
@@ -123,52 +135,114 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     if (KeyAscii != window::vbKeyReturn)
         return;
     window::FlexGrid& g = *MSFlexGrid2;
-    // A code left in its box without Enter (the cash offered at load, left
+    // The amount goes to the row the quick entry's code was taken into; a
+    // code left in its box without Enter (the cash offered at load, left
     // with Tab) is committed first, through its rule: an amount never goes
     // to a row without its payment means.
-    const int filas = g.Rows();
-    if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() && !vb::Trim(window::BoxText(*TxtAux1)).isEmpty()) {
-        const QString tipeado = window::BoxText(*TxtAux2);
-        int enter = window::vbKeyReturn;
-        TxtAux1_KeyPress(enter);
-        // Refused (told by its rule), or a card whose plan gave the amount
-        // and completed the row itself.
-        if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() || g.Rows() > filas)
-            return;
-        window::SetBoxText(*TxtAux2, tipeado);
+    int fila = FilaCargaRapida();
+    if (fila < 0) {
+        const int filas = g.Rows();
+        if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() && !vb::Trim(window::BoxText(*TxtAux1)).isEmpty()) {
+            const QString tipeado = window::BoxText(*TxtAux2);
+            int enter = window::vbKeyReturn;
+            TxtAux1_KeyPress(enter);
+            // Refused (told by its rule), or a card whose plan gave the amount
+            // and completed the row itself.
+            if (vb::Trim(g.TextMatrix(filas - 1, 0)).isEmpty() || g.Rows() > filas)
+                return;
+            // What was in the box before is no amount of a foreign currency,
+            // whose rate gave its own.
+            if (!MonedaExtranjera(filas - 1))
+                window::SetBoxText(*TxtAux2, tipeado);
+        }
+        fila = g.Rows() - 1;
     }
-    g.setRow(g.Rows() - 1);
-    g.setCol(7);
-    TextPropiedades(TxtAux2, 7);
+    g.setRow(fila);
+    g.setCol(ColMP::Importe);
+    TextPropiedades(TxtAux2, ColMP::Importe);
     mControlActivo = TxtAux2;
-    const QString importe = window::BoxText(*TxtAux2);
-    // A refused amount leaves the row's cell as it was; one that cannot be
-    // read is judged (and refused with the window's message) by the rule.
-    const QString antes = g.TextMatrix(g.Row(), 7);
-    bool positivo = false;
-    try {
-        positivo = gUtil().ValorMoneda(importe) > Currency();
-    } catch (const VBError&) {
-    }
-    if (positivo)
-        g.setTextMatrix(g.Row(), 7, importe);
+    // A foreign currency's amount is its quantity at its rate, as its
+    // dialog gave it: not an amount typed over it in the box.
+    if (MonedaExtranjera(fila))
+        window::SetBoxText(*TxtAux2, g.TextMatrix(fila, ColMP::Importe));
+    // The rule reads the box and writes the row's amount; a refused amount
+    // leaves the row as it was.
     CampoValida(TxtAux2);
-    if (mCampoInvalido) {
-        // Unless the rule already put the row back itself (a cancelled dialog).
-        if (!m_filaRepuesta)
-            g.setTextMatrix(g.Row(), 7, antes);
+    if (mCampoInvalido)
         return;
-    }
-    const int filaPago = g.Row();
     m_importePendiente = false;
     MediosPagoDefault();
-    g.setRows(g.Rows() + 1);
+    // The next payment starts on a row of its own.
+    if (!vb::Trim(g.TextMatrix(g.Rows() - 1, 0)).isEmpty())
+        g.setRows(g.Rows() + 1);
     g.setRow(g.Rows() - 1);
     DesplazaSiHaceFalta(g);
     TxtAux1->setFocus();
+    LimpiaCargaRapida();
+    PideDatosCheque(fila);
+}
+
+int FrmMvVentasTotales::FilaCargaRapida() const
+{
+    const window::FlexGrid& g = *MSFlexGrid2;
+    const int fila = m_filaCargaRapida;
+    if (fila < g.FixedRows() || fila >= g.Rows())
+        return -1;
+    const QString codigo = vb::Trim(window::BoxText(*TxtAux1));
+    if (codigo.isEmpty()
+        || vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)).compare(vb::Trim(gUtil().AjustaTexto(codigo, 4)),
+                                                                Qt::CaseInsensitive) != 0)
+        return -1;
+    return fila;
+}
+
+void FrmMvVentasTotales::CargaRapidaTomada()
+{
+    if (FilaCargaRapida() < 0)
+        return;
+    m_filaCargaRapida = -1;
+    m_cargaRapidaTomada = true;
+}
+
+void FrmMvVentasTotales::LimpiaCargaRapida()
+{
+    m_filaCargaRapida = -1;
+    m_cargaRapidaTomada = false;
     window::SetBoxText(*TxtAux1, QString());
     window::SetBoxText(*TxtAux2, QString());
-    PideDatosCheque(filaPago);
+    LblDescAux->clear();
+    m_codigoPendiente = false;
+    m_importePendiente = false;
+    m_codigoRechazado.clear();
+}
+
+void FrmMvVentasTotales::FilasDesplazadas(int desde, int cuantas)
+{
+    if (m_filaCargaRapida < 0 || m_filaCargaRapida < desde)
+        return;
+    if (cuantas < 0 && m_filaCargaRapida < desde - cuantas) {
+        // Its row is gone: the entry is no payment any more.
+        CargaRapidaTomada();
+        m_filaCargaRapida = -1;
+        return;
+    }
+    m_filaCargaRapida += cuantas;
+}
+
+bool FrmMvVentasTotales::MonedaExtranjera(int fila) const
+{
+    return vb::Val(MSFlexGrid2->TextMatrix(fila, ColMP::Moneda)) > 1;
+}
+
+bool FrmMvVentasTotales::SinImporte(const QString& celda)
+{
+    if (vb::Trim(celda).isEmpty())
+        return true;
+    try {
+        return gUtil().ValorMoneda(celda).isZero();
+    } catch (const VBError&) {
+        return false;   // one that cannot be read is an amount to be judged
+    }
 }
 
 void FrmMvVentasTotales::TxtAux2_LostFocus()

@@ -247,8 +247,10 @@ void FrmMvVentasTotales::MsflexKey(window::FlexGrid& MsFlexGrid, int& KeyCode)
                  [](const VBError& e, const QString& r) { return gDB().TratamientoErrores(e, 18, r); },
                  {
                      [&] {
-                         if (tecla == window::vbKeyInsert)
+                         if (tecla == window::vbKeyInsert) {
                              MsFlexGrid.AddItem(QString(), MsFlexGrid.Row() + 1);
+                             FilasDesplazadas(MsFlexGrid.Row() + 1, 1);
+                         }
                          else if (tecla == window::vbKeyDelete)
                              PagoCpteMPVaciaLinea(MsFlexGrid.Row());
                      },
@@ -324,8 +326,14 @@ void FrmMvVentasTotales::ConfirmaEdicion()
         return;
     const bool valido = m_edicionValidada || ValidaEditor();
     window::FlexGrid& g = *MSFlexGrid2;
-    if (valido && m_filaEditada >= 0 && m_filaEditada < g.Rows() && m_colEditada >= 0 && m_colEditada < g.Cols())
+    if (valido && m_filaEditada >= 0 && m_filaEditada < g.Rows() && m_colEditada >= 0 && m_colEditada < g.Cols()) {
+        // The row the quick entry works on, its amount or its account set
+        // here: the row is the grid's now, and what its boxes still hold is
+        // no second payment.
+        if (m_filaEditada == FilaCargaRapida() && (m_colEditada == ColMP::Cuenta || m_colEditada == ColMP::Importe))
+            CargaRapidaTomada();
         g.setTextMatrix(m_filaEditada, m_colEditada, window::BoxText(*txtEdit2));
+    }
     txtEdit2->hide();
     m_edicionValidada = false;
 }

@@ -101,8 +101,11 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
         const QString obs = g.TextMatrix(i, ColMP::Observaciones);
         if (obs.startsWith(QLatin1Char('@')))
             suma(recargo, obs.mid(1), fila);
+        // Every amount in its one written form, whole: an amount with more
+        // decimals than shown is the same amount in the cell, the totals, the
+        // balance and what is handed back.
         OnError::Ignore({
-            [&] { g.setTextMatrix(i, ColMP::Importe, Fmt(util.ValorMoneda(importe))); },
+            [&] { g.setTextMatrix(i, ColMP::Importe, TextoImporte(util.ValorMoneda(importe))); },
         });
     }
     suma(cobrado, window::BoxText(*TxtTot_Descuentos), QStringLiteral("los descuentos otorgados"));
@@ -112,15 +115,24 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
         lerror = true;
         return;
     }
+    // The totals are carried as amounts (the engine reads them back so),
+    // and shown whole in their boxes.
     OnError::Ignore({
-        [&] { window::SetBoxText(*TxtTot_Cobrado, Fmt(cobrado)); },
-        [&] { window::SetBoxText(*TxtTot_Creditos, Fmt(creditos)); },
-        [&] { window::SetBoxText(*TxtImporteRecargo, Fmt(recargo)); },
+        [&] {
+            mTotalCobrado = cobrado;
+            window::SetBoxText(*TxtTot_Cobrado, TextoImporte(cobrado));
+        },
+        [&] {
+            mTotalCreditos = creditos;
+            window::SetBoxText(*TxtTot_Creditos, TextoImporte(creditos));
+        },
+        [&] { window::SetBoxText(*TxtImporteRecargo, TextoImporte(recargo)); },
         [&] {
             Currency anticipo = (cobrado + creditos) - (util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo);
             if (anticipo < Currency())
                 anticipo = Currency();
-            window::SetBoxText(*TxtAnticipo, Fmt(anticipo));
+            mTotalAnticipo = anticipo;
+            window::SetBoxText(*TxtAnticipo, TextoImporte(anticipo));
         },
         [&] { Tot_Retenciones(); },
         [&] {
@@ -192,6 +204,8 @@ void FrmMvVentasTotales::PagoCpteMPVaciaLinea(int Enfila)
 {
     Cargar();
     window::FlexGrid& g = *MSFlexGrid2;
+    // The quick entry working on this row is done with along with it.
+    FilasDesplazadas(Enfila, -1);
     if (g.Rows() <= 2)
         BlanqueaFila(g, Enfila, 0);
     else

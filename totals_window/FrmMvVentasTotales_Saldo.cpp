@@ -17,11 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-
-} // namespace
-
 Currency FrmMvVentasTotales::Saldo() const
 {
     const clsUtil& util = gUtil();
@@ -54,8 +49,9 @@ void FrmMvVentasTotales::OfertaSigueAlSaldo(Currency saldo)
 void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
 {
     OfertaSigueAlSaldo(saldo);
+    // Written as the amounts it comes from: whole, never rounded away.
     if (saldo > Currency()) {
-        lblVuelto->setText(QStringLiteral("Faltante: ") + Fmt(saldo));
+        lblVuelto->setText(QStringLiteral("Faltante: ") + TextoImporte(saldo));
         window::PaintBox(*lblVuelto, window::vbBlack, window::vbWhite);
         return;
     }
@@ -64,7 +60,7 @@ void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
     // in "Anticipo a Generar" and handed back as such, never as change too.
     const Currency vuelto = VueltoEnGrilla();
     if (vuelto > Currency()) {
-        lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(vuelto));
+        lblVuelto->setText(QStringLiteral("Su vuelto: ") + TextoImporte(vuelto));
         window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
     } else {
         lblVuelto->setText(QStringLiteral("Su vuelto: ") + Fmt(Currency()));

@@ -5,7 +5,8 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "database/DB_Dll.h"
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
+#include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
@@ -15,6 +16,7 @@
 #include "platform/window/AvisoEnCaja.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/ControlArray.h"
+#include "platform/window/FlexGridView.h"
 #include "platform/suite/clsUtilControles.h"
 #include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
@@ -23,9 +25,11 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador!!");
+const QString kFueraDeRango = QStringLiteral("El importe está fuera de rango");
 QString Formateado(const QString& t) { return FmtMoneda(t, DecimalesConfigurados, false); }
 bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 } // namespace
@@ -46,11 +50,53 @@ void FrmMvVentasTotales::Rechaza(const QString& mensaje)
                         ui::vbOKOnly | ui::vbCritical, kAviso);
 }
 
-bool FrmMvVentasTotales::ImporteEnRango(const QString& texto)
+std::optional<Currency> FrmMvVentasTotales::ImporteEnRango(const QString& texto)
 {
-    if (ImporteFueraDeRango::Lee(texto))
+    const std::optional<Currency> importe = ImporteTecleado::Lee(texto);
+    if (!importe)
+        Rechaza(kFueraDeRango);
+    return importe;
+}
+
+bool FrmMvVentasTotales::PagoEnRango(int fila, Currency importe)
+{
+    // The payments with this amount in its row, against what is owed: the
+    // collected total, the balance and the advance must all be amounts.
+    const clsUtil& util = gUtil();
+    const window::FlexGrid& g = *MSFlexGrid2;
+    try {
+        Currency cobrado = importe, recargo;
+        for (int i = g.FixedRows(); i < g.Rows(); ++i) {
+            if (i == fila)
+                continue;
+            // A row that cannot be read is told by the payment totals.
+            if (const auto otro = ImporteTecleado::Lee(g.TextMatrix(i, ColMP::Importe)))
+                cobrado += *otro;
+            const QString obs = g.TextMatrix(i, ColMP::Observaciones);
+            if (!obs.startsWith(u'@'))
+                continue;
+            if (const auto otro = ImporteTecleado::Lee(obs.mid(1)))
+                recargo += *otro;
+        }
+        cobrado += util.ValorMoneda(window::BoxText(*TxtTot_Descuentos));
+        const Currency debitos = util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo;
+        (void)(debitos - cobrado);
+        (void)(cobrado - debitos);
         return true;
-    Rechaza(QStringLiteral("El importe está fuera de rango"));
+    } catch (const VBError&) {
+        Rechaza(kFueraDeRango);
+        return false;
+    }
+}
+
+bool FrmMvVentasTotales::DescuentoPermitido(double porcentaje)
+{
+    // The cashier's maximum discount binds every discount box of a sale
+    // alike; the whole document given away (100) and a purchase are not
+    // limited by it.
+    if (pEsProveedores || porcentaje <= 0 || porcentaje == 100 || porcentaje <= gMaxDto.toDouble())
+        return true;
+    Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto) + QStringLiteral(" %"));
     return false;
 }
 
@@ -63,8 +109,16 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     bool netosCambiaron = false;
     QString campo, valor;
     // Rules end early by returning from the step; a failing conversion goes to
-    // the connection's error routine.
-    auto rutina = [](const VBError& e, const QString& r) { return gDB().TratamientoErrores(e, 18, r); };
+    // the connection's error routine. An amount too large for the money type
+    // (the value itself, or a total computed with it) is a slip, told in
+    // plain words on the box it was typed in.
+    auto rutina = [this](const VBError& e, const QString& r) {
+        if (e.Number == 6) {
+            Rechaza(kFueraDeRango);
+            return int(ui::vbAbort);
+        }
+        return gDB().TratamientoErrores(e, 18, r);
+    };
     const auto recalcula = [this](bool a, bool b) {
         if (!mAceptando)
             CalcularTotales(a, b);
@@ -100,7 +154,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     };
     // An amount beyond what an amount can hold (a card number typed by
     // mistake) is a slip told in plain words, not the technical error box.
-    const auto enRango = [&] { return ImporteEnRango(valor); };
+    const auto enRango = [&] { return ImporteEnRango(valor).has_value(); };
     const auto cambio = [&](const QString& guardado) { return util.ValorMoneda(valor) != util.ValorMoneda(guardado); };
     const QString noNumerico = QStringLiteral("El campo debe ser numerico!!!");
     const QString noNumerico2 = QStringLiteral("El Campo debe ser numerico");
@@ -191,11 +245,8 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             // an amount is held whole while the box still shows it unchanged.
             const double porc = PorcentajeMostrado(valor, pDescuento);
             // A refused discount is not kept: the maximum is checked before storing.
-            if (!pEsProveedores && porc > 0 && porc != 100 && porc > gMaxDto.toDouble()) {
-                Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto)
-                        + QStringLiteral(" %"));
+            if (!DescuentoPermitido(porc))
                 return;
-            }
             pDescuento = porc;
             bool cambiado = false;
             if (cambio(mUltimoPorcentDescuento)) {
@@ -219,14 +270,22 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             const int k = campo.right(1).toInt();
             const Currency base[3] = {mBaseServicios, mBaseArticulos, mBaseOtrosConceptos};
             const char* nombres[3] = {"Servicios", "Articulos", "Otros Conceptos"};
-            if (util.ValorDoble(valor) > 0 && base[k - 1].isZero()) {
+            double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
+            QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
+            // A section with nothing to discount, and the cashier's maximum,
+            // refuse what the cashier types; the caller's percentage (still
+            // as handed over) is the caller's to give: on an empty section it
+            // takes nothing off and stops nothing.
+            const bool tecleado = cambio(*guardado[k - 1]);
+            if (tecleado && util.ValorDoble(valor) > 0 && base[k - 1].isZero()) {
                 window::SetBoxText(*texto, Formateado(QStringLiteral("0")));
                 Rechaza(QStringLiteral("No puede descontar %1 porque el Importe es 0.00").arg(QLatin1String(nombres[k - 1])));
                 return;
             }
-            double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
-            QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
-            *destino[k - 1] = PorcentajeMostrado(valor, *destino[k - 1]);
+            const double porc = PorcentajeMostrado(valor, *destino[k - 1]);
+            if (tecleado && !DescuentoPermitido(porc))
+                return;
+            *destino[k - 1] = porc;
             if (cambio(*guardado[k - 1])) {
                 tresTasas();
                 *guardado[k - 1] = valor;
@@ -279,7 +338,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;
             else pOtrosSinIVA = v;
         } else if (campo.startsWith(QStringLiteral("MP_"), Qt::CaseInsensitive)) {
-            ValidaPago(campo, valor);
+            ValidaPago(texto, campo, valor);
         }
     };
     // A rule that ends in an error (an amount beyond the Currency range, a
@@ -334,10 +393,21 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     };
     if (!admitido(razon)) {
         // Out of range or above the maximum: the discount stays as it was,
-        // and the percentage's rule refuses the amount with its message.
+        // and the percentage's rule refuses the amount with its message; an
+        // amount whose percentage no number of the box can hold is told as
+        // out of range where it was typed.
         if (anterior != 0)
             prueba(anterior);
-        window::SetBoxText(caja, vb::CStr(Currency::fromDouble(razon)));
+        std::optional<Currency> porcentaje;
+        try {
+            porcentaje = Currency::fromDouble(razon);
+        } catch (const VBError&) {
+        }
+        if (!porcentaje) {
+            Rechaza(kFueraDeRango);
+            return;
+        }
+        window::SetBoxText(caja, vb::CStr(*porcentaje));
         CampoValida(&caja);
         return;
     }

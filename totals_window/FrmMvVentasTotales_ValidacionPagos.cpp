@@ -11,9 +11,17 @@
 #include "platform/window/FlexGridView.h"
 #include "totals_window/ReglasPago.h"
 
-void FrmMvVentasTotales::ValidaPago(const QString& campo, const QString& valor)
+void FrmMvVentasTotales::ValidaPago(const QLineEdit* caja, const QString& campo, const QString& valor)
 {
-    ReglasPago(*this).Valida(campo, valor);
+    const ReglasPago::Resultado r = ReglasPago(*this, caja == TxtAux1 || caja == TxtAux2).Valida(campo, valor);
+    if (!r.aceptado)
+        mCampoInvalido = true;
+    // The plan of the card account just chosen is the window's until the next one.
+    if (r.conPlan) {
+        mCuotasTJT = r.cuotas;
+        mImporteTJT = r.importe;
+        mImporteRecargoTJT = r.recargo;
+    }
 }
 
 bool FrmMvVentasTotales::PideDatosCheque(int fila)

@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 const QString kComilla = QStringLiteral("'");
 bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
@@ -24,31 +26,32 @@ QString Columna(const ADODB::RecordsetPtr& rs, const char* nombre) { return gUti
 } // namespace
 
 const std::array<ReglasPago::DeColumna, 7> ReglasPago::kReglas{{
-    {ColMP::Cuenta, "MP_CUENTA", &ReglasPago::Cuenta},
-    {ColMP::CodBanco, "MP_BANCO", &ReglasPago::Banco},
-    {ColMP::Serie, "MP_SERIE", &ReglasPago::Serie},
-    {ColMP::Numero, "MP_COMPROBANTE", &ReglasPago::Comprobante},
-    {ColMP::Vencimiento, "MP_VENCIMIENTO", &ReglasPago::Vencimiento},
-    {ColMP::Importe, "MP_IMPORTE", &ReglasPago::Importe},
-    {ColMP::Clearing, "MP_CLEARING", &ReglasPago::Clearing},
+    {"MP_CUENTA", &ReglasPago::Cuenta},
+    {"MP_BANCO", &ReglasPago::Banco},
+    {"MP_SERIE", &ReglasPago::Serie},
+    {"MP_COMPROBANTE", &ReglasPago::Comprobante},
+    {"MP_VENCIMIENTO", &ReglasPago::Vencimiento},
+    {"MP_IMPORTE", &ReglasPago::Importe},
+    {"MP_CLEARING", &ReglasPago::Clearing},
 }};
 
-ReglasPago::ReglasPago(FrmMvVentasTotales& ventana)
-    : m_ventana(ventana), m_grilla(*ventana.MSFlexGrid2), m_fila(m_grilla.Row())
+ReglasPago::ReglasPago(FrmMvVentasTotales& ventana, bool deCargaRapida)
+    : m_ventana(ventana), m_grilla(*ventana.MSFlexGrid2), m_fila(m_grilla.Row()), m_deCargaRapida(deCargaRapida)
 {
     for (int c = 0; c < ColMP::Cantidad && c < m_grilla.Cols(); ++c)
         m_antes << Celda(c);
     m_importeAntes = window::BoxText(*ventana.TxtAux2);
 }
 
-void ReglasPago::Valida(const QString& campo, const QString& valor)
+ReglasPago::Resultado ReglasPago::Valida(const QString& campo, const QString& valor)
 {
-    m_ventana.m_filaRepuesta = false;
+    m_resultado = {};
     for (const DeColumna& d : kReglas)
         if (Es(campo, d.campo)) {
             (this->*d.regla)(valor);
-            return;
+            break;
         }
+    return m_resultado;
 }
 
 // ---- the row
@@ -65,15 +68,27 @@ bool ReglasPago::EsCheque() const
     return ast::ValidarCuentaCheque(CodigoCuenta(), descripcion, {});
 }
 
-void ReglasPago::Rechaza(const QString& mensaje) { m_ventana.Rechaza(mensaje); }
+void ReglasPago::Rechaza(const QString& mensaje)
+{
+    m_resultado.aceptado = false;
+    m_ventana.Rechaza(mensaje);
+}
 
 void ReglasPago::Repone()
 {
-    m_ventana.m_filaRepuesta = true;
     for (int c = 0; c < m_antes.size(); ++c)
         Pone(c, m_antes[c]);
-    window::SetBoxText(*m_ventana.TxtAux2, m_importeAntes);
-    m_ventana.mCampoInvalido = true;
+    if (m_deCargaRapida)
+        window::SetBoxText(*m_ventana.TxtAux2, m_importeAntes);
+    m_resultado.aceptado = false;
+}
+
+void ReglasPago::MuestraImporte(const QString& importe)
+{
+    // A rule run for another row (its cell edited) leaves the quick entry's
+    // amount alone: it would become that row's payment at the next F2.
+    if (m_deCargaRapida)
+        window::SetBoxText(*m_ventana.TxtAux2, importe);
 }
 
 // ---- the rules
@@ -93,9 +108,14 @@ void ReglasPago::Importe(const QString& valor)
         Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
         return;
     }
-    if (!m_ventana.ImporteEnRango(valor))
+    // Read once: the amount, if the money type holds it and the payments
+    // with it still add up; refused in plain words otherwise.
+    const std::optional<Currency> importe = m_ventana.ImporteEnRango(valor);
+    if (!importe || !m_ventana.PagoEnRango(m_fila, *importe)) {
+        m_resultado.aceptado = false;
         return;
-    Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(util.ValorMoneda(valor)));
+    }
+    Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(*importe));
 
     QString descripcion;
     if (ast::ValidarCuentaTarjeta(Celda(ColMP::Cuenta), descripcion, {}) && !m_ventana.mAceptando
@@ -242,7 +262,7 @@ void ReglasPago::Banco(const QString& valor)
     // A lookup that failed has told why: the value is refused without a
     // second box saying the bank does not exist, and the row stays.
     if (!banco.isValid()) {
-        m_ventana.mCampoInvalido = true;
+        m_resultado.aceptado = false;
         return;
     }
     Pone(ColMP::Banco, banco.toString());
@@ -295,7 +315,7 @@ void ReglasPago::Cuenta(const QString& valor)
         // The lookup failed and told why (its recordset never opened):
         // refused without a second box calling the code unknown.
         if (!rs || rs->State() != ADODB::adStateOpen) {
-            m_ventana.mCampoInvalido = true;
+            m_resultado.aceptado = false;
             return;
         }
         if (!lista().isEmpty())
@@ -345,23 +365,21 @@ bool ReglasPago::PlanDeTarjeta(const QString& codigoCuenta, bool noPideDatos)
     QString autorizo = Celda(ColMP::Autorizacion);
     // The plan of an earlier card row must not carry over to this one when
     // no plan is chosen here (no surcharge plan, or a cancel).
-    v.mCuotasTJT = 0;
-    v.mImporteTJT = Currency();
-    v.mImporteRecargoTJT = Currency();
+    Resultado& plan = m_resultado;
+    plan.conPlan = true;
     // A copy of the row's amount: the cap to the document total is the
     // dialog's, the cell keeps what was typed.
     Currency saldoPagar = gUtil().ValorMoneda(Celda(ColMP::Importe));
-    v.VerCuotas(codigoCuenta, v.mCuotasTJT, v.mImporteTJT, v.mImporteRecargoTJT, saldoPagar, socio, cupon, autorizo);
+    v.VerCuotas(codigoCuenta, plan.cuotas, plan.importe, plan.recargo, saldoPagar, socio, cupon, autorizo);
     // The plan refused by its dialog's cancel: the code is refused as for a
     // cancelled exchange rate, and the row is as it was.
     if (v.m_cuotasCanceladas) {
-        v.m_cuotasCanceladas = false;
-        v.mCuotasTJT = 0;
+        plan.cuotas = 0;
         Repone();
         return false;
     }
-    const bool cuotasElegidas = v.mCuotasTJT > 0;   // the instalments dialog was accepted
-    if (v.mCuotasTJT == 0) v.mCuotasTJT = 1;
+    const bool cuotasElegidas = plan.cuotas > 0;   // the instalments dialog was accepted
+    if (plan.cuotas == 0) plan.cuotas = 1;
     for (QString* t : {&socio, &cupon, &autorizo})
         if (vb::Trim(*t).isEmpty()) *t = QStringLiteral("1");
     if (noPideDatos) {
@@ -370,23 +388,23 @@ bool ReglasPago::PlanDeTarjeta(const QString& codigoCuenta, bool noPideDatos)
         Pone(ColMP::Autorizacion, autorizo);
         Pone(ColMP::Observaciones, QStringLiteral("1"));
     }
-    if (v.mImporteRecargoTJT > Currency()) {
-        Pone(ColMP::Observaciones, QStringLiteral("@") + vb::CStr(v.mImporteRecargoTJT));
-        Pone(ColMP::Cuotas, QString::number(v.mCuotasTJT));
-        Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(v.mImporteTJT));
+    if (plan.recargo > Currency()) {
+        Pone(ColMP::Observaciones, QStringLiteral("@") + vb::CStr(plan.recargo));
+        Pone(ColMP::Cuotas, QString::number(plan.cuotas));
+        Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(plan.importe));
         Pone(ColMP::Autorizacion, autorizo);
         Pone(ColMP::SocioNro, socio);
         Pone(ColMP::CuponNro, cupon);
     } else {
         // Instalments chosen with no surcharge are the row's all the same.
         if (cuotasElegidas)
-            Pone(ColMP::Cuotas, QString::number(v.mCuotasTJT));
+            Pone(ColMP::Cuotas, QString::number(plan.cuotas));
         // What is still owed, as the balance label shows it (the collected
         // total already holds the discounts).
         if (gUtil().ValorMoneda(Celda(ColMP::Importe)).isZero())
             Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(v.Saldo()));
     }
-    window::SetBoxText(*v.TxtAux2, Celda(ColMP::Importe));
+    MuestraImporte(Celda(ColMP::Importe));
     return true;
 }
 
@@ -401,5 +419,5 @@ void ReglasPago::Cotizacion(const QString& moneda)
     Pone(ColMP::Moneda, codigoMoneda);
     Pone(ColMP::Cotizacion, cotizacion);
     Pone(ColMP::Importe, importe);
-    window::SetBoxText(*m_ventana.TxtAux2, importe);
+    MuestraImporte(importe);
 }

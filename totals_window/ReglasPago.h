@@ -6,15 +6,21 @@
 // currency, rate), opening the card, instalment and exchange-rate dialogs
 // where the row needs them.
 //
-// A refusal goes through the window's Rechaza, as for the totals fields; a
-// lookup that failed has already told why and only marks the value refused.
-// A dialog the operator cancels refuses the value without a message and puts
-// the row back as it was when the rules were taken.
+// A refusal is told through the window's Rechaza, as for the totals
+// fields; a lookup that failed has already told why and only refuses the
+// value. A dialog the operator cancels refuses the value without a message
+// and puts the row back as it was when the rules were taken.
 //
 // The rules keep nothing between two values: take them for the row the grid
-// is on, run one value through them, drop them.
+// is on, run one value through them, drop them. They change the grid's
+// current row, and the quick-entry amount box only while the value comes
+// from the quick entry; everything else they decide (the value refused, the
+// card plan chosen) comes back in the result, for the window to keep.
 //
-//   ReglasPago(ventana).Valida(QStringLiteral("MP_CLEARING"), QStringLiteral("48"));
+//   const ReglasPago::Resultado r = ReglasPago(ventana).Valida(QStringLiteral("MP_CLEARING"), QStringLiteral("48"));
+//   if (!r.aceptado) ...
+#include "platform/runtime/Currency.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,19 +31,31 @@ namespace window { class FlexGrid; }
 
 class ReglasPago {
 public:
-    // The rules for the grid's current row as it stands now.
-    explicit ReglasPago(FrmMvVentasTotales& ventana);
+    // The rules for the grid's current row as it stands now; deCargaRapida:
+    // the value comes from the quick-entry boxes, whose amount box then
+    // shows what the rule gives the row.
+    explicit ReglasPago(FrmMvVentasTotales& ventana, bool deCargaRapida = false);
+
+    struct Resultado {
+        bool aceptado = true;
+        // A card account's instalment plan was asked for (the value is then
+        // a card account's code): its instalments, what the card pays and
+        // its surcharge, all 0 when no plan was chosen.
+        bool conPlan = false;
+        int cuotas = 0;
+        Currency importe;
+        Currency recargo;
+    };
 
     // Runs the rule of the column whose DataField is campo (letter case
     // ignored) on valor, the box's trimmed text. A column with no rule
-    // takes any value. The outcome is the window's mCampoInvalido.
-    void Valida(const QString& campo, const QString& valor);
+    // takes any value.
+    Resultado Valida(const QString& campo, const QString& valor);
 
 private:
     using Regla = void (ReglasPago::*)(const QString& valor);
     struct DeColumna {
-        int columna;          // the grid column the rule guards
-        const char* campo;    // its DataField
+        const char* campo;    // the DataField of the grid column the rule guards
         Regla regla;
     };
     static const std::array<DeColumna, 7> kReglas;
@@ -74,9 +92,15 @@ private:
     // they were, the value refused.
     void Repone();
 
+    // The amount the rule gives the row, shown in the quick-entry box when
+    // the value comes from there.
+    void MuestraImporte(const QString& importe);
+
     FrmMvVentasTotales& m_ventana;
     window::FlexGrid& m_grilla;
+    Resultado m_resultado;
     const int m_fila;
+    const bool m_deCargaRapida;
     QStringList m_antes;        // the row's cells when the rules were taken
     QString m_importeAntes;     // the quick-entry amount box then
 };

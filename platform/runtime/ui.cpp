@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,35 @@ namespace {
 // Without a window system (a console run) boxes cannot be shown: the text
 // goes to the error output and the default button answers.
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// While a message box is up, the key presses that reach it and repeat a key
+// held down are dropped: only a key pressed after the box appeared answers it.
+class SinRepeticiones : public QObject {
+public:
+    explicit SinRepeticiones(QWidget& caja) : m_caja(caja) { QCoreApplication::instance()->installEventFilter(this); }
+    ~SinRepeticiones() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != &m_caja)
+            return false;
+        const auto& k = static_cast<const QKeyEvent&>(*e);
+        const KeyRepeatJudge& juez = RepeatJudge();
+        if (!(juez ? juez(k) : k.isAutoRepeat()))
+            return false;
+        // A shortcut (a button's underlined letter) is not looked for either.
+        if (e->type() == QEvent::ShortcutOverride)
+            e->accept();
+        return true;
+    }
+
+private:
+    QWidget& m_caja;
+};
 
 int defaultAnswer(int buttons)
 {
@@ -94,6 +124,7 @@ int QtUiService::msgBox(const QString& prompt, int buttons, const QString& title
         for (int i = 0; i < specs.size(); ++i)
             if (specs[i].answer == vbNo) escape = i;
     if (escape >= 0) box.setEscapeButton(made[escape]);
+    const SinRepeticiones sinRepeticiones(box);
     box.exec();
     for (int i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return specs[i].answer;
@@ -167,5 +198,11 @@ int ShowModal(QDialog& dialog)
 VBError ModalWindowUpError() { return VBError(402); }
 
 void DoEvents() { service().processEvents(); }
+
+KeyRepeatJudge& RepeatJudge()
+{
+    static KeyRepeatJudge juez;
+    return juez;
+}
 
 } // namespace ui

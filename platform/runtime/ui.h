@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QKeyEvent;
 class QWidget;
 
 namespace ui {
@@ -82,5 +83,13 @@ int ShowModal(QDialog& dialog);
 // The error ShowModal raises when another modal window is up (402).
 VBError ModalWindowUpError();
 void DoEvents();
+
+// How a message box tells a press that repeats a key held down from a new
+// one. A message box takes no repeat: a key held through the action that
+// opened it (Enter held on a closing the printer did not answer) would
+// otherwise close it before it is read. The window services install a judge
+// that watches the window system's own events; until then Qt's repeat flag.
+using KeyRepeatJudge = std::function<bool(const QKeyEvent&)>;
+KeyRepeatJudge& RepeatJudge();
 
 } // namespace ui

@@ -3,7 +3,9 @@
 // (a failing statement in a key handler, a control call on a grid with no
 // columns) would otherwise unwind through the window system and end the
 // program with the operator's work unsaved; here it is shown to the operator
-// as the runtime shows it, and the event is taken as handled.  Qt's own
+// as the runtime shows it, and the event is taken as handled.  Alt with a
+// letter that is no access key types nothing in any box, and the message
+// boxes tell a held key's repeats from the start (HeldKeys).  Qt's own
 // texts (the boxes' context menu, the file dialog) are shown in Spanish when
 // Qt's Spanish translation is installed (Debian: qt6-translations-l10n).
 //

@@ -1,5 +1,7 @@
 #include "platform/window/HeldKeys.h"
 
+#include "platform/runtime/ui.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -14,6 +16,8 @@ HeldKeys& HeldKeys::Instance()
     if (!instancia) {
         instancia = new HeldKeys(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(instancia);
+        // The message boxes tell a held key's repeats by the same events.
+        ui::RepeatJudge() = [](const QKeyEvent& k) { return instancia ? instancia->IsRepeat(k) : k.isAutoRepeat(); };
     }
     return *instancia;
 }

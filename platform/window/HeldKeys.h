@@ -14,7 +14,9 @@
 // A press made by the program itself (time 0) is judged by its flag alone.
 // Every key event of the application is watched, whichever widget has the
 // focus, so that a release on a message box still ends the hold; a window
-// or the application losing the keyboard ends every hold.
+// or the application losing the keyboard ends every hold.  Once installed it
+// is also the judge by which a message box drops the repeats of a key held
+// since before it appeared (ui::RepeatJudge).
 //
 //   if (window::HeldKeys::Instance().IsRepeat(tecla)) return true;   // not a new press
 #include <QHash>

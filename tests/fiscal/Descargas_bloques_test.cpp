@@ -62,15 +62,29 @@ TEST_F(DescargasBloques, SecondDownloadOfTheDayReplacesTheFile)
     EXPECT_EQ(lineas(archivoLog()), QStringList{LineaPrimerBloque(textoLog())});
 }
 
-TEST_F(DescargasBloques, NoInformationLeavesAnEmptyFile)
+TEST_F(DescargasBloques, NoInformationKeepsTheEarlierFileOfTheDayAndWritesNoEmptyOne)
 {
-    ScriptedUi ui;
-    ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible"), ui::vbOK,
-                 ui::vbInformation);
-    log();
-    EXPECT_TRUE(QFileInfo::exists(archivoLog()));
-    EXPECT_EQ(bytes(archivoLog()), QByteArray());
-    EXPECT_EQ(lblEstado->text(), QStringLiteral("No hay información disponible ..."));
+    // Without a file of the day, and with the one an earlier download wrote.
+    for (const QByteArray& antes : {QByteArray(), QByteArray("Primer bloque de informaci\xf3n    = [210527 101500 Cierre Z 10]\r\n")}) {
+        SCOPED_TRACE(antes.isEmpty() ? "sin archivo" : "con archivo");
+        QFile::remove(archivoLog());
+        if (!antes.isEmpty()) {
+            QFile viejo(archivoLog());
+            ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+            viejo.write(antes);
+        }
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible"), ui::vbOK,
+                     ui::vbInformation);
+        EXPECT_FALSE(log());
+        EXPECT_EQ(QFileInfo::exists(archivoLog()), !antes.isEmpty());
+        if (!antes.isEmpty())
+            EXPECT_EQ(bytes(archivoLog()), antes);
+        // No empty file beside it, nor a temporary one left behind.
+        EXPECT_EQ(QDir(driveC).entryList(QDir::Files | QDir::Hidden),
+                  antes.isEmpty() ? QStringList() : QStringList{QFileInfo(archivoLog()).fileName()});
+        EXPECT_EQ(lblEstado->text(), QStringLiteral("No hay información disponible ..."));
+    }
 }
 
 TEST_F(DescargasBloques, PrinterErrorAtBlockKShowsTheErrorAndKeepsThePreviousFile)
@@ -144,14 +158,19 @@ TEST_F(DescargasBloques, AuditTapeByDatesWritesTheDocumentsOfTheRange)
     EXPECT_EQ(lblEstado->text(), QStringLiteral("Finalizado."));
 }
 
-TEST_F(DescargasBloques, AuditTapeWithoutDocumentsInTheRangeLeavesAnEmptyFile)
+TEST_F(DescargasBloques, AuditTapeWithoutDocumentsInTheRangeKeepsTheEarlierFile)
 {
+    QFile viejo(archivoCtd());
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("linea vieja\r\n");
+    viejo.close();
     ScriptedUi ui;
     ui.expectInput(QStringLiteral("Reporte CTD"), QStringLiteral("Ingrese fecha desde"), QStringLiteral("1/1/2021"));
     ui.expectInput(QStringLiteral("Reporte CTD"), QStringLiteral("Ingrese fecha hasta"), QStringLiteral("2/1/2021"));
     ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible"), ui::vbOK);
-    ctd();
-    EXPECT_EQ(bytes(archivoCtd()), QByteArray());
+    EXPECT_FALSE(ctd());
+    EXPECT_EQ(bytes(archivoCtd()), QByteArray("linea vieja\r\n"));
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(archivoCtd()).fileName()});
 }
 
 TEST_F(DescargasBloques, AuditTapeDatesMissingBlankOrNotDatesAskNothingOfThePrinter)

@@ -5,6 +5,7 @@
 #include "platform/runtime/vb.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -149,15 +150,81 @@ TEST_F(DescargasDocumentos, MissingOrUnreadableNumbersAreAskedFor)
     EXPECT_EQ(sim.impresora().instantanea().llamadas.value(QStringLiteral("PrimerBloqueDocumentos")), 0);
 }
 
-TEST_F(DescargasDocumentos, NoInformationLeavesAnEmptyFile)
+// A refusal gives back the box to correct, its text selected to be typed
+// over, whichever control "Descargar >>" was pressed from.
+TEST_F(DescargasDocumentos, ARefusalGivesTheBoxBackWithItsTextSelected)
+{
+    struct Caso {
+        int tipo;
+        const char* desde;
+        const char* hasta;
+        const char* mensaje;
+        int caja;   // 0 from, 1 to, 2 the type's text
+    };
+    const Caso casos[] = {
+        {3, "", "5", "Debe informar el numero desde", 0},
+        {3, "abc", "5", "Debe informar el numero desde", 0},
+        {3, "0", "5", "Debe informar el numero desde", 0},
+        {3, "1", "x", "Debe informar el numero hasta", 1},
+        {-1, "1", "5", "Debe elegir un tipo de comprobante de la lista", 2},
+    };
+    ventanaDocs->show();
+    QApplication::setActiveWindow(ventanaDocs.get());
+    ventanaDocs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventanaDocs.get()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde + std::string(" - ") + c.hasta);
+        elegir(c.tipo, QLatin1String(c.desde), QLatin1String(c.hasta));
+        if (c.tipo < 0)
+            ventanaDocs->cmbTC->setEditText(QStringLiteral("TIQUE FACTURA Z"));
+        ventanaDocs->cmdDescargar->setFocus();
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"), QString::fromUtf8(c.mensaje), ui::vbOK, ui::vbInformation);
+        QTest::keyClick(ventanaDocs->cmdDescargar, Qt::Key_Return);
+        QLineEdit* caja = c.caja == 0 ? ventanaDocs->txtInicial
+            : c.caja == 1             ? ventanaDocs->txtFinal
+                                      : ventanaDocs->cmbTC->lineEdit();
+        // The type's text is the list's own box.
+        EXPECT_TRUE(QApplication::focusWidget() == caja
+                    || (c.caja == 2 && QApplication::focusWidget() == ventanaDocs->cmbTC));
+        EXPECT_EQ(caja->selectedText(), caja->text());
+        // The window waits past the double-click interval for the next press.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+    EXPECT_TRUE(QDir(driveC).isEmpty());
+}
+
+TEST_F(DescargasDocumentos, NoInformationKeepsTheEarlierReportAndWritesNoEmptyOne)
 {
     elegir(3, QStringLiteral("1"), QStringLiteral("10"));
+    {
+        // Nothing of the day yet: no file at all.
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible!"), ui::vbOK,
+                     ui::vbInformation);
+        EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
+        EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("Sin Información."));
+        EXPECT_EQ(QDir(driveC).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    // A report of the day downloaded, then a range without documents asked.
+    emitir(1);
+    {
+        ScriptedUi ui;
+        ui.expectBox(QStringLiteral("Aviso"),
+                     QStringLiteral("Información comprobantes descargada!\nSe ha generado el archivo ")
+                         + archivo(QStringLiteral("TK")),
+                     ui::vbOK, ui::vbInformation);
+        EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
+    }
+    const QByteArray antes = bytes(archivo(QStringLiteral("TK")));
+    ASSERT_FALSE(antes.isEmpty());
+    elegir(3, QStringLiteral("50"), QStringLiteral("60"));
     ScriptedUi ui;
     ui.expectBox(QStringLiteral("Aviso"), QStringLiteral("No hay información disponible!"), ui::vbOK,
                  ui::vbInformation);
-    EXPECT_TRUE(ventanaDocs->cmdDescargar_Click());
-    EXPECT_TRUE(QFileInfo::exists(archivo(QStringLiteral("TK"))));
-    EXPECT_EQ(bytes(archivo(QStringLiteral("TK"))), QByteArray());
+    EXPECT_FALSE(ventanaDocs->cmdDescargar_Click());
+    EXPECT_EQ(bytes(archivo(QStringLiteral("TK"))), antes);
+    EXPECT_EQ(QDir(driveC).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(archivo(QStringLiteral("TK"))).fileName()});
     EXPECT_EQ(ventanaDocs->lblEstado->text(), QStringLiteral("Sin Información."));
 }
 

@@ -6,14 +6,34 @@
 #include "Form1_fixture.h"
 #include "PantallaVirtual.h"
 
+#include "platform/runtime/Sustituto.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 int intervaloDobleClic() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+// The window shown and active, with the keyboard's focus.
+void Activa(QWidget& w)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// The message box up now, if any.
+QMessageBox* CajaArriba() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
 } // namespace
 
@@ -64,4 +84,97 @@ TEST_F(Form1Test, AKeyHeldOnAClosingMakesOneClosingAndAPressAfterItsReleaseTheNe
         QTest::qWait(intervaloDobleClic() + 100);
     }
     EXPECT_TRUE(form->isEnabled());
+}
+
+// Enter held on a Z closing whose answer the printer never sends: the
+// warning that the closing may have been made comes up while the key is
+// still held, and its repeats do not close it; it stays until the operator
+// presses a key again once the held one is released.
+TEST_F(Form1Test, AKeyHeldThroughAClosingWithoutAnswerDoesNotCloseItsWarning)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    NuevaGeneracion();
+    form->hasarzj().setTiempoEspera(400);
+    impresora().inyectarFalla({.tipo = SimulatedPrinter::TipoFalla::PerderRespuesta,
+                               .comando = QStringLiteral("CerrarJornadaFiscal")});
+    // The window's own message boxes, as the operator sees them.
+    Sustituto<ui::UiService*> cajasReales(ui::installed(), nullptr);
+    Activa(*form);
+    QPushButton* z = form->Command2[1];
+    z->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return z->hasFocus(); }, 5000));
+
+    // Enter held 3 s, well past the closing's wait and into the key's repeats.
+    QProcess tecla;
+    tecla.start(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return"), QStringLiteral("sleep"),
+                                            QStringLiteral("3"), QStringLiteral("keyup"), QStringLiteral("Return")});
+    ASSERT_TRUE(tecla.waitForStarted());
+    // The box holds the program in its own loop: what happens while it is up
+    // is watched from a timer.
+    bool vista = false, cerradaSostenida = false, seguiaArriba = false;
+    QString texto;
+    QProcess otra;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        QMessageBox* caja = CajaArriba();
+        if (caja && !vista) {
+            vista = true;
+            texto = caja->text();
+        }
+        const bool soltada = tecla.state() == QProcess::NotRunning;
+        if (vista && !caja && !soltada)
+            cerradaSostenida = true;
+        // Released, its last repeats handled: still up, it takes a new press.
+        if (caja && soltada && otra.state() == QProcess::NotRunning && !seguiaArriba) {
+            seguiaArriba = true;
+            QTimer::singleShot(500, &mira, [&] {
+                if (CajaArriba())
+                    otra.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            });
+        }
+    });
+    mira.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tecla.state() == QProcess::NotRunning && vista && !CajaArriba(); }, 20000));
+    mira.stop();
+    otra.waitForFinished(5000);
+    EXPECT_TRUE(vista);
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("La impresora fiscal no respondi\u00f3 al cierre y puede haberlo realizado.")))
+        << texto.toStdString();
+    EXPECT_FALSE(cerradaSostenida) << "the held key's repeats closed the warning";
+    EXPECT_TRUE(seguiaArriba);
+    // One closing was sent, and none again by the repeats.
+    EXPECT_EQ(estado().llamadas.value(QStringLiteral("CerrarJornadaFiscal")), 1);
+    if (QMessageBox* caja = CajaArriba())
+        caja->done(QMessageBox::Ok);
+}
+
+// Alt with a letter that is no access key of the window types nothing in the
+// focused box; an access key still works.
+TEST_F(Form1Test, AltWithALetterThatIsNoAccessKeyTypesNothing)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    NuevaGeneracion(QStringLiteral("127.0.0.1"));
+    Activa(*form);
+    QLineEdit* ip = form->TxtFields[5];
+    ip->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ip->hasFocus(); }, 5000));
+    ip->end(false);
+    for (const char* tecla : {"alt+e", "alt+x", "alt+1", "alt+shift+q"}) {
+        SCOPED_TRACE(tecla);
+        PantallaVirtual::Xdotool({QStringLiteral("key"), QLatin1String(tecla)});
+        // A plain key typed after it shows the box took the keys before it.
+        PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("9")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ip->text().endsWith(u'9'); }, 5000));
+        EXPECT_EQ(ip->text(), QStringLiteral("127.0.0.19"));
+        PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ip->text() == QStringLiteral("127.0.0.1"); }, 5000));
+    }
+    // "&Asignar Datos IF" (which does nothing): its access key presses it.
+    QSignalSpy pulsado(form->CmdAsignarDatos, &QPushButton::clicked);
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado.count() == 1; }, 5000));
+    EXPECT_EQ(ip->text(), QStringLiteral("127.0.0.1"));
 }

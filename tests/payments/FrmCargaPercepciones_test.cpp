@@ -199,4 +199,50 @@ TEST_F(Percepciones, SoloConElTeclado)
     ui::ShowModal(f);
 }
 
+// An amount refused after Enter gives the amount box back with its text
+// selected, so the digits typed next replace it; the line is then added
+// with the correction and the focus goes on to the province list.
+TEST_F(Percepciones, UnImporteRechazadoSeCorrigeEscribiendoEncima)
+{
+    struct Caso {
+        const char* tipeado;
+        const char* mensaje;
+    } casos[] = {
+        {"0", "Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"},
+        {"abc", "Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"},
+        {"4509567899887766", "El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipeado);
+        FrmCargaPercepciones f;
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            f.CmbProvincias->setFocus();
+            f.CmbProvincias->setCurrentIndex(2);
+            QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
+            QTest::keyClicks(f.txtImporte, QString::fromLatin1(c.tipeado));
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!!"), QString::fromUtf8(c.mensaje), ui::vbOK,
+                            ui::vbCritical);
+            QTest::keyClick(f.txtImporte, Qt::Key_Return);
+            EXPECT_TRUE(Lineas(f).isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), f.txtImporte);
+            EXPECT_EQ(f.txtImporte->selectedText(), QString::fromLatin1(c.tipeado));
+            QTest::keyClicks(f.txtImporte, QStringLiteral("25"));
+            QTest::keyClick(f.txtImporte, Qt::Key_Return);
+            EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("S|Santa Fe|25")}));
+            EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
+            // With no province chosen, the list is given back to choose from.
+            QTest::keyClicks(f.txtImporte, QStringLiteral("7"));
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!!"),
+                            QStringLiteral("Debe seleccionar una provincia, verifiquelo y vuelva a intentarlo!!!"),
+                            ui::vbOK, ui::vbCritical);
+            f.txtImporte->setFocus();
+            QTest::keyClick(f.txtImporte, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
+            f.CmdCancelar->click();
+        });
+        ui::ShowModal(f);
+    }
+}
+
 } // namespace

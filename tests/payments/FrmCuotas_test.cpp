@@ -256,6 +256,53 @@ TEST_F(Cuotas, AnAmountOutOfRangeIsToldPlainlyWhereItWasTyped)
     }
 }
 
+// A refused amount or number of instalments, by Enter or by the acceptance,
+// gives the box back with its text selected: the digits typed next replace
+// the refused text instead of being added to it.
+TEST_F(Cuotas, UnValorRechazadoSeCorrigeEscribiendoEncima)
+{
+    struct Caso {
+        const char* campo;
+        const char* tipeado;
+        const char* mensaje;
+        const char* correccion;
+    } casos[] = {
+        {"IMPORTE", "0", "Debe ingresar un valor mayor a cero!!!", "1045"},
+        {"IMPORTE", "2000", "Importe Incorrecto, no puede superar el total mas recargos", "1045"},
+        {"CUOTAS", "0", "Debe ingresar un valor mayor a cero!!!", "3"},
+        {"CUOTAS", "13", "Cantidad de Cuotas incorrecto", "3"},
+    };
+    for (bool aceptando : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.campo << " " << c.tipeado << (aceptando ? " (F2)" : " (Enter)"));
+            auto f = Carga();
+            m_ui->onModal([&](QDialog& d) {
+                Activa(d);
+                Avanza(*f, "CUOTAS", QStringLiteral("3"));
+                QLineEdit* caja = Campo(*f, c.campo);
+                caja->setFocus();
+                window::SetBoxText(*caja, QString());
+                QTest::keyClicks(caja, QString::fromLatin1(c.tipeado));
+                m_ui->expectBox(QStringLiteral("Aviso al operador..."), QString::fromUtf8(c.mensaje), ui::vbOK,
+                                ui::vbCritical);
+                if (aceptando)
+                    QTest::keyClick(Campo(*f, "SOCIO"), Qt::Key_F2);
+                else
+                    QTest::keyClick(caja, Qt::Key_Return);
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), caja);
+                EXPECT_EQ(caja->selectedText(), QString::fromLatin1(c.tipeado));
+                QTest::keyClicks(caja, QString::fromLatin1(c.correccion));
+                EXPECT_EQ(caja->text(), QString::fromLatin1(c.correccion));
+                QTest::keyClick(caja, Qt::Key_Return);
+                EXPECT_FALSE(f->HayError());
+                f->CmdAceptar->click();
+            });
+            EXPECT_EQ(ui::ShowModal(*f), QDialog::Accepted);
+        }
+    }
+}
+
 // Aceptar and F2 take only a chosen plan and a valid amount; Esc and the
 // title bar cancel with the surcharge at 0.
 TEST_F(Cuotas, AceptarValidaYCancelarReinicia)

@@ -238,10 +238,11 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
         w.pImprimirRecibo = true;
         w.ChkNoPasarACosto->setChecked(true);
         window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("716.5"));
-        window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("800"));
-        window::SetBoxText(*w.TxtTot_Creditos, QString());
         window::SetBoxText(*w.TxtTot_Descuentos, QString());
-        window::SetBoxText(*w.TxtAnticipo, QStringLiteral("83.5"));
+        // The payment totals as the window carries them.
+        w.mTotalCobrado = C("800");
+        w.mTotalCreditos = Currency();
+        w.mTotalAnticipo = C("83.5");
         w.pAcepto = true;
         d.hide();
     });
@@ -276,14 +277,14 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
     ASSERT_TRUE(guardada.Cargado());
     EXPECT_FALSE(guardada.Ventana().isVisible());
     EXPECT_EQ(window::BoxText(*guardada.TxtTot_Descuentos), QStringLiteral("0"));
-    EXPECT_EQ(window::BoxText(*guardada.TxtAnticipo), QStringLiteral("83.5"));
+    EXPECT_EQ(guardada.mTotalAnticipo, C("83.5"));
 
     // The next document starts from a window of its own.
     ui.onModal([&](QDialog& d) {
         const FrmMvVentasTotales& w = t.FrmMvVTotales();
         EXPECT_FALSE(w.pCargoMediosDePago);
         EXPECT_EQ(w.mTotalRetIB, Currency());
-        EXPECT_NE(window::BoxText(*w.TxtAnticipo), QStringLiteral("83.5"));
+        EXPECT_NE(w.mTotalAnticipo, C("83.5"));
         d.hide();
     });
     Totaliza(t);

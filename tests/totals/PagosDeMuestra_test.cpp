@@ -177,6 +177,22 @@ protected:
         if (anticipo < Currency()) anticipo = Currency();
         EXPECT_EQ(de("Anticipo a generar"), anticipo);
     }
+    // The card-data dialog: cancelled; or filled with a card and accepted.
+    static ScriptedUi::ModalDriver CancelaDatosTarjeta()
+    {
+        return [](QDialog& d) { dynamic_cast<FrmDatosTarjeta&>(d).CmdCancelar->click(); };
+    }
+    static ScriptedUi::ModalDriver CompletaDatosTarjeta()
+    {
+        return [](QDialog& d) {
+            auto& f = dynamic_cast<FrmDatosTarjeta&>(d);
+            for (const auto& [i, texto] : {std::pair{0, "4546123412341234"}, {2, "000871"}, {3, "1"}, {4, "A77310"}}) {
+                f.TxtFields[i]->setFocus();
+                QTest::keyClicks(f.TxtFields[i], QString::fromLatin1(texto));
+            }
+            f.CmdAceptar->click();
+        };
+    }
     // The lookup list's row (in the list's order) picked.
     static ScriptedUi::ModalDriver Elige(int fila)
     {
@@ -332,9 +348,10 @@ TEST_F(PagosDeMuestra, TarjetaEnCuotasConRecargo)
 }
 
 // A card surcharge on a discounted document with perceptions, where the
-// acceptance computes the totals again (here, as a discount the caller gave
-// a section with nothing in it is taken back): the surcharge is still owed
-// on top of the debt, and what the card pays is the debt handed back.
+// acceptance computes the totals again (the general discount checked once
+// more; the caller's discount on a section with nothing in it takes nothing
+// off): the surcharge is still owed on top of the debt, and what the card
+// pays is the debt handed back.
 TEST_F(PagosDeMuestra, TarjetaEnCuotasTrasUnDescuento)
 {
     CargaVenta::Venta venta;
@@ -368,7 +385,197 @@ TEST_F(PagosDeMuestra, TarjetaEnCuotasTrasUnDescuento)
     EXPECT_EQ(t.mTotalCobrado, t.mTotalDebitos);
     EXPECT_EQ(t.mTotalAnticipo, Currency());
     ResumenCuadra();
-    EXPECT_EQ(Avisos(), "Aviso al operador!! | No puede descontar Otros Conceptos porque el Importe es 0.00");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// A discount the caller gives a section the document has nothing in takes
+// nothing off and stops nothing: the first F2 takes the cash offered and the
+// sale is handed back at its whole total, no box about a section that is
+// not even on the screen.
+TEST_F(PagosDeMuestra, DescuentoDelLlamadorEnUnaSeccionVacia)
+{
+    for (const double otros : {0.01, 5.0}) {
+        SCOPED_TRACE(otros);
+        VaciaVentas();
+        clsTotales t;
+        CargaVenta::Venta venta;
+        QString error;
+        ASSERT_TRUE(CargaVenta::Cargar(kVenta, t, venta, error)) << error.toStdString();
+        t.mDescuento3 = otros;   // the sale has no other concepts
+        int f2 = 0;
+        ui.onModal([&](QDialog& d) {
+            s_ventana = &d;
+            Activa();
+            for (; f2 < 3 && t.FrmMvVTotales().Ventana().isVisible(); ++f2) Acepta();
+            s_ventana = nullptr;
+        });
+        CargaVenta::Totaliza(t, venta);
+        ASSERT_TRUE(t.Aceptar) << Avisos();
+        EXPECT_EQ(f2, 1);
+        EXPECT_EQ(t.mTotal, C("92810.26"));
+        EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
+        EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    }
+}
+
+// A card whose data were cancelled in the quick entry and then completed in
+// its row's own amount cell is one payment: the code and amount still in the
+// quick-entry boxes are no second charge at F2.
+TEST_F(PagosDeMuestra, TarjetaCompletadaEnSuCeldaSeCobraUnaVez)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Codigo(w, "EF");
+        Monto(w, "50000");
+        Codigo(w, "TN");
+        ui.onModal(CancelaDatosTarjeta());
+        Monto(w, "42810.26");
+        ASSERT_EQ(Texto(w, 2, 0), QStringLiteral("TN"));
+        EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, 2, 7)).isZero());
+        ui.onModal(CompletaDatosTarjeta());
+        Celda(w, 2, 7, QStringLiteral("42810.26"));
+        EXPECT_EQ(Texto(w, 2, 12), QStringLiteral("A77310"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
+        // No card dialog asked again (none is queued): the boxes are
+        // emptied with a word, and the next F2 accepts.
+        Acepta();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), QString());
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 50000.00; TN Tarjeta Naranja 42810.26");
+    EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
+    EXPECT_EQ(t.mTotalAnticipo, Currency());
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | El pago TN 42810.26 de la carga rápida no se tomó: su fila ya se "
+                        "completó, se cambió o se quitó en la grilla. Se limpió la carga rápida; revise los pagos y "
+                        "vuelva a aceptar.");
+    ResumenCuadra();
+}
+
+// The amount the window offered for a card, taken with Enter and its card
+// data cancelled: F2 asks for the card data once more, and with them the
+// card pays what was offered.
+TEST_F(PagosDeMuestra, TarjetaCanceladaSeVuelveAPedirAlF2)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Codigo(w, "EF");
+        Monto(w, "50000");
+        Codigo(w, "TN");
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("42810.26"));
+        ui.onModal(CancelaDatosTarjeta());
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("42810.26"));
+        ui.onModal(CompletaDatosTarjeta());
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 50000.00; TN Tarjeta Naranja 42810.26");
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+}
+
+// A card row left without its amount (its data cancelled, the cashier paid
+// with cash instead): F2 takes the cashier to it, and Delete on the grid
+// removes it, so the sale is accepted with what was paid.
+TEST_F(PagosDeMuestra, FilaDeTarjetaCanceladaSeQuitaConSuprimir)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        Codigo(w, "EF");
+        Monto(w, "50000");
+        Codigo(w, "TN");
+        ui.onModal(CancelaDatosTarjeta());
+        Tecla(Qt::Key_Return);
+        w.TxtAux1->setFocus();
+        w.TxtAux1->selectAll();
+        Teclea(QStringLiteral("EF"));
+        Tecla(Qt::Key_Return);
+        Monto(w, "42810.26");
+        ASSERT_EQ(Texto(w, 2, 0), QStringLiteral("TN"));
+        Acepta();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        Activa();
+        EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
+        Tecla(Qt::Key_Delete);
+        EXPECT_EQ(Texto(w, 2, 0), QStringLiteral("EF"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 50000.00; EF Caja pesos 42810.26");
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe");
+}
+
+// Dollars whose rate dialog was cancelled and asked again from the amount
+// box, accepted with no quantity: the row has no amount (never the pesos
+// offered for the balance), F2 asks for it, and the code cell's Enter asks
+// the rate again.
+TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
+{
+    Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("92810.26"));   // the cash offered
+        ui.onModal([](QDialog& d) { dynamic_cast<FrmCotiz&>(d).CmdCancelar->click(); });
+        Codigo(w, "US");
+        Tecla(Qt::Key_Tab);
+        Activa();
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmCotiz&>(d);
+            EXPECT_EQ(f.TxtCantidad->text(), QString());
+            f.CmdOK->click();
+        });
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Texto(w, 1, 0), QStringLiteral("US"));
+        EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, 1, 7)).isZero()) << Texto(w, 1, 7).toStdString();
+        Acepta();
+        EXPECT_TRUE(w.Ventana().isVisible());
+        Activa();
+        ASSERT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+        w.MSFlexGrid2->setCol(0);
+        ui.onModal([](QDialog& d) {
+            auto& f = dynamic_cast<FrmCotiz&>(d);
+            f.TxtCantidad->setFocus();
+            QTest::keyClicks(f.TxtCantidad, QStringLiteral("80"));
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            f.CmdOK->click();
+        });
+        Tecla(Qt::Key_Return);   // the editor opened on the code
+        Tecla(Qt::Key_Return);   // and confirmed: the rate asked again
+        EXPECT_EQ(gUtil().ValorMoneda(Texto(w, 1, 7)), C("96100"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "US Caja dólares 96100.00");
+    EXPECT_EQ(t.mTotalCobrado, C("96100"));
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe");
+    ResumenCuadra();
+}
+
+// An amount typed with more decimals than the window shows is one amount
+// everywhere: kept whole in its cell after every totalling, counted whole in
+// the balance and handed back whole.
+TEST_F(PagosDeMuestra, UnImporteConMasDecimalesEsElMismoEnTodasPartes)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        Codigo(w, "EF");
+        Monto(w, "30000.005");
+        Codigo(w, "EF");
+        Monto(w, "30000.005");
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 32810.25"));
+        Codigo(w, "EF");
+        Monto(w, "32810.25");
+        EXPECT_EQ(Texto(w, 1, 7), QStringLiteral("30000.005"));
+        EXPECT_EQ(Texto(w, 2, 7), QStringLiteral("30000.005"));
+        EXPECT_EQ(window::BoxText(*w.TxtTot_Cobrado), QStringLiteral("92810.26"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(Pagos(), "EF Caja pesos 30000.005; EF Caja pesos 30000.005; EF Caja pesos 32810.25");
+    EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
+    EXPECT_EQ(t.mTotalAnticipo, Currency());
+    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    ResumenCuadra();
 }
 
 // Esc hands nothing back: the summary says so and prints no amount, not the

@@ -583,6 +583,7 @@ TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
 TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoEnLaVentana)
 {
     Configura(QStringLiteral("UsaDescuentoDiferencialPorSolapa"), QStringLiteral("SI"));
+    Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     FrmMvVentas& v = FrmMvVentas::Instancia();
     BaseTotales::Llena(v.MSFlexGrid1, ColsServicios, {{{0, "1"}, {2, "1:00"}, {6, "100"}, {23, "21"}}});
     BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});

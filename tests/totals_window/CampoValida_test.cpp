@@ -67,6 +67,24 @@ TEST_F(CampoValida, ReglaPorEntrada)
         {"PorcentDescuento2", "0", false, nullptr, true, {}, {}, {}},
         {"PorcentDescuento1", "5", false, nullptr, true, [](auto& w) { w.pServiciosSinIVA = Monto("50"); }, {},
          [](auto& w) { EXPECT_EQ(w.pDescuento1, 5); EXPECT_EQ(Caja(w, "ImpDescuento1"), "2.50"); }},
+        // The cashier's maximum binds the section discounts as it binds the general one.
+        {"PorcentDescuento2", "25", false, "* No se puede ingresar un descuento mayor al 20 %", false,
+         [](auto& w) { w.pRepuestosSinIVA = Monto("50"); }, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento2, 0); EXPECT_EQ(w.mUltimoPorcentDescuento2, "0.00"); }},
+        {"PorcentDescuento3", "20.01", false, "* No se puede ingresar un descuento mayor al 20 %", false,
+         [](auto& w) { w.pOtrosSinIVA = Monto("50"); }, {}, {}},
+        {"PorcentDescuento2", "20", false, nullptr, true, [](auto& w) { w.pRepuestosSinIVA = Monto("50"); }, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento2, 20); }},
+        {"PorcentDescuento2", "100", false, nullptr, true, [](auto& w) { w.pRepuestosSinIVA = Monto("50"); }, {}, {}},
+        {"PorcentDescuento2", "25", false, nullptr, true,
+         [](auto& w) { w.pEsProveedores = true; w.pRepuestosSinIVA = Monto("50"); }, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento2, 25); }},
+        // The caller's percentage on a section with nothing in it is no
+        // refusal: it takes nothing off.
+        {"PorcentDescuento1", "0.01", false, nullptr, true, [](auto& w) { w.pDescuento1 = 0.01; }, {},
+         [](auto& w) { EXPECT_EQ(w.pDescuento1, 0.01); EXPECT_EQ(Caja(w, "ImpDescuento1"), "0.00"); }},
+        {"PorcentDescuento3", "5.00", true, nullptr, false, [](auto& w) { w.pDescuento3 = 5; }, {},
+         [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "121.00"); }},
         {"ImpDescuento", "", false, nullptr, false, {}, {}, {}},
         {"ImpDescuento", "12.10", false, nullptr, true, {}, {},
          // the total loses exactly the amount typed, the internal tax (which

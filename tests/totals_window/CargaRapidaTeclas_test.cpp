@@ -1,7 +1,8 @@
 // The quick-entry amount corrected after a refusal, with the keys sent
 // through the X server of a virtual display and the refusal told in a real
 // message box: closed with Enter, the refused text is selected, so the
-// amount typed next replaces it instead of being added to it.
+// amount typed next replaces it instead of being added to it.  One totals
+// window is opened per sale in one process: each takes the same keys.
 #include "FixtureMediosDePago.h"
 #include "PantallaVirtual.h"
 
@@ -23,6 +24,18 @@ QStringList Teclas(const QString& texto)
     return teclas;
 }
 
+// The message box up now, if any.
+QMessageBox* CajaArriba() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+// The window shown, active and on the payments tab, the focus in the code box.
+void Prepara(FrmMvVentasTotales& w)
+{
+    w.Ventana().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Ventana()));
+    w.TxtAux1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TxtAux1->hasFocus(); }, 5000));
+}
+
 } // namespace
 
 using CargaRapidaTeclas = FixtureMediosDePago;
@@ -37,33 +50,83 @@ TEST_F(CargaRapidaTeclas, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         SCOPED_TRACE(rechazado);
         VentanaContada w;
         Muestra(w);
-        w.Ventana().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Ventana()));
-        w.TxtAux1->setFocus();
-        QTest::qWait(50);
+        Prepara(w);
         // The refusal's box holds the program in its own loop: what the
-        // cashier does once it is up is sent from another process, after it.
-        QProcess despues;
-        despues.start(QStringLiteral("sh"),
-                      {QStringLiteral("-c"), QStringLiteral("sleep 1.5; xdotool key Return; sleep 0.5; "
-                                                            "xdotool key 1 0 0 Return")});
-        ASSERT_TRUE(despues.waitForStarted());
-        // A second refusal (the correction added to the refused text) is
-        // closed here, so that the test fails instead of waiting on it.
-        QTimer::singleShot(5000, [] {
-            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                caja->done(QMessageBox::Ok);
+        // cashier does once it is up is sent from a timer of this sale's,
+        // each step once the box or the box typed in is ready for it.
+        enum class Paso { EsperaCaja, EsperaImporte, Corregido } paso = Paso::EsperaCaja;
+        QStringList cajas;   // the texts of the boxes that came up
+        QProcess teclas;
+        QTimer mira;
+        mira.setInterval(20);
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            if (teclas.state() != QProcess::NotRunning)
+                return;
+            QMessageBox* caja = CajaArriba();
+            switch (paso) {
+            case Paso::EsperaCaja:
+                if (caja && caja->isActiveWindow()) {
+                    cajas << caja->text();
+                    teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+                    paso = Paso::EsperaImporte;
+                }
+                break;
+            case Paso::EsperaImporte:
+                if (!caja && w.Ventana().isActiveWindow() && w.TxtAux2->hasFocus()) {
+                    teclas.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("100"))
+                                                                 << QStringLiteral("Return"));
+                    paso = Paso::Corregido;
+                }
+                break;
+            case Paso::Corregido:
+                // A second refusal (the correction added to the refused text)
+                // is told below and closed here, so the test does not wait on it.
+                if (caja) {
+                    cajas << caja->text();
+                    caja->done(QMessageBox::Ok);
+                }
+                break;
+            }
         });
+        mira.start();
         PantallaVirtual::Xdotool(QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ"))
                                  << QStringLiteral("Return") << Teclas(QString::fromLatin1(rechazado))
                                  << QStringLiteral("Return"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return despues.state() == QProcess::NotRunning; }, 10000));
-        // The row's amount, checked below, once it is written.
-        static_cast<void>(QTest::qWaitFor(
-            [&] { return !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00"); }, 5000));
+        // The row's amount, once it is written.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return paso == Paso::Corregido && teclas.state() == QProcess::NotRunning
+                    && !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00");
+            },
+            20000));
+        mira.stop();
+        EXPECT_EQ(cajas.size(), 1) << cajas.join(u'|').toStdString();
         EXPECT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("CJ"));
         EXPECT_EQ(Monto(Celda(w, 1, 7).toLatin1().constData()), Monto("100"));
-        EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+        EXPECT_EQ(CajaArriba(), nullptr);
+        if (QMessageBox* caja = CajaArriba())
+            caja->done(QMessageBox::Ok);
+        teclas.waitForFinished(5000);
         w.Ventana().hide();
     }
+}
+
+// Alt with a letter that is no access key of the window types nothing in
+// the amount or the code box; the plain keys after it are typed as usual.
+TEST_F(CargaRapidaTeclas, AltConUnaLetraQueNoEsTeclaDeAccesoNoEscribe)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    VentanaContada w;
+    Muestra(w);
+    Prepara(w);
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("C"), QStringLiteral("alt+e"), QStringLiteral("J"),
+                              QStringLiteral("Return")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TxtAux2->hasFocus(); }, 5000));
+    EXPECT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("CJ"));
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("alt+a"), QStringLiteral("alt+1"),
+                              QStringLiteral("2")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.TxtAux2->text().endsWith(u'2'); }, 5000));
+    EXPECT_EQ(w.TxtAux2->text(), QStringLiteral("12"));
+    w.Ventana().hide();
 }

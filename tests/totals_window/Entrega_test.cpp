@@ -391,8 +391,9 @@ struct CotizacionDeMil {
 
 // A retention taken by its code with "50" typed in the amount box, then its
 // row's account changed to dollars in the grid, both without Enter: F2 takes
-// the dollars at their rate and the 50 as the retention the cashier typed,
-// not the dollar amount the rate's rule showed in the box on the way.
+// the dollars at their rate on that row; the retention the boxes still show
+// was that row's, and is no second payment: the boxes are emptied with a
+// word, and the next F2 accepts what the grid holds.
 TEST_F(Entrega, UnaCuentaPendienteNoPisaElImporteTipeadoEnLaCargaRapida)
 {
     CotizacionDeMil cotizacion;
@@ -405,16 +406,26 @@ TEST_F(Entrega, UnaCuentaPendienteNoPisaElImporteTipeadoEnLaCargaRapida)
     EnCelda(w, 2, ColMP::Cuenta);
     Teclea(QStringLiteral("US"));
     ASSERT_FALSE(w.txtEdit2->isHidden());
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                    QStringLiteral("El pago RI 50 de la carga rápida no se tomó: su fila ya se completó, se cambió o "
+                                   "se quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a "
+                                   "aceptar."),
+                    ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    ASSERT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());
+    EXPECT_EQ(window::BoxText(*w.TxtAux2), QString());
     Tecla(Qt::Key_F2);
     EXPECT_FALSE(w.Ventana().isVisible());
     EXPECT_TRUE(w.pAcepto);
     EXPECT_EQ(cotizacion.veces, 1);
     EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("US"));
     EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("1000"));
-    EXPECT_EQ(vb::Trim(Celda(w, 3, ColMP::Cuenta)), QStringLiteral("RI"));
-    EXPECT_EQ(Valor(Celda(w, 3, ColMP::Importe)), Monto("50"));
-    EXPECT_EQ(w.mTotalRetIVA, Monto("50"));
-    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1260"));
+    for (int fila = 3; fila < w.MSFlexGrid2->Rows(); ++fila)
+        EXPECT_TRUE(vb::Trim(Celda(w, fila, ColMP::Cuenta)).isEmpty()) << fila;
+    EXPECT_EQ(w.mTotalRetIVA, Currency());
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
 }
 
 // "US" typed in the entry row's account cell without Enter, then a cash
@@ -441,10 +452,10 @@ TEST_F(Entrega, LaCargaRapidaNoTomaLaFilaQueSeEstaEditando)
 }
 
 // "500" typed in the amount box for a cash code already taken, then that
-// row's account changed to dollars in the grid: the rate's rule writes the
-// dollars' amount over the 500 in the box. F2 takes the rows as they are:
-// the box holds no amount the cashier typed, so no second payment is made
-// of the cash code and the rule's amount.
+// row's account changed to dollars in the grid: the row is the grid's now.
+// F2 makes no second payment of the cash code and the 500 the boxes still
+// show: it empties them with a word, and the next F2 takes the rows as they
+// are.
 TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
 {
     CotizacionDeMil cotizacion;
@@ -457,7 +468,14 @@ TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
     Teclea(QStringLiteral("US"));
     Tecla(Qt::Key_Return);
     ASSERT_EQ(cotizacion.veces, 1);
-    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1000"));
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                    QStringLiteral("El pago CJ 500 de la carga rápida no se tomó: su fila ya se completó, se cambió o "
+                                   "se quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a "
+                                   "aceptar."),
+                    ui::vbOK);
+    Tecla(Qt::Key_F2);
+    m_ui->verify();
+    ASSERT_TRUE(w.Ventana().isVisible());
     Tecla(Qt::Key_F2);
     EXPECT_FALSE(w.Ventana().isVisible());
     EXPECT_TRUE(w.pAcepto);
@@ -469,32 +487,51 @@ TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
 }
 
 // A card code taken (its rule offers the 1210 owed in the amount box), "500"
-// typed over the offer without Enter, then the card's row deleted: F2 takes
-// the code again and pays the 500 typed, not the amount its rule offers.
+// typed over the offer without Enter: F2 pays the 500 typed, not the amount
+// its rule offered. With the card's row deleted instead, the entry goes with
+// it: F2 makes no payment of what its boxes held.
 TEST_F(Entrega, ElImporteTipeadoDeUnaTarjetaPendienteEsElPago)
 {
-    FrmMvVentasTotales w;
-    Muestra1210(w);
-    CargaRapida(w, "VI", nullptr);
-    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
-    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1210"));
-    w.TxtAux2->selectAll();
-    Teclea(QStringLiteral("500"));
-    EnCelda(w, 1, ColMP::Cuenta);
-    Tecla(Qt::Key_Delete);
-    ASSERT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
-    Tecla(Qt::Key_F2);
-    EXPECT_FALSE(w.Ventana().isVisible());
-    EXPECT_TRUE(w.pAcepto);
-    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
-    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
-    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+    for (const bool borrada : {false, true}) {
+        SCOPED_TRACE(borrada ? "fila borrada" : "F2");
+        FrmMvVentasTotales w;
+        Muestra1210(w);
+        CargaRapida(w, "VI", nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("1210"));
+        w.TxtAux2->selectAll();
+        Teclea(QStringLiteral("500"));
+        if (borrada) {
+            EnCelda(w, 1, ColMP::Cuenta);
+            Tecla(Qt::Key_Delete);
+            ASSERT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                            QStringLiteral("El pago VI 500 de la carga rápida no se tomó: su fila ya se completó, se "
+                                           "cambió o se quitó en la grilla. Se limpió la carga rápida; revise los "
+                                           "pagos y vuelva a aceptar."),
+                            ui::vbOK);
+            Tecla(Qt::Key_F2);
+            m_ui->verify();
+            EXPECT_TRUE(w.Ventana().isVisible());
+            EXPECT_FALSE(w.pAcepto);
+            EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());
+            EXPECT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
+            w.Ventana().hide();
+            continue;
+        }
+        Tecla(Qt::Key_F2);
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_FALSE(w.Ventana().isVisible());
+        EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("500"));
+        EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("500"));
+    }
 }
 
 // Cash 500 entered and a second cash code taken, its amount not typed; then
-// the first row's account changed to a card, whose rule copies that row's
-// 500 into the amount box. F2 does not take the copy as the second row's
-// payment: that row asks for its amount.
+// the first row's account changed to a card in the grid. The card's rule
+// leaves the quick entry's amount box alone (that row's 500 is not the
+// second row's payment): F2 asks the second row for its amount.
 TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
 {
     FrmMvVentasTotales w;
@@ -505,7 +542,7 @@ TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
     Teclea(QStringLiteral("VI"));
     Tecla(Qt::Key_Return);
     ASSERT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
-    ASSERT_EQ(Valor(window::BoxText(*w.TxtAux2)), Monto("500"));
+    ASSERT_EQ(window::BoxText(*w.TxtAux2), QString());
     m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
     Tecla(Qt::Key_F2);
     m_ui->verify();

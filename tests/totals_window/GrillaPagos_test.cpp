@@ -80,7 +80,9 @@ TEST_F(GrillaPagos, SumaCobradoRecargoYAnticipo)
         {{{"60"}, {"90.5"}}, "100", "0", "150.50", "0.00", "50.50", "Total :   100.00", "60.00"},
         // a card surcharge is owed too, and shown in the tab's total
         {{{"100", "@10"}}, "100", "0", "100.00", "10.00", "0.00", "Total :   110.00", "100.00"},
-        {{{"150.125", "@10"}}, "100", "0", "150.12", "10.00", "40.12", "Total :   110.00", "150.12"},
+        // an amount with more decimals than shown is kept whole: in its
+        // cell, the collected total and the advance alike
+        {{{"150.125", "@10"}}, "100", "0", "150.125", "10.00", "40.125", "Total :   110.00", "150.125"},
         // "@" counts only as the first character
         {{{"100", " @10"}, {"20", "cuotas@5"}}, "100", "0", "120.00", "0.00", "20.00", "Total :   100.00", "100.00"},
     };
@@ -100,7 +102,7 @@ TEST_F(GrillaPagos, SumaCobradoRecargoYAnticipo)
         EXPECT_EQ(Texto(w.TxtImporteRecargo), QString::fromLatin1(c.recargo));
         EXPECT_EQ(Texto(w.TxtAnticipo), QString::fromLatin1(c.anticipo));
         EXPECT_EQ(w.LBLTOTAL->text(), QString::fromLatin1(c.total));
-        // the amount cell rewritten in the shown form
+        // the amount cell rewritten in the shown form, whole
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, ColMP::Importe), QString::fromLatin1(c.primera));
     }
 }

@@ -177,11 +177,8 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
     const std::map<QString, std::array<Esperado, 7>> esperados = {
         {QStringLiteral("carga rapida"),
          {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {maximo, {}}, {millones, {}}}}},
-        // The grid shows its amounts at the configured decimals once the
-        // editor hands the cell back.
         {QStringLiteral("editor"),
-         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {"922337203685477.58", {}},
-           {millones, {}}}}},
+         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {maximo, {}}, {millones, {}}}}},
         {QStringLiteral("campo de totales"),
          {{{nullptr, desborde}, {nullptr, porcentaje}, {nullptr, porcentaje}, {"0", {}}, {nullptr, desborde},
            {nullptr, porcentaje}, {nullptr, porcentaje}}}},
@@ -244,7 +241,7 @@ TEST_F(ImportesTipeados, LosTotalesDeLosPagosNoDejanFilasAfuera)
         {{"500000000000000", "500000000000000"}, nullptr, 2},
         {{"99999999999999999999"}, nullptr, 1},
         {{"10", "1e20"}, nullptr, 2},
-        {{"922337203685477.5807"}, "922337203685477.58", 0},
+        {{"922337203685477.5807"}, "922337203685477.5807", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.importes.size() << " filas, la ultima " << c.importes.back());
@@ -304,6 +301,61 @@ TEST_F(ImportesTipeados, LasCajasDeTotalesMuestranElImporteEntero)
         Tecla(Qt::Key_Return);
         EXPECT_EQ(w.TxtTot_Cobrado->text(), QString::fromLatin1(c.cobrado));
         EXPECT_EQ(w.TxtAnticipo->text(), QString::fromLatin1(c.anticipo));
+        w.Ventana().hide();
+    }
+}
+
+// A number the money type holds but the window's sums cannot take (a credit
+// note of -1210 paid with nearly the largest amount; an amount of discount
+// on a document of a cent, whose percentage no number holds) is a slip told
+// in plain words where it was typed: the window stays open, the box keeps
+// what was typed, and nothing is stored.
+TEST_F(ImportesTipeados, UnImporteQueDesbordaLasCuentasSeDiceDondeSeTipeo)
+{
+    const QStringList desborde{QStringLiteral("Aviso al operador!! | El importe está fuera de rango")};
+    const QString enorme = QStringLiteral("922337203685477");
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "carga rapida");
+        FrmMvVentasTotales w;
+        MuestraDocumento(w, QStringLiteral("-1000"));
+        w.SSTab1->setCurrentIndex(1);
+        ASSERT_EQ(gUtil().ValorMoneda(w.TxtTot_Debitos->text()), Monto("-1210"));
+        if (editor)
+            EnCelda(w, 1, 0);
+        else
+            w.TxtAux1->setFocus();
+        Teclea(QStringLiteral("CJ"));
+        Tecla(Qt::Key_Return);
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        Tipea(nullptr, enorme);   // on the grid, the first digit opens the editor
+        QWidget* caja = QApplication::focusWidget();
+        ASSERT_EQ(caja, editor ? static_cast<QWidget*>(w.txtEdit2) : w.TxtAux2);
+        Protegido([&] { QTest::keyClick(caja, Qt::Key_Return); });
+        EXPECT_EQ(ui.boxLines(), desborde);
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_EQ(static_cast<QLineEdit*>(caja)->text(), enorme);
+        EXPECT_TRUE(gUtil().ValorMoneda(Celda(w, 1, 7)).isZero()) << Celda(w, 1, 7).toStdString();
+        // And nothing else fails on the way out: the balance is still shown.
+        Protegido([&] { w.MuestraVuelto(); });
+        EXPECT_EQ(ui.boxLines(), desborde);
+        w.Ventana().hide();
+    }
+    {
+        SCOPED_TRACE("descuento por importe");
+        FrmMvVentasTotales w;
+        MuestraDocumento(w, QStringLiteral("0.01"), QStringLiteral("0"));
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& caja = *w.Campo(QStringLiteral("ImpDescuento"));
+        caja.setFocus();
+        window::SetBoxText(caja, QString());
+        auto ui = ScriptedUi::recording(ui::vbOK);
+        Tipea(&caja, enorme);
+        Protegido([&] { QTest::keyClick(&caja, Qt::Key_Return); });
+        EXPECT_EQ(ui.boxLines(), desborde);
+        EXPECT_TRUE(w.Ventana().isVisible());
+        EXPECT_EQ(caja.text(), enorme);
+        EXPECT_EQ(Caja(w, "Total"), QStringLiteral("0.01"));
         w.Ventana().hide();
     }
 }

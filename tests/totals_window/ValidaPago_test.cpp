@@ -101,15 +101,19 @@ protected:
     }
 
     // The editor commits `texto` into column `campo` of row `fila`.
+    // The value validated from the cell editor, or from the quick-entry box
+    // `caja` (whose amount box then shows what the rule gives the row).
     void Valida(FrmMvVentasTotales& w, const char* campo, const QString& texto, const QString& mensaje = {},
-                int fila = 1)
+                int fila = 1, QLineEdit* caja = nullptr)
     {
+        if (!caja)
+            caja = w.txtEdit2;
         w.MSFlexGrid2->setRow(fila);
-        clsUtilControles::AsignaCampo(w.txtEdit2, QString::fromLatin1(campo));
-        window::SetBoxText(*w.txtEdit2, texto);
+        clsUtilControles::AsignaCampo(caja, QString::fromLatin1(campo));
+        window::SetBoxText(*caja, texto);
         if (!mensaje.isEmpty())
             m_ui->expectBox(QStringLiteral("Aviso al operador!!"), mensaje, ui::vbOK, ui::vbOKOnly | ui::vbCritical);
-        w.CampoValida(w.txtEdit2);
+        w.CampoValida(caja);
         m_ui->verify();
         EXPECT_EQ(w.mCampoInvalido, !mensaje.isEmpty());
     }
@@ -127,7 +131,7 @@ protected:
         window::SetBoxText(*f.TxtFields[4], QStringLiteral("4510"));
         f.CmdAceptar->click();
     });
-    Valida(w, "MP_CUENTA", QStringLiteral("TC"));
+    Valida(w, "MP_CUENTA", QStringLiteral("TC"), {}, 1, w.TxtAux1);
     }
 
     static QString Fecha(int dia) { return vb::CStr(QDateTime(QDate(2026, 12, dia), QTime(0, 0))); }
@@ -283,11 +287,15 @@ TEST_F(ValidaPago, CuentaNoAutorizadaAlGrupo)
 }
 
 // A foreign-currency account asks for the rate of today; a cancel leaves
-// the row as it was and keeps the editor on the code.
+// the row as it was and keeps the editor on the code. The quick-entry
+// amount box shows the row's amount when the code came from the quick
+// entry; a cell edited in the grid leaves it alone, since whatever it holds
+// is the quick entry's own payment.
 TEST_F(ValidaPago, CuentaEnMonedaExtranjera)
 {
-    for (const bool acepta : {true, false}) {
-        SCOPED_TRACE(acepta ? "aceptada" : "cancelada");
+    for (const auto [acepta, cargaRapida] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+        SCOPED_TRACE(testing::Message() << (acepta ? "aceptada" : "cancelada")
+                                        << (cargaRapida ? " carga rápida" : " celda"));
         m_acepta = acepta;
         VentanaContada w;
         Prepara(w);
@@ -296,9 +304,10 @@ TEST_F(ValidaPago, CuentaEnMonedaExtranjera)
         window::SetBoxText(*w.TxtAux2, QStringLiteral("100"));
         m_cotizaciones = 0;
         w.MSFlexGrid2->setRow(1);
-        clsUtilControles::AsignaCampo(w.txtEdit2, QStringLiteral("MP_CUENTA"));
-        window::SetBoxText(*w.txtEdit2, QStringLiteral("US"));
-        w.CampoValida(w.txtEdit2);
+        QLineEdit* caja = cargaRapida ? w.TxtAux1 : w.txtEdit2;
+        clsUtilControles::AsignaCampo(caja, QStringLiteral("MP_CUENTA"));
+        window::SetBoxText(*caja, QStringLiteral("US"));
+        w.CampoValida(caja);
         EXPECT_EQ(m_cotizaciones, 1);
         EXPECT_EQ(m_pedido, QStringLiteral("2|") + vb::CStr(QDateTime(vb::Date(), QTime(0, 0))));
         EXPECT_EQ(w.mCampoInvalido, !acepta);
@@ -307,7 +316,7 @@ TEST_F(ValidaPago, CuentaEnMonedaExtranjera)
         EXPECT_EQ(celda(16), acepta ? QStringLiteral("2") : QStringLiteral("1"));
         EXPECT_EQ(celda(17), acepta ? QStringLiteral("1201.25") : QString());
         EXPECT_EQ(celda(7), acepta ? QStringLiteral("120125") : QStringLiteral("100"));
-        EXPECT_EQ(window::BoxText(*w.TxtAux2), celda(7));
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), cargaRapida ? celda(7) : QStringLiteral("100"));
     }
 }
 
@@ -335,7 +344,7 @@ TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
     window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("150.00"));
     window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
     window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("10.00"));
-    Valida(w, "MP_CUENTA", QStringLiteral("TD"));
+    Valida(w, "MP_CUENTA", QStringLiteral("TD"), {}, 1, w.TxtAux1);
     const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "110.00"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
                               {13, "1"}, {15, "TJ"}, {16, "1"}, {17, "1"}};
     for (const auto& [col, texto] : esperadas)

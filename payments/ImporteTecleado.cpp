@@ -1,4 +1,4 @@
-#include "payments/ImporteFueraDeRango.h"
+#include "payments/ImporteTecleado.h"
 
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
@@ -7,7 +7,7 @@
 
 #include <QLineEdit>
 
-namespace ImporteFueraDeRango {
+namespace ImporteTecleado {
 
 std::optional<Currency> Lee(const QString& texto)
 {
@@ -18,9 +18,9 @@ std::optional<Currency> Lee(const QString& texto)
     }
 }
 
-void Avisa(QLineEdit& caja, const QString& mensaje, const QString& titulo)
+void AvisaFueraDeRango(QLineEdit& caja, const QString& mensaje, const QString& titulo)
 {
     window::AvisaEnCaja(caja.hasFocus() ? &caja : nullptr, mensaje, ui::vbCritical, titulo);
 }
 
-} // namespace ImporteFueraDeRango
+} // namespace ImporteTecleado
