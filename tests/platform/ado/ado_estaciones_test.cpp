@@ -118,6 +118,29 @@ TEST_F(AdoEstaciones, ATransactionWaitsForAnotherWorkstationsLockAndSaves)
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1' AND NUMERO = '00001531'").toInt(), 1);
 }
 
+// A lock held past the command timeout is still told as the server's lock
+// time-out, and nothing is left begun: "Reintentar" once the lock is free
+// begins the transaction.
+TEST_F(AdoEstaciones, ALockHeldPastTheTimeoutIsToldAndARetryThenSucceeds)
+{
+    ConnectionPtr cn = Abre();
+    cn->setCommandTimeout(1);
+    const QString suelta = dir.path() + QLatin1String("/suelta");
+    QProcess otra;
+    Inicia(otra, {ruta, "BEGIN IMMEDIATE", "SELECT 'tomado'", "ESPERA " + suelta, "COMMIT"});
+    ASSERT_EQ(Linea(otra), "tomado");
+    EXPECT_EQ(ErrNumber([&] { cn->BeginTrans(); }), E_FAIL);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
+    EXPECT_EQ(cn->Errors().Item(0).Description, "Se superó el tiempo de espera de la solicitud de bloqueo.");
+    EXPECT_FALSE(cn->InTransaction());
+    QFile(suelta).open(QIODevice::WriteOnly);
+    Termina(otra);
+    cn->setCommandTimeout(30);
+    EXPECT_EQ(ErrNumber([&] { Vende(cn, "CAJA1"); }), 0);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1'").toInt(), 1);
+}
+
 // Another workstation writes while this one's transaction has read and not
 // yet written: neither fails, the other's write comes after this one's.
 TEST_F(AdoEstaciones, AWriteOfAnotherWorkstationBetweenReadAndWriteFailsNeither)
