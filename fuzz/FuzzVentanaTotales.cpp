@@ -215,14 +215,15 @@ public:
         ventana = &d;
         w = &t.FrmMvVTotales();
         Activa();
-        // One document, one total: the payments tab asks the total the
-        // window shows (in local money), whatever amount the caller proposed.
+        // The payments tab asks the total the window shows (in local money),
+        // or a smaller amount the caller proposed to collect, never more.
         deudaAlCargar = Valor(window::BoxText(*w->TxtTot_Debitos));
         if (gUi->cajas == 0 && !gCalentando) {
             const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
             const bool local = t.mCotizacion <= Currency::fromUnits(1);
             const Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
-            const bool pide = deudaAlCargar == aCobrar;
+            const bool propuestoMenor = local && t.mTotalCobrarComanda > Currency() && t.mTotalCobrarComanda < aCobrar;
+            const bool pide = deudaAlCargar == aCobrar || (propuestoMenor && deudaAlCargar == t.mTotalCobrarComanda);
             if (!pide) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
             VERIFICA("acobrar", pide, "the payments tab asks another amount than the window's total");
         }
@@ -1097,6 +1098,13 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
         if (anticipo < Currency()) anticipo = Currency();
         if (t.mTotalAnticipo != anticipo) Muestra("advance, collected over debt", T(t.mTotalAnticipo), T(anticipo));
         VERIFICA("anticipo", t.mTotalAnticipo == anticipo, "the advance is not what was collected over the debt");
+        // What is still owed: the document's total and surcharges less what was collected.
+        if (t.mCotizacion <= Currency::fromUnits(1)) {
+            Currency adeudado = t.mTotal + recargo - (t.mTotalCobrado + t.mTotalCreditos);
+            if (adeudado < Currency()) adeudado = Currency();
+            if (t.mTotalAdeudado != adeudado) Muestra("owed, total less collected", T(t.mTotalAdeudado), T(adeudado));
+            VERIFICA("adeudado", t.mTotalAdeudado == adeudado, "what is owed is not the total less what was collected");
+        }
         if (t.mTotalRetIVA != retIva) Muestra("VAT retentions, RI rows", T(t.mTotalRetIVA), T(retIva));
         VERIFICA("retencion", t.mTotalRetIVA == retIva, "the VAT retentions are not the RI rows");
     }

@@ -112,6 +112,9 @@ public:
     Currency mTotalRetIVA;
     Currency mTotalRetOTRAS;
     Currency mTotalAnticipo;
+    // What the document still owes after the payments accepted: its total
+    // and card surcharges less what was collected (0 when paid in full).
+    Currency mTotalAdeudado;
     bool mTienePagos = false;
     bool mImprimirRecibo = false;
     Currency mPorcentajeRetGan;

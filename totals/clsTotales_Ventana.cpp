@@ -337,6 +337,7 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mTotalRetIVA = Redondea(w.mTotalRetIVA, -1);
         mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS, -1);
         mTotalAnticipo = w.mTotalAnticipo;
+        mTotalAdeudado = w.mTotalAdeudado;
         mTienePagos = w.pCargoMediosDePago;
         mImprimirRecibo = w.pImprimirRecibo;
         MPorcMDescuento1 = w.PorcMDescuento1;

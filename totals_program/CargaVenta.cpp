@@ -259,6 +259,9 @@ QStringList CargaVenta::Resumen(clsTotales& t)
     siHay(QStringLiteral("Descuentos en medios de pago: "), t.mTotalDescuentos);
     // Paid beyond the debt with no change row: the advance handed back.
     r << QStringLiteral("Anticipo a generar: ") + m(t.mTotalAnticipo);
+    // Collected less than the document's total (the caller asked for part
+    // of it, or the cashier accepted a balance owed): what is still owed.
+    r << QStringLiteral("Saldo adeudado: ") + m(t.mTotalAdeudado);
     r << QStringLiteral("Con pagos: ") + Si(t.mTienePagos);
     r << QStringLiteral("Imprimir recibo: ") + Si(t.mImprimirRecibo);
     // The window stays with the payments entered: its grid holds them.

@@ -43,7 +43,7 @@ public:
     // The engine's results, one "name: value" line each: only "Aceptado: No"
     // for a window not accepted; for an accepted one the total and its parts,
     // what the documents owe (a card plan's surcharge on its own line), what
-    // was collected and the advance, and with payments entered the rows of
-    // the payment grid of the window kept.
+    // was collected, the advance and what is still owed, and with payments
+    // entered the rows of the payment grid of the window kept.
     static QStringList Resumen(clsTotales& t);
 };

@@ -175,6 +175,9 @@ public:
     Currency mTotalRetIVA;
     Currency mTotalRetOTRAS;
     Currency mTotalAnticipo;
+    // What the document still owes after the payments entered (its total
+    // and surcharges less what was collected; never below 0).
+    Currency mTotalAdeudado;
     Currency pImporteIvaServicios;
     Currency pImporteIvaInsumos;
     Currency pImporteIvaOtrosC;
@@ -448,6 +451,12 @@ private:
     // money, so a document in another currency is owed at its rate
     // (pCotizacion above 1), rounded as the boxes show it.
     Currency ACobrar(Currency totalComprobante) const;
+    // The amount a caller proposed to collect, taken at the load because it
+    // was below the total: part of an order (0: none).
+    Currency m_propuestoPedido;
+    // "Comprobantes", the amount the payments tab asks: the document's total
+    // in local money, or the caller's smaller proposal while it stands.
+    void EscribeDeuda();
     // The balance in lblVuelto: missing on black, change on red.
     void MuestraSaldo(Currency saldo);
     // The change the grid hands back: minus the cash account's negative rows.

@@ -134,6 +134,14 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             mTotalAnticipo = anticipo;
             window::SetBoxText(*TxtAnticipo, TextoImporte(anticipo));
         },
+        [&] {
+            // What the document still owes once these payments are taken:
+            // its total (in local money) and surcharges, less what was
+            // collected. A caller that asked for part of it leaves the rest.
+            const Currency total = ACobrar(util.ValorMoneda(TextoCaja(QStringLiteral("total")))) + recargo;
+            const Currency adeudado = total - (cobrado + creditos);
+            mTotalAdeudado = adeudado > Currency() ? adeudado : Currency();
+        },
         [&] { Tot_Retenciones(); },
         [&] {
             // A document in another currency is collected in local money.

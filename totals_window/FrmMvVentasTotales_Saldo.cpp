@@ -26,6 +26,17 @@ Currency FrmMvVentasTotales::Saldo() const
            - util.ValorMoneda(window::BoxText(*TxtTot_Cobrado));
 }
 
+void FrmMvVentasTotales::EscribeDeuda()
+{
+    const Currency total = ACobrar(pTotal);
+    // The part of the order the caller asked for, while the total still
+    // holds it; else the whole total.
+    if (m_propuestoPedido > Currency() && m_propuestoPedido < total)
+        window::SetBoxText(*TxtTot_Debitos, TextoImporte(m_propuestoPedido));
+    else
+        window::SetBoxText(*TxtTot_Debitos, Fmt(total));
+}
+
 Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
 {
     // The payment rows are in local money (a row in another currency holds
@@ -120,11 +131,23 @@ void FrmMvVentasTotales::MediosPagoDefault()
             bool error = false;
             ObtieneTotales(error);
         },
-        // One document, one total: the balance asked is the window's own,
-        // whatever amount the caller proposed to collect. Asking a smaller
-        // proposal would let the document be accepted half paid, and a larger
-        // one would turn money nobody owed into an advance.
         [&] { saldo = Saldo(); },
+        // A caller may collect part of an order: a positive amount it
+        // proposes, at or below the document's total, is what the tab asks
+        // when the window opens (what is left stays owed, and the hand-back
+        // says so). A larger one is not: the document owes no more than its
+        // total, and money nobody owed would become an advance.
+        [&] {
+            if (pTotalCobrarComanda <= Currency() || YaPaso || pCotizacion > Currency::fromUnits(1))
+                return;
+            if (pTotalCobrarComanda >= ACobrar(pTotal))
+                return;
+            m_propuestoPedido = pTotalCobrarComanda;
+            EscribeDeuda();
+            bool error = false;
+            ObtieneTotales(error);
+            saldo = Saldo();
+        },
         [&] {
             if (saldo.isZero() || pEsProveedores || contado.isEmpty())
                 return;

@@ -233,7 +233,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     // the parts shown.
     pTotal = partes.total;
     EscribeCaja(QStringLiteral("Total"), Fmt(pTotal));
-    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
+    EscribeDeuda();
 
     mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = false;
 

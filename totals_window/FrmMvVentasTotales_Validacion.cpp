@@ -262,7 +262,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                     RecalculaPercepcion(cambiado);
                     // The debt of the payments tab follows the total rebuilt
                     // with the new perceptions, not the one computed before them.
-                    window::SetBoxText(*TxtTot_Debitos, Fmt(ACobrar(pTotal)));
+                    EscribeDeuda();
                 }
             }
         } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {

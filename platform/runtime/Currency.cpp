@@ -70,7 +70,9 @@ Currency Currency::fromDouble(double value)
     const double abajo = std::floor(x);
     const double fraccion = x - abajo;   // exact: both are within 2^63 and x - floor(x) < 1
     double r = abajo;
-    if (fraccion > 0.5 || (fraccion == 0.5 && std::fmod(abajo, 2.0) != 0)) r = abajo + 1;
+    // Odd or even from the whole number itself (within 64 bits here), not
+    // from a floating-point remainder: this runs for every amount worked out.
+    if (fraccion > 0.5 || (fraccion == 0.5 && (qint64(abajo) & 1) != 0)) r = abajo + 1;
     if (r >= kLimite) overflow();
     return fromRaw(qint64(r));
 }
@@ -109,8 +111,19 @@ Currency Currency::rounded(int digits) const
 }
 
 Currency Currency::operator-() const { return fromRaw(checked(-i128(m_raw))); }
-Currency Currency::operator+(Currency o) const { return fromRaw(checked(i128(m_raw) + o.m_raw)); }
-Currency Currency::operator-(Currency o) const { return fromRaw(checked(i128(m_raw) - o.m_raw)); }
+// Sums are the commonest operation on amounts: checked in 64 bits.
+Currency Currency::operator+(Currency o) const
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(m_raw, o.m_raw, &r)) overflow();
+    return fromRaw(r);
+}
+Currency Currency::operator-(Currency o) const
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(m_raw, o.m_raw, &r)) overflow();
+    return fromRaw(r);
+}
 Currency Currency::operator*(Currency o) const { return fromRaw(checked(divEven(i128(m_raw) * o.m_raw, Scale))); }
 Currency Currency::operator*(qint64 f) const { return fromRaw(checked(i128(m_raw) * f)); }
 

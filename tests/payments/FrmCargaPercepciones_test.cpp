@@ -35,6 +35,15 @@ protected:
         return r;
     }
     static Currency Importe(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+    // From the keyboard: Santa Fe chosen in the list, Enter, the amount typed.
+    static void TipeaEnSantaFe(FrmCargaPercepciones& f, const QString& importe)
+    {
+        f.CmbProvincias->setFocus();
+        f.CmbProvincias->setCurrentIndex(2);
+        QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.txtImporte);
+        QTest::keyClicks(f.txtImporte, importe);
+    }
 };
 
 TEST_F(Percepciones, ListaDeProvinciasPorNombre)
@@ -117,11 +126,7 @@ TEST_F(Percepciones, TeclasYSegundaVez)
     FrmCargaPercepciones f;
     m_ui->onModal([&](QDialog& d) {
         Activa(d);
-        f.CmbProvincias->setFocus();
-        f.CmbProvincias->setCurrentIndex(2);
-        QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), f.txtImporte);
-        QTest::keyClicks(f.txtImporte, QStringLiteral("40"));
+        TipeaEnSantaFe(f, QStringLiteral("40"));
         QTest::keyClick(f.txtImporte, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
         QTest::keyClick(f.CmbProvincias, Qt::Key_Escape);
@@ -167,10 +172,7 @@ TEST_F(Percepciones, SoloConElTeclado)
         QTest::keyClick(f.imgEliminar, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), f.LstPercepciones);
 
-        f.CmbProvincias->setFocus();
-        f.CmbProvincias->setCurrentIndex(2);
-        QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
-        QTest::keyClicks(f.txtImporte, QStringLiteral("40"));
+        TipeaEnSantaFe(f, QStringLiteral("40"));
         QTest::keyClick(f.txtImporte, Qt::Key_Return);
         EXPECT_EQ(Lineas(f), QStringList({QStringLiteral("S|Santa Fe|40")}));
         EXPECT_EQ(QApplication::focusWidget(), f.CmbProvincias);
@@ -217,10 +219,7 @@ TEST_F(Percepciones, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         FrmCargaPercepciones f;
         m_ui->onModal([&](QDialog& d) {
             Activa(d);
-            f.CmbProvincias->setFocus();
-            f.CmbProvincias->setCurrentIndex(2);
-            QTest::keyClick(f.CmbProvincias, Qt::Key_Return);
-            QTest::keyClicks(f.txtImporte, QString::fromLatin1(c.tipeado));
+            TipeaEnSantaFe(f, QString::fromLatin1(c.tipeado));
             m_ui->expectBox(QStringLiteral("Aviso al operador!!!"), QString::fromUtf8(c.mensaje), ui::vbOK,
                             ui::vbCritical);
             QTest::keyClick(f.txtImporte, Qt::Key_Return);

@@ -687,25 +687,28 @@ TEST_F(Entrega, UnPagoPendienteAlF2)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
-// One document, one total: an amount the caller proposes to collect, below
-// or above the silent total, is not what the window asks. The cashier pays
-// what is offered and the document is handed back paid, with no advance.
-TEST_F(Entrega, UnImportePropuestoNoEsElQueSePide)
+// A caller may collect part of an order: an amount it proposes below the
+// silent total is what the window asks and the cashier pays, and the
+// hand-back says plainly what was collected and what the document still
+// owes; one above the total asks the total.
+TEST_F(Entrega, UnImportePropuestoHastaElTotalEsLoQueSeCobra)
 {
     Configura(QStringLiteral("MedioDePagoContado"), QStringLiteral("EF"));
-    for (const char* propuesto : {"300", "1000"}) {
-        SCOPED_TRACE(propuesto);
+    struct Caso { const char* propuesto; const char* cobrado; const char* adeudado; };
+    for (const Caso& c : {Caso{"300", "300", "435"}, Caso{"1000", "735", "0"}}) {
+        SCOPED_TRACE(c.propuesto);
         clsTotales t;
         ui.onModal([&](QDialog& d) {
             Activa(d);
             const FrmMvVentasTotales& w = t.FrmMvVTotales();
-            EXPECT_EQ(totales::VM(window::BoxText(*w.TxtAux2)), C("735"));
-            EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 735.00"));
+            EXPECT_EQ(totales::VM(window::BoxText(*w.TxtAux2)), C(c.cobrado));
+            EXPECT_EQ(totales::VM(window::BoxText(*w.TxtTot_Debitos)), C(c.cobrado));
+            EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: ") + QString::fromLatin1(c.cobrado) + QStringLiteral(".00"));
             Tecla(d, Qt::Key_F2);
             EXPECT_FALSE(d.isVisible());
             if (d.isVisible()) d.hide();
         });
-        t.mTotalCobrarComanda = C(propuesto);
+        t.mTotalCobrarComanda = C(c.propuesto);
         FrmMvVentas& v = FrmMvVentas::Instancia();
         bool totalManual = false;
         t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"), false,
@@ -713,9 +716,10 @@ TEST_F(Entrega, UnImportePropuestoNoEsElQueSePide)
                     QStringLiteral("1"), &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
         ASSERT_TRUE(t.Aceptar);
         EXPECT_EQ(t.mTotal, C("735"));
-        EXPECT_EQ(t.mTotalDebitos, C("735"));
-        EXPECT_EQ(t.mTotalCobrado, C("735"));
+        EXPECT_EQ(t.mTotalDebitos, C(c.cobrado));
+        EXPECT_EQ(t.mTotalCobrado, C(c.cobrado));
         EXPECT_EQ(t.mTotalAnticipo, C("0"));
+        EXPECT_EQ(t.mTotalAdeudado, C(c.adeudado));
     }
 }
 

@@ -578,6 +578,25 @@ TEST_F(PagosDeMuestra, UnImporteConMasDecimalesEsElMismoEnTodasPartes)
     ResumenCuadra();
 }
 
+// Less cash than the total, accepted: the summary says plainly what was
+// collected and what the sale still owes.
+TEST_F(PagosDeMuestra, UnSaldoAdeudadoSeDiceAlDevolver)
+{
+    Totaliza(kVenta, [](FrmMvVentasTotales& w) {
+        Codigo(w, "EF");
+        Monto(w, "90000");
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 2810.26"));
+        Acepta();
+    });
+    ASSERT_TRUE(t.Aceptar) << Avisos();
+    EXPECT_EQ(t.mTotalCobrado, C("90000"));
+    EXPECT_EQ(t.mTotalAdeudado, C("2810.26"));
+    const QStringList resumen = CargaVenta::Resumen(t);
+    for (const char* linea : {"Total: 92810.26", "Total medios de pago: 90000.00", "Saldo adeudado: 2810.26"})
+        EXPECT_TRUE(resumen.contains(QString::fromLatin1(linea))) << linea << "\n" << resumen.join(u'\n').toStdString();
+    ResumenCuadra();
+}
+
 // Esc hands nothing back: the summary says so and prints no amount, not the
 // engine's provisional sum.
 TEST_F(PagosDeMuestra, SinAceptarNoSeImprimenImportes)

@@ -186,32 +186,37 @@ TEST_F(Saldo, SinPagoPropuesto)
     }
 }
 
-// One document, one total: an amount the caller proposes to collect, below
-// or above the total, is not what the payments tab asks. Paying a smaller
-// proposal would leave the document accepted half paid.
-TEST_F(Saldo, ElImportePropuestoNoReemplazaElTotal)
+// A caller may collect part of an order: a positive amount it proposes, at
+// or below the total, is what the tab asks when the window opens (not once
+// the engine has shown it: YaPaso). A larger one asks the total: the
+// document owes no more.
+TEST_F(Saldo, ElImportePropuestoHastaElTotalEsLoQueSePide)
 {
-    struct Caso { bool pagado; const char* leyenda; const char* oferta; int filas; };
-    const Caso casos[] = {{false, "Faltante: 100.00", "100.00", 2}, {true, "Su vuelto: 50.00", "", 3}};
+    struct Caso { bool pagado; const char* propuesto; bool yaPaso; const char* debitos; const char* leyenda; const char* oferta; int filas; };
+    const Caso casos[] = {
+        {false, "0", false, "100", "Faltante: 100.00", "100.00", 2},
+        {false, "50", false, "50", "Faltante: 50.00", "50.00", 2},
+        {false, "50", true, "100", "Faltante: 100.00", "100.00", 2},
+        {false, "100", false, "100", "Faltante: 100.00", "100.00", 2},
+        {false, "123.10", false, "100", "Faltante: 100.00", "100.00", 2},
+        {true, "50", false, "50", "Su vuelto: 100.00", "", 3},
+        {true, "123.10", false, "100", "Su vuelto: 50.00", "", 3},
+    };
     for (const Caso& c : casos) {
-        for (const char* propuesto : {"0", "50", "123.10"}) {
-            for (const bool yaPaso : {false, true}) {
-                SCOPED_TRACE(testing::Message() << c.pagado << " " << propuesto << " " << yaPaso);
-                FrmMvVentasTotales w;
-                if (c.pagado)
-                    Prepara(w, "100", {{"150", ""}});
-                else
-                    Prepara(w, "100", {});
-                w.pTotal = Monto("100");
-                w.pTotalCobrarComanda = Monto(propuesto);
-                w.YaPaso = yaPaso;
-                w.MediosPagoDefault();
-                EXPECT_EQ(Monto(window::BoxText(*w.TxtTot_Debitos).toLatin1().constData()), Monto("100"));
-                EXPECT_EQ(w.lblVuelto->text(), QString::fromLatin1(c.leyenda));
-                EXPECT_EQ(window::BoxText(*w.TxtAux2), QString::fromLatin1(c.oferta));
-                EXPECT_EQ(w.MSFlexGrid2->Rows(), c.filas);
-            }
-        }
+        SCOPED_TRACE(testing::Message() << c.pagado << " " << c.propuesto << " " << c.yaPaso);
+        FrmMvVentasTotales w;
+        if (c.pagado)
+            Prepara(w, "100", {{"150", ""}});
+        else
+            Prepara(w, "100", {});
+        w.pTotal = Monto("100");
+        w.pTotalCobrarComanda = Monto(c.propuesto);
+        w.YaPaso = c.yaPaso;
+        w.MediosPagoDefault();
+        EXPECT_EQ(Monto(window::BoxText(*w.TxtTot_Debitos).toLatin1().constData()), Monto(c.debitos));
+        EXPECT_EQ(w.lblVuelto->text(), QString::fromLatin1(c.leyenda));
+        EXPECT_EQ(window::BoxText(*w.TxtAux2), QString::fromLatin1(c.oferta));
+        EXPECT_EQ(w.MSFlexGrid2->Rows(), c.filas);
     }
 }
 
