@@ -42,11 +42,23 @@ bool KeyPreview::eventFilter(QObject* o, QEvent* e)
     if (e == m_lastEvent && tecla->key() == m_lastKey && tecla->timestamp() == m_lastTimestamp && m_lastReceiver
         && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
         return false;
+    // The same press offered again to the same control (the window system
+    // delivers it once more after a modal box its handler opened has been
+    // closed) gets the answer it had: the handler does not run twice.
+    if (tecla->timestamp() != 0 && tecla->key() == m_lastKey && tecla->timestamp() == m_lastTimestamp
+        && receiver == m_lastReceiver)
+        return m_lastAnswer;
     m_lastEvent = e;
     m_lastReceiver = receiver;
-    const auto& k = static_cast<const QKeyEvent&>(*e);
-    m_lastKey = k.key();
-    m_lastTimestamp = k.timestamp();
+    m_lastKey = tecla->key();
+    m_lastTimestamp = tecla->timestamp();
+    m_lastAnswer = false;
+    m_lastAnswer = Preview(*tecla);
+    return m_lastAnswer;
+}
+
+bool KeyPreview::Preview(const QKeyEvent& k)
+{
     if (MovesFocus(k))
         return false;
     const Key key = TranslateKey(k);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace window {
@@ -30,10 +31,13 @@ protected:
 private:
     QPointer<QWidget> m_window;
     Handler m_keyDown;
+    bool Preview(const QKeyEvent& k);
+
     const QEvent* m_lastEvent = nullptr;   // the key being previewed, while it travels up to the window
     QPointer<QWidget> m_lastReceiver;
     int m_lastKey = 0;
     quint64 m_lastTimestamp = 0;
+    bool m_lastAnswer = false;   // what the preview answered for it
 };
 
 } // namespace window

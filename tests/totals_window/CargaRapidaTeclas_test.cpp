@@ -130,3 +130,79 @@ TEST_F(CargaRapidaTeclas, AltConUnaLetraQueNoEsTeclaDeAccesoNoEscribe)
     EXPECT_EQ(w.TxtAux2->text(), QStringLiteral("12"));
     w.Ventana().hide();
 }
+
+// F2 refused with a message box: the Enter that closes the box answers the
+// box only; it does not accept again (another box, or the sale taken).
+TEST_F(CargaRapidaTeclas, ElEnterQueCierraLaCajaDeF2NoAceptaOtraVez)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> cajasReales(ui::installed(), nullptr);
+    VentanaContada w;
+    Muestra(w);
+    Prepara(w);
+    // A row with its code and no amount yet.
+    PantallaVirtual::Xdotool(QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TxtAux2->hasFocus(); }, 5000));
+    // Once the box is closed, a key that does nothing is sent: its release
+    // seen means every key before it has been taken.
+    bool marcaVista = false;
+    struct Marca : QObject {
+        bool* vista;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Shift)
+                *vista = true;
+            return false;
+        }
+    } marca;
+    marca.vista = &marcaVista;
+    qApp->installEventFilter(&marca);
+    enum class Paso { EsperaCaja, EsperaCierre, Marcado } paso = Paso::EsperaCaja;
+    QStringList cajas;
+    QProcess teclas;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (teclas.state() != QProcess::NotRunning)
+            return;
+        QMessageBox* caja = CajaArriba();
+        switch (paso) {
+        case Paso::EsperaCaja:
+            if (caja && caja->isActiveWindow()) {
+                cajas << caja->text();
+                teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+                paso = Paso::EsperaCierre;
+            }
+            break;
+        case Paso::EsperaCierre:
+            if (caja && caja->isActiveWindow()) {
+                // A box again: told below, closed here.
+                cajas << caja->text();
+                caja->done(QMessageBox::Ok);
+            } else if (!caja && (!w.Ventana().isVisible() || w.Ventana().isActiveWindow())) {
+                teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+                paso = Paso::Marcado;
+            }
+            break;
+        case Paso::Marcado:
+            if (caja) {
+                cajas << caja->text();
+                caja->done(QMessageBox::Ok);
+            }
+            break;
+        }
+    });
+    mira.start();
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paso == Paso::Marcado && marcaVista && !CajaArriba(); }, 20000));
+    mira.stop();
+    qApp->removeEventFilter(&marca);
+    // One acceptance: its refusal told once.
+    EXPECT_EQ(cajas.filter(QStringLiteral("Debe informar el Importe")).size(), 1) << cajas.join(u'|').toStdString();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    if (QMessageBox* caja = CajaArriba())
+        caja->done(QMessageBox::Ok);
+    teclas.waitForFinished(5000);
+    w.Ventana().hide();
+}
