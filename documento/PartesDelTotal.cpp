@@ -4,7 +4,7 @@
 
 Currency PartesDelTotal::Redondeado(Currency c, int decimales)
 {
-    return decimales < 4 ? c.rounded(decimales) : c;
+    return c.rounded(decimales);
 }
 
 void PartesDelTotal::RedondeaRepartido(Currency* c, int n, int decimales)

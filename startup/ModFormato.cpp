@@ -83,7 +83,7 @@ QString FmtMoneda(const QString& Importe, int Decimales, bool SeparaMiles)
         return Importe;
     const int n = DecimalesDelCodigo(Decimales);
     const Currency valor = gUtil().ValorMoneda(Importe);
-    return Escribe(n < 4 ? valor.rounded(n) : valor, n, SeparaMiles);
+    return Escribe(valor.rounded(n), n, SeparaMiles);
 }
 
 QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles)
@@ -91,7 +91,7 @@ QString FmtMoneda(Currency Importe, int Decimales, bool SeparaMiles)
     if (Decimales == DecimalesSinCambio)
         return vb::CStr(Importe);
     const int n = DecimalesDelCodigo(Decimales);
-    return Escribe(n < 4 ? Importe.rounded(n) : Importe, n, SeparaMiles);
+    return Escribe(Importe.rounded(n), n, SeparaMiles);
 }
 
 int CantidadDeDecimales(int Decimales) { return DecimalesDelCodigo(Decimales); }
@@ -100,8 +100,7 @@ Currency RedondeaMoneda(Currency Importe, int Decimales)
 {
     if (Decimales == DecimalesSinCambio)
         return Importe;
-    const int n = DecimalesDelCodigo(Decimales);
-    return n < 4 ? Importe.rounded(n) : Importe;
+    return Importe.rounded(DecimalesDelCodigo(Decimales));
 }
 
 namespace {

@@ -56,8 +56,6 @@ QString FechaCorta(const QString& fecha)
     return QLocale::c().toString(vb::CDate(fecha).date(), Regional::shortDatePattern());
 }
 
-Currency CajaRedondeada(const QLineEdit& caja) { return Redondea(VM(window::BoxText(caja)), -1); }
-
 } // namespace
 
 void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraFormTotales, const QString& Proveedor,
@@ -323,13 +321,14 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mOtrosSinIVA = Redondea(w.pOtrosSinIVA, -1);
     });
     Paso([&] {
-        mTotalDebitos = CajaRedondeada(*w.TxtTot_Debitos);
+        mTotalDebitos = Redondea(w.mTotalDebitos, -1);
         // What the payment rows add up to, as the window carried it: an
         // amount typed with more decimals than shown is not rounded away.
         mTotalCobrado = w.mTotalCobrado;
         mTotalCreditos = w.mTotalCreditos;
+        // The empty box is left showing none granted, as the window shows it.
         if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
-        mTotalDescuentos = CajaRedondeada(*w.TxtTot_Descuentos);
+        mTotalDescuentos = Redondea(w.mTotalDescuentos, -1);
     });
     Paso([&] {
         mTotalRetGan = Redondea(w.mTotalRetGan, -1);

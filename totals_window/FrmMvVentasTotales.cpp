@@ -604,6 +604,13 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         window::SetMaxLength(**cajas[k], 10);
         window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);
     }
+    QObject::connect(TxtTot_Descuentos, &QLineEdit::textChanged, FrmTotales, [this](const QString& texto) {
+        try {
+            m_descuentosOtorgados = gUtil().ValorMoneda(texto);
+        } catch (const VBError&) {
+            m_descuentosOtorgados.reset();
+        }
+    });
     const int derecha = xTotales + anchoTotales;
 
     // The ten quick-pick slots share the whole width; a description takes

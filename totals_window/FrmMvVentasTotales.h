@@ -178,6 +178,8 @@ public:
     // What the document still owes after the payments entered (its total
     // and surcharges less what was collected; never below 0).
     Currency mTotalAdeudado;
+    // The card surcharges of the payment rows, as "Importe Recargo " shows.
+    Currency mImporteRecargo;
     Currency pImporteIvaServicios;
     Currency pImporteIvaInsumos;
     Currency pImporteIvaOtrosC;
@@ -445,8 +447,18 @@ private:
     bool ConfirmaCamposPendientes();
 
     // ---- payments tab: balance, default payment and the grid's totals
-    // Money still owed (positive) or change due (negative), from the boxes.
+    // Money still owed (positive) or change due (negative), from the
+    // totals as carried (never read back from their boxes).
     Currency Saldo() const;
+    // The document's total: the computed one, or what the cashier typed
+    // where the total is taken by hand.
+    Currency TotalDelComprobante() const;
+    // "Importe Descuentos Otorgados", the one box of the tab the cashier
+    // types in: read once each time it changes (empty: none; nothing when it
+    // is not an amount).
+    std::optional<Currency> m_descuentosOtorgados = Currency();
+    // What it holds; VBError 6 when it is not an amount.
+    Currency DescuentosOtorgados() const;
     // A document total in the money the payments tab works in: the local
     // money, so a document in another currency is owed at its rate
     // (pCotizacion above 1), rounded as the boxes show it.
@@ -472,6 +484,11 @@ private:
 
     // ---- payments tab: cell editor, lookups, quick entry
 public:
+    // "Comprobantes", "Total Medios de Pago" and "Importe Recargo ",
+    // written with the amounts they carry.
+    void EscribeDebitos(Currency debitos);
+    void EscribeCobrado(Currency cobrado);
+    void EscribeRecargo(Currency recargo);
     // The events of the payment grid, its cell editor and the quick-entry
     // boxes, as the controls raise them (KeyCode: Windows key code).
     void MSFlexGrid2_KeyPress(int& KeyAscii);

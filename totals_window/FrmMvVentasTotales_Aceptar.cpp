@@ -187,7 +187,7 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
         }
         return true;
     }
-    const bool nadaCobrado = gUtil().ValorMoneda(window::BoxText(*TxtTot_Cobrado)).isZero();
+    const bool nadaCobrado = mTotalCobrado.isZero();
     // A code its Enter refused and still in its box is what the cashier sees
     // there: it is judged again, not passed over.
     const bool codigoRechazado =
@@ -296,10 +296,11 @@ void FrmMvVentasTotales::Aceptar()
     // A card surcharge becomes money owed by the document, once: only the
     // acceptance that closes the window adds it, since one sent back to the
     // payments tab would leave it owed twice there (and again at the next F2).
-    const Currency recargo = gUtil().ValorMoneda(window::BoxText(*TxtImporteRecargo));
+    const Currency recargo = mImporteRecargo;
     if (pCargoMediosDePago && recargo > Currency()) {
         Currency importe = recargo;
         FrmMvVentas::Instancia().AgregoRegargo(importe);
+        mImporteRecargo = Currency();
         window::SetBoxText(*TxtImporteRecargo, QString());
         if (ValorCaja(QStringLiteral("PorcentDescuento")) > Currency()) {
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
@@ -308,7 +309,7 @@ void FrmMvVentasTotales::Aceptar()
         }
         // Added last: checking the discount may write the debt again from
         // the document's total, which holds no surcharge.
-        window::SetBoxText(*TxtTot_Debitos, vb::CStr(gUtil().ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo));
+        EscribeDebitos(mTotalDebitos + recargo);
     }
 
     dialogo()->hide();

@@ -12,6 +12,7 @@
 #include "platform/window/FlexGridView.h"
 #include "platform/window/ModalWindow.h"
 #include "startup/ModBusquedas.h"
+#include "startup/ModFormato.h"
 #include "startup/ModGlobal.h"
 
 #include <QLineEdit>
@@ -69,7 +70,7 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
     const clsUtil& util = gUtil();
     DB_Dll& db = gDB();
     // An amount rounded to the configured decimals.
-    const auto Redondeado = [&util](Currency importe) { return util.ValorMoneda(Fmt(importe)); };
+    const auto Redondeado = [](Currency importe) { return RedondeaMoneda(importe, DecimalesConfigurados); };
     ADODB::RecordsetPtr rs;
     bool conRecargo = false;
     Currency adeudado;
@@ -112,8 +113,7 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             f->pTotalTjt = Redondeado(adeudado);
             // The perceptions are the document's, in its currency; the card
             // pays in the money of the payments tab.
-            f->pTotalPer =
-                Redondeado(ACobrar(ValorCaja(QStringLiteral("PercepIb")) + ValorCaja(QStringLiteral("PercepIVA"))));
+            f->pTotalPer = Redondeado(ACobrar(pPercepcionIBrutos + pPercepcionIVA));
             if (!SaldoPagar.isZero())
                 f->pTotalTjt = Redondeado(SaldoPagar);
         },
@@ -221,7 +221,7 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
     // its percentage of that amount, as the instalments dialog takes an
     // amount typed there. No plan that charges one: no surcharge.
     const Currency importe = util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe));
-    const Currency recargo = util.ValorMoneda(Fmt(Currency::fromDouble((importe * porcentaje).toDouble() / 100.0)));
+    const Currency recargo = RedondeaMoneda(Currency::fromDouble((importe * porcentaje).toDouble() / 100.0), DecimalesConfigurados);
     // The instalments chosen stay on the row either way.
     g.setTextMatrix(fila, ColMP::Observaciones, recargo > Currency() ? QStringLiteral("@") + vb::CStr(recargo) : QString());
     return true;

@@ -108,7 +108,14 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             [&] { g.setTextMatrix(i, ColMP::Importe, TextoImporte(util.ValorMoneda(importe))); },
         });
     }
-    suma(cobrado, window::BoxText(*TxtTot_Descuentos), QStringLiteral("los descuentos otorgados"));
+    Currency descuentos;
+    try {
+        descuentos = DescuentosOtorgados();
+        cobrado += descuentos;
+    } catch (const VBError&) {
+        if (ilegible.isEmpty())
+            ilegible = QStringLiteral("los descuentos otorgados");
+    }
     if (!ilegible.isEmpty()) {
         ui::MsgBox(QStringLiteral("Medios de pago: importe fuera de rango en %1, verifique el importe.").arg(ilegible),
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso"));
@@ -119,16 +126,16 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
     // and shown whole in their boxes.
     OnError::Ignore({
         [&] {
-            mTotalCobrado = cobrado;
-            window::SetBoxText(*TxtTot_Cobrado, TextoImporte(cobrado));
+            mTotalDescuentos = descuentos;
+            EscribeCobrado(cobrado);
         },
         [&] {
             mTotalCreditos = creditos;
             window::SetBoxText(*TxtTot_Creditos, TextoImporte(creditos));
         },
-        [&] { window::SetBoxText(*TxtImporteRecargo, TextoImporte(recargo)); },
+        [&] { EscribeRecargo(recargo); },
         [&] {
-            Currency anticipo = (cobrado + creditos) - (util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo);
+            Currency anticipo = (cobrado + creditos) - (mTotalDebitos + recargo);
             if (anticipo < Currency())
                 anticipo = Currency();
             mTotalAnticipo = anticipo;
@@ -138,14 +145,14 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             // What the document still owes once these payments are taken:
             // its total (in local money) and surcharges, less what was
             // collected. A caller that asked for part of it leaves the rest.
-            const Currency total = ACobrar(util.ValorMoneda(TextoCaja(QStringLiteral("total")))) + recargo;
+            const Currency total = ACobrar(TotalDelComprobante()) + recargo;
             const Currency adeudado = total - (cobrado + creditos);
             mTotalAdeudado = adeudado > Currency() ? adeudado : Currency();
         },
         [&] { Tot_Retenciones(); },
         [&] {
             // A document in another currency is collected in local money.
-            const Currency total = ACobrar(util.ValorMoneda(TextoCaja(QStringLiteral("total"))));
+            const Currency total = ACobrar(TotalDelComprobante());
             LBLTOTAL->setText(QStringLiteral("Total :   ") + Fmt(total + recargo));
         },
         [&] {
@@ -153,7 +160,7 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             // entered twice, once with each sign. The change row of the cash
             // account is not: it is minus the debt when exactly twice the debt
             // was paid, and with it the payments match the debt.
-            const Currency debitos = util.ValorMoneda(window::BoxText(*TxtTot_Debitos));
+            const Currency debitos = mTotalDebitos;
             const QString contado = mMedioDePagoContado.trimmed();
             const bool saldado = cobrado + creditos == debitos + recargo;
             const auto esVuelto = [&](int i) {

@@ -13,17 +13,47 @@
 #include "platform/window/FlexGridView.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModBusquedas.h"
+#include "startup/ModFormato.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 Currency FrmMvVentasTotales::Saldo() const
 {
-    const clsUtil& util = gUtil();
     // What is collected already holds the discounts granted (ObtieneTotales
     // adds them); counting them again would show change that is not due.
-    return (util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + util.ValorMoneda(window::BoxText(*TxtImporteRecargo)))
-           - util.ValorMoneda(window::BoxText(*TxtTot_Cobrado));
+    return (mTotalDebitos + mImporteRecargo) - mTotalCobrado;
+}
+
+Currency FrmMvVentasTotales::TotalDelComprobante() const
+{
+    // Only a total taken by hand is ever typed over the computed one.
+    return pTotalManual ? ValorCaja(QStringLiteral("total")) : pTotal;
+}
+
+void FrmMvVentasTotales::EscribeDebitos(Currency debitos)
+{
+    mTotalDebitos = debitos;
+    window::SetBoxText(*TxtTot_Debitos, TextoImporte(debitos));
+}
+
+void FrmMvVentasTotales::EscribeCobrado(Currency cobrado)
+{
+    mTotalCobrado = cobrado;
+    window::SetBoxText(*TxtTot_Cobrado, TextoImporte(cobrado));
+}
+
+void FrmMvVentasTotales::EscribeRecargo(Currency recargo)
+{
+    mImporteRecargo = recargo;
+    window::SetBoxText(*TxtImporteRecargo, TextoImporte(recargo));
+}
+
+Currency FrmMvVentasTotales::DescuentosOtorgados() const
+{
+    if (!m_descuentosOtorgados)
+        throw VBError(6, VBError::RuntimeText(6), QStringLiteral("DescuentosOtorgados"));
+    return *m_descuentosOtorgados;
 }
 
 void FrmMvVentasTotales::EscribeDeuda()
@@ -32,9 +62,9 @@ void FrmMvVentasTotales::EscribeDeuda()
     // The part of the order the caller asked for, while the total still
     // holds it; else the whole total.
     if (m_propuestoPedido > Currency() && m_propuestoPedido < total)
-        window::SetBoxText(*TxtTot_Debitos, TextoImporte(m_propuestoPedido));
+        EscribeDebitos(m_propuestoPedido);
     else
-        window::SetBoxText(*TxtTot_Debitos, Fmt(total));
+        EscribeDebitos(RedondeaMoneda(total, DecimalesConfigurados));
 }
 
 Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
@@ -42,7 +72,7 @@ Currency FrmMvVentasTotales::ACobrar(Currency totalComprobante) const
     // The payment rows are in local money (a row in another currency holds
     // its converted amount), so the debt, the change and the advance are too.
     if (pCotizacion > Currency::fromUnits(1))
-        return gUtil().ValorMoneda(Fmt(totalComprobante * pCotizacion));
+        return RedondeaMoneda(totalComprobante * pCotizacion, DecimalesConfigurados);
     return totalComprobante;
 }
 

@@ -62,7 +62,6 @@ bool FrmMvVentasTotales::PagoEnRango(int fila, Currency importe)
 {
     // The payments with this amount in its row, against what is owed: the
     // collected total, the balance and the advance must all be amounts.
-    const clsUtil& util = gUtil();
     const window::FlexGrid& g = *MSFlexGrid2;
     try {
         Currency cobrado = importe, recargo;
@@ -78,8 +77,8 @@ bool FrmMvVentasTotales::PagoEnRango(int fila, Currency importe)
             if (const auto otro = ImporteTecleado::Lee(obs.mid(1)))
                 recargo += *otro;
         }
-        cobrado += util.ValorMoneda(window::BoxText(*TxtTot_Descuentos));
-        const Currency debitos = util.ValorMoneda(window::BoxText(*TxtTot_Debitos)) + recargo;
+        cobrado += DescuentosOtorgados();
+        const Currency debitos = mTotalDebitos + recargo;
         (void)(debitos - cobrado);
         (void)(cobrado - debitos);
         return true;
@@ -232,7 +231,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !enRango()) return;
             if (mAceptando) return;
             if (Formateado(valor) == Formateado(vb::CStr(pImporteDescuento))) return;
-            const Currency total = ValorCaja(QStringLiteral("Total"));
+            const Currency total = TotalDelComprobante();
             // A zero total gives no percentage: refused instead of dividing by zero.
             if (total.isZero()) {
                 Rechaza(QStringLiteral("No se puede calcular el porcentaje de descuento con un total en cero"));
@@ -385,7 +384,7 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
         window::SetBoxText(caja, Formateado(vb::CStr(p)));
         mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
         CampoValida(&caja);
-        return ValorCaja(QStringLiteral("Total"));
+        return TotalDelComprobante();
     };
     // The amount is the whole discount, not one more on top of the discount
     // the document has: it comes off the TOTAL without a discount, so that

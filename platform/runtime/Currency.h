@@ -42,7 +42,8 @@ public:
     // Same with "." as decimal point ("1234.5").
     QString toInvariantString() const;
 
-    // Rounded to `digits` decimals (0..4), half to even.
+    // Rounded to `digits` decimals, half to even: the one rounding of an
+    // amount (four or more: as it is; below zero: to units).
     Currency rounded(int digits) const;
 
     Currency operator-() const;

@@ -237,7 +237,7 @@ TEST_F(Entrega, LoAceptadoSeLeeYLaVentanaConPagosQueda)
         w.pCargoMediosDePago = true;
         w.pImprimirRecibo = true;
         w.ChkNoPasarACosto->setChecked(true);
-        window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("716.5"));
+        w.EscribeDebitos(C("716.5"));
         window::SetBoxText(*w.TxtTot_Descuentos, QString());
         // The payment totals as the window carries them.
         w.mTotalCobrado = C("800");

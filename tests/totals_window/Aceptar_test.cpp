@@ -410,7 +410,7 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
     w.SSTab1->setCurrentIndex(1);
     w.CmdAceptar->click();
     EXPECT_FALSE(w.Ventana().isVisible());
-    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331.00"));
     EXPECT_EQ(window::BoxText(*w.TxtImporteRecargo), QString());
     EXPECT_EQ(w.pTotal, Monto("1210"));
     EXPECT_EQ(w.pNetoGravado, Monto("1000"));
@@ -446,7 +446,7 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaSeSumaUnaSolaVezAunqueLaAceptacionV
     EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
     w.CmdAceptar->click();
     EXPECT_FALSE(w.Ventana().isVisible());
-    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331"));
+    EXPECT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1331.00"));
 }
 
 // F2 pressed in the payment grid closes the window; the grid does not then

@@ -44,8 +44,8 @@ TEST_F(CuotasYBienes, RecargoSinPercepcionesYDatosDeVuelta)
 {
     VentanaContada w;
     Prepara(w, "121");
-    window::SetBoxText(*w.Campo(QStringLiteral("PercepIb")), QStringLiteral("10.00"));
-    window::SetBoxText(*w.Campo(QStringLiteral("PercepIVA")), QStringLiteral("11.00"));
+    w.pPercepcionIBrutos = Monto("10.00");
+    w.pPercepcionIVA = Monto("11.00");
     Salida s;
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);
@@ -77,8 +77,8 @@ TEST_F(CuotasYBienes, EnOtraMonedaLaTarjetaPagaEnMonedaLocal)
     VentanaContada w;
     w.pCotizacion = Monto("2");
     Prepara(w, "121");
-    window::SetBoxText(*w.Campo(QStringLiteral("PercepIb")), QStringLiteral("10.00"));
-    window::SetBoxText(*w.Campo(QStringLiteral("PercepIVA")), QStringLiteral("11.00"));
+    w.pPercepcionIBrutos = Monto("10.00");
+    w.pPercepcionIVA = Monto("11.00");
     Salida s;
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);
@@ -111,8 +111,8 @@ TEST_F(CuotasYBienes, ImporteTopeadoOAdeudadoYCancelar)
         SCOPED_TRACE(c.saldo);
         VentanaContada w;
         Prepara(w, "121");
-        window::SetBoxText(*w.TxtTot_Debitos, QString::fromLatin1(c.debitos));
-        window::SetBoxText(*w.TxtTot_Cobrado, QString::fromLatin1(c.cobrado));
+        w.EscribeDebitos(Monto(c.debitos));
+        w.EscribeCobrado(Monto(c.cobrado));
         Salida s;
         m_ui->onModal([&](QDialog& d) {
             auto& f = static_cast<FrmCuotas&>(d);

@@ -90,8 +90,8 @@ TEST_F(GrillaPagos, SumaCobradoRecargoYAnticipo)
         SCOPED_TRACE(c.cobrado);
         VentanaContada w;
         w.Cargar();
-        window::SetBoxText(*w.Campo(QStringLiteral("TOTAL")), QStringLiteral("100.00"));
-        window::SetBoxText(*w.TxtTot_Debitos, QString::fromLatin1(c.debitos));
+        w.pTotal = Monto("100.00");
+        w.EscribeDebitos(Monto(c.debitos));
         window::SetBoxText(*w.TxtTot_Descuentos, QString::fromLatin1(c.descuentos));
         Llena(w, c.filas);
         bool error = false;
@@ -111,7 +111,7 @@ TEST_F(GrillaPagos, UnDocumentoEnOtraMonedaMuestraElTotalEnMonedaLocal)
 {
     VentanaContada w;
     w.Cargar();
-    window::SetBoxText(*w.Campo(QStringLiteral("TOTAL")), QStringLiteral("121.00"));
+    w.pTotal = Monto("121.00");
     w.pCotizacion = Monto("2");
     w.pTotalCobrarComanda = Monto("242");
     Llena(w, {{"100", "@10"}});
@@ -129,7 +129,7 @@ TEST_F(GrillaPagos, UnaFilaQueAnulaLaDeudaSeRechaza)
         SCOPED_TRACE(c.importe);
         VentanaContada w;
         w.Cargar();
-        window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("500.00"));
+        w.EscribeDebitos(Monto("500.00"));
         Llena(w, {{"200"}, {c.importe}});
         if (c.rechazada)
             m_ui->expectBox(QStringLiteral("Aviso"), QStringLiteral("Medios de pago incorrectos, verifique duplicados."),
@@ -166,7 +166,7 @@ TEST_F(GrillaPagos, VaciarUnaFilaYSaberSiHayPagos)
 {
     VentanaContada w;
     w.Cargar();
-    window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("100.00"));
+    w.EscribeDebitos(Monto("100.00"));
     window::FlexGrid& g = *w.MSFlexGrid2;
     EXPECT_FALSE(w.CargoMediosDePago());
     g.setTextMatrix(1, 0, QStringLiteral("   "));

@@ -247,7 +247,7 @@ TEST_F(ImportesTipeados, LosTotalesDeLosPagosNoDejanFilasAfuera)
         SCOPED_TRACE(testing::Message() << c.importes.size() << " filas, la ultima " << c.importes.back());
         VentanaContada w;
         Muestra(w);
-        window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("7.00"));
+        w.EscribeCobrado(Monto("7.00"));
         for (size_t i = 0; i < c.importes.size(); ++i)
             Linea(w, int(i) + 1, QStringLiteral("CJ"), QString::fromLatin1(c.importes[i]));
         auto ui = ScriptedUi::recording(ui::vbOK);

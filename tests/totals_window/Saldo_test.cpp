@@ -29,7 +29,7 @@ protected:
                         const char* descuentos = "0")
     {
         w.Cargar();
-        window::SetBoxText(*w.TxtTot_Debitos, QString::fromLatin1(debitos));
+        w.EscribeDebitos(Monto(debitos));
         window::SetBoxText(*w.TxtTot_Descuentos, QString::fromLatin1(descuentos));
         window::FlexGrid& g = *w.MSFlexGrid2;
         g.setRows(1 + std::max<int>(1, int(filas.size())));

@@ -341,8 +341,8 @@ TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
 {
     VentanaContada w;
     Prepara(w);
-    window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("150.00"));
-    window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
+    w.EscribeDebitos(Monto("150.00"));
+    w.EscribeCobrado(Monto("40.00"));
     window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("10.00"));
     Valida(w, "MP_CUENTA", QStringLiteral("TD"), {}, 1, w.TxtAux1);
     const Celdas esperadas = {{1, "Tarjeta de débito"}, {7, "110.00"}, {9, "1"}, {10, "1"}, {11, ""}, {12, "1"},
@@ -376,8 +376,8 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
     TarjetaEnTresCuotas(w);
     ASSERT_EQ(w.MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("@10"));
 
-    window::SetBoxText(*w.TxtTot_Debitos, QStringLiteral("150.00"));
-    window::SetBoxText(*w.TxtTot_Cobrado, QStringLiteral("40.00"));
+    w.EscribeDebitos(Monto("150.00"));
+    w.EscribeCobrado(Monto("40.00"));
     window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0.00"));
     Valida(w, "MP_CUENTA", QStringLiteral("TD"), {}, 2);
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(2, 13), QStringLiteral("1"));
@@ -394,7 +394,7 @@ TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
     VentanaContada w;
     Prepara(w);
     w.pTotal = Monto("1000");
-    window::SetBoxText(*w.Campo(QStringLiteral("PercepIb")), QStringLiteral("500.00"));
+    w.pPercepcionIBrutos = Monto("500.00");
     w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("300"));
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);
