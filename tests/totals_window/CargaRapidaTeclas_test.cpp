@@ -198,8 +198,8 @@ TEST_F(CargaRapidaTeclas, ElEnterQueCierraLaCajaDeF2NoAceptaOtraVez)
     EXPECT_TRUE(QTest::qWaitFor([&] { return paso == Paso::Marcado && marcaVista && !CajaArriba(); }, 20000));
     mira.stop();
     qApp->removeEventFilter(&marca);
-    // One acceptance: its refusal told once.
-    EXPECT_EQ(cajas.filter(QStringLiteral("Debe informar el Importe")).size(), 1) << cajas.join(u'|').toStdString();
+    // One acceptance: its refusal told once, and nothing else on the way.
+    EXPECT_EQ(cajas.join(u'|').toStdString(), "Debe informar el Importe");
     EXPECT_TRUE(w.Ventana().isVisible());
     if (QMessageBox* caja = CajaArriba())
         caja->done(QMessageBox::Ok);
