@@ -167,8 +167,9 @@ TEST_F(CargaRapida, F2SinImporteSoloDiceLoQueFalta)
         Teclea(QString::fromLatin1(c.codigo));
         Tecla(Qt::Key_Return);
         ASSERT_EQ(vb::Trim(Celda(w, 1, 0)), QString::fromLatin1(c.codigo));
-        if (c.aviso)
+        if (c.aviso) {
             ASSERT_TRUE(gUtil().ValorMoneda(Celda(w, 1, 7)).isZero()) << Celda(w, 1, 7).toStdString();
+        }
         Tecla(Qt::Key_F2);
         const QString vistas = cajas.boxLines().join(u'\n');
         EXPECT_FALSE(vistas.contains(QStringLiteral("Sintaxis"))) << vistas.toStdString();
