@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 // The keys of a text, one key name each, for xdotool's key command.
@@ -26,6 +29,79 @@ QStringList Teclas(const QString& texto)
 
 // The message box up now, if any.
 QMessageBox* CajaArriba() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+// What the cashier does while the window's message boxes hold the program in
+// their own loop, sent from a timer of the sale's: each step waits on the
+// state it needs, then sends its keys with xdotool and passes to the next.
+// A box that comes up after the last step is noted and closed here, so the
+// test does not wait on it.
+class Cajero {
+public:
+    // A step: given the box up now (or none), the keys to send once it is
+    // ready for them; nothing while it waits.
+    using Paso = std::function<std::optional<QStringList>(QMessageBox* caja)>;
+
+    Cajero()
+    {
+        mira_.setInterval(20);
+        QObject::connect(&mira_, &QTimer::timeout, [this] { Mira(); });
+    }
+    ~Cajero() { Detiene(); }
+
+    void Empieza(QList<Paso> pasos)
+    {
+        pasos_ = std::move(pasos);
+        mira_.start();
+    }
+    // Every step taken and its keys sent.
+    bool Termino() const { return siguiente_ == pasos_.size() && teclas_.state() == QProcess::NotRunning; }
+    void Detiene()
+    {
+        mira_.stop();
+        teclas_.waitForFinished(5000);
+    }
+
+    // The first step of a refusal: its box, once active, is noted and closed
+    // with Enter.
+    Paso EnterEnLaCaja()
+    {
+        return [this](QMessageBox* caja) -> std::optional<QStringList> {
+            if (!caja || !caja->isActiveWindow())
+                return std::nullopt;
+            cajas_ << caja->text();
+            return QStringList{QStringLiteral("Return")};
+        };
+    }
+    // A box the test does not wait on: noted and closed.
+    void Cierra(QMessageBox* caja)
+    {
+        cajas_ << caja->text();
+        caja->done(QMessageBox::Ok);
+    }
+    // The texts of the boxes that came up.
+    const QStringList& Cajas() const { return cajas_; }
+
+private:
+    void Mira()
+    {
+        if (teclas_.state() != QProcess::NotRunning)
+            return;
+        QMessageBox* caja = CajaArriba();
+        if (siguiente_ == pasos_.size()) {
+            if (caja)
+                Cierra(caja);
+        } else if (std::optional<QStringList> teclas = pasos_[siguiente_](caja)) {
+            teclas_.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} << *teclas);
+            ++siguiente_;
+        }
+    }
+
+    QList<Paso> pasos_;
+    qsizetype siguiente_ = 0;
+    QStringList cajas_;
+    QProcess teclas_;
+    QTimer mira_;
+};
 
 // The window shown, active and on the payments tab, the focus in the code box.
 void Prepara(FrmMvVentasTotales& w)
@@ -53,60 +129,31 @@ TEST_F(CargaRapidaTeclas, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         Prepara(w);
         // The refusal's box holds the program in its own loop: what the
         // cashier does once it is up is sent from a timer of this sale's,
-        // each step once the box or the box typed in is ready for it.
-        enum class Paso { EsperaCaja, EsperaImporte, Corregido } paso = Paso::EsperaCaja;
-        QStringList cajas;   // the texts of the boxes that came up
-        QProcess teclas;
-        QTimer mira;
-        mira.setInterval(20);
-        QObject::connect(&mira, &QTimer::timeout, [&] {
-            if (teclas.state() != QProcess::NotRunning)
-                return;
-            QMessageBox* caja = CajaArriba();
-            switch (paso) {
-            case Paso::EsperaCaja:
-                if (caja && caja->isActiveWindow()) {
-                    cajas << caja->text();
-                    teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-                    paso = Paso::EsperaImporte;
-                }
-                break;
-            case Paso::EsperaImporte:
-                if (!caja && w.Ventana().isActiveWindow() && w.TxtAux2->hasFocus()) {
-                    teclas.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("100"))
-                                                                 << QStringLiteral("Return"));
-                    paso = Paso::Corregido;
-                }
-                break;
-            case Paso::Corregido:
-                // A second refusal (the correction added to the refused text)
-                // is told below and closed here, so the test does not wait on it.
-                if (caja) {
-                    cajas << caja->text();
-                    caja->done(QMessageBox::Ok);
-                }
-                break;
-            }
-        });
-        mira.start();
+        // each step once the box or the box typed in is ready for it.  A
+        // second refusal (the correction added to the refused text) is told
+        // below and closed by the cashier, so the test does not wait on it.
+        Cajero cajero;
+        // The box closed and the amount box given back: the amount typed again.
+        const auto corrige = [&](QMessageBox* caja) -> std::optional<QStringList> {
+            if (caja || !w.Ventana().isActiveWindow() || !w.TxtAux2->hasFocus())
+                return std::nullopt;
+            return Teclas(QStringLiteral("100")) << QStringLiteral("Return");
+        };
+        cajero.Empieza({cajero.EnterEnLaCaja(), corrige});
         PantallaVirtual::Xdotool(QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ"))
                                  << QStringLiteral("Return") << Teclas(QString::fromLatin1(rechazado))
                                  << QStringLiteral("Return"));
         // The row's amount, once it is written.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return paso == Paso::Corregido && teclas.state() == QProcess::NotRunning
-                    && !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00");
-            },
+            [&] { return cajero.Termino() && !Celda(w, 1, 7).isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00"); },
             20000));
-        mira.stop();
-        EXPECT_EQ(cajas.size(), 1) << cajas.join(u'|').toStdString();
+        cajero.Detiene();
+        EXPECT_EQ(cajero.Cajas().size(), 1) << cajero.Cajas().join(u'|').toStdString();
         EXPECT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("CJ"));
         EXPECT_EQ(Monto(Celda(w, 1, 7).toLatin1().constData()), Monto("100"));
         EXPECT_EQ(CajaArriba(), nullptr);
         if (QMessageBox* caja = CajaArriba())
             caja->done(QMessageBox::Ok);
-        teclas.waitForFinished(5000);
         w.Ventana().hide();
     }
 }
@@ -158,51 +205,26 @@ TEST_F(CargaRapidaTeclas, ElEnterQueCierraLaCajaDeF2NoAceptaOtraVez)
     } marca;
     marca.vista = &marcaVista;
     qApp->installEventFilter(&marca);
-    enum class Paso { EsperaCaja, EsperaCierre, Marcado } paso = Paso::EsperaCaja;
-    QStringList cajas;
-    QProcess teclas;
-    QTimer mira;
-    mira.setInterval(20);
-    QObject::connect(&mira, &QTimer::timeout, [&] {
-        if (teclas.state() != QProcess::NotRunning)
-            return;
-        QMessageBox* caja = CajaArriba();
-        switch (paso) {
-        case Paso::EsperaCaja:
-            if (caja && caja->isActiveWindow()) {
-                cajas << caja->text();
-                teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-                paso = Paso::EsperaCierre;
-            }
-            break;
-        case Paso::EsperaCierre:
-            if (caja && caja->isActiveWindow()) {
-                // A box again: told below, closed here.
-                cajas << caja->text();
-                caja->done(QMessageBox::Ok);
-            } else if (!caja && (!w.Ventana().isVisible() || w.Ventana().isActiveWindow())) {
-                teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
-                paso = Paso::Marcado;
-            }
-            break;
-        case Paso::Marcado:
-            if (caja) {
-                cajas << caja->text();
-                caja->done(QMessageBox::Ok);
-            }
-            break;
+    Cajero cajero;
+    // The box closed and the window back (or gone): the marking key.
+    const auto marcaAlCerrar = [&](QMessageBox* caja) -> std::optional<QStringList> {
+        if (caja && caja->isActiveWindow()) {
+            // A box again: told below, closed here.
+            cajero.Cierra(caja);
+        } else if (!caja && (!w.Ventana().isVisible() || w.Ventana().isActiveWindow())) {
+            return QStringList{QStringLiteral("shift")};
         }
-    });
-    mira.start();
+        return std::nullopt;
+    };
+    cajero.Empieza({cajero.EnterEnLaCaja(), marcaAlCerrar});
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("F2")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paso == Paso::Marcado && marcaVista && !CajaArriba(); }, 20000));
-    mira.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cajero.Termino() && marcaVista && !CajaArriba(); }, 20000));
+    cajero.Detiene();
     qApp->removeEventFilter(&marca);
     // One acceptance: its refusal told once, and nothing else on the way.
-    EXPECT_EQ(cajas.join(u'|').toStdString(), "Debe informar el Importe");
+    EXPECT_EQ(cajero.Cajas().join(u'|').toStdString(), "Debe informar el Importe");
     EXPECT_TRUE(w.Ventana().isVisible());
     if (QMessageBox* caja = CajaArriba())
         caja->done(QMessageBox::Ok);
-    teclas.waitForFinished(5000);
     w.Ventana().hide();
 }

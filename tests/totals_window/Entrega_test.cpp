@@ -68,6 +68,22 @@ protected:
             Tecla(Qt::Key_F2);
         }
     }
+    // F2 refused with the window's one notice.
+    void F2ConAviso(const QString& aviso)
+    {
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), aviso, ui::vbOK);
+        Tecla(Qt::Key_F2);
+        m_ui->verify();
+    }
+    // F2 with the quick-entry boxes still holding `pago` (code and amount)
+    // for a row the grid has since taken: that payment is not made, and the
+    // window says so.
+    void F2SinElPagoDeLaCargaRapida(const char* pago)
+    {
+        F2ConAviso(QStringLiteral("El pago %1 de la carga rápida no se tomó: su fila ya se completó, se cambió o se "
+                                  "quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a aceptar.")
+                       .arg(QLatin1String(pago)));
+    }
     // Every row with an account holds an amount that is not zero.
     static void SinFilasEnCero(const FrmMvVentasTotales& w)
     {
@@ -112,10 +128,7 @@ TEST_F(Entrega, UnaCeldaTipeadaQueSuReglaRechazaDetieneLaAceptacion)
     Linea(w, 1, QStringLiteral("  CJ"), QStringLiteral("1210.00"));
     EnCelda(w, 1, ColMP::Importe);
     Teclea(QStringLiteral("5x"));
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Campo Importe: Se requiere un valor numerico"),
-                    ui::vbOK);
-    Tecla(Qt::Key_F2);
-    m_ui->verify();
+    F2ConAviso(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_FALSE(w.pAcepto);
     EXPECT_FALSE(w.txtEdit2->isHidden());
@@ -149,9 +162,7 @@ TEST_F(Entrega, UnImporteTipeadoEnLaCargaRapidaSeCargaAntesDeAceptar)
         Muestra1210(w);
         CargaRapida(w, "CJ", "500");
         CargaRapida(w, "CJ", nullptr);
-        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
-        Tecla(Qt::Key_F2);
-        m_ui->verify();
+        F2ConAviso(QStringLiteral("Debe informar el Importe"));
         EXPECT_TRUE(w.Ventana().isVisible());
         EXPECT_FALSE(w.pAcepto);
         w.Ventana().hide();
@@ -406,13 +417,7 @@ TEST_F(Entrega, UnaCuentaPendienteNoPisaElImporteTipeadoEnLaCargaRapida)
     EnCelda(w, 2, ColMP::Cuenta);
     Teclea(QStringLiteral("US"));
     ASSERT_FALSE(w.txtEdit2->isHidden());
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                    QStringLiteral("El pago RI 50 de la carga rápida no se tomó: su fila ya se completó, se cambió o "
-                                   "se quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a "
-                                   "aceptar."),
-                    ui::vbOK);
-    Tecla(Qt::Key_F2);
-    m_ui->verify();
+    F2SinElPagoDeLaCargaRapida("RI 50");
     ASSERT_TRUE(w.Ventana().isVisible());
     EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());
     EXPECT_EQ(window::BoxText(*w.TxtAux2), QString());
@@ -468,13 +473,7 @@ TEST_F(Entrega, UnImporteQueEscribioUnaReglaNoEsUnPagoPendiente)
     Teclea(QStringLiteral("US"));
     Tecla(Qt::Key_Return);
     ASSERT_EQ(cotizacion.veces, 1);
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                    QStringLiteral("El pago CJ 500 de la carga rápida no se tomó: su fila ya se completó, se cambió o "
-                                   "se quitó en la grilla. Se limpió la carga rápida; revise los pagos y vuelva a "
-                                   "aceptar."),
-                    ui::vbOK);
-    Tecla(Qt::Key_F2);
-    m_ui->verify();
+    F2SinElPagoDeLaCargaRapida("CJ 500");
     ASSERT_TRUE(w.Ventana().isVisible());
     Tecla(Qt::Key_F2);
     EXPECT_FALSE(w.Ventana().isVisible());
@@ -505,13 +504,7 @@ TEST_F(Entrega, ElImporteTipeadoDeUnaTarjetaPendienteEsElPago)
             EnCelda(w, 1, ColMP::Cuenta);
             Tecla(Qt::Key_Delete);
             ASSERT_TRUE(vb::Trim(Celda(w, 1, ColMP::Cuenta)).isEmpty());
-            m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                            QStringLiteral("El pago VI 500 de la carga rápida no se tomó: su fila ya se completó, se "
-                                           "cambió o se quitó en la grilla. Se limpió la carga rápida; revise los "
-                                           "pagos y vuelva a aceptar."),
-                            ui::vbOK);
-            Tecla(Qt::Key_F2);
-            m_ui->verify();
+            F2SinElPagoDeLaCargaRapida("VI 500");
             EXPECT_TRUE(w.Ventana().isVisible());
             EXPECT_FALSE(w.pAcepto);
             EXPECT_EQ(window::BoxText(*w.TxtAux1), QString());
@@ -543,9 +536,7 @@ TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
     Tecla(Qt::Key_Return);
     ASSERT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
     ASSERT_EQ(window::BoxText(*w.TxtAux2), QString());
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Debe informar el Importe"), ui::vbOK);
-    Tecla(Qt::Key_F2);
-    m_ui->verify();
+    F2ConAviso(QStringLiteral("Debe informar el Importe"));
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_FALSE(w.pAcepto);
     EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("CJ"));

@@ -33,12 +33,6 @@ protected:
         cn->Open("PROVIDER=SQLOLEDB;Server=srv1;Database =empresa;UId=sa;Pwd=;");
         return cn;
     }
-
-    QVariant One(const ConnectionPtr& cn, const QString& sql)
-    {
-        RecordsetPtr rs = cn->Execute(sql);
-        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
-    }
 };
 
 TEST_F(AdoEmbedded, SampleDatabaseIsOwnerOnlyAndTypedAsOnTheServer)
@@ -68,8 +62,8 @@ TEST_F(AdoEmbedded, SampleDatabaseIsOwnerOnlyAndTypedAsOnTheServer)
     rs = cn->Execute("SELECT FechaAlta, IDARTICULO FROM MA_ARTICULOS WHERE IDARTICULO = '1001'");
     EXPECT_EQ(rs->Fields()["FechaAlta"].Type(), adDBTimeStamp);
     EXPECT_EQ(rs->Fields()["FechaAlta"].Value().toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
-    EXPECT_EQ(One(cn, "SELECT Administrador FROM ta_usuarios WHERE nombre = 'administrador'").toInt(), 1);
-    EXPECT_EQ(One(cn, "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'theme'").toString(), "1");
+    EXPECT_EQ(Uno(cn, "SELECT Administrador FROM ta_usuarios WHERE nombre = 'administrador'").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'theme'").toString(), "1");
 
     // The statistics database of the same server.
     QString error;
@@ -79,7 +73,7 @@ TEST_F(AdoEmbedded, SampleDatabaseIsOwnerOnlyAndTypedAsOnTheServer)
     auto zj = Connection::Create();
     zj->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =ZJ_ESTADISTICAS;UId=ZJ_ESTADISTICAS;Pwd=x;");
     zj->setDefaultDatabase("ZJ_ESTADISTICAS");
-    EXPECT_EQ(One(zj, "SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'").toInt(), 30);
+    EXPECT_EQ(Uno(zj, "SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'").toInt(), 30);
 }
 
 TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
@@ -113,7 +107,7 @@ TEST_F(AdoEmbedded, MissingDatabaseFailsWith4060AndIsNeverCreated)
     // Creating over an existing database refuses and keeps it.
     QString error;
     EXPECT_FALSE(DatabaseFiles::CreateDatabaseFromScripts(dataPath("SRV1", "EMPRESA"), {DbScript("schema.sql")}, &error));
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM ta_usuarios").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM ta_usuarios").toInt(), 2);
 }
 
 // Result columns are named as the server names them: a column the query names
@@ -548,7 +542,7 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
     for (const Case& c : cases) {
         QVariant v;
         try {
-            v = One(cn, c.sql);
+            v = Uno(cn, c.sql);
         } catch (const VBError& e) {
             ADD_FAILURE() << c.sql << ": " << qPrintable(e.Description);
             continue;
@@ -560,8 +554,8 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
     }
     // A text that starts with U+FEFF comes back with it.
     const QString marca = QString(QChar(0xFEFF)) + QStringLiteral("x");
-    EXPECT_EQ(One(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
-    const QDateTime now = One(cn, "select  getDate() as fecha").toDateTime();
+    EXPECT_EQ(Uno(cn, QStringLiteral("SELECT ") + TsqlRewriter::QuoteLiteral(marca)).toString(), marca);
+    const QDateTime now = Uno(cn, "select  getDate() as fecha").toDateTime();
     EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
 }
 
@@ -572,7 +566,7 @@ TEST_F(AdoEmbedded, ServerNowIsTheServerClock)
     Sustituto servidor(RelojServidor(), vb::RelojFijo(instante));
     // The workstation's clock is another one.
     Sustituto estacion(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2030, 1, 1), QTime(0, 0))));
-    EXPECT_EQ(One(cn, "select  getDate() as fecha").toDateTime(), instante);
+    EXPECT_EQ(Uno(cn, "select  getDate() as fecha").toDateTime(), instante);
     struct Caso { const char* sql; int esperado; };
     const Caso casos[] = {
         {"SELECT CASE WHEN GETDATE() BETWEEN '2026-07-01' AND '2026-07-31' THEN 1 ELSE 0 END", 1},
@@ -580,7 +574,7 @@ TEST_F(AdoEmbedded, ServerNowIsTheServerClock)
         {"SELECT DATEDIFF(day, '2026-07-01', GETDATE())", 14},
         {"SELECT YEAR(GETDATE()) * 100 + MONTH(GETDATE())", 202607},
     };
-    for (const Caso& c : casos) EXPECT_EQ(One(cn, c.sql).toInt(), c.esperado) << c.sql;
+    for (const Caso& c : casos) EXPECT_EQ(Uno(cn, c.sql).toInt(), c.esperado) << c.sql;
 }
 
 TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
@@ -596,8 +590,8 @@ TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
     };
     for (int round = 0; round < 2; ++round)
         for (const char* sql : creates) cn->Execute(sql);
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM Z").toInt(), 1);
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'ta_usuarios' "
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM Z").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'ta_usuarios' "
                       "AND COLUMN_NAME = 'ADMINISTRADOR'").toInt(), 1);
     cn->Execute("ALTER TABLE dbo.X ADD Saldo money Null  CONSTRAINT DF_X_Saldo DEFAULT (0)");
     cn->Execute("INSERT INTO X (Codigo) VALUES ('abc')");
@@ -605,9 +599,9 @@ TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
     QStringList cols;
     for (; !rs->Eof(); rs->MoveNext()) cols << rs->Fields()["COLUMN_NAME"].Value().toString();
     EXPECT_EQ(cols, QStringList({"Codigo", "Saldo"}));
-    EXPECT_EQ(One(cn, "SELECT Saldo FROM X").toString(), "0");
+    EXPECT_EQ(Uno(cn, "SELECT Saldo FROM X").toString(), "0");
     // Text columns compare as on the server and refuse text that is too long.
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM X WHERE Codigo = 'ABC  '").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM X WHERE Codigo = 'ABC  '").toInt(), 1);
     EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO X (Codigo) VALUES ('abcdef')"); }), DB_E_DATAOVERFLOW);
     EXPECT_EQ(cn->Errors().Item(0).NativeError, 8152);
     EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO ta_usuarios (nombre) VALUES ('Cajero1 ')"); }),
@@ -620,19 +614,19 @@ TEST_F(AdoEmbedded, SchemaChangesAndScriptsOfTheProgram)
     EXPECT_EQ(ErrNumber([&] { cn->Execute("INSERT INTO ta_usuarios (nombre) VALUES ('ADMINISTRADOR')"); }),
               DB_E_INTEGRITYVIOLATION);
     cn->Execute("ROLLBACK TRANSACTION");
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM Control_Acceso").toInt(), 0);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM Control_Acceso").toInt(), 0);
     EXPECT_EQ(ErrNumber([&] { cn->Execute("COMMIT TRANSACTION"); }), E_FAIL);
     EXPECT_EQ(cn->Errors().Item(0).NativeError, 3902);
     // A date written day first sorts among the stored ones as a date.
     cn->Execute("INSERT INTO ta_cotizacion (fecha_hora, Moneda1, moneda2) VALUES ('08/12/2026 08:00:00', 1, 1185)");
-    EXPECT_EQ(One(cn, "SELECT TOP 1 moneda2 FROM ta_cotizacion WHERE fecha_hora < '2026-12-09' ORDER BY fecha_hora DESC")
+    EXPECT_EQ(Uno(cn, "SELECT TOP 1 moneda2 FROM ta_cotizacion WHERE fecha_hora < '2026-12-09' ORDER BY fecha_hora DESC")
                   .toString(), "1185");
-    EXPECT_EQ(One(cn, "SELECT MAX(fecha_hora) FROM ta_cotizacion").toDateTime(),
+    EXPECT_EQ(Uno(cn, "SELECT MAX(fecha_hora) FROM ta_cotizacion").toDateTime(),
               QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
     // The stock-shortage view takes inserts.
     cn->Execute("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
                 "VALUES ('12/12/2026 19:05:00', '1003', 'Martillo carpintero 500 g', 'CAJERO1')");
-    EXPECT_EQ(One(cn, "SELECT Descripcion FROM MV_FALTANTES").toString(), "Martillo carpintero 500 g");
+    EXPECT_EQ(Uno(cn, "SELECT Descripcion FROM MV_FALTANTES").toString(), "Martillo carpintero 500 g");
 }
 
 TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
@@ -650,13 +644,13 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     EXPECT_EQ(ErrNumber([&] { rs->Close(); }), adErrIllegalOperation);
     rs->Update();
     rs->Close();
-    EXPECT_EQ(One(cn, "SELECT SQL FROM AUX_ERR WHERE Error = 2627").toString(), "INSERT ... 'O''Brien'");
+    EXPECT_EQ(Uno(cn, "SELECT SQL FROM AUX_ERR WHERE Error = 2627").toString(), "INSERT ... 'O''Brien'");
 
     rs->Open("SELECT * FROM ta_usuarios WHERE nombre = 'cajero1'", cn, adOpenKeyset, adLockOptimistic);
     rs->Fields()["NombreCompleto"] = QString("Julián F.");
     rs->Update();
     rs->Close();
-    EXPECT_EQ(One(cn, "SELECT NombreCompleto FROM ta_usuarios WHERE nombre = 'CAJERO1'").toString(), "Julián F.");
+    EXPECT_EQ(Uno(cn, "SELECT NombreCompleto FROM ta_usuarios WHERE nombre = 'CAJERO1'").toString(), "Julián F.");
 
     auto ro = Recordset::Create();
     ro->Open("SELECT * FROM ta_usuarios", cn);   // read-only by default
@@ -674,7 +668,7 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     EXPECT_EQ(rs->EditMode(), adEditNone);
     EXPECT_EQ(rs->RecordCount(), 3);
     rs->Close();
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 3);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 3);
     cn->Execute("DELETE FROM TA_CCOSTO WHERE CODIGO = 'YY'");
 
     // Deleting a row keeps the recordset editable and its Field objects valid.
@@ -689,8 +683,8 @@ TEST_F(AdoEmbedded, RecordsetAddsAndEditsRows)
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
     rs->Close();
-    EXPECT_EQ(One(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 1);
-    EXPECT_EQ(One(cn, "SELECT DESCRIPCION FROM TA_CCOSTO").toString(), "Renombrado");
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM TA_CCOSTO").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT DESCRIPCION FROM TA_CCOSTO").toString(), "Renombrado");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Several workstations on one embedded database: another program holding the
 // write lock, committing between this one's read and write, two tills selling
 // at once, and the write-ahead log they share.
-#include "ado_fixture.h"
+#include "AdoEmpresa.h"
 #include "platform/ado/SqliteBackend.h"
 
 #include <QFileInfo>
@@ -16,30 +16,10 @@ using namespace adotest;
 
 namespace {
 
-class AdoEstaciones : public AdoTest {
+class AdoEstaciones : public AdoEmpresa {
 protected:
-    void SetUp() override
-    {
-        AdoTest::SetUp();
-        QString error;
-        ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(ruta, {DbScript("schema.sql"), DbScript("sample.sql")},
-                                                             &error))
-            << qPrintable(error);
-    }
-
-    ConnectionPtr Abre()
-    {
-        auto cn = Connection::Create();
-        cn->setCursorLocation(adUseClient);
-        cn->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;");
-        return cn;
-    }
-
-    QVariant Uno(const ConnectionPtr& cn, const QString& sql)
-    {
-        RecordsetPtr rs = cn->Execute(sql);
-        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
-    }
+    // A till's connection: its recordsets keep their rows on the client.
+    ConnectionPtr Abre() { return AdoEmpresa::Abre(adUseClient); }
 
     // Another program on the file, started and left running.
     void Inicia(QProcess& otra, const QStringList& argumentos)
@@ -87,8 +67,6 @@ protected:
         cn->CommitTrans();
         return numero;
     }
-
-    const QString ruta = dataPath("SRV1", "EMPRESA");
 };
 
 // Another workstation holds the write lock: this one's transaction waits for

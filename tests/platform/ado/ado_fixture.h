@@ -85,4 +85,11 @@ long ErrNumber(F&& f)
     return 0;
 }
 
+// The first column of a query's first row; null when it gives no row.
+inline QVariant Uno(const ADODB::ConnectionPtr& cn, const QString& sql)
+{
+    ADODB::RecordsetPtr rs = cn->Execute(sql);
+    return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+}
+
 } // namespace adotest

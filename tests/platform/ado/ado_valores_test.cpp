@@ -1,6 +1,6 @@
 // What the embedded store keeps: money amounts exactly, whichever way they
 // come in, and text keys as texts even when they read as dates.
-#include "ado_fixture.h"
+#include "AdoEmpresa.h"
 #include "platform/ado/SqliteBackend.h"
 #include "platform/runtime/regional.h"
 
@@ -9,23 +9,12 @@ using namespace adotest;
 
 namespace {
 
-class AdoValores : public AdoTest {
+class AdoValores : public AdoEmpresa {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        QString error;
-        ASSERT_TRUE(DatabaseFiles::CreateDatabaseFromScripts(ruta, {DbScript("schema.sql"), DbScript("sample.sql")},
-                                                             &error))
-            << qPrintable(error);
-        cn = Connection::Create();
-        cn->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =EMPRESA;UId=sa;Pwd=;");
-    }
-
-    QVariant Uno(const QString& sql)
-    {
-        RecordsetPtr rs = cn->Execute(sql);
-        return rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+        AdoEmpresa::SetUp();
+        cn = Abre();
     }
 
     // A voucher header holding `importe` in IMPORTE, added through a recordset.
@@ -55,7 +44,6 @@ protected:
         return {rs->Fields()["IMPORTE"].Value().toString(), rs->Fields()["IMPORTE"].CurrencyValue()};
     }
 
-    const QString ruta = dataPath("SRV1", "EMPRESA");
     ConnectionPtr cn;
 };
 
@@ -91,7 +79,7 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
                         .arg(porSentencia, texto));
         EXPECT_EQ(Leido(porSentencia), std::make_pair(texto, c.diezmilesimos)) << "statement " << c.texto;
         // And found by it, as the server finds a row by its amount.
-        EXPECT_EQ(Uno(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE IMPORTE = %1 AND idcomprobante = '%2'")
+        EXPECT_EQ(Uno(cn, QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE IMPORTE = %1 AND idcomprobante = '%2'")
                           .arg(texto, porSentencia))
                       .toInt(),
                   1)
@@ -115,7 +103,7 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
                             .arg(QString::fromLatin1(c.texto)));
     rs = cn->Execute("select sum(c_mv_cpte.importe)as total from c_mv_cpte");
     EXPECT_EQ(rs->Fields()["total"].CurrencyValue(), suma);
-    EXPECT_EQ(Uno("SELECT SUM(n) FROM (SELECT 1 AS n UNION ALL SELECT 2)").toLongLong(), 3);
+    EXPECT_EQ(Uno(cn, "SELECT SUM(n) FROM (SELECT 1 AS n UNION ALL SELECT 2)").toLongLong(), 3);
 }
 
 // A value given to a money field is converted as the data objects convert
@@ -152,9 +140,9 @@ TEST_F(AdoValores, AMoneyFieldTakesAnAmountOrRefusesTheValue)
         if (c.error == 0)
             EXPECT_EQ(Leido(id).first.toStdString(), c.guardado) << n;
         else
-            EXPECT_EQ(Uno("SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'").toInt(), 0) << n;
+            EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'").toInt(), 0) << n;
     }
-    EXPECT_EQ(Uno("SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(IMPORTE) = 'text'").toInt(), 0);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(IMPORTE) = 'text'").toInt(), 0);
 }
 
 // Text keys that read as the same date are different keys and compare as
@@ -188,8 +176,7 @@ TEST_F(AdoValores, TextsThatReadAsDatesAreTextsAndDatesStillDates)
         {"SELECT CASE WHEN DATEADD(day, 1, '2026-12-31') = '01/01/2027' THEN 1 ELSE 0 END", 1},
     };
     for (const Caso& c : casos) {
-        RecordsetPtr rs = cn->Execute(c.sql);
-        const QVariant v = rs->Eof() ? QVariant() : rs->Fields().Item(0L).Value();
+        const QVariant v = Uno(cn, c.sql);
         if (c.esperado.typeId() == QMetaType::QString)
             EXPECT_EQ(v.toString(), c.esperado.toString()) << c.sql;
         else
@@ -224,20 +211,20 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
         return c;
     };
     cn = abre();
-    EXPECT_EQ(Uno("SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
-    EXPECT_EQ(Uno("SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
-    EXPECT_EQ(Uno("SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
-    EXPECT_EQ(Uno("PRAGMA user_version").toInt(), 1);
-    EXPECT_EQ(Uno("PRAGMA integrity_check").toString(), "ok");
-    const QString definicion = Uno("SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
+    EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
+    EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
+    const QString definicion = Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
     EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
     EXPECT_TRUE(definicion.contains("Baja smalldatetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
     EXPECT_TRUE(definicion.contains("Codigo varchar(20) COLLATE CI_AS NOT NULL")) << definicion.toStdString();
     // Opened again, nothing more to do.
     cn->Close();
     cn = abre();
-    EXPECT_EQ(Uno("SELECT sql FROM sqlite_master WHERE name = 'T'").toString(), definicion);
-    EXPECT_EQ(Uno("SELECT COUNT(*) FROM T").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString(), definicion);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T").toInt(), 2);
 }
 
 } // namespace
