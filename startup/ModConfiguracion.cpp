@@ -10,11 +10,20 @@
 
 namespace {
 
+// The table the keys live in. The start-up load names it; a key read or
+// saved before that load (or in a run without it) goes to the company's
+// table, the writer's statement as the reader's: a save must never go out
+// with no table between FROM and WHERE.
+const QString& TablaConfiguracion()
+{
+    if (vb::Trim(gTablaConfiguracion).isEmpty())
+        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    return gTablaConfiguracion;
+}
+
 QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux, bool* leida = nullptr)
 {
     if (leida) *leida = false;
-    if (vb::Trim(gTablaConfiguracion).isEmpty())
-        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     QString resultado;
     ADODB::RecordsetPtr rs;
     QString sql;
@@ -31,7 +40,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         QString& sql;
     } l{db, rutina, Clave, ValorAux, leida, resultado, rs, sql};
     const bool completo = OnError::Run(rutina, ManejoDeErroresRutina, {
-        [&l] { l.sql = LecturaConfiguracion::Sentencia(l.db, gTablaConfiguracion, l.Clave); },
+        [&l] { l.sql = LecturaConfiguracion::Sentencia(l.db, TablaConfiguracion(), l.Clave); },
         // Opening and reading are one step, so that "Reintentar" reads again.
         [&l] {
             LecturaConfiguracion::Leer(l.db, l.sql, l.rs, l.resultado, l.ValorAux, l.rutina);
@@ -87,7 +96,7 @@ void grabaClaveUnaVez(DB_Dll& db, const QString& rutina, const QString& Clave, c
     const QString clave = vb::Trim(Clave);
     OnError::Run(rutina, ManejoDeErroresRutina, {
         [&] {
-            QString sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
+            QString sql = QStringLiteral("SELECT * FROM ") + TablaConfiguracion()
                 + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, QStringLiteral("'"));
             // A failed opening is told by AbrirRecordset; the next step's
             // read of the closed recordset then leaves without a second box.

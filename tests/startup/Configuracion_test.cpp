@@ -211,6 +211,24 @@ TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
               antes.count(QLatin1Char(';')) + 2);
 }
 
+// A key saved before anything named the table (no start-up load, no key
+// read yet) goes to the company's table, where the reader looks for it.
+TEST_F(Configuracion, GrabaCfgSinTablaNombradaGrabaEnLaDeLaEmpresa)
+{
+    REQUIERE_CONEXION();
+    for (const char* nombre : {"", "   "}) {
+        SCOPED_TRACE(std::string("'") + nombre + "'");
+        Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'RECIBO'"));
+        gTablaConfiguracion = QString::fromLatin1(nombre);
+        ScriptedUi guion;   // no box
+        GrabaCfg(QStringLiteral("Recibo"), 1, QString(), false, QStringLiteral("DATOS"), true);
+        guion.verify();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'RECIBO'")).toString(),
+                  QStringLiteral("1"));
+        EXPECT_EQ(gTablaConfiguracion, QStringLiteral("TA_CONFIGURACION"));
+    }
+}
+
 TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
 {
     REQUIERE_CONEXION();

@@ -221,9 +221,8 @@ TEST_F(CargaRapidaTeclas, ElEnterQueCierraLaCajaDeF2NoAceptaOtraVez)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cajero.Termino() && marcaVista && !CajaArriba(); }, 20000));
     cajero.Detiene();
     qApp->removeEventFilter(&marca);
-    // One acceptance: its refusal told once.
-    EXPECT_EQ(cajero.Cajas().filter(QStringLiteral("Debe informar el Importe")).size(), 1)
-        << cajero.Cajas().join(u'|').toStdString();
+    // One acceptance: its refusal told once, and nothing else on the way.
+    EXPECT_EQ(cajero.Cajas().join(u'|').toStdString(), "Debe informar el Importe");
     EXPECT_TRUE(w.Ventana().isVisible());
     if (QMessageBox* caja = CajaArriba())
         caja->done(QMessageBox::Ok);

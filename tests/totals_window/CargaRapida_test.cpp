@@ -2,10 +2,12 @@
 // the end of the grid, an amount and Enter complete it.
 #include "FixtureMediosDePago.h"
 
+#include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/WindowsColours.h"
+#include "startup/ModGlobal.h"
 
 #include <QLabel>
 
@@ -123,6 +125,64 @@ TEST_F(CargaRapida, UnAccesoRapidoCargaSuCodigo)
     EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  VI"));
     EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
     w.Ventana().hide();
+}
+
+// A code taken into its row and F2 pressed before its amount: the cashier
+// gets the row's refusal alone, and nothing before it fails on the way. A
+// card fills in what is owed itself, and is accepted with no box. The window
+// runs as in a process that has read no configuration key through the
+// start-up yet (the table's name still blank): the acceptance saves the
+// receipt choice, refused or not, before anything reads it.
+TEST_F(CargaRapida, F2SinImporteSoloDiceLoQueFalta)
+{
+    // The exchange-rate dialog accepted with no amount in dollars.
+    Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> cotizacion{
+        FrmMvVentasTotales::servicios().PideCotizacion,
+        [](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
+            moneda = QStringLiteral("2");
+            cot = QStringLiteral("1000");
+            cantidad.clear();
+            importe.clear();
+            return true;
+        }};
+    struct Caso {
+        const char* codigo;
+        const char* aviso;   // the one box the cashier gets; none: accepted
+    };
+    const Caso casos[] = {
+        {"CJ", "Debe informar el Importe"},
+        {"NC", "Debe informar el Importe"},
+        {"CT", "Codigo de Banco: Se requiere un valor"},
+        {"US", "Debe informar el Importe"},
+        {"VI", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Sustituto<QString> tabla{gTablaConfiguracion, QString()};
+        gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'MORVANUIMPRIMERECIBO_'"));
+        auto cajas = ScriptedUi::recording(ui::vbOK);
+        VentanaContada w;
+        Muestra(w);
+        EnCodigo(w);
+        Teclea(QString::fromLatin1(c.codigo));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(vb::Trim(Celda(w, 1, 0)), QString::fromLatin1(c.codigo));
+        if (c.aviso) {
+            ASSERT_TRUE(gUtil().ValorMoneda(Celda(w, 1, 7)).isZero()) << Celda(w, 1, 7).toStdString();
+        }
+        Tecla(Qt::Key_F2);
+        const QString vistas = cajas.boxLines().join(u'\n');
+        EXPECT_FALSE(vistas.contains(QStringLiteral("Sintaxis"))) << vistas.toStdString();
+        EXPECT_FALSE(vistas.contains(QStringLiteral("-2147217900"))) << vistas.toStdString();
+        EXPECT_EQ(vistas.toStdString(), c.aviso ? std::string("Aviso al operador!! | ") + c.aviso : std::string());
+        EXPECT_EQ(w.Ventana().isVisible(), c.aviso != nullptr);
+        EXPECT_EQ(gDB()
+                      .DatosTabla(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("MORVANUIMPRIMERECIBO_"),
+                                  QStringLiteral("Valor"), QStringLiteral("Clave"))
+                      .toString(),
+                  QStringLiteral("0"));
+        w.Ventana().hide();
+    }
 }
 
 } // namespace
