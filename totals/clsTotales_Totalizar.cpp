@@ -22,6 +22,8 @@
 #include "totals_window/FrmMvVentas.h"
 
 #include <cmath>
+#include <exception>
+#include <utility>
 
 using namespace totales;
 
@@ -57,13 +59,26 @@ namespace {
 
 using Salir = SalirDeTotalizar;
 
-// A step goes to the protocol as a closure that holds only a reference to
-// it, which a std::function keeps without allocating, whatever the step
-// itself captures.
+// A step runs here, called straight: only a failure goes to the protocol,
+// handed that same failure first (it asks about it as if it had run the
+// step), and the step runs again there on "retry". Every line of the grids
+// is a step and most never fail, so the protocol's calls stay off them. Its
+// closure holds only references, which a std::function keeps without
+// allocating.
 template <class F>
 void Paso(const F& paso)
 {
-    PasoTotalizar([&paso] { paso(); });
+    std::exception_ptr fallo;
+    try {
+        paso();
+        return;
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    PasoTotalizar([&paso, &fallo] {
+        if (fallo) std::rethrow_exception(std::exchange(fallo, nullptr));
+        paso();
+    });
 }
 
 // One step whose result the document's total needs (a read of a
@@ -200,7 +215,7 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             const double minutos = Minutos(g.TextMatrix(r, 2));
             const Currency valor = Cur(importe.toDouble() * minutos / 60);
             const bool exento = SinBlancos(g.TextMatrix(r, 5)) == u"1" || ExIvaServicios;
-            Currency iva, recargo, neto, mostrado;
+            Currency iva, recargo, neto;
             if (!exento) {
                 neto = valor;
                 const Currency tasaRecargo = Cur(tasa / 2);
@@ -208,16 +223,23 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
                     // A negative line reduces the net and its VAT alike.
                     iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
                     recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
-                    // The hour's price with VAT as the line shows it, for the time.
-                    mostrado = Redondea(Cur(Redondea(ImporteConIva(importe, tasa), -1).toDouble() * minutos / 60), -1);
                 } else if (minutos <= 0) {
                     // No time on the line: VAT on its whole amount at the default rate.
                     iva = Cur(ImporteIVA(importe, 0));
                     recargo = ImporteIVAREC(importe, tasaRecargo);
-                    mostrado = Redondea(neto + iva, -1);
                 }
-            } else {
-                mostrado = Redondea(Cur(Redondea(importe, -1).toDouble() * minutos / 60), -1);
+            }
+            // What the line shows is added up only where the prices include
+            // VAT (AcumulaMostrado): elsewhere it is not worked out at all.
+            Currency mostrado;
+            if (m_s.muestraConIVA) {
+                if (exento)
+                    mostrado = Redondea(Cur(Redondea(importe, -1).toDouble() * minutos / 60), -1);
+                else if (minutos > 0)
+                    // The hour's price with VAT as the line shows it, for the time.
+                    mostrado = Redondea(Cur(Redondea(ImporteConIva(importe, tasa), -1).toDouble() * minutos / 60), -1);
+                else if (minutos <= 0)
+                    mostrado = Redondea(neto + iva, -1);
             }
             m_s.parcial += valor;
             m_s.serviciosSinIVA += valor;
@@ -266,6 +288,9 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             const Currency extra = VM(g.TextMatrix(r, 96));
             const Currency interno = Cur(VM(g.TextMatrix(r, 40)).toDouble() * cantidad);
             const Currency itc = Cur(VM(g.TextMatrix(r, 93)).toDouble() * cantidad);
+            // Worked out once, with the line's other amounts: a sum that
+            // overflows stops the line before anything of it is added.
+            const Currency conExtra = valor + extra;
             // As the line shows it (its column 18): the unit price (with VAT
             // when taxed) rounded, times the quantity, less the discount (with
             // VAT when taxed), plus the internal and fuel taxes, rounded; then
@@ -288,8 +313,8 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
                 m_s.ivaRec += recargo;
             }
             m_s.extrasArticulos += extra;
-            m_s.parcial += valor + extra;
-            m_s.articulosSinIVA += valor + extra;
+            m_s.parcial += conExtra;
+            m_s.articulosSinIVA += conExtra;
             m_s.impuestoInterno += interno;
             m_s.impuestoITC += itc;
             mImporteIVAInsumos += iva;
@@ -351,7 +376,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 iva = Cur(ImporteIVA(importe, tasa));
                 recargo = ImporteIVAREC(importe, Currency());
             }
-            const Currency mostrado = Redondea(importe + iva, -1);
+            const Currency mostrado = m_s.muestraConIVA ? Redondea(importe + iva, -1) : Currency();
             m_s.otrosSinIVA += importe;
             m_s.parcial += importe;
             Currency neto;

@@ -484,6 +484,35 @@ TEST_F(Totalizar, UnErrorPreguntaSeguirOSalir)
     EXPECT_TRUE(t.mTotalizado);
 }
 
+// A line whose amount and extra together overflow stops at its box before
+// any of its amounts is added: going on past it, the document is the other
+// line's alone (no VAT nor extra of the line that failed).
+TEST_F(Totalizar, UnaLineaQueDesbordaNoSumaNada)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid a;
+    Llena(a, ColsArticulos,
+          {{{0, "X"}, {7, "1"}, {17, "500000000000000"}, {33, "21"}, {96, "500000000000000"}},
+           {{0, "A"}, {7, "1"}, {17, "100"}, {33, "21"}}});
+    ui.answers({5});
+    EXPECT_EQ(t.ObtieneImporte(nullptr, &a, nullptr, QStringLiteral("1"), QStringLiteral("A")), C("121"));
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(t.UltimasSumas().iva, C("21"));
+    EXPECT_EQ(t.UltimasSumas().extrasArticulos, Currency());
+}
+
+// Where the prices do not include VAT, what a line would show with it is not
+// worked out: an hour's price whose VAT-inclusive amount is beyond the range,
+// for one minute, totals without a box (13,333,333,333,333.33 and its 21 %).
+TEST_F(Totalizar, ElPrecioConIvaQueNoSeMuestraNoDesborda)
+{
+    clsTotales t;
+    window::HeadlessFlexGrid s;
+    Llena(s, 24, {{{0, "1"}, {2, "0:01"}, {6, "800000000000000"}, {23, "21"}}});
+    EXPECT_EQ(t.ObtieneImporte(&s, nullptr, nullptr, QStringLiteral("1"), QStringLiteral("A")), C("16133333333333.33"));
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 // A key of the VAT rates that keeps failing costs one box per load of the
 // rates, however many of the load's steps read it: the load stops at it, the
 // rates read before stand, and the caller stops too (no engine, or no
