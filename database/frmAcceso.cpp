@@ -414,7 +414,7 @@ void frmAcceso::registrar(const QString& clave)
         RegistrarBaseEnArchivo(clave, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), TxtServidor->text());
     };
     const std::function<void()> pasos[] = {
-        // 2. Already saved?
+        // Already registered?
         [&] {
             m_servidor.clear();
             DatosBase(clave);
@@ -424,25 +424,25 @@ void frmAcceso::registrar(const QString& clave)
                 detener = true;
             }
         },
-        // 3. Port.
+        // The port (the server's usual one when none is typed).
         [&] {
             Currency puerto = gUtil().ValorMoneda(TxtPuerto->text());
             if (puerto == Currency()) puerto = gUtil().ValorMoneda(QStringLiteral("1433"));
             m_puerto = vb::CStr(puerto);
         },
-        // 4. Boxes trimmed in place.
+        // The boxes trimmed in place.
         [&] {
             for (QLineEdit* t : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) t->setText(vb::Trim(t->text()));
             servidor = TxtServidor->text();
         },
-        // 5. Test connection.
+        // A test connection.
         [&] {
             conectada = ExisteBaseDeDatos(TxtServidor->text(), vb::UCase(TxtDbName->text()), TxtUserId->text(),
                                           TxtUserPassword->text(), QStringLiteral("SQLOLEDB"));
         },
-        // 6.
+        // It answered: registered.
         [&] { if (conectada) guarda(); },
-        // 7. Through the shared connection object itself.
+        // Else once more through the shared connection object itself.
         [&] {
             if (conectada) return;
             if (db.gOpenFlag) db.gCnn()->Close();
@@ -455,7 +455,8 @@ void frmAcceso::registrar(const QString& clave)
             db.gDBName = TxtDbName->text();
             db.OpenServerADODB(false, ADODB::adUseClient, QString(), true, true);
         },
-        // 8.
+        // Registered if that opened; else the operator is told and nothing
+        // more is done.
         [&] {
             if (conectada) return;
             if (db.gOpenFlag) {
@@ -467,23 +468,24 @@ void frmAcceso::registrar(const QString& clave)
                        ui::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
             detener = true;
         },
-        // 9. Auxiliary program, not waited for.
+        // The auxiliary program, not waited for.
         [&] {
             const QString odbc = paths::ResolveCase(QDir(paths::ProgramFolder()).filePath(QStringLiteral("ODBC.exe")));
             if (QFileInfo(odbc).isFile())
                 process::StartDetached(odbc, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=")
                                               + TxtDbName->text() + QStringLiteral(";")});
         },
-        // 10.
+        // The trial connection closed.
         [&] { db.gCnn()->Close(); },
-        // 11. The list again, on the entry just registered.
+        // The list again, on the entry just registered.
         [&] {
             llenarlist();
             const auto filas = lstBases->findItems(clave, Qt::MatchExactly);
             if (!filas.isEmpty()) lstBases->setCurrentItem(filas.first());
         },
     };
-    constexpr int kAuxiliar = 8;   // index of step 9
+    // A failed step before the auxiliary program skips to it.
+    constexpr int kAuxiliar = 8;   // the auxiliary program's step
     const int total = int(std::size(pasos));
     for (int i = 0; i < total && !detener; ++i) {
         try {

@@ -599,16 +599,21 @@ const QString& clsTotales::PuntoVentaRentas()
 void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB)
 {
     // The prices include VAT and the perceptions: the net is the one whose
-    // VAT, taxes and perceptions (each perception on the net and the taxes,
-    // to the cent) make the prices shown, and the total stays the prices
-    // shown. One rate (the document's only slot, else the default).
+    // VAT, taxes and perceptions (each perception on the net and the taxes
+    // less the card surcharge, to the cent) make the prices shown, and the
+    // total stays the prices shown. One rate (the document's only slot, else
+    // the default).
     Sumas& s = m_s;
     const double alicuota = (s.alicuota[0] != 0 ? double(s.alicuota[0]) : gAlicIVA) / 100;
     const Currency impuestos = s.impuestoInterno + s.impuestoITC;
     const bool mostrados = s.muestraConIVA && s.redondeosMostrados > 0;
     const Currency precios = mostrados ? s.mostrado : mTotal - s.ivaRec;
-    const double gravado = (precios - s.netoNoGravado).toDouble() - impuestos.toDouble() * (1 + incluidaIVA + incluidaIB);
-    const Currency neto = Cur(gravado / (1 + alicuota + incluidaIVA + incluidaIB));
+    const double incluidas = incluidaIVA + incluidaIB;
+    // The surcharge is in the net but out of the perceptions' base: the
+    // prices hold no perception on it.
+    const double gravado = (precios - s.netoNoGravado).toDouble() - impuestos.toDouble() * (1 + incluidas)
+                           + s.recargoTarjeta.toDouble() * incluidas;
+    const Currency neto = Cur(gravado / (1 + alicuota + incluidas));
     s.articulosSinIVA = s.parcial = s.netoGravado = neto;
     s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + alicuota)) - neto;
     s.netoAlicuota[0] = neto;

@@ -108,9 +108,10 @@ protected:
 
     // Totals the sales window's document with the totals window shown:
     // `cajero` acts on the window, then F2 until it closes. The services'
-    // grid is passed only when `servicios`.
+    // grid is passed only when `servicios`, the other concepts' only when
+    // `otros`.
     void TotalizaEnVentana(clsTotales& t, bool servicios, const std::function<void(FrmMvVentasTotales&)>& cajero,
-                           const QString& ib = {}, const QString& iva = {})
+                           const QString& ib = {}, const QString& iva = {}, bool otros = false)
     {
         FrmMvVentas& v = FrmMvVentas::Instancia();
         ui.onModal([&](QDialog& d) {
@@ -122,9 +123,9 @@ protected:
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
         });
         bool totalManual = false;
-        t.Totalizar(servicios ? &v.MSFlexGrid1 : nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"),
-                    QStringLiteral("A"), false, false, false, true, QStringLiteral("NOENVIADO"), QString(), false, ib,
-                    iva, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        t.Totalizar(servicios ? &v.MSFlexGrid1 : nullptr, &v.MSFlexGrid2, otros ? &v.MSFlexGrid3 : nullptr,
+                    QStringLiteral("1"), QStringLiteral("A"), false, false, false, true, QStringLiteral("NOENVIADO"),
+                    QString(), false, ib, iva, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
     }
 
     // `texto` typed over a totals field, then Enter.
@@ -802,6 +803,71 @@ TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionElTotalEsElDeLasLin
         ASSERT_TRUE(w.Aceptar);
         EXPECT_EQ(w.mTotal, C(c.lineas));
         EXPECT_EQ(w.mNetoGravado + w.mImporteIVA + w.mPercepcionIBrutos, w.mTotal);
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// The same prices with a card surcharge line: the surcharge is out of the
+// perception's base, so its shown price holds VAT only. The net worked back
+// is the one whose VAT, taxes and perception (2 % of the net and taxes less
+// the surcharge) make the prices shown.
+TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionYRecargoDeTarjetaElTotalEsElDeLasLineas)
+{
+    Configura(QStringLiteral("PreciosFinalesPerc"), QStringLiteral("SI"));
+    Configura(QStringLiteral("PuntoVentaRentas"), QStringLiteral("5"));
+    struct Caso {
+        const char* precio;
+        const char* interno;   // internal tax a unit
+        const char* recargo, *recargoMostrado;
+        // The prices shown (the article's with VAT and its tax, the
+        // surcharge's with VAT) and the parts handed back.
+        const char* lineas;
+        const char* neto;
+        const char* iva;
+        const char* percepcion;
+    };
+    // The net is (lines - taxes x 1.02 + 2 % of the surcharge) / 1.23.
+    const Caso casos[] = {
+        // 1210.01 + 121: (1331.01 + 2) / 1.23 = 1083.748; 2 % of 983.75.
+        {"1000.01", "", "100", "121", "1331.01", "1083.75", "227.58", "19.68"},
+        // 3000 + 40.33: (3040.33 + 0.6666) / 1.23 = 2472.355; 2 % of 2439.03.
+        {"2479.3388", "", "33.33", "40.33", "3040.33", "2472.36", "519.19", "48.78"},
+        // 1210 + 10 + 60.50: (1280.50 - 10.20 + 1) / 1.23 = 1033.577; 2 % of 993.58.
+        {"1000", "10", "50", "60.5", "1280.5", "1033.58", "217.05", "19.87"},
+    };
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.precio);
+        BaseTotales::Llena(v.MSFlexGrid2, ColsArticulos,
+                           {{{0, "A"}, {7, "1"}, {10, "1"}, {17, c.precio}, {33, "21"}, {40, c.interno}}});
+        BaseTotales::Llena(v.MSFlexGrid3, ColsOtros, {{{0, "R"}, {1, c.recargo}, {3, "43101"}}});
+        clsTotales t;
+        QString letra = QStringLiteral("A");
+        t.TotalizaLineaArticulos(&v.MSFlexGrid2, 1, letra, QStringLiteral("x"), false, {}, false, true);
+        t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, 1, letra, false, {}, false);
+        EXPECT_EQ(totales::VM(v.MSFlexGrid3.TextMatrix(1, 2)), C(c.recargoMostrado));
+        // The parts each one hands back: net, VAT, internal tax, perception, total.
+        const auto comprueba = [&](const char* quien, const Currency (&p)[5]) {
+            SCOPED_TRACE(quien);
+            EXPECT_EQ(p[4], C(c.lineas));
+            EXPECT_EQ(p[0], C(c.neto));
+            EXPECT_EQ(p[1], C(c.iva));
+            EXPECT_EQ(p[3], C(c.percepcion));
+            EXPECT_EQ(p[3], ((p[0] + p[2] - C(c.recargo)) * 2 / 100).rounded(2));
+            EXPECT_EQ(p[0] + p[1] + p[2] + p[3], p[4]);
+        };
+        t.mSucursal = QStringLiteral("0003");
+        const Currency silencioso =
+            t.ObtieneImporte(nullptr, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), letra, QStringLiteral("2"),
+                             {});
+        const PartesDelTotal s = t.UltimasPartes();
+        comprueba("silencioso", {s.netoGravado, s.iva[0] + s.iva[1] + s.iva[2], s.impuestoInterno, s.percepcionIB,
+                                 silencioso});
+        clsTotales w;
+        TotalizaEnVentana(w, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"), {}, true);
+        ASSERT_TRUE(w.Aceptar);
+        comprueba("ventana", {w.mNetoGravado, w.mImporteIVA, w.mImpuestoInterno, w.mPercepcionIBrutos, w.mTotal});
+        EXPECT_EQ(silencioso, w.mTotal);
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }

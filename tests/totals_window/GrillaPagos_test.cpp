@@ -143,6 +143,32 @@ TEST_F(GrillaPagos, UnaFilaQueAnulaLaDeudaSeRechaza)
     }
 }
 
+// The discounts granted are typed by the cashier: text beyond any amount is
+// told at the totalling and counts as nothing; once corrected, it counts.
+TEST_F(GrillaPagos, UnDescuentoOtorgadoIlegibleSeAvisaYCorregidoCuenta)
+{
+    VentanaContada w;
+    w.Cargar();
+    w.EscribeDebitos(Monto("100.00"));
+    Llena(w, {{"60"}});
+    window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("99999999999999999999"));
+    m_ui->expectBox(QStringLiteral("Aviso"),
+                    QStringLiteral("Medios de pago: importe fuera de rango en los descuentos otorgados, verifique el importe."),
+                    ui::vbOK, ui::vbCritical | ui::vbOKOnly);
+    bool error = false;
+    w.ObtieneTotales(error);
+    EXPECT_TRUE(error);
+    m_ui->verify();
+
+    window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("40"));
+    error = false;
+    w.ObtieneTotales(error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(w.mTotalDescuentos, Monto("40"));
+    EXPECT_EQ(w.mTotalCobrado, Monto("100"));
+    EXPECT_EQ(Texto(w.TxtTot_Cobrado), QStringLiteral("100.00"));
+}
+
 TEST_F(GrillaPagos, RetencionesPorCodigo)
 {
     VentanaContada w;
