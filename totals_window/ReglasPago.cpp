@@ -367,6 +367,9 @@ bool ReglasPago::PlanDeTarjeta(const QString& codigoCuenta, bool noPideDatos)
     // no plan is chosen here (no surcharge plan, or a cancel).
     Resultado& plan = m_resultado;
     plan.conPlan = true;
+    // A plan asked again replaces the row's earlier one: its surcharge comes
+    // out of the amount first (a cancel puts the row back as it was).
+    v.QuitaRecargo(m_fila);
     // A copy of the row's amount: the cap to the document total is the
     // dialog's, the cell keeps what was typed.
     Currency saldoPagar = gUtil().ValorMoneda(Celda(ColMP::Importe));

@@ -121,4 +121,44 @@ TEST_F(EditorValidacion, TarjetaConRecargoCompletaLaFilaSola)
     w.Ventana().hide();
 }
 
+// The same card typed again in its row asks its plan again: the new plan's
+// surcharge replaces the earlier one, on the amount the card paid before it;
+// a plan without a surcharge leaves none.
+TEST_F(EditorValidacion, OtroPlanEnLaMismaTarjetaReemplazaSuRecargo)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                         "Moneda, NoPideDatosTarjeta) VALUES ('1.1.06', 'Naranja', 'NA', 'TJ', '1', 0)"));
+    struct Caso { const char* cuotas; const char* importe; const char* observaciones; };
+    const Caso casos[] = {{"1", "121", ""}, {"6", "133.10", "@12.1"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuotas);
+        VentanaContada w;
+        Muestra(w);
+        w.TxtAux1->setFocus();
+        const auto plan = [this](const char* cuotas) {
+            m_ui->onModal([cuotas](QDialog& d) {
+                auto& f = static_cast<FrmCuotas&>(d);
+                window::SetBoxText(*f.TxtFields[0], QString::fromLatin1(cuotas));
+                f.CampoValida(f.TxtFields[0]);
+                f.CmdAceptar->click();
+            });
+        };
+        plan("3");
+        Teclea(QStringLiteral("NA"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));   // 121 and 5 % for 3 instalments
+
+        plan(c.cuotas);
+        Activa(w.Ventana());
+        EnCelda(w, 1, 0);
+        Teclea(QStringLiteral("NA"));
+        Tecla(Qt::Key_Return);
+        m_ui->verify();
+        EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto(c.importe));
+        EXPECT_EQ(Celda(w, 1, 13), QString::fromLatin1(c.observaciones));
+        EXPECT_EQ(vb::Trim(Celda(w, 1, 11)), QString::fromLatin1(c.cuotas));
+        w.Ventana().hide();
+    }
+}
+
 } // namespace
