@@ -783,11 +783,16 @@ struct Esperado {
 //     difference, at most one cent for each rounding the lines carry;
 //   - minimo: a perception's non-taxable minimum is compared with the net
 //     at four decimals, handed back rounded: within half a cent of the
-//     minimum either side may hold.
+//     minimum either side may hold;
+//   - reparto: the nets by rate are handed back rounded so that they add up
+//     to the taxed net (the cent their roundings leave goes to the net whose
+//     rounding went furthest the other way), so a net handed back is within
+//     a whole cent of the net at four decimals its VAT was taken on.
 struct Margenes {
     double parte = 0.005;
     double lineas = 0;
     double minimo = 0.005;
+    double reparto = 0.01;
     explicit Margenes(const Esperado& e) : lineas(e.preciosConIVA ? 0.01 * e.redondeos : 0) {}
 };
 
@@ -877,14 +882,14 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
         VERIFICA("mostrado", t.mTotal - encima == *esperado.mostrado, "the total handed back is not what the lines show");
     }
     // Each rate's VAT is the rate on its net: the VAT rounded once, taken on
-    // the net before the net's own rounding; with prices that include VAT
-    // the shown prices' rounding goes in too.
+    // the net before the net is rounded to add up with the others; with
+    // prices that include VAT the shown prices' rounding goes in too.
     Currency netoPorTasas;
     for (int j = 0; j < 3; ++j) {
         const double tasa = TasaDe(*tasas[j]).toDouble();
         netoPorTasas += netos[j];
         const double diferencia = ivas[j].toDouble() - netos[j].toDouble() * tasa / 100;
-        const double margen = m.parte + m.parte * tasa / 100 + m.lineas + 1e-9;
+        const double margen = m.parte + m.reparto * tasa / 100 + m.lineas + 1e-9;
         if (std::abs(diferencia) > margen)
             Muestra("rate: VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netos[j]));
         VERIFICA("alicuota", std::abs(diferencia) <= margen, "a rate's VAT handed back is not its rate on its net");
