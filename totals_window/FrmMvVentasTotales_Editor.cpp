@@ -329,9 +329,14 @@ void FrmMvVentasTotales::ConfirmaEdicion()
     if (valido && m_filaEditada >= 0 && m_filaEditada < g.Rows() && m_colEditada >= 0 && m_colEditada < g.Cols()) {
         // The row the quick entry works on, its amount or its account set
         // here: the row is the grid's now, and what its boxes still hold is
-        // no second payment.
-        if (m_filaEditada == FilaCargaRapida() && (m_colEditada == ColMP::Cuenta || m_colEditada == ColMP::Importe))
-            CargaRapidaTomada();
+        // no second payment.  When the boxes hold another code by now, the
+        // row is no longer theirs either, even if it is given that code here.
+        if (m_filaEditada == m_filaCargaRapida && (m_colEditada == ColMP::Cuenta || m_colEditada == ColMP::Importe)) {
+            if (FilaCargaRapida() >= 0)
+                CargaRapidaTomada();
+            else
+                m_filaCargaRapida = -1;
+        }
         g.setTextMatrix(m_filaEditada, m_colEditada, window::BoxText(*txtEdit2));
     }
     txtEdit2->hide();

@@ -161,4 +161,54 @@ TEST_F(EditorValidacion, OtroPlanEnLaMismaTarjetaReemplazaSuRecargo)
     }
 }
 
+// The quick entry's row taken over in the grid after the boxes moved on to
+// another code: a card typed over the cash row's code is refused (its plan
+// cancelled), the row becomes that card in the grid with its plan's
+// surcharge, and at the acceptance the amount still in the boxes is never
+// written over the card's amount and surcharge.
+TEST_F(EditorValidacion, LaCargaRapidaNoEscribeSobreUnaFilaQueLaGrillaVolvioASuCodigo)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                         "Moneda, NoPideDatosTarjeta) VALUES ('1.1.06', 'Naranja', 'NA', 'TJ', '1', 0)"));
+    VentanaContada w;
+    Muestra(w);
+    w.TxtAux1->setFocus();
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Teclea(QStringLiteral("0.01"));
+    // The card typed in the code box, its plan cancelled: refused.
+    w.TxtAux1->setFocus();
+    w.TxtAux1->selectAll();
+    m_ui->onModal([](QDialog& d) { static_cast<FrmCuotas&>(d).CmdCancelar->click(); });
+    Teclea(QStringLiteral("NA"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(w.TxtAux1->text(), QStringLiteral("NA"));
+    // The cash row made that card in the grid, 3 instalments at 5 %.
+    m_ui->onModal([](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        f.CmdAceptar->click();
+    });
+    Activa(w.Ventana());
+    EnCelda(w, 1, 0);
+    Teclea(QStringLiteral("NA"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));
+    ASSERT_EQ(Celda(w, 1, 13), QStringLiteral("@6.05"));
+    // Accepted: the card in the boxes is judged again (its plan cancelled
+    // once more), and the card row keeps its amount and its surcharge.
+    m_ui->onModal([](QDialog& d) { static_cast<FrmCuotas&>(d).CmdCancelar->click(); });
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("NA"));
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));
+    EXPECT_EQ(Celda(w, 1, 13), QStringLiteral("@6.05"));
+    for (int fila = 2; fila < w.MSFlexGrid2->Rows(); ++fila)
+        EXPECT_EQ(Celda(w, fila, 13), QString()) << fila;
+    w.Ventana().hide();
+}
+
 } // namespace
