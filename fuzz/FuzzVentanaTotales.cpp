@@ -149,6 +149,7 @@ struct Pantalla {
     QString aux1, aux2;                     // the quick-entry boxes
     bool importeTecleado = false;           // aux2 holds what the cashier typed there
     bool nadaCobrado = false;               // nothing collected yet
+    Currency descuentosOtorgados;           // "Importe Descuentos Otorgados"
     bool codigoRechazado = false;           // aux1 holds a code its Enter refused
     Currency debitos;                       // "Comprobantes" on the payments tab
     Currency deudaAlCargar;                 // what the tab asked when the window opened
@@ -574,6 +575,7 @@ private:
         p.aux2 = window::BoxText(*w->TxtAux2);
         p.importeTecleado = !aux2Tecleado.isEmpty() && p.aux2 == aux2Tecleado;
         p.nadaCobrado = Valor(window::BoxText(*w->TxtTot_Cobrado)).isZero();
+        p.descuentosOtorgados = Valor(window::BoxText(*w->TxtTot_Descuentos));
         p.codigoRechazado = !codigoRechazado.isEmpty() && p.aux1 == codigoRechazado;
         p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
         p.deudaAlCargar = deudaAlCargar;
@@ -1045,12 +1047,21 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
             seLlena.push_back(int(i) == filaQueSeLlena);
         }
     const Currency pendiente = Valor(p.aux2);
+    // F2 commits an amount still in the cell editor before it looks at the
+    // quick-entry boxes: what is collected then counts that amount (every
+    // row's amount and the discounts granted).
+    bool nadaCobrado = p.nadaCobrado;
+    if (p.filaEditada >= 1 && p.colEditada == 7 && p.filaEditada <= int(enGrilla.size())) {
+        Currency cobrado = p.descuentosOtorgados;
+        for (const Fila& f : enGrilla) cobrado += f.importe;
+        nadaCobrado = cobrado.isZero();
+    }
     // The quick-entry boxes are a payment still to enter when they hold an
     // amount the cashier typed, or, with nothing collected, whatever they
     // hold (the cash payment the window offers), or a code its Enter refused
     // (judged again); a code already taken into a row and an amount a rule
     // wrote there are not.
-    const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || p.nadaCobrado || p.codigoRechazado);
+    const bool entradaPendiente = !p.aux1.isEmpty() && (p.importeTecleado || nadaCobrado || p.codigoRechazado);
     // A code taken into the last row, its amount still to come (a dialog of
     // its rule cancelled, or Enter not pressed there): F2 gives that row the
     // amount its box holds, its dialogs asked once more.
