@@ -52,10 +52,14 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     // entry still waiting for its amount, confirmed again, is taken again by
     // its own row (its dialogs asked once more), never by a second one.
     const bool editorEnLaFila = txtEdit2 && !txtEdit2->isHidden() && m_filaEditada == g.Row();
+    // An amount the cashier typed in the amount box is this code's payment:
+    // a row holding an amount of its own is not taken for it, or the typed
+    // amount would be lost.
+    const bool filaConOtroImporte = m_importePendiente && !SinImporte(g.TextMatrix(g.Row(), ColMP::Importe));
     if (enCurso >= 0 && SinImporte(g.TextMatrix(enCurso, ColMP::Importe))
         && !(editorEnLaFila && m_filaEditada == enCurso)) {
         g.setRow(enCurso);
-    } else if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || editorEnLaFila) {
+    } else if (!vb::Trim(g.TextMatrix(g.Row(), 0)).isEmpty() || editorEnLaFila || filaConOtroImporte) {
         g.setRows(g.Rows() + 1);
         g.setRow(g.Rows() - 1);
     }

@@ -211,4 +211,42 @@ TEST_F(EditorValidacion, LaCargaRapidaNoEscribeSobreUnaFilaQueLaGrillaVolvioASuC
     w.Ventana().hide();
 }
 
+// An amount typed in the quick entry's amount box is its code's payment: at
+// F2 the code does not complete a row that holds an amount of its own (typed
+// in its cell with no payment means), which would lose the typed amount.
+TEST_F(EditorValidacion, ElImporteTipeadoEnLaCargaRapidaNoSePierdeEnUnaFilaConImporte)
+{
+    VentanaContada w;
+    Muestra(w);
+    EnCelda(w, 1, 7);
+    Teclea(QStringLiteral("50"));
+    Tecla(Qt::Key_Return);
+    w.TxtAux1->setFocus();
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("CJ"));
+    ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Teclea(QStringLiteral("30"));
+    Activa(w.Ventana());
+    if (w.MSFlexGrid2->Rows() < 3)
+        w.MSFlexGrid2->setRows(3);
+    EnCelda(w, 2, 7);
+    Teclea(QStringLiteral("20"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(Celda(w, 2, 0).trimmed(), QString());
+    auto cajas = ScriptedUi::recording(ui::vbOK);
+    w.CmdAceptar->click();
+    QStringList filas;
+    for (int fila = 1; fila < w.MSFlexGrid2->Rows(); ++fila)
+        filas << Celda(w, fila, 0).trimmed() + u' ' + gUtil().ValorMoneda(Celda(w, fila, 7)).toInvariantString();
+    // The typed 30 is a cash row; the row of 20 still has no payment means,
+    // and the acceptance says so.
+    EXPECT_TRUE(filas.contains(QStringLiteral("CJ 30"))) << filas.join(u'|').toStdString();
+    EXPECT_TRUE(filas.contains(QStringLiteral(" 20"))) << filas.join(u'|').toStdString();
+    ASSERT_FALSE(cajas.boxes().empty());
+    EXPECT_TRUE(cajas.boxes().back().text.startsWith(QStringLiteral("Debe informar el Medio de Pago")));
+    EXPECT_TRUE(w.Ventana().isVisible());
+    w.Ventana().hide();
+}
+
 } // namespace
