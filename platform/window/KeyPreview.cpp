@@ -44,9 +44,11 @@ bool KeyPreview::eventFilter(QObject* o, QEvent* e)
         return false;
     // The same press offered again to the same control (the window system
     // delivers it once more after a modal box its handler opened has been
-    // closed) gets the answer it had: the handler does not run twice.
-    if (tecla->timestamp() != 0 && tecla->key() == m_lastKey && tecla->timestamp() == m_lastTimestamp
-        && receiver == m_lastReceiver)
+    // closed) gets the answer it had: the handler does not run twice.  A
+    // press with no time (one a program or a test makes) is the same press
+    // when it is the same event, before its key is released.
+    const bool mismaHora = tecla->timestamp() != 0 ? tecla->timestamp() == m_lastTimestamp : e == m_lastEvent;
+    if (mismaHora && tecla->key() == m_lastKey && receiver == m_lastReceiver)
         return m_lastAnswer;
     m_lastEvent = e;
     m_lastReceiver = receiver;

@@ -174,6 +174,32 @@ TEST(KeyPreview, UnaTeclaQueAbreOtraVentanaSeVeUnaSolaVez)
     EXPECT_EQ(vistas, 2);
 }
 
+// One press with no time (as a program or a test makes it) delivered twice
+// to the same control before its release runs the window's handler once;
+// after its release, the next press is a new one.
+TEST(KeyPreview, UnaPulsacionSinHoraEntregadaDosVecesSeVeUnaVez)
+{
+    QWidget ventana;
+    auto* boton = new QPushButton(QStringLiteral("Aceptar"), &ventana);
+    int vistas = 0;
+    window::KeyPreview preview(ventana, [&](int& code, int) {
+        if (code == window::vbKeyF2)
+            ++vistas;
+    });
+    QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    ASSERT_EQ(pulsa.timestamp(), 0u);
+    QApplication::sendEvent(boton, &pulsa);
+    QApplication::sendEvent(boton, &pulsa);
+    EXPECT_EQ(vistas, 1);
+    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(boton, &suelta);
+    QApplication::sendEvent(boton, &pulsa);
+    EXPECT_EQ(vistas, 2);
+    QTest::keyClick(boton, Qt::Key_F2);
+    QTest::keyClick(boton, Qt::Key_F2);
+    EXPECT_EQ(vistas, 4);
+}
+
 class Dialogo : public window::FormDialog {
 public:
     explicit Dialogo(bool conCancelar)
