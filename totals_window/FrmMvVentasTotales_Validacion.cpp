@@ -123,6 +123,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             CalcularTotales(a, b);
     };
     const auto tresTasas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true; };
+    // A discount changes the net of every rate, so it takes every rate's VAT
+    // again, the third rate's too: one left out would keep its VAT on the
+    // earlier discount's net once the discount is back to 0.
+    const auto todasLasTasas = [this] {
+        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true;
+    };
     // A sale's nets are always those the lines gave, so a rate changed takes
     // its VAT on what the caller's discounts and advance leave of them, as
     // the acceptance does. A purchase's nets may have been typed already
@@ -249,7 +255,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             pDescuento = porc;
             bool cambiado = false;
             if (cambio(mUltimoPorcentDescuento)) {
-                tresTasas();
+                todasLasTasas();
                 cambiado = true;
                 mUltimoPorcentDescuento = valor;
             }
@@ -286,7 +292,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 return;
             *destino[k - 1] = porc;
             if (cambio(*guardado[k - 1])) {
-                tresTasas();
+                todasLasTasas();
                 *guardado[k - 1] = valor;
             }
             // The section's net, and the VAT on it, follow the discount at
@@ -368,15 +374,16 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
     const auto totalCon = [this](double p) {
         const double descuento = pDescuento;
-        const bool cambios[3] = {mCambioAlicIva, mCambioAlicIvaRec, mCambioAlicIva2};
+        const bool cambios[4] = {mCambioAlicIva, mCambioAlicIvaRec, mCambioAlicIva2, mCambioAlicIva3};
         pDescuento = p;
-        // As a changed percentage does: the VAT of the rates again.
-        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
+        // As a changed percentage does: the VAT of every rate again.
+        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true;
         const Currency total = ElDocumento(true, true).Calcula().total;
         pDescuento = descuento;
         mCambioAlicIva = cambios[0];
         mCambioAlicIvaRec = cambios[1];
         mCambioAlicIva2 = cambios[2];
+        mCambioAlicIva3 = cambios[3];
         return total;
     };
     const auto prueba = [&](double p) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,54 @@ TEST_F(CampoValida, UnValorJuzgadoSobreNetosIlegiblesSeRechaza)
         EXPECT_EQ(registro.boxes().size(), 1u) << registro.boxLines().join(u'\n').toStdString();
         EXPECT_TRUE(w.mCampoInvalido);
         EXPECT_EQ(w.pRepuestosSinIVA, Currency());
+    }
+}
+
+// A discount taken back to 0 gives every rate its VAT on its whole net
+// again, the third rate's as the others'. The maximum (20 %) is the
+// fixture's cashier's.
+TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
+{
+    struct Paso {
+        const char* campo;
+        const char* texto;
+    };
+    const std::vector<Paso> casos[] = {
+        {{"PorcentDescuento", "10"}, {"PorcentDescuento", "0"}},
+        {{"PorcentDescuento", "0.01"}, {"PorcentDescuento", "0"}},
+        {{"ImpDescuento", "33.33"}, {"PorcentDescuento", "0"}},
+        {{"PorcentDescuento2", "10"}, {"PorcentDescuento2", "0"}},
+    };
+    for (const auto& pasos : casos) {
+        SCOPED_TRACE(testing::Message() << pasos.front().campo << " = " << pasos.front().texto);
+        VentanaContada w;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pNoHabilitarMediosDePago = true;
+        w.pAlicIVA = QStringLiteral("21");
+        w.pAlicIVA2 = QStringLiteral("27");
+        w.pAlicIVA3 = QStringLiteral("10.5");
+        w.pNetoGravado1 = w.pNetoGravado3 = Monto("1000");
+        w.pNetoGravado2 = Monto("100");
+        w.pParcial = w.pNetoGravado = w.pRepuestosSinIVA = w.pNetoGravadoInsumos = Monto("2100");
+        w.pImporteIVA = Monto("210");
+        w.pImporteIVA2 = Monto("27");
+        w.pImporteIVA3 = Monto("105");
+        w.Cargar();
+        ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("2442.00"));
+        for (const Paso& p : pasos) {
+            QLineEdit* caja = w.Campo(QString::fromLatin1(p.campo));
+            window::SetBoxText(*caja, QString::fromLatin1(p.texto));
+            w.CampoValida(caja);
+            ASSERT_FALSE(w.mCampoInvalido) << p.campo;
+            if (&p == &pasos.front()) {
+                ASSERT_NE(Caja(w, "TOTAL"), QStringLiteral("2442.00")) << "the discount took nothing off";
+            }
+        }
+        EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("210.00"));
+        EXPECT_EQ(Caja(w, "ImpIVA2"), QStringLiteral("27.00"));
+        EXPECT_EQ(Caja(w, "ImpIVA3"), QStringLiteral("105.00"));
+        EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2442.00"));
+        EXPECT_EQ(w.pTotal, Monto("2442"));
     }
 }
 
