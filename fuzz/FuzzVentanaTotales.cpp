@@ -76,6 +76,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -828,18 +829,26 @@ std::optional<FilaPercepcion> FilaDe(const QString& codigo)
 // A perception handed back: its rate on the net handed back plus the
 // internal and fuel taxes, rounded once; none while the net is within the
 // minimum (the VAT one compares absolute values, the gross-income one the
-// minimum as stored).
+// minimum as stored). With prices that include VAT and every VAT at 0, the
+// complement that makes the parts add up to the prices shown goes in the
+// taxed net after the perceptions are taken, so their base may be that far
+// from the net handed back.
 void CompruebaPercepcion(const clsTotales& t, const QString& codigo, bool ib, Currency percepcion, const Margenes& m)
 {
     const std::optional<FilaPercepcion> f = FilaDe(codigo);
     if (!f) return;
-    const Currency base = t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC;
-    const Currency valor = Currency::fromDouble(base.toDouble() * f->tasa / 100).rounded(2);
+    const bool sinIva = t.mImporteIVA.isZero() && t.mImporteIVA2.isZero() && t.mImporteIVA3.isZero();
+    const double complemento = sinIva ? m.lineas : 0;
+    const double base = (t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC).toDouble();
+    const auto sobre = [&](double b) { return Currency::fromDouble(b * f->tasa / 100).rounded(2); };
+    const Currency valor = sobre(base);
+    const Currency desde = std::min(sobre(base - complemento), sobre(base + complemento));
+    const Currency hasta = std::max(sobre(base - complemento), sobre(base + complemento));
+    const bool enRango = desde <= percepcion && percepcion <= hasta;
     const double neto = std::abs(t.mNetoGravado.toDouble());
     const double tope = ib ? f->minimo : std::abs(f->minimo);
-    const bool dentro = neto <= tope - m.minimo, fuera = neto > tope + m.minimo;
-    const bool bien = dentro ? percepcion.isZero() : fuera ? percepcion == valor
-                                                           : percepcion.isZero() || percepcion == valor;
+    const bool dentro = neto <= tope - m.minimo - complemento, fuera = neto > tope + m.minimo + complemento;
+    const bool bien = dentro ? percepcion.isZero() : fuera ? enRango : percepcion.isZero() || enRango;
     if (!bien) Muestra(ib ? "gross-income perception, its rule" : "VAT perception, its rule", T(percepcion), T(valor));
     VERIFICA("percepcion", bien, "a perception handed back is not its rate on the net handed back");
 }
