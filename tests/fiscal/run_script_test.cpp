@@ -109,8 +109,12 @@ protected:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 240000 && script.state() == QProcess::Running) {
+            // A process that has just exec'd the program names it before its
+            // new environment is in place: it counts once that is readable.
             for (qint64 p : Descendientes(script.processId()))
-                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(p)).canonicalFilePath() == exe) return p;
+                if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(p)).canonicalFilePath() == exe
+                    && !Lee(QStringLiteral("/proc/%1/environ").arg(p)).isEmpty())
+                    return p;
             QThread::msleep(50);
         }
         return 0;
