@@ -412,7 +412,8 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
             if (m_cerrando)
                 return;
             bool cancel = false;
-            TxtFields_Validate(i, cancel);
+            if (!m_reglasRetenidas)
+                TxtFields_Validate(i, cancel);
             TxtFields_LostFocus(i);
         };
         e.keyDown = [this, i](int& code, int shift) { TxtFields_KeyDown(i, code, shift); };

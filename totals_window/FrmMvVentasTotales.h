@@ -433,6 +433,10 @@ private:
     std::unique_ptr<Dialogo> m_ventana;
     bool m_cargado = false;
     bool m_cerrando = false;
+    // An acceptance that has taken every field through its rule and handed
+    // back its parts moves to the payments tab: the focus leaving a field
+    // then must not run its rule, which would compute over what was handed back.
+    bool m_reglasRetenidas = false;
     bool m_cargando = false;
     std::array<bool, 42> m_marcaValidacion{};
     // The totals fields proper (TxtFields 0 to 37; the voucher fields follow).

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace {
@@ -284,7 +285,10 @@ void FrmMvVentasTotales::Aceptar()
             mTotalRetIVA = Currency();
         }
         if (SSTab1->isTabEnabled(1)) {
-            SSTab1->setCurrentIndex(1);
+            {
+                const QScopedValueRollback retenidas(m_reglasRetenidas, true);
+                SSTab1->setCurrentIndex(1);
+            }
             ++mIntentosAceptar;
             if (mIntentosAceptar < 3) {
                 reponeEntradas();

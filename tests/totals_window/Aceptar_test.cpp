@@ -546,4 +546,32 @@ TEST_F(AceptacionConPagos, UnCodigoPendienteRechazadoDejaLaVentanaAbierta)
     w.Ventana().hide();
 }
 
+// The third acceptance from the totals tab moves to the payments tab and goes
+// through. The move takes the focus out of a discount box the acceptance has
+// already taken: its rule must not compute the totals again over the parts
+// just handed back (the net went back to the one before the advance).
+TEST_F(AceptacionConPagos, LaTerceraAceptacionDesdeTotalesEntregaLasPartesQueCalculo)
+{
+    FrmMvVentasTotales w;
+    w.pImporteFCAnticipo = Monto("100");
+    Muestra(w);
+    ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("1089"));
+    Pagos(w, {{"EF", "1089"}});
+    for (int intento = 1; intento <= 3; ++intento) {
+        SCOPED_TRACE(intento);
+        w.SSTab1->setCurrentIndex(0);
+        QLineEdit& dto = *w.Campo(QStringLiteral("PorcentDescuento"));
+        dto.setFocus();
+        dto.selectAll();
+        QTest::keyClicks(&dto, QStringLiteral("0"));
+        Tecla(Qt::Key_F2);
+        EXPECT_TRUE(w.pAcepto);
+        EXPECT_EQ(w.Ventana().isVisible(), intento < 3);
+    }
+    EXPECT_EQ(w.pNetoGravado, Monto("900"));
+    EXPECT_EQ(w.pImporteIVA, Monto("189"));
+    EXPECT_EQ(w.pTotal, Monto("1089"));
+    EXPECT_EQ(w.pNetoGravado + w.pImporteIVA, w.pTotal);
+}
+
 } // namespace
