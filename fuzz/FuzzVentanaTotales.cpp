@@ -1075,6 +1075,11 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
     // its rule cancelled, or Enter not pressed there): F2 gives that row the
     // amount its box holds, its dialogs asked once more.
     const bool enCurso = !p.aux1.isEmpty() && !p.aux2.isEmpty() && !vistas.empty() && vistas.back().codigo == p.aux1;
+    // The row the code was taken into may also be an earlier one, with rows
+    // entered in the grid after it: on the screen, a row with the entry's
+    // code and no amount. The code confirmed again is taken by that row,
+    // never by a new one, and F2 gives it the amount in the box. One row at most.
+    bool enCursoAntes = false;
     // Without a pending quick entry the rows are exactly those on the screen;
     // with one, those on the screen come first and the typed amount is among them.
     bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
@@ -1082,14 +1087,18 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
         // The entry row the pending quick entry completes may take its amount.
         const bool completada = (entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero())
                               || (enCurso && i + 1 == vistas.size() && filas[i].importe == pendiente);
+        const bool completadaAntes = !completada && !enCursoAntes && !p.aux2.isEmpty() && i + 1 < vistas.size()
+                                  && vistas[i].codigo == p.aux1 && vistas[i].importe.isZero()
+                                  && filas[i].importe == pendiente && !pendiente.isZero();
+        enCursoAntes = enCursoAntes || completadaAntes;
         iguales = filas[i].codigo == vistas[i].codigo
-               && (completada || seLlena[i] || filas[i].importe == vistas[i].importe);
+               && (completada || completadaAntes || seLlena[i] || filas[i].importe == vistas[i].importe);
     }
     // Dollars and a card in instalments take their amount from their own
     // dialog (the rate, the plan's surcharge), not from the amount box.
     const bool montoDelDialogo = p.aux1 == QLatin1String("US") || p.aux1 == QLatin1String("TC");
     if (iguales && entradaPendiente && !pendiente.isZero() && !montoDelDialogo) {
-        bool hallada = false;
+        bool hallada = enCursoAntes;
         for (size_t i = vistas.empty() ? 0 : vistas.size() - 1; i < filas.size(); ++i)
             hallada = hallada || (filas[i].codigo == p.aux1 && filas[i].importe == pendiente);
         iguales = hallada;
