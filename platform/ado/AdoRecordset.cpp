@@ -1,6 +1,7 @@
 // Recordset, Fields, Field and the column storage behind them.
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/AdoRecordsetData.h"
+#include "platform/ado/FechaServidor.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/vb.h"
@@ -993,6 +994,80 @@ static QVariant ParametroDe(const Column& c, const QVariant& v)
     return ok ? QVariant::fromValue(detail::Diezmilesimos{m}) : v;
 }
 
+// A value given to a date field as the data objects make it a date: a date
+// as it is, a number as the runtime's date serial (days since 1899-12-30), a
+// text as the server reads it.  What is no date of the field's type is the
+// server's conversion error.
+static detail::FalloFecha AFecha(const Column& c, const QVariant& v, QVariant* fecha, QString* origen)
+{
+    using detail::FalloFecha;
+    const detail::TipoFecha tipo = c.info.type == adDBDate ? detail::TipoFecha::Date : detail::TipoFecha::DateTime;
+    std::int64_t ms = 0;
+    FalloFecha f = FalloFecha::Ninguno;
+    *origen = QStringLiteral("varchar");
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        try {
+            ms = detail::DateTimeToMsecs(vb::FromDateSerial(v.value<Currency>().toDouble()));
+        } catch (const VBError&) {
+            return FalloFecha::Desbordamiento;
+        }
+        f = detail::FechaDelTipo(&ms, tipo) == FalloFecha::Ninguno ? FalloFecha::Ninguno : FalloFecha::Desbordamiento;
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::QDateTime: case QMetaType::QDate: {
+            const QDateTime d = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+            if (!d.isValid()) return FalloFecha::Formato;
+            ms = detail::DateTimeToMsecs(d);
+            *origen = QStringLiteral("datetime2");
+            f = detail::FechaDelTipo(&ms, tipo);
+            break;
+        }
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+        case QMetaType::Short: case QMetaType::Long: case QMetaType::Char: case QMetaType::SChar:
+        case QMetaType::UChar: case QMetaType::UShort: case QMetaType::UInt: case QMetaType::ULong:
+        case QMetaType::ULongLong: case QMetaType::Bool:
+            try {
+                ms = detail::DateTimeToMsecs(vb::FromDateSerial(v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0)
+                                                                                                 : v.toDouble()));
+            } catch (const VBError&) {
+                return FalloFecha::Desbordamiento;
+            }
+            f = detail::FechaDelTipo(&ms, tipo) == FalloFecha::Ninguno ? FalloFecha::Ninguno
+                                                                        : FalloFecha::Desbordamiento;
+            break;
+        case QMetaType::QString:
+            f = detail::FechaDeTexto(v.toString(), tipo, &ms);
+            break;
+        default:
+            return FalloFecha::Formato;
+        }
+    }
+    if (f == FalloFecha::Ninguno) *fecha = QVariant(detail::MsecsToDateTime(ms));
+    return f;
+}
+
+// Before a recordset's row is written: every value given to one of its date
+// fields made a date, or the write refused (nothing is sent, the edit stays).
+static void FechasDeLaFila(RecordsetData& d, const ConnectionPtr& cn)
+{
+    for (std::size_t i = 0; i < d.columns.size(); ++i) {
+        const Column& c = d.columns[i];
+        const QVariant& v = d.pending[i];
+        if (!d.pendingSet[i] || c.storage != detail::Storage::DateTime || !v.isValid() || v.isNull()) continue;
+        QVariant fecha;
+        QString origen;
+        const detail::FalloFecha f = AFecha(c, v, &fecha, &origen);
+        if (f != detail::FalloFecha::Ninguno) {
+            cn->beginCall_();
+            RaiseProviderError(cn->Errors(),
+                               detail::ErrorDeFecha(f, c.info.type == adDBDate ? detail::TipoFecha::Date
+                                                                               : detail::TipoFecha::DateTime,
+                                                    origen));
+        }
+        d.pending[i] = fecha;
+    }
+}
+
 // What the cursor engine says when the row to update is no longer as read.
 [[noreturn]] static void RaiseRowChanged(Errors& errors)
 {
@@ -1010,6 +1085,7 @@ void Recordset::Update()
     CheckConnectionOpen(m_connection);
     const QString table = BaseTable(*m_d);
     if (table.isEmpty()) RaiseNotUpdatable();
+    FechasDeLaFila(*m_d, m_connection);
     QStringList names;
     QVariantList params;
     for (std::size_t i = 0; i < m_d->columns.size(); ++i) {

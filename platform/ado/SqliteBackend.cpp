@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteBackend.h"
 
 #include "platform/ado/DatabaseFiles.h"
+#include "platform/ado/FechaServidor.h"
 #include "platform/ado/RelojServidor.h"
 #include "platform/ado/SelectListNames.h"
 
@@ -33,6 +34,13 @@ namespace {
 [[maybe_unused]] const int kSinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 
 void ActualizaColaciones(sqlite3* db);
+void ActualizaFechas(sqlite3* db);
+
+// The file's version of this engine's forms (PRAGMA user_version): 1, date
+// columns with their own collation; 2, every date in a date column in the
+// one form the engine stores.
+constexpr int kVersionColaciones = 1;
+constexpr int kVersionFechas = 2;
 
 } // namespace
 
@@ -95,6 +103,14 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
 }
 
+// A text compared in a date column: a date in any form the server reads
+// (the stored form first, the quickest to read).
+bool TextoFecha(const void* p, int n, std::int64_t* ms)
+{
+    const char* s = static_cast<const char*>(p);
+    return (n >= 8 && detail::ParseDateTimeText(s, n, ms)) || detail::LeeFecha(s, n, ms);
+}
+
 // Date columns: two texts that read as dates compare as the dates they
 // are, so that the day/month/year literals the program writes meet the
 // "yyyy-MM-dd" values the engine stores, as the server converts them.  A
@@ -103,8 +119,8 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
 int CompareFechaCiAs(void* x, int n1, const void* a, int n2, const void* b)
 {
     std::int64_t fa = 0, fb = 0;
-    const bool esA = n1 >= 8 && detail::ParseDateTimeText(static_cast<const char*>(a), n1, &fa);
-    const bool esB = n2 >= 8 && detail::ParseDateTimeText(static_cast<const char*>(b), n2, &fb);
+    const bool esA = TextoFecha(a, n1, &fa);
+    const bool esB = TextoFecha(b, n2, &fb);
     if (esA && esB) return fa < fb ? -1 : (fa > fb ? 1 : 0);
     if (esA != esB) return esA ? -1 : 1;
     return CompareCiAs(x, n1, a, n2, b);
@@ -130,13 +146,75 @@ bool AnyNull(int argc, sqlite3_value** argv)
     return false;
 }
 
+// A value as the server makes it a date of `tipo`: a text in any form it
+// reads, a number as days since 1900-01-01, an exact amount kept as text
+// as that number.
+detail::FalloFecha ValorAFecha(sqlite3_value* v, detail::TipoFecha tipo, std::int64_t* ms)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return detail::FechaDeNumero(double(sqlite3_value_int64(v)), tipo, ms);
+    case SQLITE_FLOAT: return detail::FechaDeNumero(sqlite3_value_double(v), tipo, ms);
+    case SQLITE_BLOB:
+        if (const auto m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                        sqlite3_value_bytes(v)))
+            return detail::FechaDeNumero(double(*m) / 10000.0, tipo, ms);
+        return detail::FalloFecha::Formato;
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (!s) return detail::FalloFecha::Formato;
+        return detail::FechaDeTexto(s, sqlite3_value_bytes(v), tipo, ms);
+    }
+    }
+}
+
+void ResultadoErrorDeFecha(sqlite3_context* c, detail::FalloFecha fallo, detail::TipoFecha tipo)
+{
+    const QByteArray m = detail::ErrorDeFecha(fallo, tipo).Description.toUtf8();
+    sqlite3_result_error(c, m.constData(), int(m.size()));
+}
+
 bool ArgDate(sqlite3_value* v, QDateTime* out)
 {
     std::int64_t ms = 0;
-    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    if (!s || !detail::ParseDateTimeText(s, sqlite3_value_bytes(v), &ms)) return false;
+    if (ValorAFecha(v, detail::TipoFecha::DateTime, &ms) != detail::FalloFecha::Ninguno) return false;
     *out = detail::MsecsToDateTime(ms);
     return true;
+}
+
+// TSQL_DATETIME(value) and its kin: what is written to a date column, in
+// the one form the column keeps, or the server's error (nothing written).
+template <detail::TipoFecha Tipo>
+void FnAFecha(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    std::int64_t ms = 0;
+    const detail::FalloFecha f = ValorAFecha(argv[0], Tipo, &ms);
+    if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, Tipo);
+    const QByteArray u = detail::TextoDeFecha(ms);
+    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// A stored value of a date column in the column's form when it reads as a
+// date: a text in any form the server reads, a number as results read it
+// (20261201, what an unseparated date literal became); else as it is.
+void FnFechaGuardada(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int t = sqlite3_value_type(v);
+    std::int64_t ms = 0;
+    bool fecha = false;
+    if (t == SQLITE_TEXT) {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        fecha = s && detail::LeeFecha(s, sqlite3_value_bytes(v), &ms);
+    } else if (t == SQLITE_INTEGER || (t == SQLITE_FLOAT && std::fabs(sqlite3_value_double(v)) < 1e15
+                                       && std::trunc(sqlite3_value_double(v)) == sqlite3_value_double(v))) {
+        const QByteArray n = QByteArray::number(qlonglong(t == SQLITE_INTEGER ? sqlite3_value_int64(v)
+                                                                              : qlonglong(sqlite3_value_double(v))));
+        fecha = detail::ParseDateTimeText(n.constData(), int(n.size()), &ms);
+    }
+    if (!fecha) return sqlite3_result_value(c, v);
+    const QByteArray u = detail::TextoDeFecha(ms);
+    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 void FnLen(sqlite3_context* c, int, sqlite3_value** argv)
@@ -408,11 +486,12 @@ void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
         }
         return sqlite3_result_int64(c, n);
     }
-    if (type.contains(QLatin1String("DATE"))) {
-        QDateTime d;
-        if (!ArgDate(v, &d))
-            return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
-        return ResultText(c, detail::DateTimeToText(d));
+    if (const auto tipo = detail::TipoFechaDeclarado(type)) {
+        std::int64_t ms = 0;
+        const detail::FalloFecha f = ValorAFecha(v, *tipo, &ms);
+        if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, *tipo);
+        const QByteArray u = detail::TextoDeFecha(ms);
+        return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
     // decimal, numeric, money, float, real
     if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) return sqlite3_result_value(c, v);
@@ -632,6 +711,8 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
     } else if (message.startsWith(QLatin1String("no such function:"))) {
         set(DB_E_ERRORSINCOMMAND, 195, "42000",
             QStringLiteral("'%1' no es un nombre de función integrada reconocido.").arg(after("no such function:")));
+    } else if (const auto fecha = detail::ErrorDeFechaPorTexto(message)) {
+        set(fecha->Number, fecha->NativeError, fecha->SQLState.toLatin1().constData(), fecha->Description);
     } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
         set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
     } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
@@ -781,6 +862,10 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"DATEADD", 3, det, FnDateAdd},
         {"DATEDIFF", 3, det, FnDateDiff},
         {"OBJECT_ID", 1, SQLITE_UTF8, FnObjectId},
+        {"TSQL_DATETIME", 1, det, FnAFecha<detail::TipoFecha::DateTime>},
+        {"TSQL_SMALLDATETIME", 1, det, FnAFecha<detail::TipoFecha::SmallDateTime>},
+        {"TSQL_DATE", 1, det, FnAFecha<detail::TipoFecha::Date>},
+        {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
@@ -859,6 +944,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         be->fail(errors);
     }
     ActualizaColaciones(be->m_db);
+    ActualizaFechas(be->m_db);
     return be;
 }
 
@@ -933,11 +1019,51 @@ void ActualizaColaciones(sqlite3* db)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// Files written before date columns kept one form hold the dates as they
+// came: "yyyy-MM-dd" or "dd/MM/yyyy" texts, and the unseparated 20261201 as
+// a number, which sorts before every text date and drops out of ranges.
+// Once per file (after its collations): each value of a date column that
+// reads as a date is given the column's form; anything else stays as it is
+// and reads as before.  Best effort, as the collations.
+void ActualizaFechas(sqlite3* db)
+{
+    if (Entero(db, "PRAGMA user_version") != kVersionColaciones) return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool ok = Entero(db, "PRAGMA user_version") == kVersionColaciones;
+    QStringList cambios;
+    sqlite3_stmt* st = nullptr;
+    if (ok && sqlite3_prepare_v2(db,
+                                 "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                                 "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'",
+                                 -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto texto = [&](int i) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            };
+            if (!detail::TipoFechaDeclarado(texto(2))) continue;
+            QString tabla = texto(0), columna = texto(1);
+            tabla.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            columna.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            cambios << QStringLiteral("UPDATE \"%1\" SET \"%2\" = TSQL_FECHA_GUARDADA(\"%2\") "
+                                      "WHERE \"%2\" COLLATE BINARY IS NOT TSQL_FECHA_GUARDADA(\"%2\")")
+                           .arg(tabla, columna);
+        }
+    }
+    sqlite3_finalize(st);
+    for (const QString& sql : std::as_const(cambios))
+        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionFechas);
+    ok = ok && sqlite3_exec(db, version.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 {
-    if (sqlite3_exec(m_db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionFechas);
+    if (sqlite3_exec(m_db, version.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
 // The server's catalogue views that schema tests of the program read, made
@@ -1001,7 +1127,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_path = other->m_path;
     m_database = name;
     m_catalogue = false;   // temporary views go with the handle
-    m_translated.clear();   // the rewrite names this database
+    OlvidaEsquema();   // the rewrite names this database and its columns
 }
 
 // ---------------------------------------------------------------- reading
@@ -1284,13 +1410,67 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
     Result result;
     std::shared_ptr<const std::vector<TsqlRewriter::Statement>> list = m_translated.value(sql);
     if (!list) {
-        list = std::make_shared<const std::vector<TsqlRewriter::Statement>>(
-            Translate(sql, RewriteOptions(m_database), errors));
-        if (m_translated.size() >= kMaxTranslated) m_translated.clear();
-        m_translated.insert(sql, list);
+        // What is written to a date column is made a date as the server makes
+        // it: the rewrite asks which columns are dates.
+        TsqlRewriter::Options o = RewriteOptions(m_database);
+        o.columnsOf = [this](const QString& tabla) { return ColumnasDe(tabla); };
+        m_tablaDesconocida = false;
+        list = std::make_shared<const std::vector<TsqlRewriter::Statement>>(Translate(sql, o, errors));
+        // A table not there yet may be made by another program: its rewrite
+        // is not kept.
+        if (!m_tablaDesconocida) {
+            if (m_translated.size() >= kMaxTranslated) m_translated.clear();
+            m_translated.insert(sql, list);
+        }
     }
-    RunStatements(*list, result, errors, [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
+    const bool cambiaEsquema = CambiaEsquema(*list);
+    try {
+        RunStatements(*list, result, errors, [this](const QString& q, Result& r, Errors& e) { return runSql(q, r, e); });
+    } catch (...) {
+        if (cambiaEsquema) OlvidaEsquema();
+        throw;
+    }
+    if (cambiaEsquema) OlvidaEsquema();
     return result;
+}
+
+bool SqliteBackend::CambiaEsquema(const std::vector<TsqlRewriter::Statement>& list)
+{
+    for (const TsqlRewriter::Statement& s : list) {
+        if (s.kind == TsqlRewriter::Statement::Kind::If && CambiaEsquema(s.body)) return true;
+        if (s.kind != TsqlRewriter::Statement::Kind::Sql) continue;
+        const QStringView q = QStringView(s.sql).trimmed();
+        if (q.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+            || q.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+            || q.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void SqliteBackend::OlvidaEsquema()
+{
+    m_columnas.clear();
+    m_translated.clear();
+}
+
+std::vector<TsqlRewriter::Column> SqliteBackend::ColumnasDe(const QString& tabla)
+{
+    const QString clave = tabla.toLower();
+    if (const auto it = m_columnas.constFind(clave); it != m_columnas.cend()) return *it;
+    std::vector<TsqlRewriter::Column> columnas;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray u = tabla.toUtf8();
+        sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            columnas.push_back({FromEngineText(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0)),
+                                FromEngineText(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1))});
+    }
+    sqlite3_finalize(st);
+    if (columnas.empty()) m_tablaDesconocida = true;
+    else m_columnas.insert(clave, columnas);
+    return columnas;
 }
 
 long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors)

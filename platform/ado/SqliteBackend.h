@@ -51,8 +51,9 @@ public:
     // the texts that concern it.
     static Error MapError(int code, const QString& message, const QString& path = {});
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
-    // A new file whose tables this engine's own rewrite declared: its date
-    // and text columns already carry the collations of this version.
+    // A new file whose tables this engine's own rewrite declared and whose
+    // rows it wrote: its date and text columns already carry the collations
+    // of this version, and its dates the one stored form.
     void MarcaColacionesAlDia(Errors& errors);
 
 private:
@@ -96,6 +97,12 @@ private:
     void checkLink(Errors& errors) const;
     bool Moved() const;
     bool MakeCatalogueViews(const QString& sql);
+    // The columns of a table or view and their declared types, for the
+    // rewrite; a table that is not there is not remembered.
+    std::vector<TsqlRewriter::Column> ColumnasDe(const QString& tabla);
+    // A batch that creates, alters or drops: what is known of the tables goes.
+    static bool CambiaEsquema(const std::vector<TsqlRewriter::Statement>& list);
+    void OlvidaEsquema();
     [[noreturn]] void RaiseMoved(Errors& errors) const;
     // Before a write: the file is still where it was, writable and a
     // database; otherwise the write fails naming the cause.
@@ -117,6 +124,8 @@ private:
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
     QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;
+    QHash<QString, std::vector<TsqlRewriter::Column>> m_columnas;   // by table, lower case
+    bool m_tablaDesconocida = false;   // the last rewrite asked for a table not there
 };
 
 } // namespace ADODB

@@ -1,8 +1,13 @@
 #include "platform/ado/TsqlRewriter.h"
 
 #include "platform/ado/AdoRecordsetData.h"
+#include "platform/ado/FechaServidor.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -284,23 +289,332 @@ bool IsName(const Tok& k)
     return !words.contains(k.text.toUpper());
 }
 
-// A string literal (quotes included) whose text reads as a date.
+// A string literal (quotes included) whose text reads as a day, in any of
+// the forms the server reads ('1/12/2026', '20261201', '2026-12-01T10:00').
 bool ReadsAsDate(const QString& literal)
 {
-    if (literal.size() < 10) return false;   // "'yyyyMMdd'" and longer
+    if (literal.size() < 8) return false;   // "'yymmdd'" and longer
     const QByteArray u = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
     std::int64_t ms = 0;
-    return ADODB::detail::ParseDateTimeText(u.constData(), int(u.size()), &ms);
+    bool conDia = false;
+    return ADODB::detail::LeeFecha(u.constData(), int(u.size()), &ms, &conDia) && conDia;
 }
+
+// ---------------------------------------------------------------- what a batch knows of its tables
+
+// A table's columns: the engine's (Options::columnsOf), or those of a CREATE
+// TABLE earlier in the same batch.
+struct Lote {
+    const TsqlRewriter::Options& o;
+    QHash<QString, std::vector<TsqlRewriter::Column>> creadas;   // by name, lower case
+
+    bool conoce() const { return bool(o.columnsOf); }
+    std::vector<TsqlRewriter::Column> columnas(const QString& tabla) const
+    {
+        if (const auto it = creadas.constFind(tabla.toLower()); it != creadas.cend()) return *it;
+        return o.columnsOf ? o.columnsOf(tabla) : std::vector<TsqlRewriter::Column>();
+    }
+};
+
+// A name at `j`, perhaps qualified ("EMPRESA.dbo.T", "EMPRESA..T", "a.col"):
+// its last part, with `*end` the index of that part.
+QString DottedName(const Toks& t, qsizetype j, qsizetype e, qsizetype* end)
+{
+    *end = j;
+    if (j >= e || (t[std::size_t(j)].type != Tok::Ident && t[std::size_t(j)].type != Tok::QIdent)) return {};
+    QString name = t[std::size_t(j)].text;
+    for (qsizetype d = NextSig(t, j + 1, e); d < e && IsP(t[std::size_t(d)], ".");) {
+        qsizetype q = NextSig(t, d + 1, e);
+        if (q < e && IsP(t[std::size_t(q)], ".")) q = NextSig(t, q + 1, e);   // "EMPRESA..T"
+        if (q >= e || (t[std::size_t(q)].type != Tok::Ident && t[std::size_t(q)].type != Tok::QIdent)) break;
+        name = t[std::size_t(q)].text;
+        *end = q;
+        d = NextSig(t, q + 1, e);
+    }
+    return name;
+}
+
+// The significant ranges [first, last] between `open` and its `close`
+// separated by commas at their own level.
+std::vector<std::pair<qsizetype, qsizetype>> Items(const Toks& t, qsizetype from, qsizetype to)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> out;
+    int depth = 0;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        if (depth == 0 && IsP(k, ",")) {
+            out.push_back({first, last});
+            first = last = -1;
+            continue;
+        }
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")")) --depth;
+        if (first < 0) first = i;
+        last = i;
+    }
+    out.push_back({first, last});
+    return out;
+}
+
+// The columns a CREATE TABLE at `b` declares, remembered for the rest of its batch.
+void RememberCreatedTable(const Toks& t, qsizetype b, qsizetype e, Lote& lote)
+{
+    qsizetype j = NextSig(t, b + 1, e);
+    if (!(j < e && Is(t[std::size_t(j)], "TABLE"))) return;
+    qsizetype last = 0;
+    const QString table = DottedName(t, NextSig(t, j + 1, e), e, &last);
+    const qsizetype open = NextSig(t, last + 1, e);
+    if (table.isEmpty() || open >= e || !IsP(t[std::size_t(open)], "(")) return;
+    std::vector<TsqlRewriter::Column> columns;
+    static const QSet<QString> constraints = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
+                                              QStringLiteral("UNIQUE"), QStringLiteral("FOREIGN"),
+                                              QStringLiteral("CHECK"), QStringLiteral("INDEX")};
+    for (const auto& [first, lastItem] : Items(t, open + 1, MatchParen(t, open, e))) {
+        if (first < 0 || constraints.contains(Upper(t[std::size_t(first)]))) continue;
+        const qsizetype type = NextSig(t, first + 1, lastItem + 1);
+        columns.push_back({t[std::size_t(first)].text, type <= lastItem ? t[std::size_t(type)].text : QString()});
+    }
+    lote.creadas.insert(table.toLower(), columns);
+}
+
+// A value written to a date column: its tokens and the column's type.
+struct ValorDeFecha {
+    qsizetype first, last;
+    ADODB::detail::TipoFecha tipo;
+};
+
+std::optional<ADODB::detail::TipoFecha> DateColumn(const std::vector<TsqlRewriter::Column>& columns,
+                                                   const QString& name)
+{
+    for (const TsqlRewriter::Column& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return ADODB::detail::TipoFechaDeclarado(c.type);
+    return std::nullopt;
+}
+
+// The select list of the SELECT at `sel`: each item without its alias.
+std::vector<std::pair<qsizetype, qsizetype>> SelectItems(const Toks& t, qsizetype sel, qsizetype e)
+{
+    qsizetype j = NextSig(t, sel + 1, e);
+    if (j < e && (Is(t[std::size_t(j)], "DISTINCT") || Is(t[std::size_t(j)], "ALL"))) j = NextSig(t, j + 1, e);
+    if (j < e && Is(t[std::size_t(j)], "TOP")) {
+        j = NextSig(t, j + 1, e);
+        if (j < e && IsP(t[std::size_t(j)], "(")) j = MatchParen(t, j, e);
+        j = NextSig(t, j + 1, e);
+        if (j < e && Is(t[std::size_t(j)], "PERCENT")) j = NextSig(t, j + 1, e);
+        if (j < e && Is(t[std::size_t(j)], "WITH")) j = NextSig(t, NextSig(t, j + 1, e) + 1, e);
+    }
+    static const QSet<QString> stops = {
+        QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("INTO"), QStringLiteral("OPTION")};
+    qsizetype end = j;
+    for (int depth = 0; end < e; ++end) {
+        const Tok& k = t[std::size_t(end)];
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")") && --depth < 0) break;
+        else if (depth == 0 && (IsP(k, ";") || stops.contains(Upper(k)))) break;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> items = Items(t, j, end);
+    for (auto& [first, last] : items) {
+        if (first < 0 || last <= first) continue;
+        const Tok& name = t[std::size_t(last)];
+        if (name.type != Tok::QIdent && !(name.type == Tok::Ident && IsName(name))) continue;
+        const qsizetype p = PrevSig(t, last, first);
+        const Tok& before = t[std::size_t(p)];
+        if (Is(before, "AS")) last = PrevSig(t, p, first);
+        else if (before.type == Tok::Str || before.type == Tok::NStr || before.type == Tok::Num
+                 || before.type == Tok::QIdent || IsP(before, ")") || Is(before, "END") || Is(before, "NULL")
+                 || (before.type == Tok::Ident && IsName(before)))
+            last = p;
+    }
+    return items;
+}
+
+// The values an INSERT or UPDATE at `b` writes to date columns.
+std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
+{
+    std::vector<ValorDeFecha> out;
+    const QString first = Upper(t[std::size_t(b)]);
+    qsizetype j = NextSig(t, b + 1, e);
+    if (first == QLatin1String("UPDATE")) {
+        qsizetype last = 0;
+        const QString table = DottedName(t, j, e, &last);
+        if (table.isEmpty()) return out;
+        qsizetype set = NextSig(t, last + 1, e);
+        if (set < e && Is(t[std::size_t(set)], "WITH")) set = NextSig(t, MatchParen(t, NextSig(t, set + 1, e), e) + 1, e);
+        if (set >= e || !Is(t[std::size_t(set)], "SET")) return out;
+        const std::vector<TsqlRewriter::Column> columns = lote.columnas(table);
+        qsizetype end = set + 1;
+        for (int depth = 0; end < e; ++end) {
+            const Tok& k = t[std::size_t(end)];
+            if (IsP(k, "(")) ++depth;
+            else if (IsP(k, ")")) --depth;
+            else if (depth == 0 && (Is(k, "FROM") || Is(k, "WHERE") || Is(k, "OPTION") || IsP(k, ";"))) break;
+        }
+        for (const auto& [f, l] : Items(t, set + 1, end)) {
+            if (f < 0) continue;
+            qsizetype nameEnd = 0;
+            const QString column = DottedName(t, f, l + 1, &nameEnd);
+            const qsizetype eq = NextSig(t, nameEnd + 1, l + 1);
+            if (column.isEmpty() || eq >= l || !IsP(t[std::size_t(eq)], "=")) continue;
+            if (const auto tipo = DateColumn(columns, column)) out.push_back({NextSig(t, eq + 1, l + 1), l, *tipo});
+        }
+        return out;
+    }
+    // INSERT [INTO] table [(columns)] {VALUES (...), (...) | SELECT ...}
+    if (j < e && Is(t[std::size_t(j)], "INTO")) j = NextSig(t, j + 1, e);
+    qsizetype last = 0;
+    const QString table = DottedName(t, j, e, &last);
+    if (table.isEmpty()) return out;
+    const std::vector<TsqlRewriter::Column> columns = lote.columnas(table);
+    std::vector<std::optional<ADODB::detail::TipoFecha>> tipos;
+    j = NextSig(t, last + 1, e);
+    if (j < e && Is(t[std::size_t(j)], "WITH")) j = NextSig(t, MatchParen(t, NextSig(t, j + 1, e), e) + 1, e);
+    if (j < e && IsP(t[std::size_t(j)], "(")) {
+        const qsizetype close = MatchParen(t, j, e);
+        for (const auto& [f, l] : Items(t, j + 1, close)) {
+            qsizetype nameEnd = 0;
+            tipos.push_back(f < 0 ? std::nullopt : DateColumn(columns, DottedName(t, f, l + 1, &nameEnd)));
+        }
+        j = NextSig(t, close + 1, e);
+    } else {
+        for (const TsqlRewriter::Column& c : columns) tipos.push_back(ADODB::detail::TipoFechaDeclarado(c.type));
+    }
+    if (std::none_of(tipos.begin(), tipos.end(), [](const auto& x) { return x.has_value(); })) return out;
+    const auto take = [&](const std::vector<std::pair<qsizetype, qsizetype>>& values) {
+        for (std::size_t k = 0; k < values.size() && k < tipos.size(); ++k)
+            if (tipos[k] && values[k].first >= 0) out.push_back({values[k].first, values[k].second, *tipos[k]});
+    };
+    if (j < e && Is(t[std::size_t(j)], "VALUES")) {
+        for (qsizetype row = NextSig(t, j + 1, e); row < e && IsP(t[std::size_t(row)], "(");) {
+            const qsizetype close = MatchParen(t, row, e);
+            take(Items(t, row + 1, close));
+            const qsizetype next = NextSig(t, close + 1, e);
+            if (!(next < e && IsP(t[std::size_t(next)], ","))) break;
+            row = NextSig(t, next + 1, e);
+        }
+        return out;
+    }
+    // INSERT ... SELECT: each SELECT of the query's own level; a list with
+    // "*" is left as it is.
+    for (qsizetype k = j, depth = 0; k < e; ++k) {
+        const Tok& x = t[std::size_t(k)];
+        if (IsP(x, "(")) ++depth;
+        else if (IsP(x, ")")) --depth;
+        else if (depth == 0 && Is(x, "SELECT")) {
+            const auto items = SelectItems(t, k, e);
+            if (std::any_of(items.begin(), items.end(),
+                            [&](const auto& it) { return it.first >= 0 && IsP(t[std::size_t(it.second)], "*"); }))
+                return {};
+            take(items);
+        }
+    }
+    return out;
+}
+
+// The statement with each value written to a date column given to the
+// engine's conversion to the column's type: "TSQL_DATETIME(value)".
+Toks ConvertingDateValues(const Toks& t, qsizetype b, qsizetype e, const std::vector<ValorDeFecha>& values)
+{
+    QHash<qsizetype, QString> opens;
+    QHash<qsizetype, int> closes;
+    for (const ValorDeFecha& v : values) {
+        opens.insert(v.first, ADODB::detail::FuncionDeFecha(v.tipo));
+        closes[v.last] += 1;
+    }
+    Toks out;
+    out.reserve(std::size_t(e - b) + values.size() * 3);
+    for (qsizetype i = b; i < e; ++i) {
+        if (const auto it = opens.constFind(i); it != opens.cend()) {
+            out.push_back({Tok::Ident, *it});
+            out.push_back({Tok::Punct, QStringLiteral("(")});
+        }
+        out.push_back(t[std::size_t(i)]);
+        for (int c = closes.value(i); c > 0; --c) out.push_back({Tok::Punct, QStringLiteral(")")});
+    }
+    return out;
+}
+
+// What the comparisons of one statement know of its tables: which column
+// names are dates in any of them.
+struct Contexto {
+    const Lote* lote = nullptr;
+    const Toks* t = nullptr;
+    qsizetype b = 0, e = 0;
+    mutable std::optional<QSet<QString>> fechas;   // lower case
+
+    bool EsColumnaFecha(const QString& name) const
+    {
+        if (!lote || !lote->conoce()) return false;
+        if (!fechas) {
+            fechas.emplace();
+            // The tables after FROM, JOIN, UPDATE and INTO, and after a comma
+            // of a FROM list.
+            bool lista = false;
+            for (qsizetype i = b; i < e; ++i) {
+                const Tok& k = (*t)[std::size_t(i)];
+                if (!Significant(k)) continue;
+                const QString w = Upper(k);
+                const bool antes = w == QLatin1String("FROM") || w == QLatin1String("JOIN")
+                                   || w == QLatin1String("UPDATE") || w == QLatin1String("INTO")
+                                   || (lista && IsP(k, ","));
+                if (w == QLatin1String("FROM")) lista = true;
+                else if (k.type == Tok::Ident && Starters().contains(w)) lista = false;
+                else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
+                         || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(k, "(") || IsP(k, ")"))
+                    lista = false;
+                if (!antes) continue;
+                qsizetype last = 0;
+                const QString table = DottedName(*t, NextSig(*t, i + 1, e), e, &last);
+                if (table.isEmpty()) continue;
+                for (const TsqlRewriter::Column& c : lote->columnas(table))
+                    if (ADODB::detail::TipoFechaDeclarado(c.type)) fechas->insert(c.name.toLower());
+            }
+        }
+        return fechas->contains(name.toLower());
+    }
+};
 
 // What a literal is compared with.
 enum class Partner { Other, Column, Date };
 
+bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx = nullptr);
+
+// The argument [first, last] is a date: a call that yields one, or a column
+// of the statement's tables declared as one.
+bool IsDateArgument(const Toks& t, qsizetype first, qsizetype last, qsizetype e, const Contexto* cx)
+{
+    if (first < 0) return false;
+    const Tok& k = t[std::size_t(first)];
+    const qsizetype open = NextSig(t, first + 1, last + 1);
+    if (k.type == Tok::Ident && open <= last && IsP(t[std::size_t(open)], "(") && MatchParen(t, open, e) == last)
+        return IsDateCall(t, first, e, cx);
+    qsizetype end = 0;
+    const QString name = DottedName(t, first, last + 1, &end);
+    return end == last && !name.isEmpty() && cx && cx->EsColumnaFecha(name);
+}
+
 // The call whose name is at `name` (its "(" next) yields a date.
-bool IsDateCall(const Toks& t, qsizetype name, qsizetype e)
+bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx)
 {
     const QString f = Upper(t[std::size_t(name)]);
     if (f == QLatin1String("GETDATE") || f == QLatin1String("DATEADD")) return true;
+    if (ADODB::detail::TipoDeFuncion(f)) return true;
+    // ISNULL and COALESCE yield a date when an argument is one (the server
+    // takes the type of the first, or the highest, which a date is over a
+    // text); NULLIF, MIN and MAX the type of their first.
+    const bool todos = f == QLatin1String("ISNULL") || f == QLatin1String("IFNULL") || f == QLatin1String("COALESCE");
+    if (todos || f == QLatin1String("NULLIF") || f == QLatin1String("MIN") || f == QLatin1String("MAX")) {
+        const qsizetype open = NextSig(t, name + 1, e);
+        if (open >= e || !IsP(t[std::size_t(open)], "(")) return false;
+        for (const auto& [first, last] : Items(t, open + 1, MatchParen(t, open, e))) {
+            if (IsDateArgument(t, first, last, e, cx)) return true;
+            if (!todos) break;
+        }
+        return false;
+    }
     if (f != QLatin1String("CONVERT") && f != QLatin1String("CAST")) return false;
     const qsizetype open = NextSig(t, name + 1, e);
     const qsizetype close = MatchParen(t, open, e);
@@ -310,7 +624,7 @@ bool IsDateCall(const Toks& t, qsizetype name, qsizetype e)
 }
 
 // The operand that ends at `j` (a name, or a call ending at its ")").
-Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e)
+Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, const Contexto* cx)
 {
     if (j < b) return Partner::Other;
     const Tok& k = t[std::size_t(j)];
@@ -325,7 +639,7 @@ Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e)
         if (open < b || name < b || t[std::size_t(name)].type != Tok::Ident) return Partner::Other;
         const qsizetype before = PrevSig(t, name, b);
         if (before >= b && IsArithmetic(t[std::size_t(before)])) return Partner::Other;
-        return IsDateCall(t, name, e) ? Partner::Date : Partner::Other;
+        return IsDateCall(t, name, e, cx) ? Partner::Date : Partner::Other;
     }
     if (!IsName(k)) return Partner::Other;
     // A name, perhaps qualified ("a.fecha"), not part of arithmetic.
@@ -342,7 +656,7 @@ Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e)
 }
 
 // The operand that starts at `j`.
-Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e)
+Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx)
 {
     if (j >= e) return Partner::Other;
     const Tok& k = t[std::size_t(j)];
@@ -353,7 +667,7 @@ Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e)
         if (last >= e) return Partner::Other;
         const qsizetype after = NextSig(t, last + 1, e);
         if (after < e && IsArithmetic(t[std::size_t(after)])) return Partner::Other;
-        return IsDateCall(t, j, e) ? Partner::Date : Partner::Other;
+        return IsDateCall(t, j, e, cx) ? Partner::Date : Partner::Other;
     }
     if (!IsName(k)) return Partner::Other;
     for (qsizetype d = NextSig(t, last + 1, e); d < e && IsP(t[std::size_t(d)], ".");) {
@@ -369,27 +683,37 @@ Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e)
 
 // What the literal at `i` is compared with: "x = 'a'", "'a' = x",
 // "x BETWEEN 'a' AND 'b'", "x IN ('a', 'b')"; anything else is Other.
-Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e)
+// The literal at `i` is an argument of a call that yields a date
+// (DATEADD(day, 1, '31/12/2026'), ISNULL(FECHA, '')): it takes no
+// collation, since one there would become the call's own and decide how the
+// call's value compares.
+bool InsideDateCall(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto* cx)
 {
-    // A date given to a date function (DATEADD(day, 1, '31/12/2026')) takes
-    // no collation: one there would become the call's own and decide how
-    // the call's value compares.
-    {
-        int depth = 0;
-        for (qsizetype q = PrevSig(t, i, b); q >= b; q = PrevSig(t, q, b)) {
-            if (IsP(t[std::size_t(q)], ")")) ++depth;
-            else if (IsP(t[std::size_t(q)], "(") && depth-- == 0) {
-                const qsizetype name = PrevSig(t, q, b);
-                if (name >= b && t[std::size_t(name)].type == Tok::Ident && IsDateCall(t, name, e))
-                    return Partner::Column;
-                break;
-            }
+    int depth = 0;
+    for (qsizetype q = PrevSig(t, i, b); q >= b; q = PrevSig(t, q, b)) {
+        if (IsP(t[std::size_t(q)], ")")) ++depth;
+        else if (IsP(t[std::size_t(q)], "(") && depth-- == 0) {
+            const qsizetype name = PrevSig(t, q, b);
+            return name >= b && t[std::size_t(name)].type == Tok::Ident && IsDateCall(t, name, e, cx);
         }
     }
+    return false;
+}
+
+Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto* cx)
+{
+    // "x [NOT] BETWEEN": the operand before the NOT.
+    const auto beforeBetween = [&](qsizetype between) {
+        qsizetype op = PrevSig(t, between, b);
+        if (op >= b && Is(t[std::size_t(op)], "NOT")) op = PrevSig(t, op, b);
+        return OperandEndingAt(t, op, b, e, cx);
+    };
+    if (InsideDateCall(t, i, b, e, cx)) return Partner::Column;
     const qsizetype p = PrevSig(t, i, b);
     if (p >= b) {
         const Tok& k = t[std::size_t(p)];
-        if (IsComparison(k) || Is(k, "BETWEEN")) return OperandEndingAt(t, PrevSig(t, p, b), b, e);
+        if (IsComparison(k)) return OperandEndingAt(t, PrevSig(t, p, b), b, e, cx);
+        if (Is(k, "BETWEEN")) return beforeBetween(p);
         if (Is(k, "AND")) {
             // The upper bound of a BETWEEN: back over its lower bound.
             int depth = 0;
@@ -398,7 +722,7 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e)
                 if (IsP(x, ")")) ++depth;
                 else if (IsP(x, "(") && --depth < 0) break;
                 if (depth > 0) continue;
-                if (Is(x, "BETWEEN")) return OperandEndingAt(t, PrevSig(t, q, b), b, e);
+                if (Is(x, "BETWEEN")) return beforeBetween(q);
                 if (IsComparison(x) || IsP(x, ",") || (x.type == Tok::Ident && Starters().contains(Upper(x)))
                     || Is(x, "AND") || Is(x, "OR") || Is(x, "WHERE") || Is(x, "ON") || Is(x, "WHEN")
                     || Is(x, "HAVING"))
@@ -420,12 +744,12 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e)
             if (open >= b && in >= b && Is(t[std::size_t(in)], "IN")) {
                 qsizetype operand = PrevSig(t, in, b);
                 if (operand >= b && Is(t[std::size_t(operand)], "NOT")) operand = PrevSig(t, operand, b);
-                return OperandEndingAt(t, operand, b, e);
+                return OperandEndingAt(t, operand, b, e, cx);
             }
         }
     }
     const qsizetype n = NextSig(t, i + 1, e);
-    if (n < e && IsComparison(t[std::size_t(n)])) return OperandStartingAt(t, NextSig(t, n + 1, e), e);
+    if (n < e && IsComparison(t[std::size_t(n)])) return OperandStartingAt(t, NextSig(t, n + 1, e), e, cx);
     return Partner::Other;
 }
 
@@ -463,9 +787,11 @@ QString BlobLiteral(std::int64_t m)
            + QLatin1Char('\'');
 }
 
-QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o)
+QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o,
+                   const Lote* lote = nullptr)
 {
     if (b >= e) return QString();
+    const Contexto cx{lote, &t, b, e};
     const QString first = Upper(t[std::size_t(b)]);
     const bool ddl = first == QLatin1String("CREATE") || first == QLatin1String("ALTER");
     QString out;
@@ -509,8 +835,10 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 // the column's own collation: a date column's compares it as
                 // a date, a text column's as text.  Against a date function it
                 // compares as a date; anything else compares as text.
-                const Partner partner =
-                    o.dateCollation.isEmpty() || !ReadsAsDate(k.text) ? Partner::Other : PartnerOf(t, i, b, e);
+                const Partner partner = o.dateCollation.isEmpty()        ? Partner::Other
+                                        : InsideDateCall(t, i, b, e, &cx) ? Partner::Column
+                                        : !ReadsAsDate(k.text)            ? Partner::Other
+                                                                          : PartnerOf(t, i, b, e, &cx);
                 if (partner == Partner::Date)
                     emitted += QLatin1String(" COLLATE ") + o.dateCollation;
                 else if (partner == Partner::Other)
@@ -672,7 +1000,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
 }
 
 std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, qsizetype e,
-                                                    const TsqlRewriter::Options& o)
+                                                    const TsqlRewriter::Options& o, Lote& lote)
 {
     std::vector<TsqlRewriter::Statement> out;
     qsizetype i = b;
@@ -696,7 +1024,7 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                 const qsizetype close = MatchParen(t, open, e);
                 if (close >= e) Refuse(t, e, i, e);
                 s.negate = negate;
-                s.sql = QLatin1String("SELECT EXISTS ") + RewriteSql(t, open, close + 1, o);
+                s.sql = QLatin1String("SELECT EXISTS ") + RewriteSql(t, open, close + 1, o, &lote);
                 bodyStart = NextSig(t, close + 1, e);
             } else {
                 // Any other test ("IF OBJECT_ID('X') IS NULL"): up to the first
@@ -711,7 +1039,7 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                     else if (depth == 0 && (Starters().contains(Upper(k)))) break;
                 }
                 if (NextSig(t, n1, c) >= c) Refuse(t, c, i, e);
-                s.sql = QLatin1String("SELECT CASE WHEN ") + RewriteSql(t, n1, c, o)
+                s.sql = QLatin1String("SELECT CASE WHEN ") + RewriteSql(t, n1, c, o, &lote)
                         + QLatin1String(" THEN 1 ELSE 0 END");
                 bodyStart = c;
             }
@@ -722,14 +1050,14 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                 if (!(after < e && (Is(t[std::size_t(after)], "TRAN") || Is(t[std::size_t(after)], "TRANSACTION")))) {
                     const qsizetype endTok = MatchEnd(t, bodyStart, e);
                     if (endTok >= e) Refuse(t, e, i, e);
-                    s.body = TranslateRange(t, bodyStart + 1, endTok, o);
+                    s.body = TranslateRange(t, bodyStart + 1, endTok, o, lote);
                     out.push_back(std::move(s));
                     i = endTok + 1;
                     continue;
                 }
             }
             const qsizetype bodyEnd = FindEnd(t, bodyStart, e);
-            s.body = TranslateRange(t, bodyStart, bodyEnd, o);
+            s.body = TranslateRange(t, bodyStart, bodyEnd, o, lote);
             i = bodyEnd;
             out.push_back(std::move(s));
             continue;
@@ -765,7 +1093,17 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
             if (n1 < end) s.name = t[std::size_t(n1)].text;
         } else {
             s.kind = Kind::Sql;
-            s.sql = RewriteSql(t, i, end, o);
+            if (lote.conoce() && w == QLatin1String("CREATE")) RememberCreatedTable(t, i, end, lote);
+            const std::vector<ValorDeFecha> fechas =
+                lote.conoce() && (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE"))
+                    ? ValuesToDateColumns(t, i, end, lote)
+                    : std::vector<ValorDeFecha>();
+            if (fechas.empty()) {
+                s.sql = RewriteSql(t, i, end, o, &lote);
+            } else {
+                const Toks u = ConvertingDateValues(t, i, end, fechas);
+                s.sql = RewriteSql(u, 0, qsizetype(u.size()), o, &lote);
+            }
         }
         if (s.kind == Kind::Begin || s.kind == Kind::Commit || s.kind == Kind::Rollback) {
             // The statement is the keyword and an optional TRAN[SACTION] [name].
@@ -794,7 +1132,8 @@ QString TsqlRewriter::QuoteLiteral(const QString& text)
 std::vector<TsqlRewriter::Statement> TsqlRewriter::Translate(const QString& batch, const Options& options)
 {
     const Toks t = Tokenize(batch);
-    return TranslateRange(t, 0, qsizetype(t.size()), options);
+    Lote lote{options, {}};
+    return TranslateRange(t, 0, qsizetype(t.size()), options, lote);
 }
 
 QString TsqlRewriter::LengthCheckName(const QString& column)

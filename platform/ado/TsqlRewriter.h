@@ -13,10 +13,17 @@
 //   // list[0].sql == "SELECT  a FROM T LIMIT 1"
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class TsqlRewriter {
 public:
+    // A column of a table as declared: its name and type ("datetime").
+    struct Column {
+        QString name;
+        QString type;
+    };
+
     struct Options {
         QString literalCollation;   // appended to string literals of DML ("" = none)
         QString columnCollation;    // given to text columns of DDL ("" = none)
@@ -33,6 +40,13 @@ public:
         bool exactAmounts = false;
         bool lengthChecks = false;  // add "text too long" checks to sized text columns
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
+        // The columns of a table or view, in order (none: no such table).
+        // Set, a value an INSERT or UPDATE writes to a date column goes
+        // through the engine's conversion to that type, TSQL_DATETIME(...)
+        // (a table made earlier in the same batch is known from its CREATE
+        // TABLE), and a column of the statement's tables named inside
+        // ISNULL, COALESCE, MIN or MAX makes it a date there.
+        std::function<std::vector<Column>(const QString& table)> columnsOf;
     };
 
     struct Statement {

@@ -4,6 +4,7 @@
 
 #include "platform/ado/ModeloRecordset.h"
 #include "platform/runtime/Sustituto.h"
+#include "platform/runtime/regional.h"
 
 #include <algorithm>
 #include <numeric>
@@ -247,6 +248,76 @@ TEST_P(AdoBackends, UpdateOfARowChangedOrDeletedMeanwhileIsRefused)
         rs->Close();
         EXPECT_EQ(enArchivo(), c.despues) << c.nombre;
     }
+}
+
+// A value given to a date field is made a date as the data objects make
+// one: a date as it is, a number as the runtime's date serial (days since
+// 1899-12-30), a text as the server reads it (day, month, year), whatever
+// the regional settings.  Anything else is refused when the row is written,
+// with the server's conversion error: nothing is written and the edit stays.
+TEST_P(AdoBackends, ADateFieldTakesADateInAnyFormAndRefusesTheRest)
+{
+    struct Caso {
+        QVariant valor;
+        QDateTime guardado;   // invalid: refused
+        long numero = 0, nativo = 0;
+        const char* estado = "";
+    };
+    const QDateTime primero(QDate(2026, 12, 1), QTime(0, 0));
+    const QDateTime diezYMedia(QDate(2026, 12, 1), QTime(10, 30));
+    const Caso casos[] = {
+        {QDateTime(QDate(2026, 12, 1), QTime(10, 30, 15, 250)), QDateTime(QDate(2026, 12, 1), QTime(10, 30, 15, 250))},
+        {QDate(2026, 12, 1), primero},
+        {QString("20261201"), primero},
+        {QString("01/12/2026 10:30"), diezYMedia},
+        {QString("1/12/26 10:30 AM"), diezYMedia},
+        {QString("2026-12-01T10:30:00"), diezYMedia},
+        {46004.5, QDateTime(QDate(2025, 12, 13), QTime(12, 0))},
+        {46004, QDateTime(QDate(2025, 12, 13), QTime(0, 0))},
+        {QString("31/02/2026"), {}, DB_E_CANTCONVERTVALUE, 242, "22008"},
+        {QString("2026-13-01"), {}, DB_E_CANTCONVERTVALUE, 242, "22008"},
+        {QDate(1700, 1, 1), {}, DB_E_CANTCONVERTVALUE, 242, "22008"},
+        {QString("abc"), {}, DB_E_CANTCONVERTVALUE, 241, "22007"},
+        {QString(""), {}, 0, 0, ""},   // the server's empty date
+        {QDateTime(), {}, DB_E_CANTCONVERTVALUE, 241, "22007"},
+        {1e10, {}, DB_E_DATAOVERFLOW, 8115, "22003"},
+    };
+    int numero = 0;
+    for (const char* regional : {"es_AR", "C"}) {
+        RegionalGuard guarda{QString::fromLatin1(regional)};
+        for (const Caso& c : casos) {
+            ++numero;
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(regional).arg(numero).arg(c.valor.toString()).toStdString());
+            auto rs = Recordset::Create();
+            rs->Open("SELECT * FROM movimientos WHERE 1 = 0", cn, adOpenKeyset, adLockOptimistic);
+            rs->AddNew();
+            rs->Fields()["numero"] = numero;
+            rs->Fields()["fecha"] = c.valor;
+            EXPECT_EQ(ErrNumber([&] { rs->Update(); }), c.numero);
+            if (c.numero) {
+                ASSERT_EQ(cn->Errors().Count(), 1);
+                EXPECT_EQ(cn->Errors().Item(0).NativeError, c.nativo);
+                EXPECT_EQ(cn->Errors().Item(0).SQLState, c.estado);
+                EXPECT_EQ(rs->EditMode(), adEditAdd);
+                rs->CancelUpdate();
+            }
+            const QVariant leido = Uno(cn, QStringLiteral("SELECT fecha FROM movimientos WHERE numero = %1").arg(numero));
+            if (c.numero) {
+                EXPECT_FALSE(leido.isValid());
+            } else if (c.guardado.isValid()) {
+                EXPECT_EQ(leido.toDateTime(), c.guardado);
+            } else {
+                EXPECT_EQ(leido.toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+            }
+        }
+    }
+    // A row's date changed to no date keeps the one it had.
+    auto rs = Recordset::Create();
+    rs->Open("SELECT * FROM movimientos WHERE numero = 2", cn, adOpenKeyset, adLockOptimistic);
+    rs->Fields()["fecha"] = QStringLiteral("32/12/2026");
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), DB_E_CANTCONVERTVALUE);
+    rs->CancelUpdate();
+    EXPECT_EQ(Uno(cn, "SELECT fecha FROM movimientos WHERE numero = 2").toDateTime(), primero);
 }
 
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)

@@ -140,3 +140,54 @@ TEST(AdoRewriter, TextColumnsOfNewTablesGetTheCollationAndALengthCheck)
 }
 
 } // namespace
+
+namespace {
+
+// A value an INSERT or UPDATE writes to a date column goes through the
+// engine's conversion to that column's type, in every form of the
+// statement; and a literal compared with a date expression compares as a
+// date (NOT BETWEEN, ISNULL of a date column), with a text one as text.
+TEST(AdoRewriter, ValuesForDateColumnsAreConvertedAndDateExpressionsCompareAsDates)
+{
+    TsqlRewriter::Options o = Opts();
+    o.dateCollation = "CI_AS_FECHA";
+    o.columnsOf = [](const QString& table) {
+        if (table.compare("T", Qt::CaseInsensitive) != 0) return std::vector<TsqlRewriter::Column>();
+        return std::vector<TsqlRewriter::Column>{
+            {"id", "int"}, {"f", "datetime"}, {"g", "SMALLDATETIME"}, {"s", "varchar(10)"}};
+    };
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"INSERT INTO dbo.T (id, [F]) VALUES (1, '01/12/2026'), (2, NULL)",
+         "INSERT INTO T (id, \"F\") VALUES (1, TSQL_DATETIME('01/12/2026')), (2, TSQL_DATETIME(NULL))"},
+        {"INSERT T VALUES (1, GETDATE(), 46004, 'x')",
+         "INSERT T VALUES (1, TSQL_DATETIME(GETDATE()), TSQL_SMALLDATETIME(46004), 'x' COLLATE CI_AS)"},
+        {"UPDATE T SET s = 'a', T.f = DATEADD(day, 1, f) WHERE f NOT BETWEEN '01/12/2026' AND '31/12/2026'",
+         "UPDATE T SET s = 'a' COLLATE CI_AS, T.f = TSQL_DATETIME(DATEADD('DAY', 1, f)) WHERE f NOT BETWEEN "
+         "'01/12/2026' AND '31/12/2026'"},
+        {"INSERT INTO T (f, id) SELECT MAX(x.f) AS ultima, 1 FROM T x UNION ALL SELECT CASE WHEN 1 = 1 THEN '2026' END f2, 2",
+         "INSERT INTO T (f, id) SELECT TSQL_DATETIME(MAX(x.f)) AS ultima, 1 FROM T x UNION ALL SELECT "
+         "TSQL_DATETIME(CASE WHEN 1 = 1 THEN '2026' END) f2, 2"},
+        {"INSERT INTO T SELECT * FROM T", "INSERT INTO T SELECT * FROM T"},
+        {"INSERT INTO U (f) VALUES ('x')", "INSERT INTO U (f) VALUES ('x' COLLATE CI_AS)"},
+        {"SELECT id FROM T WHERE ISNULL(f, '') > '01/12/2026'",
+         "SELECT id FROM T WHERE IFNULL(f, '') > '01/12/2026' COLLATE CI_AS_FECHA"},
+        {"SELECT id FROM T WHERE '01/12/2026' <= COALESCE(s, GETDATE())",
+         "SELECT id FROM T WHERE '01/12/2026' COLLATE CI_AS_FECHA <= COALESCE(s, GETDATE())"},
+        {"SELECT id FROM T WHERE ISNULL(s, '') > '01/12/2026'",
+         "SELECT id FROM T WHERE IFNULL(s, '' COLLATE CI_AS) > '01/12/2026' COLLATE CI_AS"},
+    };
+    for (const Case& c : cases) {
+        const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), o);
+        ASSERT_EQ(list.size(), 1u) << c.in;
+        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in << "\nGOT: " << list[0].sql.toStdString();
+    }
+    // A table made earlier in the same batch is known from its definition.
+    const auto list = TsqlRewriter::Translate("CREATE TABLE N (a int, [d] datetime NULL)\n"
+                                              "INSERT INTO N (a, d) VALUES (1, '20261201')",
+                                              o);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].sql, "INSERT INTO N (a, d) VALUES (1, TSQL_DATETIME('20261201'))");
+}
+
+} // namespace

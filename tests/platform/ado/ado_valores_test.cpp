@@ -184,6 +184,209 @@ TEST_F(AdoValores, TextsThatReadAsDatesAreTextsAndDatesStillDates)
     }
 }
 
+// The stored text of a voucher's FECHA, as the file keeps it; the error a
+// statement raised, as (number, native error, SQL state), or zeros.
+struct Fallo {
+    long numero = 0, nativo = 0;
+    std::string estado;
+    bool operator==(const Fallo&) const = default;
+};
+
+// Into a date column, through a statement, goes every form the server
+// converts (under the day-month-year order of the Argentine logins, and the
+// ISO forms) in the one stored form; the rest is refused with the server's
+// error and nothing is written.  By INSERT and by UPDATE alike.
+TEST_F(AdoValores, ADateColumnTakesEveryFormTheServerConvertsAndRefusesTheRest)
+{
+    struct Caso {
+        const char* valor;     // as written in the statement
+        const char* guardado;  // the stored text (nullptr: refused)
+        Fallo fallo;
+    };
+    const Fallo formato{DB_E_CANTCONVERTVALUE, 241, "22007"};
+    const Fallo fueraDeIntervalo{DB_E_CANTCONVERTVALUE, 242, "22008"};
+    const Fallo desborde{DB_E_DATAOVERFLOW, 8115, "22003"};
+    const Caso casos[] = {
+        {"'20261201'", "2026-12-01 00:00:00.000", {}},
+        {"'01/12/2026'", "2026-12-01 00:00:00.000", {}},
+        {"'1/12/26 10:30'", "2026-12-01 10:30:00.000", {}},
+        {"'01-12-2026 22:30:15.5'", "2026-12-01 22:30:15.500", {}},
+        {"'1.12.2026 10:30 PM'", "2026-12-01 22:30:00.000", {}},
+        {"'2026-12-01T10:30:00'", "2026-12-01 10:30:00.000", {}},
+        {"'2026-12-01 10:30:00.123'", "2026-12-01 10:30:00.123", {}},
+        {"'261201'", "2026-12-01 00:00:00.000", {}},
+        {"'20261201 23:59:59.997'", "2026-12-01 23:59:59.997", {}},
+        {"N' 01/12/2026 '", "2026-12-01 00:00:00.000", {}},
+        {"''", "1900-01-01 00:00:00.000", {}},
+        {"'10:30'", "1900-01-01 10:30:00.000", {}},
+        {"46004", "2025-12-15 00:00:00.000", {}},
+        {"46004.5", "2025-12-15 12:00:00.000", {}},
+        {"-53690", "1753-01-01 00:00:00.000", {}},
+        {"CONVERT(datetime, '20261201')", "2026-12-01 00:00:00.000", {}},
+        {"DATEADD(day, 1, '31/12/2026')", "2027-01-01 00:00:00.000", {}},
+        {"'31/02/2026'", nullptr, fueraDeIntervalo},
+        {"'2026-13-01'", nullptr, fueraDeIntervalo},
+        {"'01/01/1700'", nullptr, fueraDeIntervalo},
+        {"'25:00'", nullptr, fueraDeIntervalo},
+        {"'abc'", nullptr, formato},
+        {"'12abc'", nullptr, formato},
+        {"'46004'", nullptr, formato},
+        {"'12/2026'", nullptr, formato},
+        {"'1 dic 2026'", nullptr, formato},
+        {"20261201", nullptr, desborde},
+        {"-53691", nullptr, desborde},
+        {"1e400", nullptr, desborde},
+    };
+    const auto guardado = [&](const QString& id) {
+        RecordsetPtr rs = cn->Execute("SELECT 'x' || FECHA AS f FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'");
+        return rs->Eof() ? std::string("(sin fila)") : rs->Fields()["f"].Value().toString().mid(1).toStdString();
+    };
+    const auto fallo = [&](const QString& sql) {
+        Fallo f;
+        try {
+            cn->Execute(sql);
+        } catch (const VBError& e) {
+            f.numero = e.Number;
+            if (cn->Errors().Count() > 0) {
+                f.nativo = cn->Errors().Item(0).NativeError;
+                f.estado = cn->Errors().Item(0).SQLState.toStdString();
+            }
+        }
+        return f;
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString valor = QString::fromUtf8(c.valor);
+        const QString id = QStringLiteral("D%1").arg(++n, 7, 10, QLatin1Char('0'));
+        // A new row.
+        EXPECT_EQ(fallo(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA) VALUES ('%1', 'FB', "
+                                       "'1', %2)")
+                            .arg(id, valor)),
+                  c.fallo)
+            << c.valor;
+        EXPECT_EQ(guardado(id), c.guardado ? c.guardado : "(sin fila)") << c.valor;
+        // A row changed.
+        const QString otra = QStringLiteral("U%1").arg(n, 7, 10, QLatin1Char('0'));
+        cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA) VALUES ('%1', 'FB', '1', "
+                                   "'2026-11-30T08:00:00')")
+                        .arg(otra));
+        EXPECT_EQ(fallo(QStringLiteral("UPDATE C_MV_CPTE SET IMPORTE = 1, FECHA = %1 WHERE idcomprobante = '%2'")
+                            .arg(valor, otra)),
+                  c.fallo)
+            << c.valor;
+        EXPECT_EQ(guardado(otra), c.guardado ? c.guardado : "2026-11-30 08:00:00.000") << c.valor;
+    }
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(FECHA) <> 'text'").toInt(), 0);
+    // A date copied from another table's date column, and through a view.
+    cn->Execute("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA) SELECT 'S1', 'FB', '1', '20261202' AS F "
+                "UNION ALL SELECT 'S2', 'FB', '2', FECHA FROM C_MV_CPTE WHERE idcomprobante = 'D0000001'");
+    EXPECT_EQ(guardado("S1"), "2026-12-02 00:00:00.000");
+    EXPECT_EQ(guardado("S2"), "2026-12-01 00:00:00.000");
+    EXPECT_EQ(fallo("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA) SELECT 'S3', 'FB', '1', 'abc'"), formato);
+    EXPECT_EQ(guardado("S3"), "(sin fila)");
+}
+
+// Dates compare as dates whatever form they were written in and whatever
+// expression holds them: ranges, lists, order, the smallest and largest,
+// and ISNULL, COALESCE and MAX against a literal.
+TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
+{
+    cn->Execute("DELETE FROM C_MV_CPTE");
+    for (const char* fecha : {"'20261201'", "'30/11/2026 23:59'", "'2026-12-31T23:59:59'", "'01/01/2027'",
+                              "'15/12/2026 10:00'"})
+        cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (CLIENTE, idcomprobante, TC, NUMERO, FECHA) "
+                                   "VALUES (%1, 'K', 'T7', '1', %1)")
+                        .arg(QString::fromLatin1(fecha)));
+    struct Caso { const char* sql; QVariant esperado; };
+    const Caso casos[] = {
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA BETWEEN '01/12/2026' AND '31/12/2026 23:59:59'", 3},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA NOT BETWEEN '01/12/2026' AND '31/12/2026'", 3},
+        {"SELECT COUNT(*) FROM V_MV_CPTE WHERE FECHA NOT BETWEEN '1/12/2026' AND '2026-12-31T23:59:59'", 2},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA IN ('01/12/2026', '20261231 23:59:59')", 2},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA NOT IN ('1/12/2026')", 4},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA = '1/12/26'", 1},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA >= '2026-12-15T10:00:00'", 3},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE ISNULL(FECHA, GETDATE()) > '01/12/2026'", 3},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE '01/12/2026' <= ISNULL(FECHA, GETDATE())", 4},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE COALESCE(FECHA, '01/01/1900') >= '15/12/2026'", 3},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE ISNULL(FECHA, '') BETWEEN '02/12/2026' AND '31/12/2026'", 1},
+        {"SELECT COUNT(*) FROM (SELECT TC FROM C_MV_CPTE GROUP BY TC HAVING MAX(FECHA) > '31/12/2026')", 1},
+        {"SELECT COUNT(*) FROM (SELECT TC FROM C_MV_CPTE GROUP BY TC HAVING MIN(FECHA) < '01/12/2026')", 1},
+        {"SELECT CLIENTE FROM C_MV_CPTE ORDER BY FECHA", "30/11/2026 23:59"},
+        {"SELECT CLIENTE FROM C_MV_CPTE ORDER BY FECHA DESC", "01/01/2027"},
+        {"SELECT group_concat(CLIENTE, ' ') FROM (SELECT CLIENTE FROM C_MV_CPTE ORDER BY FECHA)",
+         "30/11/2026 23:59 20261201 15/12/2026 10:00 2026-12-31T23:59:59 01/01/2027"},
+        {"SELECT 'x' || MIN(FECHA) FROM C_MV_CPTE", "x2026-11-30 23:59:00.000"},
+        {"SELECT 'x' || MAX(FECHA) FROM C_MV_CPTE WHERE FECHA < '01/01/2027'", "x2026-12-31 23:59:59.000"},
+    };
+    for (const Caso& c : casos) {
+        const QVariant v = Uno(cn, c.sql);
+        if (c.esperado.typeId() == QMetaType::QString)
+            EXPECT_EQ(v.toString(), c.esperado.toString()) << c.sql;
+        else
+            EXPECT_EQ(v.toLongLong(), c.esperado.toLongLong()) << c.sql;
+    }
+}
+
+// A file whose date columns hold dates in the forms written before (texts
+// of several forms, the unseparated date become a number): on opening,
+// once, every value that reads as a date takes the one stored form, so that
+// the unseparated one is found by ranges again; anything else is left as it
+// was and reads as before.
+TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
+{
+    cn->Close();
+    const QString vieja = dataPath("SRV1", "VIEJA");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
+        SqliteBackend::RegisterTsql(db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
+                               " Alta datetime COLLATE CI_AS_FECHA NULL);"
+                               "CREATE INDEX T_Alta ON T (Alta);"
+                               "INSERT INTO T VALUES ('a', '2026-12-13');"
+                               "INSERT INTO T VALUES ('b', '13/12/2026 10:00');"
+                               "INSERT INTO T VALUES ('c', '20261201');"   // kept as the number 20261201
+                               "INSERT INTO T VALUES ('d', '2026-12-05T08:00:00');"
+                               "INSERT INTO T VALUES ('e', '2026-12-14 09:00:00.000');"
+                               "INSERT INTO T VALUES ('f', 'abc');"
+                               "INSERT INTO T VALUES ('g', 46004.5);"
+                               "INSERT INTO T VALUES ('h', NULL);"
+                               "PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto abre = [&] {
+        auto c = Connection::Create();
+        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
+        return c;
+    };
+    cn = abre();
+    const auto guardados = [&] {
+        return Uno(cn, "SELECT group_concat(Codigo || '=' || typeof(Alta) || ':' || IFNULL(Alta, ''), ' ') "
+                       "FROM (SELECT * FROM T ORDER BY Codigo)")
+            .toString()
+            .toStdString();
+    };
+    const std::string esperado = "a=text:2026-12-13 00:00:00.000 b=text:2026-12-13 10:00:00.000 "
+                                 "c=text:2026-12-01 00:00:00.000 d=text:2026-12-05 08:00:00.000 "
+                                 "e=text:2026-12-14 09:00:00.000 f=text:abc g=real:46004.5 h=null:";
+    EXPECT_EQ(guardados(), esperado);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta BETWEEN '01/12/2026' AND '31/12/2026 23:59:59'").toInt(), 5);
+    EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta IS NOT NULL ORDER BY Alta").toString(), "g");
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
+    // Read through a recordset, the values that were dates read as the same dates.
+    RecordsetPtr rs = cn->Execute("SELECT Alta FROM T WHERE Codigo = 'c'");
+    EXPECT_EQ(rs->Fields()["Alta"].Value().toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    // Opened again, nothing more to do.
+    cn->Close();
+    cn = abre();
+    EXPECT_EQ(guardados(), esperado);
+}
+
 // A file written before date columns had their own collation: its date
 // columns are given it on opening, once, and its indexes follow the texts'
 // order; nothing stored changes.
@@ -214,7 +417,7 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     const QString definicion = Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
     EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
