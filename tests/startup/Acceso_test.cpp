@@ -71,9 +71,9 @@ TEST_F(Acceso, TareaDelUsuarioParaEsteProgramaYHora)
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(UltimaFila(), QStringLiteral("CAJA01|JUAN|MORVAN|UTILITARIO FISCAL|juan"));
     EXPECT_EQ(gUsuarioLogeado, QStringLiteral("juan"));
-    const QString ingreso = Valor(QStringLiteral("SELECT Ingreso FROM Control_Acceso")).toString();
-    EXPECT_TRUE(ingreso.startsWith(QStringLiteral("01/12/26 09:05")) || ingreso.startsWith(QStringLiteral("2026-12-01 09:05")))
-        << ingreso.toStdString();
+    // The start's minute, in the regional form, read by the date column as the date it is.
+    const QVariant ingreso = Valor(QStringLiteral("SELECT Ingreso FROM Control_Acceso"));
+    EXPECT_EQ(ingreso.toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(9, 5))) << ingreso.toString().toStdString();
     ControlAcceso();
     EXPECT_EQ(Filas(), 2);   // two starts in the same minute: two rows
 }
