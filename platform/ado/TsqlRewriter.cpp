@@ -920,6 +920,15 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
             flushLimits(depth);
             --depth;
             emitted = k.text;
+            // "ISNULL(FECHA, GETDATE()) [NOT] IN (...)": the list takes the
+            // collation of what is looked for, so a date call there gets the
+            // date collation, for its items to compare as dates.
+            if (!o.dateCollation.isEmpty() && next) {
+                qsizetype in = nx;
+                if (Is(*next, "NOT")) in = NextSig(t, nx + 1, e);
+                if (in < e && Is(t[std::size_t(in)], "IN") && OperandEndingAt(t, i, b, e, &cx) == Partner::Date)
+                    emitted += QLatin1String(" COLLATE ") + o.dateCollation;
+            }
         } else if (i == b && w == QLatin1String("DELETE") && next && !Is(*next, "FROM")) {
             // "DELETE T WHERE ...": the server's form without FROM.
             emitted = k.text + QStringLiteral(" FROM");
