@@ -544,6 +544,25 @@ struct Contexto {
     const Toks* t = nullptr;
     qsizetype b = 0, e = 0;
     mutable std::optional<QSet<QString>> fechas;   // lower case
+    mutable std::vector<qsizetype> abre;           // by token: the "(" it is inside, or b - 1
+
+    // The "(" whose parentheses hold the token at `i` (b - 1: none), found
+    // in one pass for the whole statement: a long list of literals would
+    // otherwise be walked back once per literal.
+    qsizetype Abre(qsizetype i) const
+    {
+        if (abre.empty()) {
+            abre.assign(std::size_t(e - b), b - 1);
+            std::vector<qsizetype> pila;
+            for (qsizetype k = b; k < e; ++k) {
+                const Tok& x = (*t)[std::size_t(k)];
+                if (IsP(x, ")") && !pila.empty()) pila.pop_back();
+                abre[std::size_t(k - b)] = pila.empty() ? b - 1 : pila.back();
+                if (IsP(x, "(")) pila.push_back(k);
+            }
+        }
+        return abre[std::size_t(i - b)];
+    }
 
     bool EsColumnaFecha(const QString& name) const
     {
@@ -689,6 +708,11 @@ Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Context
 // call's value compares.
 bool InsideDateCall(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto* cx)
 {
+    if (cx && cx->t == &t && cx->b == b && cx->e == e) {
+        const qsizetype open = cx->Abre(i);
+        const qsizetype name = open >= b ? PrevSig(t, open, b) : b - 1;
+        return name >= b && t[std::size_t(name)].type == Tok::Ident && IsDateCall(t, name, e, cx);
+    }
     int depth = 0;
     for (qsizetype q = PrevSig(t, i, b); q >= b; q = PrevSig(t, q, b)) {
         if (IsP(t[std::size_t(q)], ")")) ++depth;
@@ -732,7 +756,9 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Co
         if (IsP(k, "(") || IsP(k, ",")) {
             // An item of "x IN (...)": the "(" that opens the list.
             qsizetype open = p;
-            if (IsP(k, ",")) {
+            if (IsP(k, ",") && cx && cx->t == &t && cx->b == b && cx->e == e) {
+                open = cx->Abre(p);
+            } else if (IsP(k, ",")) {
                 int depth = 0;
                 for (open = PrevSig(t, p, b); open >= b; open = PrevSig(t, open, b)) {
                     const Tok& x = t[std::size_t(open)];
