@@ -2,8 +2,6 @@
 
 #include "platform/ado/AdoBackend.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <cstdio>
 
@@ -255,13 +253,17 @@ FalloFecha Lee(const char* s, int n, std::int64_t* ms, bool* conDia)
 
 std::optional<TipoFecha> TipoFechaDeclarado(const QString& tipo)
 {
-    QString t = tipo.trimmed();
-    const qsizetype corte = t.indexOf(QRegularExpression(QStringLiteral("[\\s(]")));
-    if (corte >= 0) t.truncate(corte);
-    t = t.toUpper();
-    if (t == QLatin1String("DATETIME") || t == QLatin1String("DATETIME2")) return TipoFecha::DateTime;
-    if (t == QLatin1String("SMALLDATETIME")) return TipoFecha::SmallDateTime;
-    if (t == QLatin1String("DATE")) return TipoFecha::Date;
+    // The type's first word: "datetime NOT NULL", "datetime2(3)".
+    QStringView t = QStringView(tipo).trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isSpace() || t[i] == u'(') {
+            t = t.left(i);
+            break;
+        }
+    const auto es = [&](const char* nombre) { return t.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; };
+    if (es("DATETIME") || es("DATETIME2")) return TipoFecha::DateTime;
+    if (es("SMALLDATETIME")) return TipoFecha::SmallDateTime;
+    if (es("DATE")) return TipoFecha::Date;
     return std::nullopt;
 }
 
