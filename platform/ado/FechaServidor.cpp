@@ -180,12 +180,12 @@ FalloFecha Lee(const char* s, int n, std::int64_t* ms, bool* conDia)
         Lector p = l;
         int v = 0;
         if (p.numero(&v, 2) > 0) {
-            bool hora = p.ver() == ':';
-            if (!hora) {
+            bool soloHora = p.ver() == ':';
+            if (!soloHora) {
                 p.blancos();
-                hora = p.palabra("am") || p.palabra("pm");
+                soloHora = p.palabra("am") || p.palabra("pm");
             }
-            if (hora) {
+            if (soloHora) {
                 std::int64_t hora = 0;
                 const FalloFecha f = LeeHora(l, &hora);
                 if (f != FalloFecha::Ninguno) return f;
