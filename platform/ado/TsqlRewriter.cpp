@@ -817,7 +817,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                    const Lote* lote = nullptr)
 {
     if (b >= e) return QString();
-    const Contexto cx{lote, &t, b, e};
+    const Contexto cx{lote, &t, b, e, std::nullopt, {}};
     const QString first = Upper(t[std::size_t(b)]);
     const bool ddl = first == QLatin1String("CREATE") || first == QLatin1String("ALTER");
     QString out;
