@@ -1074,7 +1074,9 @@ void Recordset::Delete()
     const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where);
     m_connection->statement_(sql);
-    be->ExecuteParams(sql, params, m_connection->Errors());
+    // Deleted, or its key changed, by another workstation since it was
+    // read: nothing was deleted, and the row stays in the recordset.
+    if (be->ExecuteParams(sql, params, m_connection->Errors()) == 0) RaiseRowChanged(m_connection->Errors());
     // The row leaves the recordset in place (Field objects and the lock type
     // stay valid); the current position moves to the next row.
     const std::size_t row = std::size_t(m_d->position);

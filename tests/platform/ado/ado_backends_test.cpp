@@ -249,6 +249,56 @@ TEST_P(AdoBackends, UpdateOfARowChangedOrDeletedMeanwhileIsRefused)
     }
 }
 
+// A recordset's Delete of a row another workstation deleted, or whose key
+// it changed, since it was read is refused as an Update is: nothing is
+// deleted and the row stays the current one.  A change of another column is
+// no conflict: the row goes.
+TEST_P(AdoBackends, DeleteOfARowDeletedOrRekeyedMeanwhileIsRefused)
+{
+    ConnectionPtr otra = Connection::Create();
+    otra->Open(cn->ConnectionString());
+    struct Caso {
+        const char* nombre;
+        const char* otraEscribe;
+        bool rechazada;
+        const char* despues;   // codes in the file afterwards
+    };
+    const Caso casos[] = {
+        {"the row deleted", "DELETE FROM articulos WHERE codigo = 'A1'", true, "A2 A3"},
+        {"the key column changed", "UPDATE articulos SET codigo = 'A7' WHERE codigo = 'A1'", true, "A2 A3 A7"},
+        {"another column changed", "UPDATE articulos SET stock = 90 WHERE codigo = 'A1'", false, "A2 A3"},
+        {"nothing changed", "SELECT 1", false, "A2 A3"},
+    };
+    auto enArchivo = [&] {
+        QStringList v;
+        for (RecordsetPtr rs = cn->Execute("SELECT codigo FROM articulos ORDER BY codigo"); !rs->Eof(); rs->MoveNext())
+            v << rs->Fields().Item(0L).Value().toString();
+        return v.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const Caso& c : casos) {
+        cn->Execute("DELETE FROM articulos WHERE codigo IN ('A1', 'A7')");
+        cn->Execute("INSERT INTO articulos (codigo, descripcion, precio, stock) VALUES ('A1', 'Tornillo', 12.5, 100)");
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM articulos ORDER BY codigo", cn, adOpenDynamic, adLockOptimistic);
+        ASSERT_EQ(rs->Fields()["codigo"].Value().toString(), "A1");
+        otra->Execute(c.otraEscribe);
+        const long error = ErrNumber([&] { rs->Delete(); });
+        EXPECT_EQ(error, c.rechazada ? DB_E_CONCURRENCYVIOLATION : 0) << c.nombre;
+        if (c.rechazada) {
+            ASSERT_EQ(cn->Errors().Count(), 1) << c.nombre;
+            EXPECT_EQ(cn->Errors().Item(0).Description,
+                      "No se encuentra la fila para actualizarla. Puede que se hayan cambiado algunos valores desde "
+                      "la última vez que se leyó.");
+            EXPECT_EQ(rs->RecordCount(), 3) << c.nombre;
+            EXPECT_EQ(rs->Fields()["codigo"].Value().toString(), "A1") << c.nombre;
+        } else {
+            EXPECT_EQ(rs->RecordCount(), 2) << c.nombre;
+        }
+        rs->Close();
+        EXPECT_EQ(enArchivo(), c.despues) << c.nombre;
+    }
+}
+
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)
 {
     RecordsetPtr rs = cn->OpenSchema(adSchemaTables);
