@@ -299,6 +299,40 @@ TEST_P(AdoBackends, DeleteOfARowDeletedOrRekeyedMeanwhileIsRefused)
     }
 }
 
+// A table defined again through the connection with another key: a
+// recordset's Update and Delete then find their row by the new key, not by
+// the one the table had when a recordset last saved to it.
+TEST_P(AdoBackends, UpdateAndDeleteFollowATablesKeyDefinedAgain)
+{
+    auto edita = [&](const char* nuevo) {
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM Claves WHERE b = 2", cn, adOpenDynamic, adLockOptimistic);
+        rs->Fields()["c"] = QString::fromUtf8(nuevo);
+        rs->Update();
+    };
+    auto filas = [&] {
+        QStringList v;
+        for (RecordsetPtr rs = cn->Execute("SELECT a, b, c FROM Claves ORDER BY b"); !rs->Eof(); rs->MoveNext())
+            v << QStringLiteral("%1%2%3").arg(rs->Fields()["a"].Value().toString(), rs->Fields()["b"].Value().toString(),
+                                               rs->Fields()["c"].Value().toString());
+        return v.join(QLatin1Char(' ')).toStdString();
+    };
+    cn->Execute("CREATE TABLE Claves (a int NOT NULL PRIMARY KEY, b int NOT NULL, c varchar(5) NULL)");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 2, 'x')");
+    edita("y");
+    EXPECT_EQ(filas(), "12y");
+    cn->Execute("DROP TABLE Claves");
+    cn->Execute("CREATE TABLE Claves (a int NOT NULL, b int NOT NULL PRIMARY KEY, c varchar(5) NULL)");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 1, 'x')");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 2, 'x')");
+    edita("z");
+    EXPECT_EQ(filas(), "11x 12z");
+    RecordsetPtr rs = Recordset::Create();
+    rs->Open("SELECT * FROM Claves WHERE b = 1", cn, adOpenDynamic, adLockOptimistic);
+    rs->Delete();
+    EXPECT_EQ(filas(), "12z");
+}
+
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)
 {
     RecordsetPtr rs = cn->OpenSchema(adSchemaTables);
