@@ -9,6 +9,12 @@
 //                              loop on the SQLite C API making the same values;
 //   BM_DataObjects, BM_BareSqlite, ...  the halves alone, and opening and
 //                              reading apart.
+//   BM_UpdateContraBare        saving edited rows: a recordset's Update of an
+//                              amount on each of 1,000 rows in one transaction,
+//                              timed back to back with the same prepared
+//                              UPDATE ... WHERE id = ? on a bare handle
+//                              (sujeto_ms and base_ms are then microseconds
+//                              per row).
 // "proporcion" is data objects time / baseline time; both halves of a pair
 // run on this thread alone and are timed by its CPU clock, taking turns to go
 // first.
@@ -323,6 +329,111 @@ void BM_DataObjectsReadByName(benchmark::State& state)
 }
 BENCHMARK(BM_DataObjectsReadByName)->Unit(benchmark::kMillisecond);
 
+// ---- saving edited rows
+
+constexpr int kEditadas = 1000;
+
+// A database with two tables alike of 1,000 rows, one for each half of the
+// pair, declared through the data objects as the company's tables are.
+struct Edicion {
+    QString path;
+    Edicion()
+    {
+        path = TheData().dir.path() + QStringLiteral("/SRV1/BENCHU.sqlite");
+        QString error;
+        if (!DatabaseFiles::CreateDatabaseFromScripts(path, {QStringLiteral(MORVANE_DB_DIR "/schema.sql")}, &error))
+            qFatal("%s", qPrintable(error));
+        auto cn = ADODB::Connection::Create();
+        cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =BENCHU;UId=sa;Pwd=;"));
+        for (const char* tabla : {"Editadas", "EditadasBare"}) {
+            cn->Execute(QStringLiteral("CREATE TABLE %1 (id int NOT NULL PRIMARY KEY, importe money NOT NULL, "
+                                       "detalle varchar(40) NULL)")
+                            .arg(QLatin1String(tabla)));
+            cn->BeginTrans();
+            for (int i = 1; i <= kEditadas; ++i)
+                cn->Execute(QStringLiteral("INSERT INTO %1 (id, importe, detalle) VALUES (%2, %3.25, 'Renglón %2')")
+                                .arg(QLatin1String(tabla))
+                                .arg(i)
+                                .arg(i % 997));
+            cn->CommitTrans();
+        }
+    }
+};
+
+Edicion& TheEdicion()
+{
+    static Edicion e;
+    return e;
+}
+
+// The data objects' half: every row of an open recordset given a new amount
+// and saved, in one transaction.
+struct EdicionObjetos {
+    ADODB::ConnectionPtr cn = ADODB::Connection::Create();
+    ADODB::RecordsetPtr rs = ADODB::Recordset::Create();
+    int vuelta = 0;
+    EdicionObjetos()
+    {
+        TheEdicion();
+        cn->setCursorLocation(ADODB::adUseClient);
+        cn->Open(QStringLiteral("Provider=SQLOLEDB;Server=SRV1;Database =BENCHU;UId=sa;Pwd=;"));
+        rs->Open(QStringLiteral("SELECT * FROM Editadas ORDER BY id"), cn, ADODB::adOpenDynamic,
+                 ADODB::adLockOptimistic);
+    }
+    void Guarda()
+    {
+        ++vuelta;
+        cn->BeginTrans();
+        int i = 0;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++i) {
+            rs->Fields()["importe"] = QStringLiteral("%1.50").arg((vuelta * 7 + i) % 100000);
+            rs->Update();
+        }
+        cn->CommitTrans();
+    }
+};
+
+// The bare half: the same change by a prepared statement on the C API.
+struct EdicionBare {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int vuelta = 0;
+    EdicionBare()
+    {
+        sqlite3_open_v2(QFile::encodeName(TheEdicion().path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        ADODB::SqliteBackend::RegisterTsql(db);
+        sqlite3_prepare_v2(db, "UPDATE EditadasBare SET importe = ? WHERE id = ?", -1, &st, nullptr);
+    }
+    ~EdicionBare()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    void Guarda()
+    {
+        ++vuelta;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 1; i <= kEditadas; ++i) {
+            sqlite3_bind_double(st, 1, (vuelta * 7 + i) % 100000 + 0.5);
+            sqlite3_bind_int(st, 2, i);
+            if (sqlite3_step(st) != SQLITE_DONE) qFatal("bench update: %s", sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+void BM_UpdateContraBare(benchmark::State& state)
+{
+    EdicionObjetos objetos;
+    EdicionBare bare;
+    Pareja p(Reloj::CpuDelHilo);   // both halves run on this thread only
+    for (auto _ : state) p.medir(state, [&] { objetos.Guarda(); }, [&] { bare.Guarda(); });
+    p.cerrar(state);
+}
+BENCHMARK(BM_UpdateContraBare)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -330,7 +441,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     InformeProporciones informe(std::map<std::string, std::string>{
-        {"BM_ObjetosContraQSqlQuery", "<= 1.0"}, {"BM_ObjetosContraBare", "<= 1.5"}});
+        {"BM_ObjetosContraQSqlQuery", "<= 1.0"}, {"BM_ObjetosContraBare", "<= 1.5"}, {"BM_UpdateContraBare", "<= 3.0"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

@@ -38,6 +38,10 @@ public:
     virtual void CommitTrans(Errors& errors) = 0;
     virtual void RollbackTrans(Errors& errors) = 0;
     virtual bool InTransaction() const = 0;
+    // A recordset is about to be opened for editing inside the open
+    // transaction: a backend whose transactions take their write lock late
+    // takes it now, so that the rows read are still so when they are saved.
+    virtual void LockForEdit(Errors& /*errors*/) {}
     virtual std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                           Errors& errors) = 0;
     virtual QString CurrentDatabase() const = 0;

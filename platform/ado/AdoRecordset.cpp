@@ -745,6 +745,13 @@ void Recordset::Open(const QString& Source, const ConnectionPtr& ActiveConnectio
     m_openFailed = false;
     try {
         CheckConnectionOpen(cn);
+        const long lockType = LockType != adLockUnspecified ? LockType : m_lockType;
+        if (lockType != adLockReadOnly && lockType != adLockUnspecified && cn->InTransaction()) {
+            // Rows read for editing within a transaction are read as they
+            // will be saved: no other workstation's commit comes between.
+            cn->beginCall_();
+            cn->backend_()->LockForEdit(cn->Errors());
+        }
         r = cn->Execute(sql, nullptr, adCmdText);
     } catch (...) {
         m_openFailed = true;
@@ -907,11 +914,19 @@ namespace {
                   kRecordsetSource);
 }
 
+// Built in one allocation: every Update and Delete quotes its columns.
 QString QuoteName(const QString& n)
 {
-    QString v = n;
-    v.replace(QLatin1Char(']'), QLatin1String("]]"));
-    return QLatin1Char('[') + v + QLatin1Char(']');
+    const qsizetype closing = n.count(QLatin1Char(']'));
+    QString v(n.size() + closing + 2, Qt::Uninitialized);
+    QChar* out = v.data();
+    *out++ = QLatin1Char('[');
+    for (const QChar c : n) {
+        *out++ = c;
+        if (c == QLatin1Char(']')) *out++ = c;
+    }
+    *out = QLatin1Char(']');
+    return v;
 }
 
 // The single table a recordset's rows come from: the columns' base table,
@@ -973,16 +988,18 @@ static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList
     return name + QLatin1String(" = ?");
 }
 
-// WHERE clause that finds the current row: its key columns, else all columns.
-static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantList* params)
+// Appends to `sql` the WHERE clause that finds the current row: its key
+// columns, else all columns.
+static void AppendRowCondition(QString& sql, RecordsetData& d, const QStringList& keys, QVariantList* params)
 {
-    QStringList parts;
     const std::size_t row = std::size_t(d.position);
+    bool first = true;
     for (const Column& c : d.columns) {
         if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
-        parts << ReadValueCondition(c, row, params);
+        if (!first) sql += QLatin1String(" AND ");
+        sql += ReadValueCondition(c, row, params);
+        first = false;
     }
-    return parts.join(QLatin1String(" AND "));
 }
 
 // A value as a statement's parameter: an amount of a money column exact.
@@ -1110,19 +1127,28 @@ void Recordset::Update()
         m_d->position = long(m_d->rows) - 1;
     } else {
         if (!names.isEmpty()) {
-            QStringList sets;
-            for (const QString& n : names) sets << n + QLatin1String(" = ?");
+            // Built in one string: a recordset saves row after row.
+            QString sql;
+            sql.reserve(160);
+            sql += QLatin1String("UPDATE ");
+            sql += QuoteName(table);
+            sql += QLatin1String(" SET ");
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (i > 0) sql += QLatin1String(", ");
+                sql += names[i];
+                sql += QLatin1String(" = ?");
+            }
+            sql += QLatin1String(" WHERE ");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
-            QString where = RowCondition(*m_d, keys, &params);
+            AppendRowCondition(sql, *m_d, keys, &params);
             // Optimistic locking: the columns being changed must still hold
             // what was read (without a key every column is compared already).
             if (!keys.isEmpty())
                 for (std::size_t i = 0; i < m_d->columns.size(); ++i)
-                    if (m_d->pendingSet[i] && !keys.contains(ColumnName(m_d->columns[i]), Qt::CaseInsensitive))
-                        where += QLatin1String(" AND ")
-                                 + ReadValueCondition(m_d->columns[i], std::size_t(m_d->position), &params);
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                    .arg(QuoteName(table), sets.join(QLatin1String(", ")), where);
+                    if (m_d->pendingSet[i] && !keys.contains(ColumnName(m_d->columns[i]), Qt::CaseInsensitive)) {
+                        sql += QLatin1String(" AND ");
+                        sql += ReadValueCondition(m_d->columns[i], std::size_t(m_d->position), &params);
+                    }
             m_connection->statement_(sql);
             // Changed or deleted by another workstation since it was read:
             // nothing was written, and the edit stays for the caller.
@@ -1147,10 +1173,12 @@ void Recordset::Delete()
     m_connection->beginCall_();
     Backend* be = m_connection->backend_();
     QVariantList params;
-    const QString where = RowCondition(*m_d, be->KeyColumns(table, m_connection->Errors()), &params);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteName(table), where);
+    QString sql = QStringLiteral("DELETE FROM ") + QuoteName(table) + QLatin1String(" WHERE ");
+    AppendRowCondition(sql, *m_d, be->KeyColumns(table, m_connection->Errors()), &params);
     m_connection->statement_(sql);
-    be->ExecuteParams(sql, params, m_connection->Errors());
+    // Deleted, or its key changed, by another workstation since it was
+    // read: nothing was deleted, and the row stays in the recordset.
+    if (be->ExecuteParams(sql, params, m_connection->Errors()) == 0) RaiseRowChanged(m_connection->Errors());
     // The row leaves the recordset in place (Field objects and the lock type
     // stay valid); the current position moves to the next row.
     const std::size_t row = std::size_t(m_d->position);

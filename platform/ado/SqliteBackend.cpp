@@ -828,6 +828,82 @@ void SqliteBackend::CheckWritable(Errors& errors) const
                   .arg(ruta));
 }
 
+// A write whose engine failure may be the file's doing (gone, read-only,
+// overwritten, unreadable): the file is looked at, and a fault found there is
+// told by its cause.  Within a transaction only its first write looks at the
+// file beforehand; a later one finds the fault here, when the engine trips
+// on it.
+void SqliteBackend::nameFileFault(int code, Errors& errors) const
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        CheckWritable(errors);
+        break;
+    default:
+        break;
+    }
+}
+
+void SqliteBackend::syncTransaction()
+{
+    if (m_levels > 0 && m_writing && sqlite3_get_autocommit(m_db)) {
+        m_levels = 0;
+        m_writing = false;
+        m_fileChecked = false;
+    }
+}
+
+// The transaction's write lock, waiting for another workstation's up to the
+// command timeout, as the server waits for a lock.  A time-out leaves the
+// transaction open with nothing written: the step may be tried again.
+void SqliteBackend::beginWriting(Errors& errors)
+{
+    if (!sqlite3_get_autocommit(m_db)) {
+        // A transaction the statements themselves began: it is this one's now.
+        m_writing = true;
+        return;
+    }
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
+        Error e = lastError();
+        nameFileFault(code, errors);
+        RaiseProviderError(errors, std::move(e));
+    }
+    m_writing = true;
+}
+
+// A statement that writes.  Outside a transaction it is a transaction of its
+// own: the file is looked at for it alone.  In one, the first write looks at
+// the file and takes the write lock; the reads before it ran each on what
+// was committed when it ran, as the server's read-committed reads do, and
+// held nobody.  Taking the lock for a write (never upgrading a read already
+// made) means no other workstation's commit can make it fail: it starts from
+// what is committed.
+void SqliteBackend::beforeWrite(Errors& errors)
+{
+    syncTransaction();
+    if (m_levels == 0) {
+        CheckWritable(errors);
+        return;
+    }
+    if (!m_fileChecked) {
+        CheckWritable(errors);
+        m_fileChecked = true;
+    }
+    if (!m_writing) beginWriting(errors);
+}
+
+void SqliteBackend::LockForEdit(Errors& errors)
+{
+    checkLink(errors);
+    syncTransaction();
+    if (m_levels > 0 && !m_writing) beginWriting(errors);
+}
+
 void SqliteBackend::checkLink(Errors& errors) const
 {
     if (m_lost || !m_db)
@@ -1108,6 +1184,10 @@ void SqliteBackend::SetCommandTimeout(long seconds)
 void SqliteBackend::Close()
 {
     forgetCompiled();
+    m_levels = 0;
+    m_writing = false;
+    m_fileChecked = false;
+    m_keys.clear();
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -1127,7 +1207,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_path = other->m_path;
     m_database = name;
     m_catalogue = false;   // temporary views go with the handle
-    OlvidaEsquema();   // the rewrite names this database and its columns
+    OlvidaEsquema();   // the rewrite names this database, its columns and keys
 }
 
 // ---------------------------------------------------------------- reading
@@ -1337,6 +1417,8 @@ void SqliteBackend::forgetCompiled()
 {
     for (const Compiled& c : std::as_const(m_compiled)) sqlite3_finalize(c.st);
     m_compiled.clear();
+    for (const KeptWrite& w : std::as_const(m_keptWrites)) sqlite3_finalize(w.st);
+    m_keptWrites.clear();
 }
 
 long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
@@ -1358,6 +1440,15 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
         p = tail;
         if (!st) continue;   // blanks or a comment
         int rc;
+        const bool writes = !sqlite3_stmt_readonly(st);
+        if (writes) {
+            try {
+                beforeWrite(errors);
+            } catch (...) {
+                sqlite3_finalize(st);
+                throw;
+            }
+        }
         if (sqlite3_column_count(st) > 0) {
             Shape shape;
             Describe(st, shape);
@@ -1375,27 +1466,23 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                 }
             }
         } else {
-            if (!sqlite3_stmt_readonly(st)) {
-                try {
-                    CheckWritable(errors);
-                } catch (...) {
-                    sqlite3_finalize(st);
-                    throw;
-                }
-            }
             rc = sqlite3_step(st);
             while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE && !sqlite3_stmt_readonly(st)) {
+            if (rc == SQLITE_DONE && writes) {
                 const char* text = sqlite3_sql(st);
                 while (*text == ' ' || *text == '\n' || *text == '\r' || *text == '\t') ++text;
                 if (sqlite3_strnicmp(text, "INSERT", 6) == 0 || sqlite3_strnicmp(text, "UPDATE", 6) == 0
                     || sqlite3_strnicmp(text, "DELETE", 6) == 0)
                     AddAffected(affected, sqlite3_changes(m_db));
+                else
+                    m_keys.clear();   // a definition may have changed
             }
         }
         if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(m_db);
             Error e = lastError();
             sqlite3_finalize(st);
+            if (writes) nameFileFault(code, errors);
             RaiseProviderError(errors, std::move(e));
         }
         sqlite3_finalize(st);
@@ -1452,6 +1539,7 @@ void SqliteBackend::OlvidaEsquema()
 {
     m_columnas.clear();
     m_translated.clear();
+    m_keys.clear();
 }
 
 std::vector<TsqlRewriter::Column> SqliteBackend::ColumnasDe(const QString& tabla)
@@ -1473,68 +1561,132 @@ std::vector<TsqlRewriter::Column> SqliteBackend::ColumnasDe(const QString& tabla
     return columnas;
 }
 
+// A recordset saves its rows through the same few statements again and again
+// (one per table and set of columns changed): each is kept compiled, as the
+// reads are, and only its values change.
 long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params, Errors& errors)
 {
     checkLink(errors);
-    const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        fail(errors);
+    if (const auto it = m_keptWrites.find(sql); it != m_keptWrites.end()) {
+        st = it->st;
+        it->used = ++m_uses;
+    } else {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail(errors);
+        }
+        if (m_keptWrites.size() >= kMaxKeptWrites) {
+            auto oldest = m_keptWrites.begin();
+            for (auto k = m_keptWrites.begin(); k != m_keptWrites.end(); ++k)
+                if (k->used < oldest->used) oldest = k;
+            sqlite3_finalize(oldest->st);
+            m_keptWrites.erase(oldest);
+        }
+        m_keptWrites.insert(sql, KeptWrite{st, ++m_uses});
     }
+    // Put back for its next use: no values held, nothing left running.
+    const auto putBack = [st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
     for (qsizetype i = 0; i < params.size(); ++i) BindValue(st, int(i + 1), params[i]);
     try {
-        CheckWritable(errors);
+        if (!sqlite3_stmt_readonly(st)) beforeWrite(errors);
     } catch (...) {
-        sqlite3_finalize(st);
+        putBack();
         throw;
     }
     const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(errors);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(m_db);
+        Error e = lastError();
+        putBack();
+        nameFileFault(code, errors);
+        RaiseProviderError(errors, std::move(e));
+    }
+    putBack();
     return sqlite3_changes(m_db);
 }
 
 // ---------------------------------------------------------------- transactions
 
-bool SqliteBackend::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool SqliteBackend::InTransaction() const
+{
+    if (!m_db) return false;
+    if (m_levels > 0 && !m_writing) return true;   // nothing written yet
+    return !sqlite3_get_autocommit(m_db);
+}
 
+// BeginTrans opens no transaction of the engine's: that waits for the first
+// write (see beforeWrite), so that a transaction that only reads, or one
+// waiting for the cashier before it writes, holds no other workstation.
 void SqliteBackend::BeginTrans(Errors& errors)
 {
     checkLink(errors);
-    if (InTransaction()) {
+    syncTransaction();
+    if (m_levels > 0) {
         // Nested BEGIN: SQL Server counts it; the outer transaction decides.
-        char* msg = nullptr;
-        sqlite3_exec(m_db, "SAVEPOINT nested", nullptr, nullptr, &msg);
-        sqlite3_free(msg);
+        ++m_levels;
         return;
     }
-    // The write lock is taken as the transaction begins, waiting for another
-    // workstation's up to the command timeout, as the server waits.  A
-    // deferred transaction would read first and then have to upgrade, which
-    // the engine refuses at once when another connection writes or has
-    // written since the read; retrying it in the same transaction never
-    // succeeds.
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    if (!sqlite3_get_autocommit(m_db)) {
+        // Within a transaction the statements themselves began.
+        m_levels = 2;
+        m_writing = true;
+        return;
+    }
+    m_levels = 1;
+    m_writing = false;
+    m_fileChecked = false;
 }
 
 void SqliteBackend::CommitTrans(Errors& errors)
 {
     checkLink(errors);
+    syncTransaction();
     if (!InTransaction())
         RaiseNoTransaction(true, errors);
-    // A nested level releases its savepoint; the outermost commits.
-    if (sqlite3_exec(m_db, "RELEASE nested", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    // A nested level ends its count; the outermost commits.
+    if (m_levels > 1) {
+        --m_levels;
+        return;
+    }
+    if (m_levels == 1 && !m_writing) {
+        m_levels = 0;   // it wrote nothing: nothing to commit
+        m_fileChecked = false;
+        return;
+    }
+    // The file is looked at again before the changes go to it: one made
+    // read-only, overwritten or removed since the first write would take
+    // the commit into the write-ahead log only, to be lost there.  The
+    // transaction stays open, for the caller to try again or roll back.
+    if (m_fileChecked) CheckWritable(errors);
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(m_db);
+        Error e = lastError();
+        nameFileFault(code, errors);
+        RaiseProviderError(errors, std::move(e));
+    }
+    m_levels = 0;
+    m_writing = false;
+    m_fileChecked = false;
 }
 
 void SqliteBackend::RollbackTrans(Errors& errors)
 {
     checkLink(errors);
+    syncTransaction();
     if (!InTransaction())
         RaiseNoTransaction(false, errors);
     // SQL Server rolls back every level at once.
-    if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    const bool engine = !sqlite3_get_autocommit(m_db);
+    m_levels = 0;
+    m_writing = false;
+    m_fileChecked = false;
+    m_keys.clear();   // a definition changed in it is undone
+    if (engine && sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
 // ---------------------------------------------------------------- schema
@@ -1591,16 +1743,21 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
     RaiseSchemaNotSupported(schema, errors);
 }
 
+// Read once per table (as each spelling of its name comes): every Update and
+// Delete of a recordset asks.  A table not there yet is not remembered.
 QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
 {
     checkLink(errors);
+    if (const auto it = m_keys.constFind(table); it != m_keys.constEnd()) return *it;
     Result cols;
-    runSql(QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE pk > 0 ORDER BY pk")
+    runSql(QStringLiteral("SELECT name, pk FROM pragma_table_info(%1) ORDER BY pk")
                .arg(TsqlRewriter::QuoteLiteral(table)),
            cols, errors);
     QStringList out;
-    if (cols.rows)
-        for (std::size_t i = 0; i < cols.rows->rows; ++i) out << cols.rows->columns[0].value(i).toString();
+    if (!cols.rows || cols.rows->rows == 0) return out;
+    for (std::size_t i = 0; i < cols.rows->rows; ++i)
+        if (cols.rows->columns[1].value(i).toLongLong() > 0) out << cols.rows->columns[0].value(i).toString();
+    m_keys.insert(table, out);
     return out;
 }
 

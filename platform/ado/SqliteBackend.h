@@ -33,6 +33,7 @@ public:
     void CommitTrans(Errors& errors) override;
     void RollbackTrans(Errors& errors) override;
     bool InTransaction() const override;
+    void LockForEdit(Errors& errors) override;
     std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                   Errors& errors) override;
     QString CurrentDatabase() const override { return m_database; }
@@ -83,6 +84,12 @@ private:
         std::shared_ptr<detail::ResultadoDeRepuesto> repuesto;
     };
     static constexpr int kMaxCompiled = 64;
+    // A recordset's INSERT, UPDATE or DELETE with parameters, kept compiled.
+    struct KeptWrite {
+        sqlite3_stmt* st = nullptr;
+        std::uint64_t used = 0;
+    };
+    static constexpr int kMaxKeptWrites = 32;
     static constexpr int kMaxTranslated = 256;
 
     static void Describe(sqlite3_stmt* st, Shape& shape);
@@ -107,6 +114,17 @@ private:
     // Before a write: the file is still where it was, writable and a
     // database; otherwise the write fails naming the cause.
     void CheckWritable(Errors& errors) const;
+    // Before a statement that writes: outside a transaction the file is
+    // looked at for this statement alone; the first write of a transaction
+    // looks at it and takes the write lock.
+    void beforeWrite(Errors& errors);
+    void beginWriting(Errors& errors);
+    // After a write failed with the engine's `code`: a fault of the file
+    // is raised naming its cause; otherwise nothing is done.
+    void nameFileFault(int code, Errors& errors) const;
+    // The engine ended the transaction on its own (a failure rolled it
+    // back): nothing of it is left open.
+    void syncTransaction();
     [[noreturn]] void fail(Errors& errors) const;
     // The last failure of the handle, described.
     Error lastError() const;
@@ -120,7 +138,16 @@ private:
     long m_timeout = 15;
     bool m_lost = false;
     bool m_catalogue = false;    // the catalogue views are made
+    // BeginTrans levels open (0: none); the engine's own transaction is
+    // begun only at the first write of the outermost one.
+    int m_levels = 0;
+    bool m_writing = false;
+    bool m_fileChecked = false;   // this transaction has looked at the file
+    // Key columns of base tables, by name, as read from the file;
+    // forgotten when this connection changes a definition.
+    QHash<QString, QStringList> m_keys;
     QHash<QString, Compiled> m_compiled;
+    QHash<QString, KeptWrite> m_keptWrites;
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
     QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;

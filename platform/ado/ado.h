@@ -459,7 +459,10 @@ public:
     // key, the values read of the columns being changed; when another
     // workstation changed or deleted it meanwhile, nothing is written and
     // DB_E_CONCURRENCYVIOLATION is raised with the edit kept (CancelUpdate,
-    // then read the row again).
+    // then read the row again).  Delete removes the row by its key (by every
+    // column read, for a table without one); when no row has it any more,
+    // nothing is deleted, the row stays current and DB_E_CONCURRENCYVIOLATION
+    // is raised.
     void AddNew();
     void Update();
     void CancelUpdate();

@@ -320,6 +320,90 @@ TEST_P(AdoBackends, ADateFieldTakesADateInAnyFormAndRefusesTheRest)
     EXPECT_EQ(Uno(cn, "SELECT fecha FROM movimientos WHERE numero = 2").toDateTime(), primero);
 }
 
+// A recordset's Delete of a row another workstation deleted, or whose key
+// it changed, since it was read is refused as an Update is: nothing is
+// deleted and the row stays the current one.  A change of another column is
+// no conflict: the row goes.
+TEST_P(AdoBackends, DeleteOfARowDeletedOrRekeyedMeanwhileIsRefused)
+{
+    ConnectionPtr otra = Connection::Create();
+    otra->Open(cn->ConnectionString());
+    struct Caso {
+        const char* nombre;
+        const char* otraEscribe;
+        bool rechazada;
+        const char* despues;   // codes in the file afterwards
+    };
+    const Caso casos[] = {
+        {"the row deleted", "DELETE FROM articulos WHERE codigo = 'A1'", true, "A2 A3"},
+        {"the key column changed", "UPDATE articulos SET codigo = 'A7' WHERE codigo = 'A1'", true, "A2 A3 A7"},
+        {"another column changed", "UPDATE articulos SET stock = 90 WHERE codigo = 'A1'", false, "A2 A3"},
+        {"nothing changed", "SELECT 1", false, "A2 A3"},
+    };
+    auto enArchivo = [&] {
+        QStringList v;
+        for (RecordsetPtr rs = cn->Execute("SELECT codigo FROM articulos ORDER BY codigo"); !rs->Eof(); rs->MoveNext())
+            v << rs->Fields().Item(0L).Value().toString();
+        return v.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const Caso& c : casos) {
+        cn->Execute("DELETE FROM articulos WHERE codigo IN ('A1', 'A7')");
+        cn->Execute("INSERT INTO articulos (codigo, descripcion, precio, stock) VALUES ('A1', 'Tornillo', 12.5, 100)");
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM articulos ORDER BY codigo", cn, adOpenDynamic, adLockOptimistic);
+        ASSERT_EQ(rs->Fields()["codigo"].Value().toString(), "A1");
+        otra->Execute(c.otraEscribe);
+        const long error = ErrNumber([&] { rs->Delete(); });
+        EXPECT_EQ(error, c.rechazada ? DB_E_CONCURRENCYVIOLATION : 0) << c.nombre;
+        if (c.rechazada) {
+            ASSERT_EQ(cn->Errors().Count(), 1) << c.nombre;
+            EXPECT_EQ(cn->Errors().Item(0).Description,
+                      "No se encuentra la fila para actualizarla. Puede que se hayan cambiado algunos valores desde "
+                      "la última vez que se leyó.");
+            EXPECT_EQ(rs->RecordCount(), 3) << c.nombre;
+            EXPECT_EQ(rs->Fields()["codigo"].Value().toString(), "A1") << c.nombre;
+        } else {
+            EXPECT_EQ(rs->RecordCount(), 2) << c.nombre;
+        }
+        rs->Close();
+        EXPECT_EQ(enArchivo(), c.despues) << c.nombre;
+    }
+}
+
+// A table defined again through the connection with another key: a
+// recordset's Update and Delete then find their row by the new key, not by
+// the one the table had when a recordset last saved to it.
+TEST_P(AdoBackends, UpdateAndDeleteFollowATablesKeyDefinedAgain)
+{
+    auto edita = [&](const char* nuevo) {
+        RecordsetPtr rs = Recordset::Create();
+        rs->Open("SELECT * FROM Claves WHERE b = 2", cn, adOpenDynamic, adLockOptimistic);
+        rs->Fields()["c"] = QString::fromUtf8(nuevo);
+        rs->Update();
+    };
+    auto filas = [&] {
+        QStringList v;
+        for (RecordsetPtr rs = cn->Execute("SELECT a, b, c FROM Claves ORDER BY b"); !rs->Eof(); rs->MoveNext())
+            v << QStringLiteral("%1%2%3").arg(rs->Fields()["a"].Value().toString(), rs->Fields()["b"].Value().toString(),
+                                               rs->Fields()["c"].Value().toString());
+        return v.join(QLatin1Char(' ')).toStdString();
+    };
+    cn->Execute("CREATE TABLE Claves (a int NOT NULL PRIMARY KEY, b int NOT NULL, c varchar(5) NULL)");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 2, 'x')");
+    edita("y");
+    EXPECT_EQ(filas(), "12y");
+    cn->Execute("DROP TABLE Claves");
+    cn->Execute("CREATE TABLE Claves (a int NOT NULL, b int NOT NULL PRIMARY KEY, c varchar(5) NULL)");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 1, 'x')");
+    cn->Execute("INSERT INTO Claves (a, b, c) VALUES (1, 2, 'x')");
+    edita("z");
+    EXPECT_EQ(filas(), "11x 12z");
+    RecordsetPtr rs = Recordset::Create();
+    rs->Open("SELECT * FROM Claves WHERE b = 1", cn, adOpenDynamic, adLockOptimistic);
+    rs->Delete();
+    EXPECT_EQ(filas(), "12z");
+}
+
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)
 {
     RecordsetPtr rs = cn->OpenSchema(adSchemaTables);

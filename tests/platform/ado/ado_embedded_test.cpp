@@ -284,6 +284,64 @@ TEST_F(AdoEmbedded, ADatabaseFileDamagedWhileInUseRefusesWritesNamingTheCause)
     }
 }
 
+// The same faults met after a transaction's first write: the transaction is
+// refused before its commit reaches the file (at a later write the engine
+// trips on, or at the commit), naming the cause, and nothing of it is saved.
+TEST_F(AdoEmbedded, ADatabaseFileDamagedDuringATransactionRefusesItNamingTheCause)
+{
+    const QString ruta = dataPath("SRV1", "EMPRESA");
+    const struct {
+        const char* nombre;
+        std::function<void()> dana;
+        long nativo;
+        const char* causa;
+    } casos[] = {
+        {"sobrescrito",
+         [&] {
+             QFile f(ruta);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             const QByteArray basura(int(f.size()), 'x');
+             ASSERT_EQ(f.write(basura), basura.size());
+         },
+         824, "no es una base de datos"},
+        {"solo lectura",
+         [&] { ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)); },
+         3906, "solo lectura"},
+        {"eliminado", [&] { ASSERT_TRUE(QFile::remove(ruta)); }, 823, "se eliminó o se movió"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* resto : {"", "-wal", "-shm"}) QFile::remove(ruta + QLatin1String(resto));
+        ConnectionPtr cn = OpenSample();
+        cn->BeginTrans();
+        cn->Execute("UPDATE ta_usuarios SET NombreCompleto = 'cambiado'");
+        c.dana();
+        EXPECT_NE(ErrNumber([&] {
+                      cn->Execute("INSERT INTO ta_usuarios (nombre) VALUES ('nuevo')");
+                      cn->CommitTrans();
+                  }),
+                  0);
+        ASSERT_GE(cn->Errors().Count(), 1);
+        const Error& e = cn->Errors().Item(0);
+        EXPECT_EQ(e.NativeError, c.nativo) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.causa))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QDir::toNativeSeparators(ruta))) << e.Description.toStdString();
+        if (cn->InTransaction()) {
+            EXPECT_EQ(ErrNumber([&] { cn->RollbackTrans(); }), 0);
+        }
+        EXPECT_FALSE(cn->InTransaction());
+        cn->Close();
+        if (QFile::exists(ruta)) QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        if (std::string(c.nombre) == "solo lectura") {
+            ConnectionPtr despues = Connection::Create();
+            despues->Open("PROVIDER=SQLOLEDB;Server=srv1;Database =empresa;UId=sa;Pwd=;");
+            EXPECT_EQ(Uno(despues, "SELECT COUNT(*) FROM ta_usuarios WHERE NombreCompleto = 'cambiado' OR nombre = 'nuevo'")
+                          .toInt(),
+                      0);
+        }
+    }
+}
+
 TEST_F(AdoEmbedded, ALockIsATimeOutAndAStatementWithANulIsRefused)
 {
     ConnectionPtr cn = OpenSample();

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -22,9 +23,9 @@ protected:
     ConnectionPtr Abre() { return AdoEmpresa::Abre(adUseClient); }
 
     // Another program on the file, started and left running.
-    void Inicia(QProcess& otra, const QStringList& argumentos)
+    void Inicia(QProcess& otra, const QStringList& argumentos, const char* programa = OTRA_ESTACION)
     {
-        otra.start(QStringLiteral(OTRA_ESTACION), argumentos);
+        otra.start(QString::fromUtf8(programa), argumentos);
         ASSERT_TRUE(otra.waitForStarted());
     }
 
@@ -97,26 +98,123 @@ TEST_F(AdoEstaciones, ATransactionWaitsForAnotherWorkstationsLockAndSaves)
 }
 
 // A lock held past the command timeout is still told as the server's lock
-// time-out, and nothing is left begun: "Reintentar" once the lock is free
-// begins the transaction.
+// time-out, by the step that needs the lock (the first write, or a recordset
+// opened for editing); the transaction stays open with nothing written, and
+// "Reintentar" once the lock is free saves.
 TEST_F(AdoEstaciones, ALockHeldPastTheTimeoutIsToldAndARetryThenSucceeds)
 {
     ConnectionPtr cn = Abre();
-    cn->setCommandTimeout(1);
-    const QString suelta = dir.path() + QLatin1String("/suelta");
-    QProcess otra;
-    Inicia(otra, {ruta, "BEGIN IMMEDIATE", "SELECT 'tomado'", "ESPERA " + suelta, "COMMIT"});
-    ASSERT_EQ(Linea(otra), "tomado");
-    EXPECT_EQ(ErrNumber([&] { cn->BeginTrans(); }), E_FAIL);
-    ASSERT_EQ(cn->Errors().Count(), 1);
-    EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
-    EXPECT_EQ(cn->Errors().Item(0).Description, "Se superó el tiempo de espera de la solicitud de bloqueo.");
+    RecordsetPtr talonario = Recordset::Create();
+    const struct {
+        const char* nombre;
+        std::function<void()> paso;
+    } casos[] = {
+        {"a recordset opened for editing",
+         [&] {
+             talonario->Open("SELECT * FROM TA_CPTE WHERE CODIGO = '  FB' AND TALONARIO = 1", cn, adOpenDynamic,
+                             adLockOptimistic);
+             talonario->Fields()["B_ULTIMO_NRO"] = talonario->Fields()["B_ULTIMO_NRO"].Value().toInt() + 1;
+             talonario->Update();
+         }},
+        {"a statement", [&] { cn->Execute("UPDATE TA_CPTE SET B_ULTIMO_NRO = B_ULTIMO_NRO + 1 WHERE CODIGO = '  FB'"); }},
+    };
+    int vendidas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString suelta = dir.path() + QLatin1String("/suelta") + QString::number(vendidas);
+        QProcess otra;
+        Inicia(otra, {ruta, "BEGIN IMMEDIATE", "SELECT 'tomado'", "ESPERA " + suelta, "COMMIT"});
+        ASSERT_EQ(Linea(otra), "tomado");
+        cn->setCommandTimeout(1);
+        EXPECT_EQ(ErrNumber([&] { cn->BeginTrans(); }), 0);
+        // A read holds nobody and waits for nobody.
+        EXPECT_EQ(Uno(cn, "SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 1524 + vendidas);
+        EXPECT_EQ(ErrNumber(c.paso), E_FAIL);
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors().Item(0).NativeError, 1222);
+        EXPECT_EQ(cn->Errors().Item(0).Description, "Se superó el tiempo de espera de la solicitud de bloqueo.");
+        EXPECT_TRUE(cn->InTransaction());
+        QFile(suelta).open(QIODevice::WriteOnly);
+        Termina(otra);
+        cn->setCommandTimeout(30);
+        if (talonario->State() == adStateOpen) talonario->Close();
+        EXPECT_EQ(ErrNumber(c.paso), 0) << cn->Errors().Item(0).Description.toStdString();
+        cn->CommitTrans();
+        ++vendidas;
+        EXPECT_EQ(Uno(cn, "SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'").toInt(), 1524 + vendidas);
+    }
+}
+
+// A report's transaction that only reads, open in another program, holds no
+// till: the sale is saved without waiting for it, and the report's next
+// read, still in its transaction, sees the sale once committed.
+TEST_F(AdoEstaciones, AReportsReadOnlyTransactionHoldsNoTill)
+{
+    ConnectionPtr cn = Abre();
+    // Held by the report, the sale would give up after this with a lock time-out.
+    cn->setCommandTimeout(2);
+    const QString sigue = dir.path() + QLatin1String("/sigue");
+    QProcess informe;
+    Inicia(informe, {"SRV1", "EMPRESA", sigue, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1'"},
+           LECTOR_INFORME);
+    ASSERT_EQ(Linea(informe), "0");   // its transaction is open and has read
+    long numero = 0;
+    const long error = ErrNumber([&] { numero = Vende(cn, "CAJA1"); });
+    const std::string motivo = cn->Errors().Count() ? cn->Errors().Item(0).Description.toStdString() : std::string();
+    if (cn->InTransaction()) cn->RollbackTrans();
+    QFile(sigue).open(QIODevice::WriteOnly);
+    EXPECT_EQ(error, 0) << motivo;
+    EXPECT_EQ(numero, 1525);
+    EXPECT_EQ(Linea(informe), "1");
+    EXPECT_EQ(Linea(informe), "fin");
+    Termina(informe);
+}
+
+// Until its first write a transaction reads what is committed, each read
+// afresh, and holds nobody: another workstation writes and commits meanwhile
+// without waiting.  Its own writes are its own until it commits, and a
+// rollback takes back every one.  One that wrote nothing ends either way
+// with nothing to do.
+TEST_F(AdoEstaciones, ATransactionReadsWhatIsCommittedUntilItWritesAndARollbackTakesBackAllItWrote)
+{
+    ConnectionPtr cn = Abre();
+    ConnectionPtr otra = Abre();
+    otra->setCommandTimeout(1);
+    const QString a = QStringLiteral("SELECT A_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'");
+    const QString b = QStringLiteral("SELECT B_ULTIMO_NRO FROM TA_CPTE WHERE CODIGO = '  FB'");
+    const int antes = Uno(cn, a).toInt();
+    cn->BeginTrans();
+    EXPECT_EQ(Uno(cn, a).toInt(), antes);
+    const long error = ErrNumber([&] {
+        otra->BeginTrans();
+        otra->Execute("UPDATE TA_CPTE SET A_ULTIMO_NRO = 700 WHERE CODIGO = '  FB'");
+        otra->CommitTrans();
+    });
+    EXPECT_EQ(error, 0) << (otra->Errors().Count() ? otra->Errors().Item(0).Description.toStdString() : std::string());
+    if (otra->InTransaction()) otra->RollbackTrans();
+    EXPECT_EQ(Uno(cn, a).toInt(), 700);
+    cn->Execute("UPDATE TA_CPTE SET A_ULTIMO_NRO = A_ULTIMO_NRO + 1 WHERE CODIGO = '  FB'");
+    RecordsetPtr talonario = Recordset::Create();
+    talonario->Open("SELECT * FROM TA_CPTE WHERE CODIGO = '  FB' AND TALONARIO = 1", cn, adOpenDynamic,
+                    adLockOptimistic);
+    talonario->Fields()["B_ULTIMO_NRO"] = 9999;
+    talonario->Update();
+    EXPECT_EQ(Uno(cn, a).toInt(), 701);
+    EXPECT_EQ(Uno(cn, b).toInt(), 9999);
+    EXPECT_EQ(Uno(otra, a).toInt(), 700);
+    EXPECT_EQ(Uno(otra, b).toInt(), 1524);
+    cn->RollbackTrans();
     EXPECT_FALSE(cn->InTransaction());
-    QFile(suelta).open(QIODevice::WriteOnly);
-    Termina(otra);
-    cn->setCommandTimeout(30);
-    EXPECT_EQ(ErrNumber([&] { Vende(cn, "CAJA1"); }), 0);
-    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE USUARIO = 'CAJA1'").toInt(), 1);
+    EXPECT_EQ(Uno(cn, a).toInt(), 700);
+    EXPECT_EQ(Uno(cn, b).toInt(), 1524);
+    for (const bool confirma : {true, false}) {
+        cn->BeginTrans();
+        EXPECT_EQ(Uno(cn, a).toInt(), 700);
+        EXPECT_EQ(ErrNumber([&] { confirma ? cn->CommitTrans() : cn->RollbackTrans(); }), 0) << confirma;
+        EXPECT_FALSE(cn->InTransaction()) << confirma;
+        EXPECT_EQ(ErrNumber([&] { otra->Execute("UPDATE TA_CPTE SET A_ULTIMO_NRO = 700 WHERE CODIGO = '  FB'"); }), 0)
+            << confirma;
+    }
 }
 
 // Another workstation writes while this one's transaction has read and not
