@@ -231,9 +231,11 @@ void Form1::crearControles()
 
     // The date boxes were made with the settings boxes and only then moved
     // onto "Auditoria": without an order of their own, Tab would jump from
-    // them to the boxes at the top.  Each tab's controls follow the tab bar.
+    // them to the boxes at the top.  The settings go row by row as they
+    // stand (the port and the address, then baud, parity and data); each
+    // tab's controls follow the tab bar.
     window::ChainTabOrder({
-        CmbCOM,       TxtFields[1], TxtFields[2],     TxtFields[3],   TxtFields[5],    Command3,
+        CmbCOM,       TxtFields[5], TxtFields[1],     TxtFields[2],   TxtFields[3],    Command3,
         CmdAsignarDatos, SSTab1,    Command2[1],      Command2[0],    Command1[7],     CmdCancela,
         CmdCancelaTickets, TxtFields[4], TxtFields[0], OptResumido[0], OptResumido[1], CmdFecha,
         ChkIncluir,   TxtLeyenda,   cmdDescargar[0],  cmdDescargar[1], cmdDescargar[2], cmdDescargar[3],

@@ -1,6 +1,9 @@
 // Cancelling an open document and the audit report by dates.
 #include "fiscal/Form1.h"
 
+#include "fiscal/ModDescargas.h"
+#include "startup/ModImpresoras.h"
+
 #include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
@@ -112,7 +115,13 @@ void Form1::CmdFecha_Click()
                               : QStringLiteral("El informe de auditor\u00eda no se emiti\u00f3."));
     });
     ui::BusyScope ocupado;
-    auto errorImpresora = [](const VBError& e, const QString&) {
+    auto errorImpresora = [this](const VBError& e, const QString&) {
+        // Something at the address that does not answer as the model set.
+        const QString aviso = AvisoImpresoraNoResponde(e, TxtFields[5]->text(), gRegPrinterFiscal.Modelo);
+        if (!aviso.isEmpty()) {
+            ui::MsgBox(aviso, ui::vbCritical, QStringLiteral("Errores"));
+            return int(ui::vbCancel);
+        }
         return ui::MsgBox(QStringLiteral("Error Impresora:") + e.Description, ui::vbRetryCancel,
                           QStringLiteral("Errores"));
     };

@@ -3,6 +3,7 @@
 
 #include "database/DB_Dll.h"
 #include "fiscal/ModCierres.h"
+#include "fiscal/ModDescargas.h"
 #include "platform/runtime/BusyScope.h"
 #include "platform/runtime/OnError.h"
 #include "platform/suite/VelmPrint2.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModImpresoras.h"
 #include "startup/ModConfiguracion.h"
 
 #include <QCheckBox>
@@ -72,7 +74,17 @@ void Form1::Command2_Click(int Index)
     // A closing cannot be undone: clicks made while it runs are dropped.
     ui::BusyScope ocupado;
     if (CfZj()) {
-        OnError::Run(QString(), DialogoErrorCierre, {
+        // Something at the address that does not answer as the model set is
+        // told so in plain words, with what to check; retrying would only
+        // get the same answer.
+        const auto errorZj = [this](const VBError& e, const QString& rutina) {
+            const QString aviso = AvisoImpresoraNoResponde(e, TxtFields[5]->text(), gRegPrinterFiscal.Modelo);
+            if (aviso.isEmpty())
+                return DialogoErrorCierre(e, rutina);
+            ui::MsgBox(aviso, ui::vbCritical, QString::fromUtf8(ModCierres::kTituloAviso));
+            return int(ui::vbCancel);
+        };
+        OnError::Run(QString(), errorZj, {
             [&] { ConectarZjSegunVentana(); },
             [&] {
                 try {

@@ -4,6 +4,7 @@
 #include "fiscal/frmReporteDocHasar.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/printer/HasarArgentina.h"
+#include "platform/printer/PrinterProtocol.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
@@ -40,13 +41,19 @@ const QString kCarpetaReporteElectronico = QStringLiteral("c:\\ReporteElectronic
 
 
 // The handlers' error trap: every failure is shown, none leaves the handler.
+// Something at the printer's address that does not answer as the model set
+// is told in plain words, with what to check.
 template <typename F>
-bool conTrampa(F&& cuerpo)
+bool conTrampa(const QString& textoIp, const QString& modelo, F&& cuerpo)
 {
     try {
         return cuerpo();
     } catch (const VBError& e) {
-        MostrarErrorDescarga(e.Number, e.Description);
+        const QString aviso = AvisoImpresoraNoResponde(e, textoIp, modelo);
+        if (aviso.isEmpty())
+            MostrarErrorDescarga(e.Number, e.Description);
+        else
+            ui::MsgBox(aviso, ui::vbCritical, kAviso);
     } catch (const std::exception& e) {
         MostrarErrorDescarga(51, QString::fromLocal8Bit(e.what()));
     }
@@ -249,6 +256,26 @@ void ConectarZjSegunIp(ImpresoraFiscalRG3561& hasarzj, const QString& textoIp)
     hasarzj.ConectarTcp(ip.isEmpty() ? QString::fromLatin1(kDireccionZjPorDefecto) : ip, PuertoImpresoraZj());
 }
 
+QString AvisoImpresoraNoResponde(const VBError& e, const QString& textoIp, const QString& modelo)
+{
+    if (e.Number != PrinterProtocol::numeroError(PrinterProtocol::ErrorControl::ErrorHttp))
+        return {};
+    // "Not found" or "method not allowed": what answers there has no fiscal
+    // printer's service (another device, another model).  Any other status is
+    // the printer's own refusal, told as it comes.
+    const QRegularExpressionMatch codigo = QRegularExpression(QStringLiteral("HTTP (\\d{3})")).match(e.Description);
+    if (!codigo.hasMatch() || (codigo.captured(1) != QLatin1String("404") && codigo.captured(1) != QLatin1String("405")))
+        return {};
+    const QString ip = vb::Trim(textoIp);
+    const QString direccion = ip.isEmpty() ? QString::fromLatin1(kDireccionZjPorDefecto) : ip;
+    const QString respuesta = QStringLiteral(" (respondió con el código HTTP %1)").arg(codigo.captured(1));
+    return QStringLiteral("La impresora de la dirección %1, puerto %2, no responde como el modelo %3 configurado%4.\r\n"
+                          "Verifique la dirección de la impresora y el modelo configurado.")
+        .arg(direccion)
+        .arg(PuertoImpresoraZj())
+        .arg(vb::Trim(modelo), respuesta);
+}
+
 QDateTime FechaServidorDescargas()
 {
     const auto& fuente = FuenteFechaServidor();
@@ -350,7 +377,7 @@ bool DescargarReportesElectronicos(QWidget& ventana, QLabel& lblEstado, QLabel& 
                    ui::vbInformation, kAviso);
         return false;
     }
-    return conTrampa([&] {
+    return conTrampa(textoIp, modelo, [&] {
         ConectarZjSegunIp(hasarzj, textoIp);
         mostrarEstado(lblEstado, QStringLiteral("Reportes Electronicos..."));
         QString desde, hasta;
@@ -403,7 +430,7 @@ bool AbrirReporteDocumentos(QWidget& ventana, const QString& modelo, const QStri
                             ImpresoraFiscalRG3561& hasarzj)
 {
     if (!CfZj(modelo)) return false;
-    return conTrampa([&] {
+    return conTrampa(textoIp, modelo, [&] {
         ConectarZjSegunIp(hasarzj, textoIp);
         window::ModalWindow<frmReporteDocHasar> ventanaDocumentos(
             [&] { return std::make_unique<frmReporteDocHasar>(hasarzj, &ventana); });
@@ -416,7 +443,7 @@ bool DescargarCTD(QWidget& /*ventana*/, QLabel& lblEstado, const QString& modelo
                   ImpresoraFiscalRG3561& hasarzj)
 {
     if (!CfZj(modelo)) return false;
-    return conTrampa([&] {
+    return conTrampa(textoIp, modelo, [&] {
         ConectarZjSegunIp(hasarzj, textoIp);
         QString desde, hasta;
         if (!pedirFechas(QStringLiteral("Reporte CTD"), lblEstado, QStringLiteral("Cinta Testigo Digita..."), desde,
@@ -437,7 +464,7 @@ bool DescargarLogInterno(QWidget& /*ventana*/, QLabel& lblEstado, const QString&
                          ImpresoraFiscalRG3561& hasarzj)
 {
     if (!CfZj(modelo)) return false;
-    return conTrampa([&] {
+    return conTrampa(textoIp, modelo, [&] {
         ConectarZjSegunIp(hasarzj, textoIp);
         const QString ruta = QStringLiteral("c:\\LOG_Interno") + textoFechaArchivo(FechaServidorDescargas()) +
                              QStringLiteral(".txt");

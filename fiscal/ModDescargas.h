@@ -26,6 +26,8 @@
 // The printer is reached by the new-generation rule: the IP box's text without
 // surrounding blanks when it holds more than blanks, else "127.0.0.1"; the
 // port is the setting MORVANE_PRINTER_PORT (default 6000) in both cases.
+#include "platform/runtime/VBError.h"
+
 #include <QDateTime>
 #include <QSaveFile>
 #include <QString>
@@ -89,6 +91,13 @@ long PuertoImpresoraZj();
 
 // Connects `hasarzj` by the new-generation rule (see above). Raises VBError.
 void ConectarZjSegunIp(HasarArgentina::ImpresoraFiscalRG3561& hasarzj, const QString& textoIp);
+
+// A failure that is something at the new-generation printer's address and
+// port answering that it has no such service (HTTP 404 or 405: another
+// device, or not the model set), told in plain words: the address and port
+// connected by the rule above from `textoIp`, the model `modelo`, and what to
+// check.  Empty for any other failure.
+QString AvisoImpresoraNoResponde(const VBError& e, const QString& textoIp, const QString& modelo);
 
 // The two line forms of a downloaded block (their prefixes are 35 characters,
 // so the block texts line up).

@@ -110,6 +110,10 @@ bool BuscarChequeEnCartera(const QString& Banco, const QVariant& NroCheque, ADOD
 // Whether the number lies in an enabled chequebook of the bank and series;
 // otherwise tells the operator the ranges there are ("Atención!").
 bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Numero, bool MostrarMensaje);
+// The same check, the ranges there are given back in `Rangos` (the text the
+// message would show, empty when the number is valid) instead of shown, for
+// a caller that tells them in its own message.
+bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Numero, QString& Rangos);
 
 // Whether a cheque of that account and number has already been issued.
 bool ExisteChequeFirmado(const QString& Cuenta, const QVariant& NroCheque);

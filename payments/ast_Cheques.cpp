@@ -39,8 +39,14 @@ bool BuscarChequeEnCartera(const QString& Banco, const QVariant& NroCheque, ADOD
     return true;
 }
 
-bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Numero, bool MostrarMensaje)
+namespace {
+
+// The chequebook check; on a refusal `Rangos` holds the ranges to tell and
+// `deLaSerie` says whether they are the series' own (else the bank's).
+bool Chequera(const QString& Banco, const QString& Serie, double Numero, QString& Rangos, bool& deLaSerie)
 {
+    Rangos.clear();
+    deLaSerie = false;
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
     const QString banco = Literal(gUtil().AjustaTexto(vb::Trim(Banco), 4));
@@ -61,16 +67,15 @@ bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Nu
             rs->MoveNext();
         }
         db.CierraRecordset(rs);
-        if (MostrarMensaje)
-            ui::MsgBox(QStringLiteral("Rangos Habilitados: ") + kSalto + QStringLiteral("Serie: ") + serie
-                           + QStringLiteral(" Desde: ") + desde + QStringLiteral(" Hasta: ") + hasta,
-                       ui::vbOKOnly + ui::vbInformation, kTitulo);
+        deLaSerie = true;
+        Rangos = QStringLiteral("Rangos Habilitados: ") + kSalto + QStringLiteral("Serie: ") + serie
+                 + QStringLiteral(" Desde: ") + desde + QStringLiteral(" Hasta: ") + hasta;
         return false;
     }
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CTRL_CHEQUERAS  with(nolock)  Where IDBANCO = ") + banco, rs);
     if (rs->Bof()) {
         db.CierraRecordset(rs);
-        ui::MsgBox(QStringLiteral("No hay Chequeras Habilitadas "), ui::vbOKOnly + ui::vbInformation, kTitulo);
+        Rangos = QStringLiteral("No hay Chequeras Habilitadas ");
         return false;
     }
     QString lineas;
@@ -81,7 +86,28 @@ bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Nu
         rs->MoveNext();
     }
     db.CierraRecordset(rs);
-    ui::MsgBox(QStringLiteral("Chequeras Habilitadas:") + kSalto + lineas, ui::vbOKOnly + ui::vbInformation, kTitulo);
+    Rangos = QStringLiteral("Chequeras Habilitadas:") + kSalto + lineas;
+    return false;
+}
+
+} // namespace
+
+bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Numero, QString& Rangos)
+{
+    bool deLaSerie = false;
+    return Chequera(Banco, Serie, Numero, Rangos, deLaSerie);
+}
+
+bool ValidarNumeroChequera(const QString& Banco, const QString& Serie, double Numero, bool MostrarMensaje)
+{
+    QString rangos;
+    bool deLaSerie = false;
+    if (Chequera(Banco, Serie, Numero, rangos, deLaSerie))
+        return true;
+    // The ranges of the series asked for are told when asked; the other
+    // chequebooks of the bank (no such series, or none at all) always.
+    if (MostrarMensaje || !deLaSerie)
+        ui::MsgBox(rangos, ui::vbOKOnly + ui::vbInformation, kTitulo);
     return false;
 }
 

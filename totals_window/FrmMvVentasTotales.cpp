@@ -237,23 +237,29 @@ void FrmMvVentasTotales::crearControles()
         SSTab1_Click(previo);
     }));
 
-    // Tab order: the accept button first, then the totals fields as designed
-    // (the perceptions button after the perceptions it details), the
-    // payments tab's boxes, the other two buttons and the tab bar.
+    // Tab order: the accept button first, the other two buttons and the tab
+    // bar, then the totals fields as designed (the perceptions button after
+    // the perceptions it details) and the payments tab's boxes, the quick
+    // entry and the grid last: Tab from the last field of either tab (the
+    // total, the grid) comes to "[F2]  Aceptar".
     std::vector<DisenoCampo> orden(std::begin(kCampos), std::end(kCampos));
     std::sort(orden.begin(), orden.end(), [](const DisenoCampo& a, const DisenoCampo& b) { return a.orden < b.orden; });
-    std::vector<QWidget*> cadena{CmdAceptar};
+    std::vector<QWidget*> cadena{CmdAceptar, CmdCancelar, CmdConsulta, SSTab1->tabBar()};
     for (const DisenoCampo& d : orden) {
         cadena.push_back(TxtFields[d.indice]);
         if (d.indice == 8)
             cadena.push_back(CmdCargaPercepciones);
     }
-    for (QWidget* c : std::initializer_list<QWidget*>{TxtAux1, TxtAux2, MSFlexGrid2, TxtTot_Debitos, TxtTot_Cobrado,
-                                                      TxtTot_Creditos, TxtTot_Descuentos, TxtAnticipo,
-                                                      TxtImporteRecargo, ChkImprimeCobranza, CmdCancelar, CmdConsulta,
-                                                      SSTab1->tabBar()})
+    for (QWidget* c : std::initializer_list<QWidget*>{TxtTot_Debitos, TxtTot_Cobrado, TxtTot_Creditos,
+                                                      TxtTot_Descuentos, TxtAnticipo, TxtImporteRecargo,
+                                                      ChkImprimeCobranza, TxtAux1, TxtAux2, MSFlexGrid2})
         cadena.push_back(c);
     window::ChainTabOrder(cadena);
+    // The tab control itself is no stop (its tab bar is, where placed above):
+    // left in the chain after the grid, as the proxy of its tab bar, it would
+    // take Tab to the tab bar before "[F2]  Aceptar".
+    SSTab1->setFocusProxy(nullptr);
+    SSTab1->setFocusPolicy(Qt::NoFocus);
     // Enter on a focused button clicks it, as Space does.
     window::EnterClicksFocusedButton(*ventana);
 }
@@ -364,6 +370,15 @@ void FrmMvVentasTotales::crearTabTotales(QWidget* tab)
         window::PlaceInTwips(*TxtFields[f.importe], xImporte, y, anchoImporte, 315);
         y += 360;
     }
+    // The document's total alone on its row: as wide as the largest amount
+    // the money type holds (sign, fifteen whole digits, two decimals), in
+    // its bold.
+    window::PlaceInTwips(*TxtFields[12], xImporte, 1440 + 11 * 360,
+                         std::max(anchoImporte,
+                                  window::TextWidthTwips(TxtFields[12]->font(),
+                                                         Fmt(Currency::fromRaw(-9223372036854775800LL)))
+                                      + window::PixelsToTwips(12)),
+                         315);
     window::PlaceInTwips(*TxtFields[13], xAlLado, 1800, anchoImporte, 315);   // subtotal after discounts, beside the discount
     window::PlaceInTwips(*TxtFields[37], xAlLado, 1440 + 8 * 360, anchoImporte, 315);   // ITC beside the internal taxes
     CmdCargaPercepciones = new QPushButton(QStringLiteral("<<< Detalle por  provincias"), FrameTot);

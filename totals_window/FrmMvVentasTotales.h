@@ -549,6 +549,12 @@ private:
     // no plan charges one. False when the plans could not be read (the
     // failure told); the row is then left to the caller.
     bool RecalculaRecargo(int fila);
+    // The amount column widened to show every amount in it whole, the
+    // description column giving up the room.
+    void ImportesEnteros();
+    // A key on the amount of a foreign-currency row: the row's rate dialog,
+    // the key's character typed in it; the row's amount from its answer.
+    void CotizacionDeLaFila(int fila, int KeyAscii);
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on
@@ -558,6 +564,7 @@ private:
     QString m_importeOfrecido;        // the balance the window offered in TxtAux2
     QString m_codigoRechazado;        // the code TxtAux1's Enter last refused, still there unless changed
     int m_razonFocoImporte = 0;       // why TxtAux2 last got the focus (a Qt::FocusReason)
+    int m_filaRevisada = -1;          // the payment row the acceptance is checking, named in its refusals
 
     // ---- acceptance: perceptions, numbering, accept and cancel
     // A taxed net needs a VAT rate, unless the company charges no VAT.

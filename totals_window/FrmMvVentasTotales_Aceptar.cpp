@@ -343,7 +343,9 @@ bool FrmMvVentasTotales::DatosValidos()
     // Each filled payment row, cell by cell through the grid's editor; the
     // validation of a column works on the grid's current row.
     window::FlexGridView& grilla = *MSFlexGrid2;
+    const auto revisada = qScopeGuard([this] { m_filaRevisada = -1; });
     for (int fila = 1; fila < grilla.Rows(); ++fila) {
+        m_filaRevisada = fila;
         grilla.setRow(fila);
         grilla.setCol(0);
         // A row with no account is skipped unless it holds an amount: that

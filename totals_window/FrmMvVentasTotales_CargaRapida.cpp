@@ -44,14 +44,26 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     if (codigo.isEmpty())
         return;
     window::FlexGrid& g = *MSFlexGrid2;
-    const int enCurso = FilaCargaRapida();
+    const int editada = txtEdit2 && !txtEdit2->isHidden() ? m_filaEditada : -1;
+    int enCurso = FilaCargaRapida();
+    // The row of an entry still waiting for its amount, given another code
+    // (a dialog of the first one cancelled, or the cashier changed their
+    // mind): the code typed now replaces the one there, or that row would be
+    // left without an amount for every acceptance to refuse.
+    if (enCurso < 0 && !m_cargaRapidaTomada && m_filaCargaRapida >= g.FixedRows() && m_filaCargaRapida < g.Rows()
+        && m_filaCargaRapida != editada && !vb::Trim(g.TextMatrix(m_filaCargaRapida, ColMP::Cuenta)).isEmpty()
+        && SinImporte(g.TextMatrix(m_filaCargaRapida, ColMP::Importe))) {
+        enCurso = m_filaCargaRapida;
+        for (int c = 0; c < g.Cols(); ++c)
+            g.setTextMatrix(enCurso, c, QString());
+    }
     g.setRow(g.Rows() - 1);
     g.setCol(0);
     // The entry row takes the code, unless a cell edit still open on it
     // would later land on the payment this code starts. The code of an
     // entry still waiting for its amount, confirmed again, is taken again by
     // its own row (its dialogs asked once more), never by a second one.
-    const bool editorEnLaFila = txtEdit2 && !txtEdit2->isHidden() && m_filaEditada == g.Row();
+    const bool editorEnLaFila = editada == g.Row();
     // An amount the cashier typed in the amount box is this code's payment:
     // a row holding an amount of its own is not taken for it, or the typed
     // amount would be lost.
@@ -74,12 +86,26 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
         LblDescAux->clear();   // no description of an earlier code beside a refused one
         // Still in its box and no payment: an acceptance refuses it again.
         m_codigoRechazado = codigo;
+        // Selected, as when the box is entered (also after a dialog of its
+        // rule was cancelled): the next code typed replaces it.
+        TxtAux1->setSelection(0, codigo.size());
         return;
     }
     m_codigoRechazado.clear();
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
     m_filaCargaRapida = conImporte ? -1 : g.Row();
     m_cargaRapidaTomada = false;
+    // The cash means offers what is still owed, whenever it is typed, as
+    // the window offers it when it opens; an amount already in the box (the
+    // cashier's, a rule's) stays.
+    if (!conImporte && !pEsProveedores && window::BoxText(*TxtAux2).isEmpty()
+        && codigo.compare(vb::Trim(mMedioDePagoContado), Qt::CaseInsensitive) == 0) {
+        const Currency saldo = Saldo();
+        if (saldo > Currency()) {
+            m_importeOfrecido = TextoImporte(saldo);
+            window::SetBoxText(*TxtAux2, m_importeOfrecido);
+        }
+    }
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));
     // A card whose instalments gave a surcharge has its amount already.

@@ -5,6 +5,8 @@
 // edited text into the cell.
 #include "totals_window/FrmMvVentasTotales.h"
 
+#include "payments/FrmCotiz.h"
+
 #include "database/DB_Dll.h"
 #include "payments/ModMediosDePago.h"
 #include "payments/ast.h"
@@ -21,7 +23,9 @@
 #include "platform/window/WindowsColours.h"
 #include "startup/ModGlobal.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QScopeGuard>
 
 #include <array>
@@ -144,13 +148,12 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
         [&] { fin = CeldaBloqueada(MsFlexGrid); },
         [&] {
             // The amount of a foreign-currency line comes from its exchange
-            // rate, never typed: the cursor goes on to the next line.
+            // rate, never typed in the cell: the key opens the line's rate
+            // dialog, where a quantity it types goes.
             if (fin || MsFlexGrid.Col() != 7 || vb::Val(MsFlexGrid.TextMatrix(MsFlexGrid.Row(), 16)) <= 1)
                 return;
             fin = true;
-            SiguienteLinea(MsFlexGrid);
-            if (!pEsProveedores && pEsFacturaContado)
-                MediosPagoDefault();
+            CotizacionDeLaFila(MsFlexGrid.Row(), KeyAscii);
         },
         [&] { if (!fin) ColocaEditor(MsFlexGrid, Edt); },
         [&] { if (!fin) TextPropiedades(Edt, MsFlexGrid.Col()); },
@@ -179,6 +182,37 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
         },
         [&] { if (!fin) Edt->setFocus(); },
     });
+}
+
+void FrmMvVentasTotales::CotizacionDeLaFila(int fila, int KeyAscii)
+{
+    window::FlexGrid& g = *MSFlexGrid2;
+    // A character typed is the first of the quantity: written in the box the
+    // dialog opens on, once it is up.
+    if (KeyAscii > 32) {
+        const QString tecla{QChar(char16_t(KeyAscii))};
+        QTimer::singleShot(0, &Ventana(), [tecla] {
+            auto* dialogo = qobject_cast<FrmCotiz*>(QApplication::activeModalWidget());
+            if (auto* caja = dialogo ? qobject_cast<QLineEdit*>(dialogo->focusWidget()) : nullptr)
+                caja->insert(tecla);
+        });
+    }
+    // The line's account taken again through its rule, which asks the rate
+    // and writes the amount (a cancel leaves the line as it was).
+    g.setRow(fila);
+    g.setCol(ColMP::Cuenta);
+    TextPropiedades(txtEdit2, ColMP::Cuenta);
+    window::SetBoxText(*txtEdit2, vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)));
+    mControlActivo = txtEdit2;
+    mCampoInvalido = false;
+    ConEdicionRetenida([this] { CampoValida(txtEdit2); });
+    g.setRow(fila);
+    g.setCol(ColMP::Importe);
+    TextPropiedades(txtEdit2, ColMP::Importe);
+    PintarImportes();
+    g.setRow(fila);
+    g.setCol(ColMP::Importe);
+    MuestraVuelto();
 }
 
 void FrmMvVentasTotales::EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int /*Shift*/)

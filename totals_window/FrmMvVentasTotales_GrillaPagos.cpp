@@ -18,11 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The widest amount the amount column must show whole.
+// The widest amount the amount column is laid out for; a wider one widens
+// it when written (ImportesEnteros).
 const QString kImporteMasAncho = QStringLiteral("999999999.99");
 
 } // namespace
@@ -108,6 +110,7 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             [&] { g.setTextMatrix(i, ColMP::Importe, TextoImporte(util.ValorMoneda(importe))); },
         });
     }
+    ImportesEnteros();
     Currency descuentos;
     try {
         descuentos = DescuentosOtorgados();
@@ -178,6 +181,28 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
             }
         },
     });
+}
+
+void FrmMvVentasTotales::ImportesEnteros()
+{
+    // The column is laid out for the usual amounts; the money type holds
+    // fifteen whole digits, and a cell narrower than its text shows only part
+    // of it, a wrong figure.  An amount wider than the column widens it, the
+    // description giving up the room (it is shown whole beside the code box):
+    // the window keeps its width.
+    window::FlexGridView& g = *MSFlexGrid2;
+    if (g.Cols() <= ColMP::Importe)
+        return;
+    int necesita = g.ColWidth(ColMP::Importe);
+    for (int i = g.FixedRows(); i < g.Rows(); ++i)
+        necesita = std::max(necesita, g.ColumnWidthFor(g.TextMatrix(i, ColMP::Importe)));
+    const int falta = necesita - g.ColWidth(ColMP::Importe);
+    if (falta <= 0)
+        return;
+    const int descripcion = g.ColWidth(ColMP::Descripcion);
+    const int cede = std::min(falta, std::max(0, descripcion - g.ColumnWidthFor(QStringLiteral("W"))));
+    g.setColWidth(ColMP::Descripcion, descripcion - cede);
+    g.setColWidth(ColMP::Importe, g.ColWidth(ColMP::Importe) + cede);
 }
 
 void FrmMvVentasTotales::Tot_Retenciones()

@@ -45,8 +45,17 @@ double FrmMvVentasTotales::PorcentajeMostrado(const QString& texto, double reten
 void FrmMvVentasTotales::Rechaza(const QString& mensaje)
 {
     mCampoInvalido = true;
+    // A payment row refused while the acceptance checks them all is named:
+    // the cashier may be looking at another one.
+    QString texto = mensaje;
+    const window::FlexGrid& g = *MSFlexGrid2;
+    if (m_filaRevisada >= g.FixedRows() && m_filaRevisada < g.Rows())
+        texto += QStringLiteral("\r\rFila %1: %2")
+                     .arg(m_filaRevisada)
+                     .arg(vb::Trim(vb::Trim(g.TextMatrix(m_filaRevisada, ColMP::Cuenta)) + u' '
+                                   + vb::Trim(g.TextMatrix(m_filaRevisada, ColMP::Descripcion))));
     // The box being typed in keeps the refused text, selected to be typed over.
-    window::AvisaEnCaja(qobject_cast<QLineEdit*>(QApplication::focusWidget()), mensaje,
+    window::AvisaEnCaja(qobject_cast<QLineEdit*>(QApplication::focusWidget()), texto,
                         ui::vbOKOnly | ui::vbCritical, kAviso);
 }
 

@@ -226,10 +226,19 @@ void ReglasPago::ChequeDeProveedor(const QString& numero)
     db.CierraRecordset(rs);
     if (!Es(medio, "CH") && !Es(medio, "DB")) return;
     if (Es(vista, "BC")) {
-        // One of the company's own cheques.
+        // One of the company's own cheques: its number is looked for in the
+        // chequebooks of its series, so a series is needed first.  A number
+        // refused is told once, with the ranges there are, naming the field.
+        if (serie.isEmpty()) {
+            Rechaza(QStringLiteral("Serie: Se requiere un valor para verificar el Numero en el control de Chequeras"));
+            return;
+        }
+        QString rangos;
         if (!ast::ValidarNumeroChequera(Celda(ColMP::CodBanco), Celda(ColMP::Serie), gUtil().ValorDoble(numero),
-                                        true)) {
-            Rechaza(QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
+                                        rangos)) {
+            Rechaza(QStringLiteral("Numero Comprobante: El Numero informado no es valido, verifique el control de "
+                                   "Chequeras")
+                    + QStringLiteral("\r\r") + rangos);
             return;
         }
         if (ast::ExisteChequeFirmado(ast::ObtenerCuentaBanco(Celda(ColMP::CodBanco), true, false), cheque)) {

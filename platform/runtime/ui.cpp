@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 namespace ui {
 
@@ -35,8 +36,11 @@ namespace {
 // goes to the error output and the default button answers.
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-// While a message box is up, the key presses that reach it and repeat a key
-// held down are dropped: only a key pressed after the box appeared answers it.
+// While a message box, an input box or a modal window is up, the key presses
+// that reach it and repeat a key held since before it appeared are dropped:
+// only a key pressed after it appeared answers it (Enter held on the button
+// that opened it does not accept it too).  A key pressed anew in it repeats
+// as usual (Backspace held in one of its boxes).
 class SinRepeticiones : public QObject {
 public:
     explicit SinRepeticiones(QWidget& caja) : m_caja(caja) { QCoreApplication::instance()->installEventFilter(this); }
@@ -52,7 +56,11 @@ protected:
             return false;
         const auto& k = static_cast<const QKeyEvent&>(*e);
         const KeyRepeatJudge& juez = RepeatJudge();
-        if (!(juez ? juez(k) : k.isAutoRepeat()))
+        if (!(juez ? juez(k) : k.isAutoRepeat())) {
+            m_pulsadasAqui.insert(k.key());
+            return false;
+        }
+        if (m_pulsadasAqui.contains(k.key()))
             return false;
         // A shortcut (a button's underlined letter) is not looked for either.
         if (e->type() == QEvent::ShortcutOverride)
@@ -62,6 +70,7 @@ protected:
 
 private:
     QWidget& m_caja;
+    QSet<int> m_pulsadasAqui;   // keys pressed since it appeared
 };
 
 int defaultAnswer(int buttons)
@@ -142,6 +151,7 @@ QString QtUiService::inputBox(const QString& prompt, const QString& title, const
     dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(QStringLiteral("Aceptar"));
     dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+    const SinRepeticiones sinRepeticiones(dlg);
     if (dlg.exec() != QDialog::Accepted) return {};
     return dlg.textValue();
 }
@@ -158,6 +168,7 @@ int QtUiService::showModal(QDialog& dialog)
         if (dueno && dueno->window() != arriba)
             throw ModalWindowUpError();
     }
+    const SinRepeticiones sinRepeticiones(dialog);
     return dialog.exec();
 }
 

@@ -276,8 +276,10 @@ TEST_F(Form1Test, TabFollowsTheBoxesOfTheTabShown)
     form->show();
     form->activateWindow();
     Form1& f = *form;
-    const std::vector<QWidget*> arriba = {f.CmbCOM,   f.TxtFields[1], f.TxtFields[2],   f.TxtFields[3],
-                                          f.TxtFields[5], f.Command3, f.CmdAsignarDatos, f.SSTab1->tabBar()};
+    // The settings row by row as they stand: the port and the address, then
+    // baud, parity and data.
+    const std::vector<QWidget*> arriba = {f.CmbCOM,   f.TxtFields[5], f.TxtFields[1],   f.TxtFields[2],
+                                          f.TxtFields[3], f.Command3, f.CmdAsignarDatos, f.SSTab1->tabBar()};
     struct Caso {
         int pestana;
         std::vector<QWidget*> propios;

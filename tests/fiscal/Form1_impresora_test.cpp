@@ -614,3 +614,47 @@ TEST_F(Form1Test, EjecutarCmdRunsACommandLineWithoutAShell)
     EXPECT_NE(error, QStringLiteral("sin cambios"));
     EXPECT_TRUE(form->isEnabled());
 }
+
+// Something at the printer's address that answers "not found" (another
+// device, not the model set) is told in plain words, once, titled as the
+// handler's other messages: the address, the model and what to check, never
+// the error number with retry, ignore and abort.  A printer's own refusal
+// (500) is still told as it comes.
+TEST_F(Form1Test, AnAddressThatIsNoPrinterOfTheModelIsToldInPlainWords)
+{
+    struct Caso {
+        const char* boton;
+        int estado;
+        const char* titulo;   // the plain message's; none: not told so
+    };
+    const Caso casos[] = {
+        {"Command2_0", 404, "Aviso al operador"}, {"Command2_1", 405, "Aviso al operador"},
+        {"CmdFecha", 404, "Errores"},            {"cmdDescargar_3", 404, "Aviso"},
+        {"Command2_0", 500, nullptr},
+    };
+    NuevaGeneracion(QStringLiteral("127.0.0.1"));
+    Sustituto fecha(FuenteFechaServidor(), [] { return QDateTime(QDate(2026, 12, 12), QTime(9, 0)); });
+    for (const Caso& c : casos) {
+        const std::string caso = std::string(c.boton) + " " + std::to_string(c.estado);
+        SCOPED_TRACE(caso);
+        impresora().limpiarFallas();
+        impresora().inyectarFalla({.tipo = TipoFalla::ErrorHttp, .veces = -1, .estadoHttp = c.estado});
+        form->SSTab1->setCurrentIndex(1);   // the audit's dates: today
+        auto grabado = ScriptedUi::recording(ui::vbCancel);
+        form->findChild<QPushButton*>(QLatin1String(c.boton))->click();
+        ASSERT_GE(grabado.boxes().size(), 1u);
+        const ScriptedUi::Box& caja = grabado.boxes()[0];
+        if (!c.titulo) {
+            EXPECT_FALSE(caja.text.contains(QStringLiteral("no responde como el modelo"))) << caja.line().toStdString();
+            continue;
+        }
+        EXPECT_EQ(grabado.boxes().size(), 1u) << grabado.boxLines().join(u'\n').toStdString();
+        EXPECT_EQ(caja.title, QString::fromLatin1(c.titulo));
+        EXPECT_EQ(caja.buttons, ui::vbCritical);
+        EXPECT_EQ(caja.text, QStringLiteral("La impresora de la dirección 127.0.0.1, puerto %1, no responde como el modelo "
+                                            "HASAR SMH/PT-250F configurado (respondió con el código HTTP %2).\r\n"
+                                            "Verifique la dirección de la impresora y el modelo configurado.")
+                                 .arg(PuertoImpresoraZj())
+                                 .arg(c.estado));
+    }
+}

@@ -9,7 +9,11 @@
 #include "platform/runtime/Sustituto.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -177,4 +181,100 @@ TEST_F(Form1Test, AltWithALetterThatIsNoAccessKeyTypesNothing)
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado.count() == 1; }, 5000));
     EXPECT_EQ(ip->text(), QStringLiteral("127.0.0.1"));
+}
+
+// Tab from the port goes through the settings row by row as they stand: the
+// address beside the port, then baud, parity and data, then the buttons.
+TEST_F(Form1Test, TabGoesThroughTheSettingsRowByRow)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    NuevaGeneracion(QStringLiteral("127.0.0.1"));
+    Activa(*form);
+    form->CmbCOM->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->CmbCOM->hasFocus(); }, 5000));
+    const QList<QWidget*> orden = {form->TxtFields[5], form->TxtFields[1], form->TxtFields[2], form->TxtFields[3],
+                                   form->Command3};
+    for (QWidget* siguiente : orden) {
+        SCOPED_TRACE(siguiente->objectName().toStdString());
+        PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return siguiente->hasFocus(); }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+}
+
+// Enter held in the first date of a download: it answers that box, and the
+// second ("Ingrese fecha hasta"), which comes up while the key is still held,
+// waits for a new press.
+TEST_F(Form1Test, AnEnterHeldOnTheFirstDateDoesNotAnswerTheSecond)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    NuevaGeneracion();
+    Sustituto<ui::UiService*> cajasReales(ui::installed(), nullptr);
+    Activa(*form);
+    form->SSTab1->setCurrentIndex(2);
+    QPushButton* ctd = form->cmdDescargar[2];
+    ctd->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ctd->hasFocus(); }, 5000));
+
+    // The input boxes hold the program in their own loop: the operator's
+    // keys are sent from a timer, each once the box it is for is up.
+    const auto preguntaArriba = [](const char* texto) -> QInputDialog* {
+        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        return d && d->isActiveWindow() && d->labelText() == QLatin1String(texto) ? d : nullptr;
+    };
+    int paso = 0;
+    bool marcaVista = false;
+    QString segunda;
+    QStringList cajas;
+    struct Marca : QObject {
+        bool* vista;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Shift)
+                *vista = true;
+            return false;
+        }
+    } marca;
+    marca.vista = &marcaVista;
+    qApp->installEventFilter(&marca);
+    QProcess teclas;
+    QTimer mira;
+    mira.setInterval(20);
+    QObject::connect(&mira, &QTimer::timeout, [&] {
+        if (teclas.state() != QProcess::NotRunning)
+            return;
+        if (auto* caja = CajaArriba()) {
+            cajas << caja->text();
+            caja->done(QMessageBox::Ok);
+            return;
+        }
+        if (paso == 0 && preguntaArriba("Ingrese fecha desde")) {
+            // Held 1.5 s: its first press answers the first box.
+            teclas.start(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return"),
+                                                     QStringLiteral("sleep"), QStringLiteral("1.5"),
+                                                     QStringLiteral("keyup"), QStringLiteral("Return")});
+            paso = 1;
+        } else if (paso == 1) {
+            // Released: a key that does nothing, whose release seen means
+            // every repeat before it has been handled.
+            teclas.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift")});
+            paso = 2;
+        } else if (paso == 2 && marcaVista) {
+            auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            segunda = d ? d->labelText() : QStringLiteral("(ninguna)");
+            if (d)
+                d->reject();
+            paso = 3;
+        }
+    });
+    mira.start();
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paso == 3 && !QApplication::activeModalWidget(); }, 20000));
+    mira.stop();
+    qApp->removeEventFilter(&marca);
+    EXPECT_EQ(segunda, QStringLiteral("Ingrese fecha hasta"));
+    // The second cancelled: no dates, and the operator told so.
+    EXPECT_EQ(cajas.join(u'|'), QStringLiteral("Debe informar la fecha desde y hasta"));
 }

@@ -474,10 +474,10 @@ TEST_F(PagosDeMuestra, TarjetaCanceladaSeVuelveAPedirAlF2)
     EXPECT_TRUE(ui.boxes().empty()) << Avisos();
 }
 
-// A card row left without its amount (its data cancelled, the cashier paid
-// with cash instead): F2 takes the cashier to it, and Delete on the grid
-// removes it, so the sale is accepted with what was paid.
-TEST_F(PagosDeMuestra, FilaDeTarjetaCanceladaSeQuitaConSuprimir)
+// A card whose data dialog was cancelled, then cash typed again in the code
+// box for what is left: the cash takes the card's row (no row is left
+// without an amount), and F2 accepts the sale with what was paid.
+TEST_F(PagosDeMuestra, TarjetaCanceladaLaReemplazaElEfectivoTecleado)
 {
     Totaliza(kVenta, [this](FrmMvVentasTotales& w) {
         Codigo(w, "EF");
@@ -489,20 +489,13 @@ TEST_F(PagosDeMuestra, FilaDeTarjetaCanceladaSeQuitaConSuprimir)
         w.TxtAux1->selectAll();
         Teclea(QStringLiteral("EF"));
         Tecla(Qt::Key_Return);
-        Monto(w, "42810.26");
-        ASSERT_EQ(Texto(w, 2, 0), QStringLiteral("TN"));
-        Acepta();
-        EXPECT_TRUE(w.Ventana().isVisible());
-        Activa();
-        EXPECT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
-        EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
-        Tecla(Qt::Key_Delete);
         EXPECT_EQ(Texto(w, 2, 0), QStringLiteral("EF"));
+        Monto(w, "42810.26");
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
     EXPECT_EQ(Pagos(), "EF Caja pesos 50000.00; EF Caja pesos 42810.26");
-    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe");
+    EXPECT_EQ(Avisos(), "");
 }
 
 // Dollars whose rate dialog was cancelled and asked again from the amount
@@ -547,7 +540,7 @@ TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
     ASSERT_TRUE(t.Aceptar) << Avisos();
     EXPECT_EQ(Pagos(), "US Caja dólares 96100.00");
     EXPECT_EQ(t.mTotalCobrado, C("96100"));
-    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe");
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe\r\rFila 1: US Caja dólares");
     ResumenCuadra();
 }
 
@@ -671,8 +664,8 @@ TEST_F(PagosDeMuestra, ChequeSinDatosRechazadoEnSuCelda)
         Rapido(w, "CH");
         Monto(w, "92810.26");
         w.TxtAux1->setFocus();
-        ui.expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Codigo de Banco: Se requiere un valor"),
-                     ui::vbOK);
+        ui.expectBox(QStringLiteral("Aviso al operador!!"),
+                     QStringLiteral("Codigo de Banco: Se requiere un valor\r\rFila 1: CH Cheques de terceros"), ui::vbOK);
         Acepta();
         EXPECT_TRUE(w.Ventana().isVisible());
         Activa();
@@ -845,7 +838,7 @@ TEST_F(PagosDeMuestra, CompraConPercepcionesYCheques)
         EXPECT_EQ(Texto(w, fila, 5), QString());
         Activa();
         ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);   // the number stays to be corrected
-        for (int i = 0; i < 3; ++i) Tecla(Qt::Key_Backspace);
+        EXPECT_EQ(w.txtEdit2->selectedText(), QStringLiteral("501"));   // typed over, not after
         Teclea(QStringLiteral("101"));
         Tecla(Qt::Key_Return);
         EXPECT_EQ(Texto(w, fila, 5), QStringLiteral("101"));
@@ -856,10 +849,50 @@ TEST_F(PagosDeMuestra, CompraConPercepcionesYCheques)
     EXPECT_TRUE(t.mEsProveedores);
     EXPECT_EQ(t.mPercepcionIBrutos, C("1500"));
     EXPECT_EQ(Pagos(), "CH  50000.00; BS Nuevo Banco de Santa Fe cta. cte. 45880.00");
-    ASSERT_EQ(ui.boxes().size(), 2u) << Avisos();
-    EXPECT_TRUE(ui.boxes()[0].text.startsWith(QStringLiteral("Rangos Habilitados: "))) << Avisos();
+    // One box, naming the field, with the ranges there are.
+    ASSERT_EQ(ui.boxes().size(), 1u) << Avisos();
+    EXPECT_TRUE(ui.boxes()[0].text.startsWith(QStringLiteral(
+        "Numero Comprobante: El Numero informado no es valido, verifique el control de Chequeras\r\r"
+        "Rangos Habilitados: ")))
+        << Avisos();
     EXPECT_TRUE(ui.boxes()[0].text.endsWith(QStringLiteral("Serie: A Desde: 1 Hasta: 500"))) << Avisos();
-    EXPECT_EQ(ui.boxes()[1].text, QStringLiteral("El Numero informado no es valido, verifique el control de Chequeras"));
+}
+
+// One of the company's own cheques on a purchase: a number the chequebook
+// refuses, or one given before the series, is told in one box naming the
+// field, and the number stays selected in its editor to be typed over.
+TEST_F(PagosDeMuestra, ChequePropioRechazadoUnaVezNombrandoElCampo)
+{
+    struct Caso {
+        const char* serie;
+        const char* aviso;   // how the one box begins
+    };
+    const Caso casos[] = {
+        {"A", "Numero Comprobante: El Numero informado no es valido, verifique el control de Chequeras\r\r"
+              "Rangos Habilitados: "},
+        {nullptr, "Serie: Se requiere un valor para verificar el Numero en el control de Chequeras"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        VaciaVentas();
+        const size_t antes = ui.boxes().size();
+        Totaliza(kCompra, [&](FrmMvVentasTotales& w) {
+            w.SSTab1->setCurrentIndex(1);
+            Codigo(w, "BS");
+            Monto(w, "45880");
+            const int fila = w.MSFlexGrid2->Rows() - 2;
+            ASSERT_EQ(Texto(w, fila, 0), QStringLiteral("BS"));
+            if (c.serie)
+                Celda(w, fila, 4, QString::fromLatin1(c.serie));
+            Celda(w, fila, 5, QStringLiteral("501"));
+            Activa();
+            ASSERT_EQ(QApplication::focusWidget(), w.txtEdit2);
+            EXPECT_EQ(w.txtEdit2->selectedText(), QStringLiteral("501"));
+            w.Ventana().hide();
+        });
+        ASSERT_EQ(ui.boxes().size(), antes + 1) << Avisos();
+        EXPECT_TRUE(ui.boxes()[antes].text.startsWith(QString::fromLatin1(c.aviso))) << Avisos();
+    }
 }
 
 // A number the chequebook refuses stays in the cell editor to be corrected:

@@ -489,7 +489,9 @@ TEST_F(AceptacionConPagos, UnaColumnaRechazadaDetieneLaAceptacionEnSuFila)
         Pagos(w, {{"EF", "1000"}, {"EF", "210"}});
         w.MSFlexGrid2->setTextMatrix(2, c.columna, QString::fromLatin1(c.texto));
         w.SSTab1->setCurrentIndex(1);
-        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromLatin1(c.mensaje), ui::vbOK);
+        // The refusal names the row it is about.
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromLatin1(c.mensaje) + QStringLiteral("\r\rFila 2: EF"),
+                        ui::vbOK);
         w.CmdAceptar->click();
         m_ui->verify();
         EXPECT_FALSE(w.pAcepto);

@@ -6,11 +6,18 @@
 #include "FixtureMediosDePago.h"
 #include "PantallaVirtual.h"
 
+#include "payments/FrmCotiz.h"
 #include "platform/runtime/Sustituto.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
+#include "platform/window/BoxText.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -101,6 +108,90 @@ private:
     QStringList cajas_;
     QProcess teclas_;
     QTimer mira_;
+};
+
+// What the cashier does while the windows up hold the program in their own
+// loops, sent from a timer: each step waits until it is ready (the window it
+// is for up and active), then its keys are sent with xdotool; the next step
+// waits for them to be sent.  A message box that comes up after the last step
+// is noted and closed, so the test does not wait on it.
+class Guion {
+public:
+    struct Paso {
+        std::function<bool()> listo;
+        QStringList argumentos;   // xdotool's arguments
+    };
+
+    Guion()
+    {
+        mira_.setInterval(20);
+        QObject::connect(&mira_, &QTimer::timeout, [this] { Mira(); });
+    }
+    ~Guion() { Detiene(); }
+
+    void Empieza(QList<Paso> pasos)
+    {
+        pasos_ = std::move(pasos);
+        mira_.start();
+    }
+    bool Termino() const { return siguiente_ == pasos_.size() && teclas_.state() == QProcess::NotRunning; }
+    void Detiene()
+    {
+        mira_.stop();
+        teclas_.waitForFinished(5000);
+    }
+    const QStringList& Cajas() const { return cajas_; }
+
+private:
+    void Mira()
+    {
+        if (teclas_.state() != QProcess::NotRunning)
+            return;
+        if (siguiente_ == pasos_.size()) {
+            if (QMessageBox* caja = CajaArriba()) {
+                cajas_ << caja->text();
+                caja->done(QMessageBox::Ok);
+            }
+        } else if (pasos_[siguiente_].listo()) {
+            teclas_.start(QStringLiteral("xdotool"), pasos_[siguiente_].argumentos);
+            ++siguiente_;
+        }
+    }
+
+    QList<Paso> pasos_;
+    qsizetype siguiente_ = 0;
+    QStringList cajas_;
+    QProcess teclas_;
+    QTimer mira_;
+};
+
+// Nothing up over the sale's window (itself modal).
+bool NadaEncima(FrmMvVentasTotales& w)
+{
+    QWidget* arriba = QApplication::activeModalWidget();
+    return !arriba || arriba == &w.Ventana();
+}
+
+// The dialog of that class up and active, if it is.
+template <class D>
+D* DialogoArriba()
+{
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    return d && d->isActiveWindow() ? d : nullptr;
+}
+
+// Notes when the release of a key that does nothing (Shift) is seen: sent
+// after other keys, it tells every key before it has been handled.
+struct MarcaDeShift : QObject {
+    bool vista = false;
+    MarcaDeShift() { qApp->installEventFilter(this); }
+    ~MarcaDeShift() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Shift)
+            vista = true;
+        return false;
+    }
 };
 
 // The window shown, active and on the payments tab, the focus in the code box.
@@ -222,9 +313,142 @@ TEST_F(CargaRapidaTeclas, ElEnterQueCierraLaCajaDeF2NoAceptaOtraVez)
     cajero.Detiene();
     qApp->removeEventFilter(&marca);
     // One acceptance: its refusal told once, and nothing else on the way.
-    EXPECT_EQ(cajero.Cajas().join(u'|').toStdString(), "Debe informar el Importe");
+    EXPECT_EQ(cajero.Cajas().join(u'|').toStdString(), "Debe informar el Importe\r\rFila 1: CJ Caja");
     EXPECT_TRUE(w.Ventana().isVisible());
     if (QMessageBox* caja = CajaArriba())
         caja->done(QMessageBox::Ok);
+    w.Ventana().hide();
+}
+
+// Tab from the payment grid goes to "[F2]  Aceptar" first.
+TEST_F(CargaRapidaTeclas, TabDesdeLaGrillaVaPrimeroAAceptar)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    VentanaContada w;
+    Muestra(w);
+    Prepara(w);
+    w.MSFlexGrid2->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.MSFlexGrid2->hasFocus(); }, 5000));
+    PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.CmdAceptar->hasFocus(); }, 5000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    w.Ventana().hide();
+}
+
+// The rate dialog of a foreign currency left with Esc: its code stays in the
+// code box selected, so the next code typed replaces it.
+TEST_F(CargaRapidaTeclas, TrasEscEnElDialogoDeLaMonedaElCodigoQuedaSeleccionado)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
+    VentanaContada w;
+    Muestra(w);
+    Prepara(w);
+    Guion guion;
+    guion.Empieza({
+        {[] { return true; }, QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("US")) << QStringLiteral("Return")},
+        {[] { return DialogoArriba<FrmCotiz>() != nullptr; }, {QStringLiteral("key"), QStringLiteral("Escape")}},
+        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow() && w.TxtAux1->hasFocus(); },
+         QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ"))},
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && w.TxtAux1->text() != QStringLiteral("US")
+                                             && w.TxtAux1->text().size() >= 2; }, 20000));
+    guion.Detiene();
+    EXPECT_EQ(w.TxtAux1->text(), QStringLiteral("CJ"));
+    EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
+    w.Ventana().hide();
+}
+
+// Enter held on a foreign currency's code: its first press opens the rate
+// dialog, whose "&Aceptar" its repeats do not reach; the dialog waits for a
+// new press.
+TEST_F(CargaRapidaTeclas, UnEnterSostenidoNoAceptaElDialogoDeLaMonedaQueAbrio)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
+    VentanaContada w;
+    Muestra(w);
+    Prepara(w);
+    PantallaVirtual::Xdotool(QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("US")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TxtAux1->text() == QStringLiteral("US"); }, 5000));
+    MarcaDeShift marca;
+    bool arribaTrasSoltar = false;
+    Guion guion;
+    guion.Empieza({
+        {[] { return true; },
+         {QStringLiteral("keydown"), QStringLiteral("Return"), QStringLiteral("sleep"), QStringLiteral("1.5"),
+          QStringLiteral("keyup"), QStringLiteral("Return")}},
+        {[] { return true; }, {QStringLiteral("key"), QStringLiteral("shift")}},
+        {[&] {
+             if (!marca.vista)
+                 return false;
+             // Released, and every repeat handled: the dialog is still up.
+             if (auto* d = qobject_cast<FrmCotiz*>(QApplication::activeModalWidget())) {
+                 arribaTrasSoltar = true;
+                 d->reject();
+             }
+             return true;
+         },
+         {QStringLiteral("key"), QStringLiteral("shift")}},
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w); }, 20000));
+    guion.Detiene();
+    EXPECT_TRUE(arribaTrasSoltar);
+    // Nothing was collected in dollars: the code refused by the cancel, no
+    // amount anywhere.
+    for (int i = 1; i < w.MSFlexGrid2->Rows(); ++i) {
+        EXPECT_NE(vb::Trim(Celda(w, i, 0)), QStringLiteral("US")) << i;
+        EXPECT_TRUE(gUtil().ValorMoneda(Celda(w, i, 7)).isZero()) << i << ": " << Celda(w, i, 7).toStdString();
+    }
+    w.Ventana().hide();
+}
+
+// F2 refused for a dollars row without its amount: once the message is
+// closed, the amount cell is the current one, and a digit typed there opens
+// the row's rate dialog with that digit as the quantity; its answer is the
+// row's amount.
+TEST_F(CargaRapidaTeclas, TrasDebeInformarElImporteUnaTeclaVaALaCotizacionDeLaFila)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
+    VentanaContada w;
+    Muestra(w);
+    Linea(w, 1, QStringLiteral("  US"), QString());
+    w.MSFlexGrid2->setTextMatrix(1, 1, QStringLiteral("Dólares"));
+    w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
+    Prepara(w);
+    QString cantidad;
+    Guion guion;
+    guion.Empieza({
+        {[] { return true; }, {QStringLiteral("key"), QStringLiteral("F2")}},
+        {[] { return CajaArriba() && CajaArriba()->isActiveWindow(); }, {QStringLiteral("key"), QStringLiteral("Return")}},
+        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow() && w.MSFlexGrid2->hasFocus(); },
+         {QStringLiteral("key"), QStringLiteral("5")}},
+        {[&] {
+             auto* d = DialogoArriba<FrmCotiz>();
+             return d && d->TxtCantidad->hasFocus();
+         },
+         {QStringLiteral("key"), QStringLiteral("0")}},
+        {[&] {
+             auto* d = DialogoArriba<FrmCotiz>();
+             if (!d || d->TxtCantidad->text().size() < 2)
+                 return false;
+             cantidad = d->TxtCantidad->text();
+             d->CmdOK->click();
+             return true;
+         },
+         {QStringLiteral("key"), QStringLiteral("shift")}},
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w); }, 20000));
+    guion.Detiene();
+    EXPECT_EQ(cantidad, QStringLiteral("50"));
+    EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("60062.50"));   // 50 at 1201.25
+    EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);   // the key went to no other row's code
+    EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
     w.Ventana().hide();
 }

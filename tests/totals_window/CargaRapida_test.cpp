@@ -2,6 +2,9 @@
 // the end of the grid, an amount and Enter complete it.
 #include "FixtureMediosDePago.h"
 
+#include "database/DB_Dll.h"
+
+#include "platform/runtime/Sustituto.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -45,7 +48,10 @@ TEST_F(CargaRapida, CodigoEImporteCompletanLaFilaYDejanLasCajasListas)
     w.Ventana().hide();
 }
 
-TEST_F(CargaRapida, DosCodigosSeguidosNoSePisan)
+// A second code typed while the first still waits for its amount replaces
+// it in its row: no row is left without an amount for the acceptance to
+// refuse; a completed row is never touched.
+TEST_F(CargaRapida, UnCodigoRetipeadoReemplazaLaFilaEnCurso)
 {
     VentanaContada w;
     Muestra(w);
@@ -54,10 +60,91 @@ TEST_F(CargaRapida, DosCodigosSeguidosNoSePisan)
         Teclea(QString::fromLatin1(codigo));
         Tecla(Qt::Key_Return);
     }
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 2);
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  VI"));
+    EXPECT_EQ(Celda(w, 1, 1), QStringLiteral("Visa"));
+    EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+    Tecla(Qt::Key_Return);   // the card's amount, what is owed
     ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);
-    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  CJ"));
-    EXPECT_EQ(Celda(w, 2, 0), QStringLiteral("  VI"));
+    EnCodigo(w);
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Celda(w, 1, 0), QStringLiteral("  VI"));
+    EXPECT_EQ(Celda(w, 2, 0), QStringLiteral("  CJ"));
     w.Ventana().hide();
+}
+
+// A card whose data dialog was cancelled, then cash typed in the code box:
+// the cash takes the card's row, and F2 accepts the cash with no row left
+// asking for an amount.
+TEST_F(CargaRapida, ElEfectivoTrasUnaTarjetaCanceladaTomaSuFila)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
+                                         "Moneda, NoPideDatosTarjeta) VALUES ('T.1.07', 'Naranja', 'TN', 'TJ', '1', 0)"));
+    int pedidos = 0;
+    Sustituto<decltype(FrmMvVentasTotales::servicios().PideDatosTarjetaCredito)> datos{
+        FrmMvVentasTotales::servicios().PideDatosTarjetaCredito,
+        [&](QString&, QString&, QString&, QString&, QString&, QString&, QString&) {
+            ++pedidos;
+            return false;
+        }};
+    auto cajas = ScriptedUi::recording(ui::vbOK);
+    FrmMvVentasTotales w;
+    Muestra(w);
+    EnCodigo(w);
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    window::SetBoxText(*w.TxtAux2, QString());
+    Teclea(QStringLiteral("50"));
+    Tecla(Qt::Key_Return);
+    EnCodigo(w);
+    Teclea(QStringLiteral("TN"));
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Return);   // the amount offered: the card's data asked, and cancelled
+    ASSERT_EQ(pedidos, 1);
+    EnCodigo(w);
+    Teclea(QStringLiteral("CJ"));
+    Tecla(Qt::Key_Return);
+    window::SetBoxText(*w.TxtAux2, QString());
+    Teclea(QStringLiteral("71"));
+    Tecla(Qt::Key_Return);
+    for (int i = 1; i < w.MSFlexGrid2->Rows(); ++i)
+        EXPECT_NE(vb::Trim(Celda(w, i, 0)), QStringLiteral("TN")) << i;
+    EXPECT_EQ(vb::Trim(Celda(w, 2, 0)), QStringLiteral("CJ"));
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 2, 7)), Monto("71"));
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(cajas.boxLines().join(u'\n').toStdString(), "");
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    w.Ventana().hide();
+}
+
+// The cash means typed again, after a first payment of any means, offers
+// what is still owed, as it does when the window opens.
+TEST_F(CargaRapida, ElEfectivoTecleadoOtraVezOfreceElSaldo)
+{
+    m_cfg.insert(QStringLiteral("MedioDePagoContado"), QStringLiteral("CJ"));
+    for (const char* primero : {"CJ", "NC"}) {
+        SCOPED_TRACE(primero);
+        FrmMvVentasTotales w;
+        Muestra(w);
+        EnCodigo(w);
+        Teclea(QString::fromLatin1(primero));
+        Tecla(Qt::Key_Return);
+        window::SetBoxText(*w.TxtAux2, QString());
+        Teclea(QStringLiteral("50"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(w.TxtAux2->text(), QString());
+        EnCodigo(w);
+        Teclea(QStringLiteral("CJ"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        EXPECT_EQ(w.TxtAux2->text(), QStringLiteral("71.00"));
+        EXPECT_EQ(w.TxtAux2->selectedText(), QStringLiteral("71.00"));   // typed over if another amount is paid
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 2, 7)), Monto("71"));
+        w.Ventana().hide();
+    }
 }
 
 // Enter does nothing on an empty code or one over ten characters (no row,
@@ -149,11 +236,12 @@ TEST_F(CargaRapida, F2SinImporteSoloDiceLoQueFalta)
         const char* codigo;
         const char* aviso;   // the one box the cashier gets; none: accepted
     };
+    // Each refusal names the row it is about.
     const Caso casos[] = {
-        {"CJ", "Debe informar el Importe"},
-        {"NC", "Debe informar el Importe"},
-        {"CT", "Codigo de Banco: Se requiere un valor"},
-        {"US", "Debe informar el Importe"},
+        {"CJ", "Debe informar el Importe\r\rFila 1: CJ Caja"},
+        {"NC", "Debe informar el Importe\r\rFila 1: NC Nota de crédito"},
+        {"CT", "Codigo de Banco: Se requiere un valor\r\rFila 1: CT Cheques de terceros"},
+        {"US", "Debe informar el Importe\r\rFila 1: US Dólares"},
         {"VI", nullptr},
     };
     for (const Caso& c : casos) {

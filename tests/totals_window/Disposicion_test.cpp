@@ -65,14 +65,14 @@ TEST_F(Disposicion, TabRecorreLaSolapaDeTotalesEnSuOrden)
     EXPECT_EQ(primero, w.CmdAceptar);
     const QStringList visto = RecorridoTab(w.CmdAceptar);
     const QStringList esperado = {
-        QStringLiteral("[F2]  Aceptar"), QStringLiteral("TxtFields_6"),
+        QStringLiteral("[F2]  Aceptar"), QStringLiteral("[ESC] Cancelar"), QStringLiteral("[F5] Consultar"),
+        QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("TxtFields_6"),
         QStringLiteral("TxtFields_12"), QStringLiteral("TxtFields_14"), QStringLiteral("TxtFields_15"),
         QStringLiteral("TxtFields_16"), QStringLiteral("TxtFields_1"), QStringLiteral("TxtFields_2"),
         QStringLiteral("TxtFields_13"), QStringLiteral("TxtFields_10"), QStringLiteral("TxtFields_11"),
         QStringLiteral("TxtFields_3"), QStringLiteral("TxtFields_4"), QStringLiteral("TxtFields_5"),
         QStringLiteral("TxtFields_9"),
         QStringLiteral("TxtFields_7"), QStringLiteral("TxtFields_8"), QStringLiteral("TxtFields_37"),
-        QStringLiteral("[ESC] Cancelar"), QStringLiteral("[F5] Consultar"), QStringLiteral("qt_tabwidget_tabbar"),
     };
     EXPECT_EQ(visto.join(u' ').toStdString(), esperado.join(u' ').toStdString());
     for (QWidget* c : w.Ventana().findChildren<QWidget*>()) {
@@ -91,8 +91,9 @@ TEST_F(Disposicion, TabRecorreLaSolapaDeMediosDePagoConUnSoloFoco)
     ASSERT_EQ(w.SSTab1->currentIndex(), 1);
     const QStringList visto = RecorridoTab(w.CmdAceptar);
     EXPECT_EQ(visto.join(u' ').toStdString(),
-              "[F2]  Aceptar TxtAux1 MSFlexGrid2 TxtTot_Debitos TxtTot_Cobrado TxtTot_Creditos TxtTot_Descuentos "
-              "TxtAnticipo TxtImporteRecargo ChkImprimeCobranza [ESC] Cancelar [F5] Consultar qt_tabwidget_tabbar");
+              "[F2]  Aceptar [ESC] Cancelar [F5] Consultar qt_tabwidget_tabbar TxtTot_Debitos TxtTot_Cobrado "
+              "TxtTot_Creditos TxtTot_Descuentos TxtAnticipo TxtImporteRecargo ChkImprimeCobranza TxtAux1 "
+              "MSFlexGrid2");
     // Whatever the stop, at most the focused box shows the focus colour.
     w.TxtAux1->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 15; ++i) {
@@ -214,6 +215,50 @@ TEST_F(Disposicion, LaGrillaDePagosMuestraCadaValorEntero)
     for (int c = 0; c < g.Cols(); ++c)
         ancho += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
     EXPECT_LE(ancho, g.viewport()->width());
+    w.Ventana().hide();
+}
+
+// An amount of any size the money type holds, in a payment row or as the
+// change, is shown whole in the grid: its column widens, the description
+// giving up the room, and the grid still takes no more than its view.
+TEST_F(Disposicion, LaGrillaMuestraEnteroCualquierImporte)
+{
+    for (const char* importe : {"1234567890123.45", "922337203685477.58", "-922337203685477.58"}) {
+        SCOPED_TRACE(importe);
+        VentanaContada w;
+        MuestraDocumento(w);
+        w.SSTab1->setCurrentIndex(1);
+        window::FlexGridView& g = *w.MSFlexGrid2;
+        g.setTextMatrix(1, 0, QStringLiteral("EF"));
+        g.setTextMatrix(1, 7, QString::fromLatin1(importe));
+        bool error = false;
+        w.ObtieneTotales(error);
+        EXPECT_GE(g.columnWidth(7), window::TwipsToPixels(g.ColumnWidthFor(QString::fromLatin1(importe))));
+        int ancho = 0;
+        for (int c = 0; c < g.Cols(); ++c)
+            ancho += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+        EXPECT_LE(ancho, g.viewport()->width());
+        EXPECT_LE(w.Ventana().frameGeometry().width(), 1024);
+        w.Ventana().hide();
+    }
+}
+
+// The document's TOTAL shows every total the money type holds whole, in its
+// bold, inside the window: a box shows only the end of a longer text.
+TEST_F(Disposicion, ElTotalMuestraCualquierImporteEntero)
+{
+    VentanaContada w;
+    MuestraDocumento(w);
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* total = w.Campo(QStringLiteral("TOTAL"));
+    const int marco = total->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, total);
+    for (const char* importe : {"100000000094379.00", "922337203685477.58", "-922337203685477.58"}) {
+        EXPECT_LE(total->fontMetrics().horizontalAdvance(QString::fromLatin1(importe)),
+                  total->contentsRect().width() - 2 * marco - 4)
+            << importe;
+    }
+    EXPECT_TRUE(w.FrameTot->rect().contains(total->geometry()));
+    EXPECT_TRUE(ALaVista(total));
     w.Ventana().hide();
 }
 

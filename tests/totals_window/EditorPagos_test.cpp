@@ -3,6 +3,9 @@
 // foreign-currency amount and how the editor opens.
 #include "FixtureMediosDePago.h"
 
+#include "platform/runtime/Sustituto.h"
+#include "platform/runtime/vb.h"
+
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
@@ -169,22 +172,41 @@ TEST_F(EditorPagos, InsertarYBorrarSinConfirmacion)
     w.Ventana().hide();
 }
 
-TEST_F(EditorPagos, ElImporteEnMonedaExtranjeraNoSeTipea)
+// The amount of a foreign-currency row is never typed in its cell: a key
+// there asks the row's rate dialog, whose answer is the row's amount (a
+// cancel leaves it as it was); the cursor stays on that amount.
+TEST_F(EditorPagos, ElImporteEnMonedaExtranjeraSePideASuCotizacion)
 {
-    VentanaContada w;
-    w.pEsFacturaContado = true;
-    Muestra(w);
-    Linea(w, 1, QStringLiteral("US"), QStringLiteral("1000.00"));
-    w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
-    const int antes = w.mediosDefault;
-    EnCelda(w, 1, 7);
-    Teclea(QStringLiteral("5"));
-    EXPECT_TRUE(w.txtEdit2->isHidden());
-    EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("1000.00"));
-    EXPECT_EQ(w.MSFlexGrid2->Row(), 2);
-    EXPECT_EQ(w.MSFlexGrid2->Col(), 0);
-    EXPECT_EQ(w.mediosDefault, antes + 1);   // a cash sale offers its default payment
-    w.Ventana().hide();
+    for (bool acepta : {true, false}) {
+        SCOPED_TRACE(acepta);
+        QStringList pedidas;
+        Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> cotizacion{
+            FrmMvVentasTotales::servicios().PideCotizacion,
+            [&](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
+                pedidas << moneda;
+                if (!acepta)
+                    return false;
+                cot = QStringLiteral("1201.25");
+                cantidad = QStringLiteral("5");
+                importe = QStringLiteral("6006.25");
+                return true;
+            }};
+        VentanaContada w;
+        w.pEsFacturaContado = true;
+        Muestra(w);
+        Linea(w, 1, QStringLiteral("US"), QStringLiteral("1000.00"));
+        w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
+        EnCelda(w, 1, 7);
+        Teclea(QStringLiteral("5"));
+        EXPECT_EQ(pedidas, QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(w.txtEdit2->isHidden());
+        EXPECT_EQ(Celda(w, 1, 7), acepta ? QStringLiteral("6006.25") : QStringLiteral("1000.00"));
+        EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
+        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+        EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);
+        w.Ventana().hide();
+    }
 }
 
 TEST_F(EditorPagos, ComoSeAbreElEditor)

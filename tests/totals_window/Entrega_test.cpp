@@ -162,7 +162,7 @@ TEST_F(Entrega, UnImporteTipeadoEnLaCargaRapidaSeCargaAntesDeAceptar)
         Muestra1210(w);
         CargaRapida(w, "CJ", "500");
         CargaRapida(w, "CJ", nullptr);
-        F2ConAviso(QStringLiteral("Debe informar el Importe"));
+        F2ConAviso(QStringLiteral("Debe informar el Importe\r\rFila 2: CJ Caja"));
         EXPECT_TRUE(w.Ventana().isVisible());
         EXPECT_FALSE(w.pAcepto);
         w.Ventana().hide();
@@ -536,7 +536,7 @@ TEST_F(Entrega, UnImporteCopiadoPorUnaReglaNoCompletaLaFilaQueEspera)
     Tecla(Qt::Key_Return);
     ASSERT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("VI"));
     ASSERT_EQ(window::BoxText(*w.TxtAux2), QString());
-    F2ConAviso(QStringLiteral("Debe informar el Importe"));
+    F2ConAviso(QStringLiteral("Debe informar el Importe\r\rFila 2: CJ Caja"));
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_FALSE(w.pAcepto);
     EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("CJ"));
