@@ -463,6 +463,15 @@ private:
     std::optional<Currency> m_descuentosOtorgados = Currency();
     // What it holds; VBError 6 when it is not an amount.
     Currency DescuentosOtorgados() const;
+    // What the cashier typed there is pending until it is taken (Enter, the
+    // box left, F2): an amount at the window's decimals, not negative, no
+    // more than is still owed and within the cashier's maximum discount.
+    bool m_descuentoPendiente = false;
+    QString m_descuentoTecleado;
+    bool m_tomandoDescuento = false;
+    // Takes the typed discount: shown as an amount and the balance moved;
+    // false when refused (told, the box given back with the text selected).
+    bool TomaDescuentoOtorgado();
     // A document total in the money the payments tab works in: the local
     // money, so a document in another currency is owed at its rate
     // (pCotizacion above 1), rounded as the boxes show it.
@@ -549,6 +558,10 @@ private:
     // no plan charges one. False when the plans could not be read (the
     // failure told); the row is then left to the caller.
     bool RecalculaRecargo(int fila);
+    // Whether the card rows charge no more than the document still owes with
+    // their surcharge (a discount taken after the card lowers it); false,
+    // told and the first card row's amount given to the cashier, otherwise.
+    bool TarjetasDentroDeLaDeuda();
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on

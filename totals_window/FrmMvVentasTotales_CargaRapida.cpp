@@ -80,6 +80,10 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
     m_filaCargaRapida = conImporte ? -1 : g.Row();
     m_cargaRapidaTomada = false;
+    // The row may hold its amount already (a currency at its rate, a card's
+    // plan): the totals and the balance show it at once.
+    bool error = false;
+    ObtieneTotales(error);
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));
     // A card whose instalments gave a surcharge has its amount already.
