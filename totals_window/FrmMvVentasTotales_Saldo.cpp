@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -76,8 +77,21 @@ bool FrmMvVentasTotales::TomaDescuentoOtorgado()
     // typed over; the discount taken before stays until one is taken.
     const auto rechaza = [this](const QString& mensaje) {
         mCampoInvalido = true;
-        window::AvisaEnCaja(TxtTot_Descuentos, mensaje, ui::vbOKOnly | ui::vbCritical,
-                            QStringLiteral("Aviso al operador!!"));
+        const QString titulo = QStringLiteral("Aviso al operador!!");
+        if (TxtTot_Descuentos->hasFocus()) {
+            window::AvisaEnCaja(TxtTot_Descuentos, mensaje, ui::vbOKOnly | ui::vbCritical, titulo);
+            return false;
+        }
+        // Refused as the box is left (Tab, a click elsewhere): the focus is
+        // on its way to another control, which leaving the box ends by
+        // clearing its selection. The box is given back once that is done.
+        ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbCritical, titulo);
+        QTimer::singleShot(0, TxtTot_Descuentos, [this] {
+            if (m_cerrando || !TxtTot_Descuentos->isVisible() || !TxtTot_Descuentos->isEnabled())
+                return;
+            TxtTot_Descuentos->setFocus();
+            TxtTot_Descuentos->selectAll();
+        });
         return false;
     };
     const QString campo = QStringLiteral("Importe Descuentos Otorgados: ");

@@ -82,12 +82,21 @@ TEST_F(DescuentoOtorgado, SeTomaComoImporteDentroDelMaximoYDeLoAdeudado)
     }
 }
 
-// Tab takes it as Enter does.
+// Tab takes it as Enter does; refused, the box is given back with the
+// text selected, so the correction replaces it.
 TEST_F(DescuentoOtorgado, TabTambienLoToma)
 {
     FrmMvVentasTotales w;
     Muestra(w);
     w.TxtTot_Descuentos->setFocus();
+    Teclea(QStringLiteral("30"));
+    m_ui->expectBox(kAviso, QStringLiteral("* No se puede ingresar un descuento mayor al 20 %"), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    Tecla(Qt::Key_Tab);
+    m_ui->verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.TxtTot_Descuentos->hasFocus(); }, 5000));
+    EXPECT_EQ(w.TxtTot_Descuentos->selectedText(), QStringLiteral("30"));
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 121.00"));
     Teclea(QStringLiteral("10"));
     Tecla(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), w.TxtTot_Descuentos);
