@@ -406,7 +406,8 @@ private:
     // that loses nothing, else every decimal it has.
     static QString TextoImporte(Currency importe);
     // The balance offered in the quick-entry amount box, while the box holds
-    // the window's offer untouched, follows the balance given.
+    // the window's offer untouched, follows the balance given; with nothing
+    // owed the offer is withdrawn (both boxes emptied).
     void OfertaSigueAlSaldo(Currency saldo);
     // Refuses with mensaje: the value is invalid, the box being typed in
     // keeps it selected.
@@ -482,7 +483,9 @@ private:
     // "Comprobantes", the amount the payments tab asks: the document's total
     // in local money, or the caller's smaller proposal while it stands.
     void EscribeDeuda();
-    // The balance in lblVuelto: missing on black, change on red.
+    // The balance in lblVuelto: missing on black, change on red; the quick
+    // entry's offer follows it. ObtieneTotales ends with it, so every change
+    // of the payments' totals shows there at once.
     void MuestraSaldo(Currency saldo);
     // The change the grid hands back: minus the cash account's negative rows.
     Currency VueltoEnGrilla() const;

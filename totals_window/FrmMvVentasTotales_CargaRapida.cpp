@@ -174,10 +174,14 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     if (MonedaExtranjera(fila))
         window::SetBoxText(*TxtAux2, g.TextMatrix(fila, ColMP::Importe));
     // The rule reads the box and writes the row's amount; a refused amount
-    // leaves the row as it was.
+    // leaves the row as it was (a card whose data was not given, without
+    // the amount the code's rule wrote), and the totals show it so.
     CampoValida(TxtAux2);
-    if (mCampoInvalido)
+    if (mCampoInvalido) {
+        bool error = false;
+        ObtieneTotales(error);
         return;
+    }
     m_importePendiente = false;
     MediosPagoDefault();
     // The next payment starts on a row of its own.
