@@ -472,7 +472,9 @@ private:
     bool m_tomandoDescuento = false;
     // Takes the typed discount: shown as an amount and the balance moved;
     // false when refused (told, the box given back with the text selected).
-    bool TomaDescuentoOtorgado();
+    // deNuevo: a discount taken before is judged again too (the total may
+    // have changed since).
+    bool TomaDescuentoOtorgado(bool deNuevo = false);
     // A document total in the money the payments tab works in: the local
     // money, so a document in another currency is owed at its rate
     // (pCotizacion above 1), rounded as the boxes show it.

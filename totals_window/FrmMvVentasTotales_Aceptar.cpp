@@ -115,8 +115,9 @@ bool FrmMvVentasTotales::ConfirmaCamposPendientes()
 bool FrmMvVentasTotales::ConfirmaPendientes()
 {
     // A discount typed in its box and not yet taken is taken first: the
-    // balance, and so the cash offered, follow it.
-    if (!TomaDescuentoOtorgado())
+    // balance, and so the cash offered, follow it. One taken before is held
+    // again to the rules, against the total as it is now.
+    if (!TomaDescuentoOtorgado(true))
         return false;
     // A cell edit still open (its text typed, Enter not pressed, or the focus
     // gone elsewhere) is committed as Enter would: through its column's rule,

@@ -65,10 +65,12 @@ Currency FrmMvVentasTotales::DescuentosOtorgados() const
     return *m_descuentosOtorgados;
 }
 
-bool FrmMvVentasTotales::TomaDescuentoOtorgado()
+bool FrmMvVentasTotales::TomaDescuentoOtorgado(bool deNuevo)
 {
     Cargar();
-    if (!m_descuentoPendiente || m_tomandoDescuento)
+    if (m_tomandoDescuento)
+        return true;
+    if (!m_descuentoPendiente && (!deNuevo || !m_descuentosOtorgados || m_descuentosOtorgados->isZero()))
         return true;
     const QScopedValueRollback enCurso(m_tomandoDescuento, true);
     const clsUtil& util = gUtil();

@@ -128,6 +128,29 @@ TEST_F(DescuentoOtorgado, F2CobraLoQueLaPantallaOfrece)
     }
 }
 
+// A discount taken at the cashier's maximum, then a general discount that
+// lowers the sale: F2 holds it to the maximum of the new total.
+TEST_F(DescuentoOtorgado, F2LoJuzgaContraElTotalQueQuedo)
+{
+    FrmMvVentasTotales w;
+    Muestra(w);
+    Descuento(w, QStringLiteral("24.2"));
+    ASSERT_EQ(w.TxtTot_Descuentos->text(), QStringLiteral("24.20"));
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit* porcentaje = w.Campo(QStringLiteral("PorcentDescuento"));
+    ASSERT_NE(porcentaje, nullptr);
+    window::SetBoxText(*porcentaje, QStringLiteral("10"));
+    w.CampoValida(porcentaje);
+    w.SSTab1->setCurrentIndex(1);
+    m_ui->expectBox(kAviso, QStringLiteral("* No se puede ingresar un descuento mayor al 20 %"), ui::vbOK,
+                    ui::vbOKOnly | ui::vbCritical);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    EXPECT_TRUE(w.Ventana().isVisible());
+    EXPECT_FALSE(w.pAcepto);
+    w.Ventana().hide();
+}
+
 // A card charged for the whole sale with its plan's surcharge, then a
 // general discount: F2 does not take the card's charge beyond the new
 // total; the cashier is asked to take the card again.
