@@ -17,6 +17,7 @@
 #include "platform/window/FlexGrid.h"
 #include "platform/window/FlexGridView.h"
 #include "platform/window/FormDialog.h"
+#include "platform/window/KeyCodes.h"
 #include "platform/window/Twips.h"
 #include "platform/window/WindowsColours.h"
 #include "platform/window/TabOrder.h"
@@ -617,16 +618,41 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
         titulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         *cajas[k] = CajaMonto(FrmTotales, 60 + anchoTitulos + 60, 240 + paso * k + (paso - 315) / 2 - 30, anchoCaja);
         (*cajas[k])->setObjectName(QString::fromLatin1(nombres[k]));
-        window::SetMaxLength(**cajas[k], 10);
+        // The discounts box takes every digit typed, judged when it is taken:
+        // a digit cut off at the box's length would be money nobody asked for.
+        window::SetMaxLength(**cajas[k], cajas[k] == &TxtTot_Descuentos ? 0 : 10);
         window::SetLocked(**cajas[k], cajas[k] != &TxtTot_Descuentos);
     }
+    // Typed, the discount waits to be taken by its rule; written by the
+    // program, it is the discount at once.
+    QObject::connect(TxtTot_Descuentos, &QLineEdit::textEdited, FrmTotales, [this](const QString& texto) {
+        m_descuentoTecleado = texto;
+        m_descuentoPendiente = true;
+    });
     QObject::connect(TxtTot_Descuentos, &QLineEdit::textChanged, FrmTotales, [this](const QString& texto) {
+        if (m_descuentoPendiente && texto == m_descuentoTecleado)
+            return;
+        m_descuentoPendiente = false;
         try {
             m_descuentosOtorgados = gUtil().ValorMoneda(texto);
         } catch (const VBError&) {
             m_descuentosOtorgados.reset();
         }
     });
+    window::ControlEvents eventosDescuentos;
+    eventosDescuentos.keyDown = [this](int& code, int) {
+        if (!gUtilControles().EsTeclaAvance(code))
+            return;
+        if (TomaDescuentoOtorgado())
+            gUtilControles().EnviaTeclaAvance(code);
+        else
+            code = 0;
+    };
+    eventosDescuentos.lostFocus = [this] {
+        if (!m_cerrando && !m_reglasRetenidas)
+            TomaDescuentoOtorgado();
+    };
+    window::InstallEvents(*TxtTot_Descuentos, eventosDescuentos);
     const int derecha = xTotales + anchoTotales;
 
     // The ten quick-pick slots share the whole width; a description takes

@@ -406,7 +406,8 @@ private:
     // that loses nothing, else every decimal it has.
     static QString TextoImporte(Currency importe);
     // The balance offered in the quick-entry amount box, while the box holds
-    // the window's offer untouched, follows the balance given.
+    // the window's offer untouched, follows the balance given; with nothing
+    // owed the offer is withdrawn (both boxes emptied).
     void OfertaSigueAlSaldo(Currency saldo);
     // Refuses with mensaje: the value is invalid, the box being typed in
     // keeps it selected.
@@ -463,6 +464,17 @@ private:
     std::optional<Currency> m_descuentosOtorgados = Currency();
     // What it holds; VBError 6 when it is not an amount.
     Currency DescuentosOtorgados() const;
+    // What the cashier typed there is pending until it is taken (Enter, the
+    // box left, F2): an amount at the window's decimals, not negative, no
+    // more than is still owed and within the cashier's maximum discount.
+    bool m_descuentoPendiente = false;
+    QString m_descuentoTecleado;
+    bool m_tomandoDescuento = false;
+    // Takes the typed discount: shown as an amount and the balance moved;
+    // false when refused (told, the box given back with the text selected).
+    // deNuevo: a discount taken before is judged again too (the total may
+    // have changed since).
+    bool TomaDescuentoOtorgado(bool deNuevo = false);
     // A document total in the money the payments tab works in: the local
     // money, so a document in another currency is owed at its rate
     // (pCotizacion above 1), rounded as the boxes show it.
@@ -473,7 +485,9 @@ private:
     // "Comprobantes", the amount the payments tab asks: the document's total
     // in local money, or the caller's smaller proposal while it stands.
     void EscribeDeuda();
-    // The balance in lblVuelto: missing on black, change on red.
+    // The balance in lblVuelto: missing on black, change on red; the quick
+    // entry's offer follows it. ObtieneTotales ends with it, so every change
+    // of the payments' totals shows there at once.
     void MuestraSaldo(Currency saldo);
     // The change the grid hands back: minus the cash account's negative rows.
     Currency VueltoEnGrilla() const;
@@ -555,6 +569,10 @@ private:
     // A key on the amount of a foreign-currency row: the row's rate dialog,
     // the key's character typed in it; the row's amount from its answer.
     void CotizacionDeLaFila(int fila, int KeyAscii);
+    // Whether the card rows charge no more than the document still owes with
+    // their surcharge (a discount taken after the card lowers it); false,
+    // told and the first card row's amount given to the cashier, otherwise.
+    bool TarjetasDentroDeLaDeuda();
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on

@@ -83,6 +83,8 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         ObtieneTotales(lerror);
         if (lerror)
             return;
+        if (!TarjetasDentroDeLaDeuda())
+            return;
         Aceptar();
     } catch (...) {
         const VBError e = OnError::Current(QStringLiteral("CmdAceptar_Click"));
@@ -112,6 +114,11 @@ bool FrmMvVentasTotales::ConfirmaCamposPendientes()
 
 bool FrmMvVentasTotales::ConfirmaPendientes()
 {
+    // A discount typed in its box and not yet taken is taken first: the
+    // balance, and so the cash offered, follow it. One taken before is held
+    // again to the rules, against the total as it is now.
+    if (!TomaDescuentoOtorgado(true))
+        return false;
     // A cell edit still open (its text typed, Enter not pressed, or the focus
     // gone elsewhere) is committed as Enter would: through its column's rule,
     // or refused with its message and left open for the cashier to correct.
@@ -188,7 +195,9 @@ bool FrmMvVentasTotales::ConfirmaPendientes()
         }
         return true;
     }
-    const bool nadaCobrado = mTotalCobrado.isZero();
+    // The discounts granted count as collected, but are no payment: with
+    // only them, the offer (the balance they leave) is still the payment.
+    const bool nadaCobrado = (mTotalCobrado - mTotalDescuentos).isZero();
     // A code its Enter refused and still in its box is what the cashier sees
     // there: it is judged again, not passed over.
     const bool codigoRechazado =

@@ -95,6 +95,10 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     g.setTextMatrix(g.Row(), 0, gUtil().AjustaTexto(codigo, 4));
     m_filaCargaRapida = conImporte ? -1 : g.Row();
     m_cargaRapidaTomada = false;
+    // The row may hold its amount already (a currency at its rate, a card's
+    // plan): the totals and the balance show it at once.
+    bool error = false;
+    ObtieneTotales(error);
     // The cash means offers what is still owed, whenever it is typed, as
     // the window offers it when it opens; an amount already in the box (the
     // cashier's, a rule's) stays.
@@ -196,10 +200,14 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     if (MonedaExtranjera(fila))
         window::SetBoxText(*TxtAux2, g.TextMatrix(fila, ColMP::Importe));
     // The rule reads the box and writes the row's amount; a refused amount
-    // leaves the row as it was.
+    // leaves the row as it was (a card whose data was not given, without
+    // the amount the code's rule wrote), and the totals show it so.
     CampoValida(TxtAux2);
-    if (mCampoInvalido)
+    if (mCampoInvalido) {
+        bool error = false;
+        ObtieneTotales(error);
         return;
+    }
     m_importePendiente = false;
     MediosPagoDefault();
     // The next payment starts on a row of its own.

@@ -3,8 +3,11 @@
 
 #include "database/DB_Dll.h"
 #include "payments/FrmCuotas.h"
+#include "payments/ImporteTecleado.h"
 #include "payments/ModMediosDePago.h"
+#include "payments/ast.h"
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 const QString kComilla = QStringLiteral("'");
@@ -225,4 +229,39 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
     // The instalments chosen stay on the row either way.
     g.setTextMatrix(fila, ColMP::Observaciones, recargo > Currency() ? QStringLiteral("@") + vb::CStr(recargo) : QString());
     return true;
+}
+
+bool FrmMvVentasTotales::TarjetasDentroDeLaDeuda()
+{
+    Cargar();
+    window::FlexGridView& g = *MSFlexGrid2;
+    Currency tarjetas;
+    int primera = -1;
+    for (int i = g.FixedRows(); i < g.Rows(); ++i) {
+        const QString codigo = vb::Trim(g.TextMatrix(i, ColMP::Cuenta));
+        const std::optional<Currency> importe = ImporteTecleado::Lee(g.TextMatrix(i, ColMP::Importe));
+        QString descripcion;
+        if (codigo.isEmpty() || !importe || !ast::ValidarCuentaTarjeta(codigo, descripcion, {}))
+            continue;
+        tarjetas += *importe;
+        if (primera < 0 && *importe > Currency())
+            primera = i;
+    }
+    if (primera < 0)
+        return true;
+    // The cards together charge at most the sale and their surcharges, less
+    // the discounts granted: a card charged for a total a discount lowered
+    // afterwards would hand the difference back as cash or as an advance.
+    const Currency tope = (mTotalDebitos + mImporteRecargo) - mTotalDescuentos;
+    if (tarjetas <= tope)
+        return true;
+    ui::MsgBox(QStringLiteral("La tarjeta de la fila %1 cobra %2, más de lo que el comprobante adeuda con su recargo "
+                              "(%3). Vuelva a cargar la tarjeta por el importe adeudado.")
+                   .arg(primera)
+                   .arg(Fmt(tarjetas), Fmt(std::max(Currency(), tope))),
+               ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
+    g.setRow(primera);
+    g.setCol(ColMP::Importe);
+    g.setFocus();
+    return false;
 }

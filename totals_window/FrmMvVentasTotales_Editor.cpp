@@ -164,8 +164,11 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
             m_filaEditada = MsFlexGrid.Row();
             m_colEditada = MsFlexGrid.Col();
             if (KeyAscii >= 0 && KeyAscii <= 32) {
+                // The cell's text selected, the caret at its end: what is
+                // typed replaces it ("0,00" and 500 give 500, never
+                // "0,00500"); an arrow key keeps it to be corrected.
                 Edt->setText(MsFlexGrid.Text());
-                Edt->setCursorPosition(Edt->text().size());
+                Edt->setSelection(0, Edt->text().size());
             } else {
                 Edt->setText(QString(QChar(KeyAscii)));
                 Edt->setCursorPosition(1);

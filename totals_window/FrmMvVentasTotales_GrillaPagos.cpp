@@ -180,6 +180,9 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
                 }
             }
         },
+        // The label is the balance of these totals, whatever changed them (a
+        // row, the discounts box, a dialog's result): shown at once.
+        [&] { MuestraSaldo(Saldo()); },
     });
 }
 

@@ -3,20 +3,29 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteTecleado.h"
 #include "payments/ModMediosDePago.h"
 #include "payments/ast.h"
 #include "platform/runtime/OnError.h"
+#include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
+#include "platform/window/AvisoEnCaja.h"
 #include "platform/window/BoxText.h"
 #include "platform/window/FlexGridView.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModBusquedas.h"
 #include "startup/ModFormato.h"
+#include "startup/ModGlobal.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 Currency FrmMvVentasTotales::Saldo() const
 {
@@ -56,6 +65,78 @@ Currency FrmMvVentasTotales::DescuentosOtorgados() const
     return *m_descuentosOtorgados;
 }
 
+bool FrmMvVentasTotales::TomaDescuentoOtorgado(bool deNuevo)
+{
+    Cargar();
+    if (m_tomandoDescuento)
+        return true;
+    if (!m_descuentoPendiente && (!deNuevo || !m_descuentosOtorgados || m_descuentosOtorgados->isZero()))
+        return true;
+    const QScopedValueRollback enCurso(m_tomandoDescuento, true);
+    const clsUtil& util = gUtil();
+    const QString texto = vb::Trim(window::BoxText(*TxtTot_Descuentos));
+    // Refused: told, and the box given back with its text selected, to be
+    // typed over; the discount taken before stays until one is taken.
+    const auto rechaza = [this](const QString& mensaje) {
+        mCampoInvalido = true;
+        const QString titulo = QStringLiteral("Aviso al operador!!");
+        if (TxtTot_Descuentos->hasFocus()) {
+            window::AvisaEnCaja(TxtTot_Descuentos, mensaje, ui::vbOKOnly | ui::vbCritical, titulo);
+            return false;
+        }
+        // Refused as the box is left (Tab, a click elsewhere): the focus is
+        // on its way to another control, which leaving the box ends by
+        // clearing its selection. The box is given back once that is done.
+        ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbCritical, titulo);
+        QTimer::singleShot(0, TxtTot_Descuentos, [this] {
+            if (m_cerrando || !TxtTot_Descuentos->isVisible() || !TxtTot_Descuentos->isEnabled())
+                return;
+            TxtTot_Descuentos->setFocus();
+            TxtTot_Descuentos->selectAll();
+        });
+        return false;
+    };
+    const QString campo = QStringLiteral("Importe Descuentos Otorgados: ");
+    Currency importe;
+    if (!texto.isEmpty()) {
+        if (!util.EsNumerico(texto))
+            return rechaza(campo + QStringLiteral("se requiere un valor numerico"));
+        const std::optional<Currency> leido = ImporteTecleado::Lee(texto);
+        if (!leido)
+            return rechaza(QStringLiteral("El importe está fuera de rango"));
+        importe = *leido;
+    }
+    if (importe < Currency())
+        return rechaza(campo + QStringLiteral("no puede ser negativo"));
+    if (RedondeaMoneda(importe, DecimalesConfigurados) != importe)
+        return rechaza(campo + QStringLiteral("se admiten hasta %1 decimales")
+                                   .arg(CantidadDeDecimales(DecimalesConfigurados)));
+    // What the payments still leave owed, this box apart: a discount beyond
+    // it would be handed back as the customer's money, an advance.
+    bool error = false;
+    ObtieneTotales(error);
+    const Currency adeudado = std::max(Currency(), (mTotalDebitos + mImporteRecargo) - (mTotalCobrado - mTotalDescuentos));
+    if (importe > adeudado)
+        return rechaza(QStringLiteral("El descuento otorgado no puede superar lo adeudado: ") + Fmt(adeudado));
+    // A discount like any other of a sale: within the cashier's maximum, as
+    // a share of what the document asks.
+    if (!pEsProveedores && importe > Currency() && mTotalDebitos > Currency()) {
+        const Currency limite =
+            RedondeaMoneda(Currency::fromDouble(mTotalDebitos.toDouble() * gMaxDto.toDouble() / 100.0), DecimalesConfigurados);
+        if (importe > limite)
+            return rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto)
+                           + QStringLiteral(" %"));
+    }
+    mCampoInvalido = false;
+    // Taken: written as an amount (which takes it as the discount), and the
+    // balance and the quick entry's offer follow at once.
+    m_descuentoPendiente = false;
+    window::SetBoxText(*TxtTot_Descuentos, Fmt(importe));
+    m_descuentosOtorgados = importe;
+    ObtieneTotales(error);
+    return true;
+}
+
 void FrmMvVentasTotales::EscribeDeuda()
 {
     const Currency total = ACobrar(pTotal);
@@ -80,9 +161,18 @@ void FrmMvVentasTotales::OfertaSigueAlSaldo(Currency saldo)
 {
     // An amount the cashier typed, or one a rule wrote, is left alone; the
     // window's own offer is the balance, also after the total has changed.
-    if (m_importeOfrecido.isEmpty() || m_importePendiente || saldo <= Currency()
-        || window::BoxText(*TxtAux2) != m_importeOfrecido)
+    if (m_importeOfrecido.isEmpty() || m_importePendiente || window::BoxText(*TxtAux2) != m_importeOfrecido)
         return;
+    if (saldo <= Currency()) {
+        // Nothing is owed any more (paid in the grid, or given as a
+        // discount): no cash is offered, or F2 would collect it twice. A code
+        // the cashier typed or took into a row is theirs, not the offer.
+        if (!m_codigoPendiente && FilaCargaRapida() < 0) {
+            LimpiaCargaRapida();
+            m_importeOfrecido.clear();
+        }
+        return;
+    }
     m_importeOfrecido = TextoImporte(saldo);
     window::SetBoxText(*TxtAux2, m_importeOfrecido);
 }
@@ -99,7 +189,9 @@ void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
     // The change shown is the change handed back: the cash account's negative
     // rows. Money paid beyond the debt with no change row is an advance, shown
     // in "Anticipo a Generar" and handed back as such, never as change too.
-    const Currency vuelto = VueltoEnGrilla();
+    // A document that owes nothing (a credit note) gives no change: its
+    // negative cash row is the refund itself.
+    const Currency vuelto = mTotalDebitos + mImporteRecargo > Currency() ? VueltoEnGrilla() : Currency();
     if (vuelto > Currency()) {
         lblVuelto->setText(QStringLiteral("Su vuelto: ") + TextoImporte(vuelto));
         window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);

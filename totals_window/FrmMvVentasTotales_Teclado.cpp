@@ -172,9 +172,12 @@ void FrmMvVentasTotales::SSTab1_Click(int /*PreviousTab*/)
         [&] { gUtil().PreparaFormulario(dialogo(), 0); },
         [&] {
             if (tab == 1) {
-                MSFlexGrid2->setFocus();
                 if (MSFlexGrid2->Cols() > 0)
                     MSFlexGrid2->setCol(0);
+                // The payments tab is entered where the window opens on it:
+                // the code box, so a code typed is a payment, never a grid
+                // cell's text.
+                TxtAux1->setFocus();
             } else if (tab == 0) {
                 TxtFields[1]->setFocus();
             }

@@ -3,6 +3,7 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "database/DB_Dll.h"
+#include "payments/ImporteTecleado.h"
 #include "payments/ModMediosDePago.h"
 #include "payments/ast.h"
 #include "platform/runtime/vb.h"
@@ -12,6 +13,7 @@
 #include "platform/window/FlexGridView.h"
 #include "startup/ModBusquedas.h"
 #include "startup/ModCotizaciones.h"
+#include "startup/ModFormato.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -22,6 +24,8 @@ namespace {
 const QString kComilla = QStringLiteral("'");
 bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EsFalso(const QString& t) { return Es(t, "Falso") || Es(t, "False") || Es(t, "0"); }
+// A cell whose text reads as no amount at all (empty, or beyond the range).
+bool SinImporteLeible(const QString& celda) { return vb::Trim(celda).isEmpty() || !ImporteTecleado::Lee(celda); }
 QString Columna(const ADODB::RecordsetPtr& rs, const char* nombre) { return gUtil().TextoCampo(rs->Fields()[nombre]); }
 } // namespace
 
@@ -113,6 +117,16 @@ void ReglasPago::Importe(const QString& valor)
     const std::optional<Currency> importe = m_ventana.ImporteEnRango(valor);
     if (!importe || !m_ventana.PagoEnRango(m_fila, *importe)) {
         m_resultado.aceptado = false;
+        return;
+    }
+    // An amount typed is money at the decimals the window shows: a fraction
+    // of a cent nobody sees would be collected and handed back. The amount a
+    // rule or a dialog already gave the row (a card plan, a rate) stands.
+    if (!m_ventana.mAceptando && vb::Val(Celda(ColMP::Moneda)) <= 1
+        && RedondeaMoneda(*importe, DecimalesConfigurados) != *importe
+        && (SinImporteLeible(Celda(ColMP::Importe)) || *importe != gUtil().ValorMoneda(Celda(ColMP::Importe)))) {
+        Rechaza(QStringLiteral("Campo Importe: se admiten hasta %1 decimales")
+                    .arg(CantidadDeDecimales(DecimalesConfigurados)));
         return;
     }
     Pone(ColMP::Importe, FrmMvVentasTotales::TextoImporte(*importe));

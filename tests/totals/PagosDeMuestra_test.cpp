@@ -544,30 +544,34 @@ TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
     ResumenCuadra();
 }
 
-// An amount typed with more decimals than the window shows is one amount
-// everywhere: kept whole in its cell after every totalling, counted whole in
-// the balance and handed back whole.
-TEST_F(PagosDeMuestra, UnImporteConMasDecimalesEsElMismoEnTodasPartes)
+// An amount typed with more decimals than the window shows is refused in
+// plain words, once, and given back selected to be typed over: what is
+// collected and handed back is what the screen shows, to the cent.
+TEST_F(PagosDeMuestra, UnImporteConMasDecimalesQueLosDeLaVentanaSeRechaza)
 {
     Totaliza(kVenta, [](FrmMvVentasTotales& w) {
         Codigo(w, "EF");
         Monto(w, "30000.005");
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux2);
+        EXPECT_EQ(w.TxtAux2->selectedText(), QStringLiteral("30000.005"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 92810.26"));
+        Monto(w, "30000.01");
         Codigo(w, "EF");
-        Monto(w, "30000.005");
-        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 32810.25"));
+        Monto(w, "30000.01");
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 32810.24"));
         Codigo(w, "EF");
-        Monto(w, "32810.25");
-        EXPECT_EQ(Texto(w, 1, 7), QStringLiteral("30000.005"));
-        EXPECT_EQ(Texto(w, 2, 7), QStringLiteral("30000.005"));
+        Monto(w, "32810.24");
+        EXPECT_EQ(Texto(w, 1, 7), QStringLiteral("30000.01"));
+        EXPECT_EQ(Texto(w, 2, 7), QStringLiteral("30000.01"));
         EXPECT_EQ(window::BoxText(*w.TxtTot_Cobrado), QStringLiteral("92810.26"));
         EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "EF Caja pesos 30000.005; EF Caja pesos 30000.005; EF Caja pesos 32810.25");
+    EXPECT_EQ(Pagos(), "EF Caja pesos 30000.01; EF Caja pesos 30000.01; EF Caja pesos 32810.24");
     EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
     EXPECT_EQ(t.mTotalAnticipo, Currency());
-    EXPECT_TRUE(ui.boxes().empty()) << Avisos();
+    EXPECT_EQ(Avisos(), "Aviso al operador!! | Campo Importe: se admiten hasta 2 decimales");
     ResumenCuadra();
 }
 

@@ -4,6 +4,8 @@
 #include "FixtureMediosDePago.h"
 
 #include "platform/runtime/Sustituto.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/ui.h"
 #include "platform/runtime/vb.h"
 
 #include "platform/suite/VelmPrint2.h"
@@ -12,6 +14,7 @@
 #include "platform/window/FlexGridView.h"
 
 #include <QScrollBar>
+#include <QTableView>
 
 #include <utility>
 #include <vector>
@@ -279,6 +282,48 @@ TEST_F(EditorPagos, ElEditorCubreSuCeldaYLaGrillaNoSeCorreDeCostado)
             -w.MSFlexGrid2->viewport()->mapTo(w.txtEdit2->parentWidget(), QPoint(0, 0)))));
     }
     w.Ventana().hide();
+}
+
+// An amount cell opened with a double click: its text selected, so what is
+// typed replaces it; an amount is taken at the window's decimals, and one
+// with more is refused in plain words, the cell keeping what it had.
+TEST_F(EditorPagos, UnImporteTecleadoEnLaCeldaReemplazaSuTextoConLosDecimalesDeLaVentana)
+{
+    RegionalGuard regional{QStringLiteral("es_AR")};
+    struct Caso {
+        const char* celda;
+        const char* tipeado;
+        const char* queda;   // nullptr: refused, the cell unchanged
+    };
+    const Caso casos[] = {
+        {"0,00", "500", "500,00"},      {"0,00", "12,5", "12,50"},      {"0,00", "0,005", nullptr},
+        {"50000,00", "500", "500,00"},  {"50000,00", "12,5", "12,50"},  {"50000,00", "0,005", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.celda) + " / " + c.tipeado);
+        VentanaContada w;
+        Muestra(w);
+        Linea(w, 1, QStringLiteral("CJ"), QString::fromLatin1(c.celda));
+        EnCelda(w, 1, 7);
+        QTableView& vista = *w.MSFlexGrid2;
+        QTest::mouseDClick(vista.viewport(), Qt::LeftButton, {}, vista.visualRect(vista.model()->index(1, 7)).center());
+        ASSERT_FALSE(w.txtEdit2->isHidden());
+        EXPECT_EQ(w.txtEdit2->selectedText(), QString::fromLatin1(c.celda));
+        Teclea(QString::fromLatin1(c.tipeado));
+        if (!c.queda)
+            m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("Campo Importe: se admiten hasta 2 decimales"),
+                            ui::vbOK, ui::vbOKOnly | ui::vbCritical);
+        Tecla(Qt::Key_Return);
+        m_ui->verify();
+        EXPECT_EQ(Celda(w, 1, 7), QString::fromLatin1(c.queda ? c.queda : c.celda));
+        if (!c.queda) {
+            // Refused: the editor stays on its cell with the text typed, selected.
+            EXPECT_FALSE(w.txtEdit2->isHidden());
+            EXPECT_EQ(w.txtEdit2->selectedText(), QString::fromLatin1(c.tipeado));
+            Tecla(Qt::Key_Escape);
+        }
+        w.Ventana().hide();
+    }
 }
 
 } // namespace

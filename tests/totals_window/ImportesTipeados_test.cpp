@@ -163,6 +163,7 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
     };
 
     const QString desborde = QStringLiteral("Aviso al operador!! | El importe está fuera de rango");
+    const QString decimales = QStringLiteral("Aviso al operador!! | Campo Importe: se admiten hasta 2 decimales");
     const QString desbordeCuotas = QStringLiteral("Aviso al operador... | El importe está fuera de rango");
     const QString porcentaje = QStringLiteral("Aviso al operador!! | El Porcentaje debe ser >= 0 y <= 100");
     const QString cero = QStringLiteral("Aviso al operador... | Debe ingresar un valor mayor a cero!!!");
@@ -175,10 +176,14 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
     const char* millones = "123456789.12";
     // One column per text above.
     const std::map<QString, std::array<Esperado, 7>> esperados = {
+        // A payment is money at the window's two decimals: the largest
+        // amount, with four, is refused in plain words.
         {QStringLiteral("carga rapida"),
-         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {maximo, {}}, {millones, {}}}}},
+         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {nullptr, decimales},
+           {millones, {}}}}},
         {QStringLiteral("editor"),
-         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {maximo, {}}, {millones, {}}}}},
+         {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {nullptr, decimales},
+           {millones, {}}}}},
         {QStringLiteral("campo de totales"),
          {{{nullptr, desborde}, {nullptr, porcentaje}, {nullptr, porcentaje}, {"0", {}}, {nullptr, desborde},
            {nullptr, porcentaje}, {nullptr, porcentaje}}}},
