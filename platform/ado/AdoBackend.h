@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ADODB {
@@ -38,6 +39,8 @@ public:
     virtual void CommitTrans(Errors& errors) = 0;
     virtual void RollbackTrans(Errors& errors) = 0;
     virtual bool InTransaction() const = 0;
+    // Connection::DataVersion; a backend that cannot tell gives none.
+    virtual std::optional<DataVersion> Version() { return std::nullopt; }
     virtual std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                           Errors& errors) = 0;
     virtual QString CurrentDatabase() const = 0;
