@@ -12,6 +12,12 @@
 //                                 reads, no perceptions; "proporcion" is
 //                                 engine / loop, both timed by this thread's
 //                                 CPU clock (everything runs on it);
+//   BM_MotorNuevoContraLazo/<lines>  the same pairing with a new engine
+//                                 for every document, as a caller makes one:
+//                                 its construction (the configuration it
+//                                 reads) and its first totalling (the
+//                                 perceptions and accounts that one reads)
+//                                 against the same loop;
 //   BM_TotalizarSilencioso/<lines>  the engine alone.
 // Both run in one program on one database (embedded engine).
 #include "EmpresaDePrueba.h"
@@ -236,6 +242,28 @@ void BM_TotalesContraLazo(benchmark::State& state)
 }
 BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
+void BM_MotorNuevoContraLazo(benchmark::State& state)
+{
+    Documento d(int(state.range(0)));
+    Lazo lazo;
+    Currency motor, plano;
+    Pareja p(Reloj::CpuDelHilo);
+    for (auto _ : state) {
+        p.medir(
+            state,
+            [&] {
+                clsTotales t;
+                motor = Totalizar(t, d);
+            },
+            [&] { plano = lazo.sumar(d); });
+        benchmark::DoNotOptimize(motor);
+        benchmark::DoNotOptimize(plano);
+    }
+    p.cerrar(state);
+    state.counters["total"] = motor.toDouble();
+}
+BENCHMARK(BM_MotorNuevoContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
 void BM_TotalizarSilencioso(benchmark::State& state)
 {
     Documento d(int(state.range(0)));
@@ -258,11 +286,12 @@ int main(int argc, char** argv)
     Regional::useLocale(QStringLiteral("C"));
     if (!PrepararBase()) return 1;
     benchmark::Initialize(&argc, argv);
-    // Small documents pay the engine's fixed work per totalling; large ones
-    // only its work per line, which must stay close to the loop's.
-    InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 2"},
-                                                                   {"BM_TotalesContraLazo/1000", "<= 1.3"},
-                                                                   {"BM_TotalesContraLazo/10000", "<= 1.3"}});
+    // The engine's fixed work per totalling must stay small beside a small
+    // document's lines, and its work per line close to the loop's; a new
+    // engine adds its configuration, which must not cost a document many
+    // times its lines.
+    InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 1.3"},
+                                                                   {"BM_MotorNuevoContraLazo", "<= 5"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

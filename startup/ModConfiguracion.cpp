@@ -8,12 +8,10 @@
 #include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
 
-namespace {
-
-// The table the keys live in. The start-up load names it; a key read or
-// saved before that load (or in a run without it) goes to the company's
-// table, the writer's statement as the reader's: a save must never go out
-// with no table between FROM and WHERE.
+// The start-up load names the table; a key read or saved before that load
+// (or in a run without it) goes to the company's table, the writer's
+// statement as the reader's: a save must never go out with no table between
+// FROM and WHERE.
 const QString& TablaConfiguracion()
 {
     if (vb::Trim(gTablaConfiguracion).isEmpty())
@@ -21,9 +19,15 @@ const QString& TablaConfiguracion()
     return gTablaConfiguracion;
 }
 
-QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux, bool* leida = nullptr)
+namespace {
+
+// `leida`: the key was read; `completa`: the whole reading ran (its value
+// is the key's).
+QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QString& ValorAux, bool* leida = nullptr,
+                 bool* completa = nullptr)
 {
     if (leida) *leida = false;
+    if (completa) *completa = false;
     QString resultado;
     ADODB::RecordsetPtr rs;
     QString sql;
@@ -56,6 +60,7 @@ QString leeClave(DB_Dll& db, const QString& rutina, const QString& Clave, QStrin
         OnError::Ignore({[&] { if (rs) db.CierraRecordset(rs); }});
         return {};
     }
+    if (completa) *completa = true;
     return resultado;
 }
 
@@ -156,13 +161,21 @@ QString CfgExigida(const QString& Clave)
     // lost on the way is a failed read.
     if (!gDB().gOpenFlag)
         return {};
-    bool leida = false;
+    return CfgLeida(Clave, true).value_or(QString());
+}
+
+std::optional<QString> CfgLeida(const QString& Clave, bool exigida)
+{
+    if (!gDB().gOpenFlag)
+        return std::nullopt;
+    bool leida = false, completa = false;
     QString aux;
-    const QString valor = leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &leida);
+    QString valor = leeClave(gDB(), QStringLiteral("Cfg"), Clave, aux, &leida, &completa);
     // The stop rule: the read's one box has told the failure.
-    if (!leida)
+    if (exigida && !leida)
         OnError::Stop(QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(Clave),
                       QStringLiteral("Cfg"));
+    if (!completa) return std::nullopt;
     return valor;
 }
 
@@ -215,12 +228,14 @@ qint32 Color(const QString& v) { return vb::CLng(gUtil().ValorMoneda(v).toDouble
 
 // ---- the start-up load ---------------------------------------------------------
 
-qint16 CondicionIvaEmpresa()
+qint16 CondicionIvaEmpresa() { return CondicionIvaEmpresa([](const QString& clave) { return CfgExigida(clave); }); }
+
+qint16 CondicionIvaEmpresa(const std::function<QString(const QString&)>& leer)
 {
     // A key that does not hold a number counts as missing; one that could
     // not be read stops the caller (CfgExigida).
-    const auto lee = [](const char* clave) {
-        const QString valor = CfgExigida(QString::fromLatin1(clave));
+    const auto lee = [&leer](const char* clave) {
+        const QString valor = leer(QString::fromLatin1(clave));
         qint16 condicion = 0;
         OnError::Ignore({[&] { condicion = ConversionCfg::Entero(valor); }});
         return condicion;

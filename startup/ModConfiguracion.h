@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <optional>
+
 // The key's value: " " (one blank) when the key has no row, "" when the main
 // connection is not open; ValorAux receives the auxiliary value. "THEME"
 // without a value gives "1". Failures go to the error routine ("Cfg"):
@@ -20,6 +23,13 @@ QString Cfg(const QString& Clave);
 // Without an open connection it gives "", as Cfg.  This is the one way a
 // reader of the suite says that it could not read.
 QString CfgExigida(const QString& Clave);
+// The table the keys are read from and saved to (gTablaConfiguracion, the
+// company's table until the start-up load names it).
+const QString& TablaConfiguracion();
+// Cfg (exigida: CfgExigida) for a caller that keeps what it reads: the
+// value, or none when the read failed (after its box, whatever the answer)
+// or no connection is open.
+std::optional<QString> CfgLeida(const QString& Clave, bool exigida = false);
 // The same on the statistics connection (gDBEstadisticas).
 QString CfgZJ(const QString& Clave, QString& ValorAux);
 QString CfgZJ(const QString& Clave);
@@ -45,6 +55,8 @@ void CargaConfiguracion(const QString& RutaPrograma);
 // that could not be read stops the caller as CfgExigida does (at start-up
 // the condition then keeps its default).
 qint16 CondicionIvaEmpresa();
+// The same rule on the keys as `lee` gives them (CfgExigida's contract).
+qint16 CondicionIvaEmpresa(const std::function<QString(const QString&)>& lee);
 
 // The executable names of the suite's sales programs (this program is not one).
 const QStringList& ProgramasDeVentas();

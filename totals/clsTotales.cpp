@@ -12,25 +12,28 @@ using namespace totales;
 
 namespace {
 
-bool FlagSI(const char* clave) { return ConversionCfg::FlagSI(Cfg(QString::fromLatin1(clave))); }
+bool FlagSI(LecturasDelMotor& l, const char* clave) { return ConversionCfg::FlagSI(l.Cfg(QString::fromLatin1(clave))); }
 
 // A rate from the configuration; a key that could not be read stops the
 // loader after its one box (CfgExigida).
-double Tasa(const char* clave) { return VM(CfgExigida(QString::fromLatin1(clave))).toDouble(); }
+double Tasa(LecturasDelMotor& l, const char* clave) { return VM(l.CfgExigida(QString::fromLatin1(clave))).toDouble(); }
 
 } // namespace
 
 clsTotales::clsTotales()
 {
-    mClasePrecioOferta = ConversionCfg::Entero(Cfg(QStringLiteral("ClasePrecioOferta")));
-    CargaAlicuotasIVA();
-    mUsaMultiplesDescuentosCompras = FlagSI("UsaMultiplesDescuentosCompras");
-    mClase2ConIVA = FlagSI("Clase2ConIVA");
-    mMaestroArticuloConIVA = FlagSI("MaestroArticuloConIVA");
-    mCompraSoloLoDeLista = FlagSI("CompraSoloLoDeLista");
-    mPreciosFinales = FlagSI("PreciosFinales");
-    mPreciosFinalesPerc = FlagSI("PreciosFinalesPerc");
-    mPreciosFinalesNeto = FlagSI("PreciosFinalesNeto");
+    // A caller makes an engine for every document: what the engine before
+    // read stands while the database has not changed since.
+    LecturasDelMotor l;
+    mClasePrecioOferta = ConversionCfg::Entero(l.Cfg(QStringLiteral("ClasePrecioOferta")));
+    CargaAlicuotasIVA(l);
+    mUsaMultiplesDescuentosCompras = FlagSI(l, "UsaMultiplesDescuentosCompras");
+    mClase2ConIVA = FlagSI(l, "Clase2ConIVA");
+    mMaestroArticuloConIVA = FlagSI(l, "MaestroArticuloConIVA");
+    mCompraSoloLoDeLista = FlagSI(l, "CompraSoloLoDeLista");
+    mPreciosFinales = FlagSI(l, "PreciosFinales");
+    mPreciosFinalesPerc = FlagSI(l, "PreciosFinalesPerc");
+    mPreciosFinalesNeto = FlagSI(l, "PreciosFinalesNeto");
     // The purchases program never shows final prices; the point-of-sale
     // programs always do, whatever the configuration says.
     const QString programa = NombreEjecutable();
@@ -38,7 +41,7 @@ clsTotales::clsTotales()
         mPreciosFinales = false;
     else if (Igual(programa, QStringLiteral("Quenta")) || Igual(programa, QStringLiteral("Quentaro")))
         mPreciosFinales = true;
-    mCompraImporteListaBruto = FlagSI("CompraImporteListaBruto");
+    mCompraImporteListaBruto = FlagSI(l, "CompraImporteListaBruto");
     MpNombreEfectivo.clear();
     MpNombreTarjeta.clear();
 }
@@ -51,7 +54,19 @@ FrmMvVentasTotales& clsTotales::FrmMvVTotales()
     return *m_ventana;
 }
 
+LecturasDelMotor& clsTotales::Lecturas()
+{
+    if (!m_lecturas) m_lecturas.emplace(m_lecturasCompartidas);
+    return *m_lecturas;
+}
+
 void clsTotales::CargaAlicuotasIVA()
+{
+    LecturasDelMotor directas(false);
+    CargaAlicuotasIVA(directas);
+}
+
+void clsTotales::CargaAlicuotasIVA(LecturasDelMotor& l)
 {
     // A read that failed is no rate of 0 %: the rates read before stand (a
     // line priced meanwhile takes them), and the failure, told once in its
@@ -59,20 +74,20 @@ void clsTotales::CargaAlicuotasIVA()
     // a key that keeps failing costs one box, not one per step that reads it.
     const double ivaAntes = gAlicIVA, recargoAntes = gAlicIvaRec;
     try {
-        gAlicIVA = Tasa("PIVA");
-        gAlicIvaRec = Tasa("PIVARec");
+        gAlicIVA = Tasa(l, "PIVA");
+        gAlicIvaRec = Tasa(l, "PIVARec");
         // A company in condition 5 or 7 sells without VAT but still buys with
         // the configured rates.
-        const qint16 condicion = CondicionIvaEmpresa();
+        const qint16 condicion = CondicionIvaEmpresa([&l](const QString& clave) { return l.CfgExigida(clave); });
         if (condicion != 5 && condicion != 7) {
-            gAlicIVA = Tasa("PIVA");
-            gAlicIvaRec = Tasa("PIVAREC");
+            gAlicIVA = Tasa(l, "PIVA");
+            gAlicIvaRec = Tasa(l, "PIVAREC");
         } else {
             gAlicIVA = 0;
             gAlicIvaRec = 0;
             if (Igual(NombreEjecutable(), QStringLiteral("Brisca")) || mEsProveedores) {
-                gAlicIVA = Tasa("PIVA");
-                gAlicIvaRec = Tasa("PIVAREC");
+                gAlicIVA = Tasa(l, "PIVA");
+                gAlicIvaRec = Tasa(l, "PIVAREC");
             }
         }
     } catch (...) {
@@ -89,6 +104,8 @@ void clsTotales::Inicializa()
     m_percepcionesLeidas.clear();
     m_cuentaRecargo.reset();
     m_puntoVentaRentas.reset();
+    m_lecturasCompartidas = false;
+    m_lecturas.reset();
     std::exception_ptr sinAlicuotas;
     try {
         CargaAlicuotasIVA();

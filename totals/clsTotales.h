@@ -19,6 +19,7 @@
 #include "documento/Documento.h"
 #include "documento/NetosDescontados.h"
 #include "documento/PartesDelTotal.h"
+#include "totals/LecturasDelMotor.h"
 
 #include <QHash>
 #include <QString>
@@ -315,7 +316,10 @@ public:
     bool PreciosFinales() const { return mPreciosFinales; }
 
 private:
+    // The rates from the database (lecturas: from what earlier engines read,
+    // while it stands).
     void CargaAlicuotasIVA();
+    void CargaAlicuotasIVA(LecturasDelMotor& lecturas);
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
@@ -334,13 +338,7 @@ private:
     void NetosPorAlicuota(Currency* netos) const;
     NetosDescontados::PorSeccion NetosPorSeccion() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
-    // A perception's row (V_Ta_Percepcion) by its code; the minimum is read
-    // only for a rate above 0.
-    struct FilaPercepcion {
-        bool fila = false;
-        double tasa = 0;
-        Currency minimo;
-    };
+    using FilaPercepcion = LecturasDelMotor::FilaPercepcion;
     FilaPercepcion LeePercepcion(const QString& codigo);
     const QString& CuentaRecargo();
     const QString& PuntoVentaRentas();
@@ -379,6 +377,12 @@ private:
     QHash<QString, FilaPercepcion> m_percepcionesLeidas;
     std::optional<QString> m_cuentaRecargo;
     std::optional<QString> m_puntoVentaRentas;
+    // The engine's first document may take them from what earlier engines
+    // read (one look at the database per totalling); after Inicializa every
+    // document reads them from the database.
+    LecturasDelMotor& Lecturas();
+    bool m_lecturasCompartidas = true;
+    std::optional<LecturasDelMotor> m_lecturas;
 
     std::unique_ptr<FrmMvVentasTotales> m_ventana;
     Sumas m_s;

@@ -94,9 +94,9 @@ Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
 // The surcharge account of card payments; a key that could not be read
 // stops its caller after its one box (CfgExigida).
-QString CuentaRecargoConfigurada()
+QString CuentaRecargoConfigurada(LecturasDelMotor& l)
 {
-    const QString cuenta = vb::Trim(CfgExigida(QStringLiteral("CtaRecargo")));
+    const QString cuenta = vb::Trim(l.CfgExigida(QStringLiteral("CtaRecargo")));
     return cuenta.isEmpty() ? QStringLiteral("43101") : cuenta;
 }
 
@@ -129,6 +129,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     // the previous document's answer was; nor is its total the previous one's.
     Aceptar = false;
     mTotalizado = false;
+    m_lecturas.reset();   // what this totalling reads, as the database is now
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
     m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
@@ -565,34 +566,47 @@ clsTotales::FilaPercepcion clsTotales::LeePercepcion(const QString& codigo)
     const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
     const auto leida = m_percepcionesLeidas.constFind(clave);
     if (leida != m_percepcionesLeidas.cend()) return *leida;
+    LecturasDelMotor& lecturas = Lecturas();
+    if (const std::optional<FilaPercepcion> guardada = lecturas.Percepcion(clave)) {
+        m_percepcionesLeidas.insert(clave, *guardada);
+        return *guardada;
+    }
     DB_Dll& db = gDB();
     ADODB::RecordsetPtr rs;
     FilaPercepcion f;
-    Lectura([&] {
-        f = FilaPercepcion{};
-        db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
-                              + db.SQLValue(clave, QStringLiteral("'")),
-                          rs);
-        f.fila = !rs->Eof();
-        if (!f.fila) return;
-        f.tasa = Doble(rs, QStringLiteral("Percepcion"));
-        if (f.tasa > 0) f.minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
-    });
-    Paso([&] { if (rs) db.CierraRecordset(rs); });
+    try {
+        Lectura([&] {
+            f = FilaPercepcion{};
+            db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
+                                  + db.SQLValue(clave, QStringLiteral("'")),
+                              rs);
+            f.fila = !rs->Eof();
+            if (!f.fila) return;
+            f.tasa = Doble(rs, QStringLiteral("Percepcion"));
+            if (f.tasa > 0) f.minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
+        });
+        Paso([&] { if (rs) db.CierraRecordset(rs); });
+    } catch (...) {
+        // A read that failed leaves nothing kept for the engines after.
+        lecturas.Fallo();
+        throw;
+    }
     m_percepcionesLeidas.insert(clave, f);
+    lecturas.Guarda(clave, f);
     return f;
 }
 
 const QString& clsTotales::CuentaRecargo()
 {
-    if (!m_cuentaRecargo) m_cuentaRecargo = CuentaRecargoConfigurada();
+    if (!m_cuentaRecargo) m_cuentaRecargo = CuentaRecargoConfigurada(Lecturas());
     return *m_cuentaRecargo;
 }
 
 const QString& clsTotales::PuntoVentaRentas()
 {
     if (!m_puntoVentaRentas)
-        m_puntoVentaRentas = vb::Format(CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
+        m_puntoVentaRentas =
+            vb::Format(Lecturas().CfgExigida(QStringLiteral("PuntoVentaRentas")), QStringLiteral("0000"));
     return *m_puntoVentaRentas;
 }
 
@@ -786,7 +800,8 @@ void clsTotales::EliminaRecargoTjt(window::FlexGrid* /*MSFlexGrid3*/)
     // An account that could not be read (its box has told why) is no
     // "43101": the lines are left as they are rather than another
     // account's blanked.
-    if (OnError::Ignore({[&] { cuenta = CuentaRecargoConfigurada(); }}) > 0) return;
+    LecturasDelMotor directas(false);
+    if (OnError::Ignore({[&] { cuenta = CuentaRecargoConfigurada(directas); }}) > 0) return;
     window::FlexGrid& g = FrmMvVentas::Instancia().MSFlexGrid3;
     const int filas = g.Rows();
     for (int r = 1; r < filas; ++r) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ADODB {
@@ -42,6 +43,8 @@ public:
     // transaction: a backend whose transactions take their write lock late
     // takes it now, so that the rows read are still so when they are saved.
     virtual void LockForEdit(Errors& /*errors*/) {}
+    // Connection::DataVersion; a backend that cannot tell gives none.
+    virtual std::optional<DataVersion> Version() { return std::nullopt; }
     virtual std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                           Errors& errors) = 0;
     virtual QString CurrentDatabase() const = 0;

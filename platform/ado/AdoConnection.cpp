@@ -247,6 +247,12 @@ long Connection::BeginTrans()
 
 bool Connection::InTransaction() const { return m_backend && m_backend->InTransaction(); }
 
+std::optional<ADODB::DataVersion> Connection::DataVersion()
+{
+    if (!m_backend || m_backend->Lost() || m_backend->InTransaction()) return std::nullopt;
+    return m_backend->Version();
+}
+
 void Connection::CommitTrans()
 {
     beginCall_();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -991,6 +992,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         if (jet) e.SQLState = QStringLiteral("3051");
         RaiseProviderError(errors, std::move(e));
     }
+    static std::atomic<std::uint64_t> aperturas{0};
+    be->m_opening = ++aperturas;
     be->m_path = path;
     be->m_database = databaseName;
     be->m_server = server;
@@ -1188,6 +1191,8 @@ void SqliteBackend::Close()
     m_writing = false;
     m_fileChecked = false;
     m_keys.clear();
+    sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -1204,6 +1209,7 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     Close();
     m_db = other->m_db;
     other->m_db = nullptr;
+    m_opening = other->m_opening;
     m_path = other->m_path;
     m_database = name;
     m_catalogue = false;   // temporary views go with the handle
@@ -1617,6 +1623,27 @@ bool SqliteBackend::InTransaction() const
     if (!m_db) return false;
     if (m_levels > 0 && !m_writing) return true;   // nothing written yet
     return !sqlite3_get_autocommit(m_db);
+}
+
+std::optional<DataVersion> SqliteBackend::Version()
+{
+    if (!m_db || m_lost) return std::nullopt;
+    if (!m_dataVersion && sqlite3_prepare_v2(m_db, "PRAGMA main.data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_dataVersion);
+        m_dataVersion = nullptr;
+        return std::nullopt;
+    }
+    // The pragma's count moves with what other connections commit, seen as
+    // it begins its read; the pager's own count, read within that read, also
+    // moves with every commit of this connection (tables and views too).
+    std::optional<DataVersion> v;
+    if (sqlite3_step(m_dataVersion) == SQLITE_ROW) {
+        unsigned int propia = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &propia) == SQLITE_OK)
+            v = DataVersion{m_opening, propia, std::uint64_t(sqlite3_column_int64(m_dataVersion, 0))};
+    }
+    sqlite3_reset(m_dataVersion);
+    return v;
 }
 
 // BeginTrans opens no transaction of the engine's: that waits for the first

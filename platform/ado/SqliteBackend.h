@@ -34,6 +34,7 @@ public:
     void RollbackTrans(Errors& errors) override;
     bool InTransaction() const override;
     void LockForEdit(Errors& errors) override;
+    std::optional<DataVersion> Version() override;
     std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                   Errors& errors) override;
     QString CurrentDatabase() const override { return m_database; }
@@ -131,6 +132,10 @@ private:
     long runSql(const QString& sql, Result& result, Errors& errors);
 
     sqlite3* m_db = nullptr;
+    // Which opening of a file m_db is (DataVersion::opening), and the
+    // statement that begins a read to see other connections' commits.
+    std::uint64_t m_opening = 0;
+    sqlite3_stmt* m_dataVersion = nullptr;
     QString m_path;
     QString m_database;
     QString m_server;

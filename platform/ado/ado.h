@@ -309,6 +309,15 @@ enum class Fault {
     ServerDown,
 };
 
+// Where the data of a connection's database stands (Connection::DataVersion):
+// two looks that give equal values saw no change in between.
+struct DataVersion {
+    std::uint64_t opening = 0;   // which opening of which database file
+    std::uint64_t own = 0;       // commits through this connection
+    std::uint64_t others = 0;    // commits through any other connection or program
+    friend bool operator==(const DataVersion&, const DataVersion&) = default;
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     static ConnectionPtr Create();
@@ -341,6 +350,15 @@ public:
     // or by a batch's BEGIN TRANSACTION where the backend runs the batch one
     // statement at a time); also while the link is lost, until it is closed.
     bool InTransaction() const;
+    // Where the data of the open database stands: equal values from two
+    // calls mean that no row, table or view changed in between, through this
+    // connection or any other, in this program or another.  Empty when that
+    // cannot be told: no database open, the link lost, a transaction open
+    // here (what it changed is not committed yet), or a provider that keeps
+    // no such count (the ODBC drivers).  It runs no statement (neither the
+    // observer nor an injected failure sees it) and costs a small part of a
+    // query: a reader may keep what it read for as long as this stays equal.
+    std::optional<ADODB::DataVersion> DataVersion();
 
     // adSchemaTables (20): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
     // ("TABLE" / "VIEW"), restrictions catalog, schema, name, type.

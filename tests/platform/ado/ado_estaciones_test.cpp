@@ -315,4 +315,46 @@ TEST_F(AdoEstaciones, TheWriteAheadLogShrinksBackAfterALongRead)
     EXPECT_EQ(Uno(escritor, "SELECT COUNT(*) FROM Relleno").toInt(), n);
 }
 
+// What a reader may keep between reads: the data version stays while nothing
+// changes, and moves with every change, this connection's (a row, a table)
+// or another program's; it is not told inside a transaction, with the link
+// lost, or for another opening of the same file.
+TEST_F(AdoEstaciones, TheDataVersionMovesWithEveryChangeOfAnyWorkstation)
+{
+    ConnectionPtr cn = Abre();
+    const std::optional<DataVersion> v0 = cn->DataVersion();
+    ASSERT_TRUE(v0.has_value());
+    Uno(cn, "SELECT COUNT(*) FROM TA_CPTE");
+    EXPECT_EQ(cn->DataVersion(), v0) << "a read changes nothing";
+
+    cn->Execute("UPDATE TA_CPTE SET A_ULTIMO_NRO = 7 WHERE CODIGO = '  FB'");
+    const std::optional<DataVersion> v1 = cn->DataVersion();
+    ASSERT_TRUE(v1.has_value());
+    EXPECT_NE(v1, v0) << "a row of this connection";
+
+    cn->Execute("CREATE TABLE Otra (n int)");
+    const std::optional<DataVersion> v2 = cn->DataVersion();
+    EXPECT_NE(v2, v1) << "a table of this connection";
+
+    QProcess otra;
+    Inicia(otra, {ruta, "UPDATE TA_CPTE SET A_ULTIMO_NRO = 8 WHERE CODIGO = '  FB'"});
+    Termina(otra);
+    const std::optional<DataVersion> v3 = cn->DataVersion();
+    ASSERT_TRUE(v3.has_value());
+    EXPECT_NE(v3, v2) << "a row of another program";
+    EXPECT_EQ(cn->DataVersion(), v3);
+
+    cn->BeginTrans();
+    EXPECT_FALSE(cn->DataVersion().has_value()) << "what the transaction changed is not committed";
+    cn->RollbackTrans();
+    EXPECT_EQ(cn->DataVersion(), v3);
+
+    ConnectionPtr otraApertura = Abre();
+    EXPECT_NE(otraApertura->DataVersion(), v3);
+    cn->InjectFault(Fault::LostConnection);
+    EXPECT_FALSE(cn->DataVersion().has_value());
+    cn->Close();
+    EXPECT_FALSE(cn->DataVersion().has_value());
+}
+
 } // namespace

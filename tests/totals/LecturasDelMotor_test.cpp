@@ -1,0 +1,104 @@
+// What a new engine takes from the engines before it: the configuration and
+// the perception rows they read, while the database has not changed since;
+// any change, this workstation's or another's, and it reads again.
+#include "BaseTotales.h"
+#include "database/DB_Dll.h"
+#include "totals/clsTotales.h"
+
+namespace {
+
+class LecturasCompartidas : public BaseTotales {
+protected:
+    Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+    // 1000 at 21 % and a card surcharge line of 100 on "CTA9", with the VAT
+    // perception "   1" (3 %) and the gross-income one "   2" (2 %).
+    Currency Totaliza(clsTotales& t)
+    {
+        window::HeadlessFlexGrid a, o;
+        Llena(a, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+        Llena(o, ColsOtros, {{{0, "Recargo"}, {1, "100"}, {3, "CTA9"}}});
+        return t.ObtieneImporte(nullptr, &a, &o, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("2"),
+                                QStringLiteral("1"));
+    }
+};
+
+TEST_F(LecturasCompartidas, ANewEngineOnAnUnchangedDatabaseSendsNoStatement)
+{
+    {
+        clsTotales primero;
+        // 1000 + 100 + 231 of VAT + 3 % and 2 % on 1100.
+        EXPECT_EQ(Totaliza(primero), C("1386"));
+    }
+    sentencias.clear();
+    clsTotales t;
+    EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
+    EXPECT_DOUBLE_EQ(t.gAlicIvaRec, 10.5);
+    EXPECT_EQ(Totaliza(t), C("1386"));
+    EXPECT_EQ(t.UltimasSumas().percepcionIVA, C("33"));
+    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(u'\n').toStdString();
+}
+
+// Each change made after an engine read, through this workstation's
+// connection or another workstation's, is seen by the next engine.
+TEST_F(LecturasCompartidas, ANewEngineSeesWhatChangedSinceTheLastOneRead)
+{
+    struct Caso {
+        const char* cambio;
+        const char* deshace;
+        double iva;
+        int claseOferta;
+        const char* total;
+    };
+    const Caso casos[] = {
+        // The surcharge line takes the default rate: 1000 + 100 + 210 + 10.50 of VAT + 3 % and 2 % on 1100.
+        {"UPDATE TA_CONFIGURACION SET Valor = '10.5' WHERE Clave = 'PIVA'",
+         "UPDATE TA_CONFIGURACION SET Valor = '21' WHERE Clave = 'PIVA'", 10.5, 0, "1375.5"},
+        {"INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('ClasePrecioOferta', '3', 'DATOS')",
+         "DELETE FROM TA_CONFIGURACION WHERE Clave = 'ClasePrecioOferta'", 21, 3, "1386"},
+        // 5 % and 2 % on 1100.
+        {"UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 3 WHERE IdPercepcion = '   1'", 21, 0, "1408"},
+        // The line is the card surcharge: 3 % and 2 % on 1000 only.
+        {"INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('CtaRecargo', 'CTA9', 'DATOS')",
+         "DELETE FROM TA_CONFIGURACION WHERE Clave = 'CtaRecargo'", 21, 0, "1381"},
+    };
+    for (bool otraEstacion : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (otraEstacion ? "another workstation: " : "this workstation: ")
+                                            << c.cambio);
+            {
+                clsTotales antes;
+                ASSERT_EQ(Totaliza(antes), C("1386"));
+            }
+            if (otraEstacion) {
+                ADODB::ConnectionPtr otra = ADODB::Connection::Create();
+                otra->Open(gDB().gConnString);
+                otra->Execute(QString::fromLatin1(c.cambio));
+                otra->Close();
+            } else {
+                Ejecuta(QString::fromLatin1(c.cambio));
+            }
+            clsTotales t;
+            EXPECT_DOUBLE_EQ(t.gAlicIVA, c.iva);
+            EXPECT_EQ(t.ClasePrecioOferta(), c.claseOferta);
+            EXPECT_EQ(Totaliza(t), C(c.total));
+            Ejecuta(QString::fromLatin1(c.deshace));
+        }
+    }
+}
+
+// What a transaction of this workstation changed is not committed: the
+// engines made meanwhile read it, and once it is rolled back they read again.
+TEST_F(LecturasCompartidas, AnEngineMadeInsideATransactionReadsWhatItChanged)
+{
+    { clsTotales antes; }
+    ADODB::Connection& cn = *gDB().gCnn();
+    cn.BeginTrans();
+    Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '10.5' WHERE Clave = 'PIVA'"));
+    EXPECT_DOUBLE_EQ(clsTotales().gAlicIVA, 10.5);
+    cn.RollbackTrans();
+    EXPECT_DOUBLE_EQ(clsTotales().gAlicIVA, 21);
+}
+
+} // namespace
