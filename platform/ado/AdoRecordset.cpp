@@ -114,9 +114,8 @@ std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value)
 FormaDinero FormaGuardada(std::int64_t m)
 {
     if (m % 10000 == 0) return FormaDinero::Entero;
-    constexpr std::int64_t kExacto = std::int64_t(1) << 53;
-    if (m > -kExacto && m < kExacto && RealToTenThousandths(double(m) / 10000.0) == m) return FormaDinero::Real;
-    return FormaDinero::Texto;
+    if (m > -kLimiteConFraccion && m < kLimiteConFraccion) return FormaDinero::Real;
+    return FormaDinero::Fuera;
 }
 
 std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes)
@@ -468,8 +467,9 @@ QVariant Column::value(std::size_t row) const
     switch (storage) {
     case Storage::Int:
         if (info.type == adBoolean) return QVariant(ints[row] != 0);
-        if (info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
-            || info.type == adUnsignedTinyInt)
+        if ((info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
+             || info.type == adUnsignedTinyInt)
+            && ints[row] >= std::numeric_limits<int>::min() && ints[row] <= std::numeric_limits<int>::max())
             return QVariant(int(ints[row]));
         return QVariant(qlonglong(ints[row]));
     case Storage::Real:
@@ -619,6 +619,9 @@ QVariant AImporte(const QVariant& v)
             throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
         }
     }
+    // Beyond what the embedded store keeps, as the server refuses beyond its range.
+    if (detail::FormaGuardada(c.raw()) == detail::FormaDinero::Fuera)
+        throw VBError(6, VBError::RuntimeText(6), kFieldsSource);
     return QVariant(detail::TenThousandthsToText(c.raw()));
 }
 } // namespace
@@ -961,9 +964,12 @@ static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList
         // one beyond its reach is kept exactly, and compares so.
         bool ok = false;
         const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Texto) {
+        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Fuera) {
+            // Only a file written before holds such an amount: as its exact
+            // text, or as the number nearest to it, which the read rounded.
             params->append(QVariant::fromValue(detail::Diezmilesimos{m}));
-            return name + QLatin1String(" = ?");
+            params->append(QVariant(v.toString()));
+            return QStringLiteral("(%1 = ? OR ABS(%1 - ?) <= 0.00005 + ABS(%1) * 0.000000000000001)").arg(name);
         }
         params->append(QVariant(v.toString()));
         return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(name);
@@ -977,8 +983,13 @@ static QString RowCondition(RecordsetData& d, const QStringList& keys, QVariantL
 {
     QStringList parts;
     const std::size_t row = std::size_t(d.position);
+    // A computed column is in no table and cannot find the row; it is known
+    // where the engine names the table column behind each column it gives.
+    bool origenes = false;
+    for (const Column& c : d.columns) origenes = origenes || !c.info.baseColumn.isEmpty();
     for (const Column& c : d.columns) {
         if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
+        if (keys.isEmpty() && origenes && c.info.baseColumn.isEmpty()) continue;
         parts << ReadValueCondition(c, row, params);
     }
     return parts.join(QLatin1String(" AND "));

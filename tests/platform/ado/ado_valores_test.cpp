@@ -47,9 +47,12 @@ protected:
     ConnectionPtr cn;
 };
 
-// Every amount in the money range goes in and comes back exactly, through a
-// recordset field and through a statement's literal, and sums of them are
-// exact to the fourth decimal.
+// Every amount the embedded store keeps (whole amounts over the server's
+// money range, amounts with a fraction below 10^11 either side) goes in and
+// comes back exactly, through a recordset field and through a statement's
+// literal, and sums of them are exact to the fourth decimal.  An amount with
+// a fraction beyond that is refused as an overflow either way, and nothing
+// is stored.
 TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
 {
     const struct { const char* texto; std::int64_t diezmilesimos; } casos[] = {
@@ -58,12 +61,11 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
         {"-0.0001", -1},
         {"12.1", 121000},
         {"35999.99", 359999900},
-        {"1234567890123.4567", 1234567890123'4567LL},
-        {"-1234567890123.4567", -1234567890123'4567LL},
-        {"900719925474.0993", 900719925474'0993LL},
-        {"922337203685477.5807", 922337203685477'5807LL},
-        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+        {"99999999999.9999", 99999999999'9999LL},
+        {"-99999999999.9999", -99999999999'9999LL},
+        {"1234567890123", 1234567890123'0000LL},
         {"922337203685477", 922337203685477'0000LL},
+        {"-922337203685477", -922337203685477'0000LL},
     };
     RegionalGuard regional(QStringLiteral("C"));
     int n = 0;
@@ -85,6 +87,20 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
                   1)
             << c.texto;
         if (c.diezmilesimos > 0 && c.diezmilesimos < 100000000000000000LL) suma += c.diezmilesimos;
+    }
+    for (const char* fuera : {"100000000000.0001", "-100000000000.5", "1234567890123.4567", "900719925474.0993",
+                              "922337203685477.5807", "-922337203685477.5808", "922337203685478"}) {
+        const QString texto = QString::fromLatin1(fuera);
+        EXPECT_EQ(ErrNumber([&] { AgregaPorRecordset(QStringLiteral("FUERA"), texto); }), 6) << fuera;
+        try {
+            cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                       "VALUES ('FUERA', 'FB', '1', '2026-12-13', %1)")
+                            .arg(texto));
+            ADD_FAILURE() << "stored " << fuera;
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 6) << fuera << " " << e.Description.toStdString();
+        }
+        EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = 'FUERA'").toInt(), 0) << fuera;
     }
     // Sums: many small amounts, and large ones with a fraction.
     cn->Execute("DELETE FROM C_MV_CPTE");
@@ -214,7 +230,7 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     const QString definicion = Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
     EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
