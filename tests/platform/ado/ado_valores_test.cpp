@@ -243,4 +243,60 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T").toInt(), 2);
 }
 
+// A file whose money columns took what statements computed as the engine
+// computed it, and kept amounts beyond its floating point as their exact
+// text: on opening, once, the amounts it keeps become the form the store
+// converts every written value to, so that they compare and group as the
+// server's; whole amounts, amounts beyond the range and texts read as before,
+// and from then on what a statement writes is converted.
+TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
+{
+    cn->Close();
+    const QString vieja = dataPath("SRV1", "VIEJA");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
+        SqliteBackend::RegisterTsql(db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Nombre varchar(10) COLLATE CI_AS NULL,"
+                               " Importe money NULL);"
+                               "INSERT INTO M VALUES (1, 'a', 0.1 + 0.2);"
+                               "INSERT INTO M VALUES (2, 'b', 10.1 * 3);"
+                               "INSERT INTO M VALUES (3, 'c', x'323030303030303030303030302e30303031');"
+                               "INSERT INTO M VALUES (4, 'd', 3000000000);"
+                               "INSERT INTO M VALUES (5, 'e', 'abc');"
+                               "PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto abre = [&] {
+        auto c = Connection::Create();
+        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
+        return c;
+    };
+    cn = abre();
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.3").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 30.3").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 3").toString(), "2000000000000.0001");
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 4").toString(), "3000000000");
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 5").toString(), "abc");
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("UPDATE M SET Importe = '12abc' WHERE Id = 1"); }), 13);
+    cn->Execute("UPDATE M SET Importe = Importe + 0.2 WHERE Id = 1");
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.5").toInt(), 1);
+    // A row holding an amount beyond the range is still saved through a recordset.
+    RecordsetPtr rs = Recordset::Create();
+    rs->Open("SELECT * FROM M WHERE Id = 3", cn, adOpenDynamic, adLockOptimistic);
+    rs->Fields()["Nombre"] = QStringLiteral("z");
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
+    rs->Close();
+    // Opened again, nothing more to do.
+    const QString esquema = Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString();
+    cn->Close();
+    cn = abre();
+    EXPECT_EQ(Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString(), esquema);
+    EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
+}
+
 } // namespace
