@@ -17,6 +17,20 @@
 namespace ADODB {
 
 namespace {
+// A money field's value is a Currency, as the data objects hand it out: given
+// to another field it is the same amount under any regional setting.  Read as
+// a text it is the exact invariant text ("1500.5") that such a value always
+// read as; as a number, its value.
+[[maybe_unused]] const bool kConversionesDeImporte = [] {
+    QMetaType::registerConverter<Currency, QString>(&Currency::toInvariantString);
+    QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+    // A whole number of the amount, rounded half to even as the runtime's CLng.
+    static const auto entero = [](const Currency& c) { return qlonglong(c.rounded(0).raw() / 10000); };
+    QMetaType::registerConverter<Currency, qlonglong>(entero);
+    QMetaType::registerConverter<Currency, int>([](const Currency& c) { return int(entero(c)); });
+    return true;
+}();
+
 const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
 const QString kFieldsSource = QStringLiteral("ADODB.Fields");
 
@@ -487,7 +501,7 @@ QVariant Column::value(std::size_t row) const
         return QVariant(lastText);
     }
     case Storage::Money:
-        return QVariant(TenThousandthsToText(ints[row]));
+        return QVariant::fromValue(Currency::fromRaw(ints[row]));
     case Storage::DateTime:
         return QVariant(MsecsToDateTime(ints[row]));
     case Storage::Variant:
@@ -499,7 +513,17 @@ QVariant Column::value(std::size_t row) const
 void Column::setValue(std::size_t row, const QVariant& v)
 {
     // Edits are rare: rebuild the column as variants when the kind differs,
-    // otherwise patch in place (texts through variants as well).
+    // otherwise patch in place (texts through variants as well).  An amount
+    // stays in a money column, typed.
+    if (storage == Storage::Money && v.isValid()) {
+        bool ok = false;
+        const std::int64_t m = DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok) {
+            ints[row] = m;
+            nulls[row] = 0;
+            return;
+        }
+    }
     if (storage != Storage::Variant) toVariantStorage();
     variants[row] = v;
     nulls[row] = v.isValid() ? 0 : 1;

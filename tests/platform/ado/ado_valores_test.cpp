@@ -161,6 +161,46 @@ TEST_F(AdoValores, AMoneyFieldTakesAnAmountOrRefusesTheValue)
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(IMPORTE) = 'text'").toInt(), 0);
 }
 
+// An amount read from a money field and given to another is the same
+// amount under any regional setting: from a row as read, from a row just
+// saved, and from the rows of GetRows; read as a text it is still the exact
+// invariant text.
+TEST_F(AdoValores, AnAmountCopiedFromFieldToFieldIsTheSameUnderAnyRegionalSetting)
+{
+    const char* const importes[] = {"10.5", "1234.5678", "-0.25", "99999999999.9999", "922337203685477", "1.234"};
+    for (const char* regional : {"es_AR", "C"}) {
+        RegionalGuard guard(QString::fromLatin1(regional));
+        cn->Execute("DELETE FROM C_MV_CPTE");
+        int n = 0;
+        for (const char* importe : importes) {
+            const QString origen = QStringLiteral("O%1").arg(++n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(origen, QString::fromLatin1(importe).replace(
+                                           QLatin1Char('.'), QString(QLatin1String(regional) == QLatin1String("C")
+                                                                         ? QStringLiteral(".")
+                                                                         : QStringLiteral(","))));
+            RecordsetPtr leido = cn->Execute("SELECT IMPORTE FROM C_MV_CPTE WHERE idcomprobante = '" + origen + "'");
+            EXPECT_EQ(leido->Fields()["IMPORTE"].Value().toString().toStdString(), importe) << regional;
+            const QString copia = QStringLiteral("C%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(copia, leido->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(copia).first.toStdString(), importe) << regional;
+            // Edited, saved, and copied from the saved row.
+            RecordsetPtr rs = Recordset::Create();
+            rs->Open("SELECT * FROM C_MV_CPTE WHERE idcomprobante = '" + copia + "'", cn, adOpenDynamic,
+                     adLockOptimistic);
+            rs->Fields()["IMPORTE"] = leido->Fields()["IMPORTE"].Value();
+            rs->Fields()["NUMERO"] = QStringLiteral("2");
+            rs->Update();
+            const QString otra = QStringLiteral("D%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(otra, rs->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(otra).first.toStdString(), importe) << regional;
+            const auto filas = leido->GetRows();
+            const QString deFilas = QStringLiteral("F%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(deFilas, filas[0][0]);
+            EXPECT_EQ(Leido(deFilas).first.toStdString(), importe) << regional;
+        }
+    }
+}
+
 // Text keys that read as the same date are different keys and compare as
 // texts, in one total order; date columns still compare as dates, whatever
 // form the date is written in.
