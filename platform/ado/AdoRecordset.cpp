@@ -646,7 +646,7 @@ QVariant AImporte(const QVariant& v)
     // Beyond what the embedded store keeps, as the server refuses beyond its range.
     if (detail::FormaGuardada(c.raw()) == detail::FormaDinero::Fuera)
         throw VBError(6, VBError::RuntimeText(6), kFieldsSource);
-    return QVariant(detail::TenThousandthsToText(c.raw()));
+    return QVariant::fromValue(c);
 }
 } // namespace
 

@@ -29,8 +29,8 @@
 //     QString.
 //     money and decimal/numeric are exact: the QVariant holds a Currency,
 //     which reads as the decimal text with "." as point ("1234.5",
-//     "-0.0001") through toString() and as its number through toDouble();
-//     a value being edited holds that text.  `Field::CurrencyValue()` gives
+//     "-0.0001") through toString() and as its number through toDouble().
+//     `Field::CurrencyValue()` gives
 //     money as a 64-bit count of ten-thousandths, never via a double.
 //   * Failures throw VBError (platform/VBError.h) with ADO's numbers:
 //     3705 object already open, 3704 object closed, 3709 connection not

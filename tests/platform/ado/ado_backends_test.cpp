@@ -241,7 +241,7 @@ TEST_P(AdoBackends, UpdateOfARowChangedOrDeletedMeanwhileIsRefused)
                       "la última vez que se leyó.");
             // The edit stays, for the caller to drop and read again.
             EXPECT_EQ(rs->EditMode(), adEditInProgress) << c.nombre;
-            EXPECT_EQ(rs->Fields()[c.campo].Value(), c.valor) << c.nombre;
+            EXPECT_EQ(rs->Fields()[c.campo].Value().toString(), c.valor.toString()) << c.nombre;
             rs->CancelUpdate();
         }
         rs->Close();

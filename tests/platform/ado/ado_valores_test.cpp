@@ -162,9 +162,9 @@ TEST_F(AdoValores, AMoneyFieldTakesAnAmountOrRefusesTheValue)
 }
 
 // An amount read from a money field and given to another is the same
-// amount under any regional setting: from a row as read, from a row just
-// saved, and from the rows of GetRows; read as a text it is still the exact
-// invariant text.
+// amount under any regional setting: from a row as read, from a field being
+// edited, from a row just saved, and from the rows of GetRows; read as a
+// text it is still the exact invariant text.
 TEST_F(AdoValores, AnAmountCopiedFromFieldToFieldIsTheSameUnderAnyRegionalSetting)
 {
     const char* const importes[] = {"10.5", "1234.5678", "-0.25", "99999999999.9999", "922337203685477", "1.234"};
@@ -189,6 +189,9 @@ TEST_F(AdoValores, AnAmountCopiedFromFieldToFieldIsTheSameUnderAnyRegionalSettin
                      adLockOptimistic);
             rs->Fields()["IMPORTE"] = leido->Fields()["IMPORTE"].Value();
             rs->Fields()["NUMERO"] = QStringLiteral("2");
+            const QString enEdicion = QStringLiteral("E%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(enEdicion, rs->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(enEdicion).first.toStdString(), importe) << regional;
             rs->Update();
             const QString otra = QStringLiteral("D%1").arg(n, 7, 10, QLatin1Char('0'));
             AgregaPorRecordset(otra, rs->Fields()["IMPORTE"].Value());
