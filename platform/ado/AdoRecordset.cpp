@@ -18,6 +18,20 @@
 namespace ADODB {
 
 namespace {
+// A money field's value is a Currency, as the data objects hand it out: given
+// to another field it is the same amount under any regional setting.  Read as
+// a text it is the exact invariant text ("1500.5") that such a value always
+// read as; as a number, its value.
+[[maybe_unused]] const bool kConversionesDeImporte = [] {
+    QMetaType::registerConverter<Currency, QString>(&Currency::toInvariantString);
+    QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+    // A whole number of the amount, rounded half to even as the runtime's CLng.
+    static const auto entero = [](const Currency& c) { return qlonglong(c.rounded(0).raw() / 10000); };
+    QMetaType::registerConverter<Currency, qlonglong>(entero);
+    QMetaType::registerConverter<Currency, int>([](const Currency& c) { return int(entero(c)); });
+    return true;
+}();
+
 const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
 const QString kFieldsSource = QStringLiteral("ADODB.Fields");
 
@@ -115,9 +129,8 @@ std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value)
 FormaDinero FormaGuardada(std::int64_t m)
 {
     if (m % 10000 == 0) return FormaDinero::Entero;
-    constexpr std::int64_t kExacto = std::int64_t(1) << 53;
-    if (m > -kExacto && m < kExacto && RealToTenThousandths(double(m) / 10000.0) == m) return FormaDinero::Real;
-    return FormaDinero::Texto;
+    if (m > -kLimiteConFraccion && m < kLimiteConFraccion) return FormaDinero::Real;
+    return FormaDinero::Fuera;
 }
 
 std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes)
@@ -469,8 +482,9 @@ QVariant Column::value(std::size_t row) const
     switch (storage) {
     case Storage::Int:
         if (info.type == adBoolean) return QVariant(ints[row] != 0);
-        if (info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
-            || info.type == adUnsignedTinyInt)
+        if ((info.type == adInteger || info.type == adSmallInt || info.type == adTinyInt
+             || info.type == adUnsignedTinyInt)
+            && ints[row] >= std::numeric_limits<int>::min() && ints[row] <= std::numeric_limits<int>::max())
             return QVariant(int(ints[row]));
         return QVariant(qlonglong(ints[row]));
     case Storage::Real:
@@ -488,7 +502,7 @@ QVariant Column::value(std::size_t row) const
         return QVariant(lastText);
     }
     case Storage::Money:
-        return QVariant(TenThousandthsToText(ints[row]));
+        return QVariant::fromValue(Currency::fromRaw(ints[row]));
     case Storage::DateTime:
         return QVariant(MsecsToDateTime(ints[row]));
     case Storage::Variant:
@@ -500,7 +514,17 @@ QVariant Column::value(std::size_t row) const
 void Column::setValue(std::size_t row, const QVariant& v)
 {
     // Edits are rare: rebuild the column as variants when the kind differs,
-    // otherwise patch in place (texts through variants as well).
+    // otherwise patch in place (texts through variants as well).  An amount
+    // stays in a money column, typed.
+    if (storage == Storage::Money && v.isValid()) {
+        bool ok = false;
+        const std::int64_t m = DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        if (ok) {
+            ints[row] = m;
+            nulls[row] = 0;
+            return;
+        }
+    }
     if (storage != Storage::Variant) toVariantStorage();
     variants[row] = v;
     nulls[row] = v.isValid() ? 0 : 1;
@@ -620,7 +644,10 @@ QVariant AImporte(const QVariant& v)
             throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
         }
     }
-    return QVariant(detail::TenThousandthsToText(c.raw()));
+    // Beyond what the embedded store keeps, as the server refuses beyond its range.
+    if (detail::FormaGuardada(c.raw()) == detail::FormaDinero::Fuera)
+        throw VBError(6, VBError::RuntimeText(6), kFieldsSource);
+    return QVariant::fromValue(c);
 }
 } // namespace
 
@@ -977,9 +1004,12 @@ static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList
         // one beyond its reach is kept exactly, and compares so.
         bool ok = false;
         const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Texto) {
+        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Fuera) {
+            // Only a file written before holds such an amount: as its exact
+            // text, or as the number nearest to it, which the read rounded.
             params->append(QVariant::fromValue(detail::Diezmilesimos{m}));
-            return name + QLatin1String(" = ?");
+            params->append(QVariant(v.toString()));
+            return QStringLiteral("(%1 = ? OR ABS(%1 - ?) <= 0.00005 + ABS(%1) * 0.000000000000001)").arg(name);
         }
         params->append(QVariant(v.toString()));
         return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(name);
@@ -993,9 +1023,14 @@ static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList
 static void AppendRowCondition(QString& sql, RecordsetData& d, const QStringList& keys, QVariantList* params)
 {
     const std::size_t row = std::size_t(d.position);
+    // A computed column is in no table and cannot find the row; it is known
+    // where the engine names the table column behind each column it gives.
+    bool origenes = false;
+    for (const Column& c : d.columns) origenes = origenes || !c.info.baseColumn.isEmpty();
     bool first = true;
     for (const Column& c : d.columns) {
         if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
+        if (keys.isEmpty() && origenes && c.info.baseColumn.isEmpty()) continue;
         if (!first) sql += QLatin1String(" AND ");
         sql += ReadValueCondition(c, row, params);
         first = false;

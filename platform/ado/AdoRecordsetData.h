@@ -184,11 +184,15 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
 std::optional<std::int64_t> RealToTenThousandths(double value);
 std::optional<std::int64_t> IntegerToTenThousandths(std::int64_t value);
 QString TenThousandthsToText(std::int64_t v);
-// An amount as the embedded engine stores it in a money column: a number
-// where the engine's binary floating point holds it exactly to the
-// ten-thousandth (so that SQL computes and compares with it), else its exact
-// decimal text as a BLOB (amounts beyond about 10^11 with a fraction).
-enum class FormaDinero { Entero, Real, Texto };
+// An amount as the embedded engine stores it in a money column: a whole
+// amount as an integer (the whole money range), one with a fraction as the
+// engine's binary floating point number nearest to it, which holds it exactly
+// to the ten-thousandth, and keeps the sum or difference of two such amounts
+// exact once rounded, only below kLimiteConFraccion.  An amount with a
+// fraction beyond it is outside the store (Fuera) and refused as an overflow;
+// only files written before kept such amounts, as their exact text in a BLOB.
+enum class FormaDinero { Entero, Real, Fuera };
+inline constexpr std::int64_t kLimiteConFraccion = 100'000'000'000'0000LL;   // 10^11, in ten-thousandths
 FormaDinero FormaGuardada(std::int64_t tenThousandths);
 // A stored BLOB or text that is an exact decimal amount ("-1234.5678").
 std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes);

@@ -147,4 +147,168 @@ std::vector<QString> SelectListNames(QStringView sql, int columns)
     return names;
 }
 
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool punct(const Token& t, const char* p) { return t.kind == Token::Punct && t.text == QLatin1String(p); }
+
+// Index of the ")" closing the "(" at `open` (or the end).
+std::size_t closing(const Tokens& t, std::size_t open, std::size_t end)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < end; ++i) {
+        if (punct(t[i], "(")) ++depth;
+        else if (punct(t[i], ")") && --depth == 0) return i;
+    }
+    return end;
+}
+
+// The arguments of a call whose "(" is at `open` and ")" at `close`.
+std::vector<std::pair<std::size_t, std::size_t>> arguments(const Tokens& t, std::size_t open, std::size_t close)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t start = open + 1;
+    int depth = 0;
+    for (std::size_t i = open + 1; i < close; ++i) {
+        if (punct(t[i], "(")) ++depth;
+        else if (punct(t[i], ")")) --depth;
+        else if (depth == 0 && punct(t[i], ",")) {
+            out.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    out.push_back({start, close});
+    return out;
+}
+
+bool isMoneyType(const QString& word)
+{
+    return word.compare(QLatin1String("MONEY"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("SMALLMONEY"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether the expression t[b, e) is money: computed from a money column.
+bool money(const Tokens& t, std::size_t b, std::size_t e, const QSet<QString>& columns)
+{
+    static const char* const booleanWords[] = {"AND", "OR", "NOT", "IS", "LIKE", "IN", "BETWEEN", "EXISTS"};
+    bool any = false;
+    bool operand = false;   // an operand was just read: a name after it is an alias
+    for (std::size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        if (k.kind == Token::Other && (k.text == QLatin1String("<") || k.text == QLatin1String(">")
+                                       || k.text == QLatin1String("=") || k.text == QLatin1String("!")))
+            return false;
+        if (k.kind == Token::Word) {
+            for (const char* w : booleanWords)
+                if (is(k, w)) return false;
+        }
+        if (is(k, "AS") || ((k.kind == Token::Word || k.kind == Token::Quoted) && operand))
+            break;   // the alias
+        if (k.kind == Token::Word && i + 1 < e && punct(t[i + 1], "(")) {
+            const std::size_t close = closing(t, i + 1, e);
+            const auto args = arguments(t, i + 1, close);
+            const QString f = k.text.toUpper();
+            if (f == QLatin1String("SUM") || f == QLatin1String("MIN") || f == QLatin1String("MAX")
+                || f == QLatin1String("AVG") || f == QLatin1String("ABS") || f == QLatin1String("ROUND")
+                || f == QLatin1String("FLOOR") || f == QLatin1String("CEILING") || f == QLatin1String("TOTAL")
+                || f == QLatin1String("NULLIF")) {
+                any = any || money(t, args[0].first, args[0].second, columns);
+            } else if (f == QLatin1String("IFNULL") || f == QLatin1String("ISNULL") || f == QLatin1String("COALESCE")) {
+                for (const auto& [ab, ae] : args) any = any || money(t, ab, ae, columns);
+            } else if (f == QLatin1String("CAST")) {
+                for (std::size_t j = args[0].first; j + 1 < args[0].second; ++j)
+                    if (is(t[j], "AS")) any = any || isMoneyType(t[j + 1].text);
+            } else if (f == QLatin1String("CONVERT")) {
+                const auto [ab, ae] = args[0];
+                any = any || (ae == ab + 1 && isMoneyType(t[ab].text));
+            }
+            i = close;
+            operand = true;
+            continue;
+        }
+        if (is(k, "CASE")) {
+            // Its value is one of its THEN or ELSE branches.
+            int depth = 0, nested = 0;
+            std::size_t branch = 0;
+            bool inBranch = false;
+            std::size_t j = i + 1;
+            for (; j < e; ++j) {
+                if (punct(t[j], "(")) ++depth;
+                else if (punct(t[j], ")")) --depth;
+                if (depth > 0) continue;
+                if (is(t[j], "CASE")) { ++nested; continue; }
+                if (nested > 0) {
+                    if (is(t[j], "END")) --nested;
+                    continue;
+                }
+                if (is(t[j], "WHEN") || is(t[j], "ELSE") || is(t[j], "END") || is(t[j], "THEN")) {
+                    if (inBranch) any = any || money(t, branch, j, columns);
+                    inBranch = is(t[j], "THEN") || is(t[j], "ELSE");
+                    branch = j + 1;
+                    if (is(t[j], "END")) break;
+                }
+            }
+            i = j;
+            operand = true;
+            continue;
+        }
+        if (punct(t[i], "(")) {
+            const std::size_t close = closing(t, i, e);
+            if (!(i + 1 < close && is(t[i + 1], "SELECT"))) any = any || money(t, i + 1, close, columns);
+            i = close;
+            operand = true;
+            continue;
+        }
+        if (k.kind == Token::Word || k.kind == Token::Quoted) {
+            // A column, perhaps qualified: its own name decides.
+            std::size_t last = i;
+            while (last + 2 < e && punct(t[last + 1], ".")
+                   && (t[last + 2].kind == Token::Word || t[last + 2].kind == Token::Quoted))
+                last += 2;
+            any = any || columns.contains(t[last].text.toUpper());
+            i = last;
+            operand = true;
+            continue;
+        }
+        // An operator, or a number or a text (an operand).
+        const bool operador = punct(k, "*")
+                              || (k.kind == Token::Other && k.text.size() == 1 && QStringLiteral("+-/%|~").contains(k.text[0]));
+        operand = !operador;
+    }
+    return any;
+}
+
+} // namespace
+
+std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QString>& moneyColumns)
+{
+    std::vector<bool> out(std::size_t(qMax(columns, 0)), false);
+    if (moneyColumns.isEmpty()) return out;
+    const auto list = tokens(sql);
+    std::size_t i = 0;
+    while (i < list.size() && !(list[i].second == 0 && is(list[i].first, "SELECT"))) ++i;
+    if (i == list.size()) return out;
+    ++i;
+    if (i < list.size() && (is(list[i].first, "DISTINCT") || is(list[i].first, "ALL"))) ++i;
+    std::vector<Tokens> items(1);
+    for (; i < list.size(); ++i) {
+        const auto& [t, depth] = list[i];
+        if (depth == 0 && endsList(t)) break;
+        if (depth == 0 && punct(t, ",")) {
+            items.emplace_back();
+            continue;
+        }
+        items.back().push_back(t);
+    }
+    // Only a list without "*" is matched item by item.
+    if (int(items.size()) != columns) return out;
+    for (std::size_t c = 0; c < items.size(); ++c) {
+        const Tokens& item = items[c];
+        if (item.empty() || punct(item.back(), "*")) return std::vector<bool>(out.size(), false);
+        out[c] = money(item, 0, item.size(), moneyColumns);
+    }
+    return out;
+}
+
 } // namespace ADODB::detail

@@ -8,6 +8,7 @@
 //
 //   const auto nombres = SelectListNames(u"SELECT Codigo, t.Descripcion AS d, * FROM t", 5);
 //   // {"Codigo", "", "", "", ""}: aliases, expressions and "*" keep the engine's name
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -19,5 +20,14 @@ namespace ADODB::detail {
 // `sql`: the spelling written for a bare column reference, else an empty text.
 // All entries are empty when the list cannot be matched to `columns`.
 std::vector<QString> SelectListNames(QStringView sql, int columns);
+
+// One entry per result column, as above: whether the item is an expression
+// whose value is money on the server because it is computed from a money
+// column (`moneyColumns`, names in upper case): arithmetic over one, an
+// aggregate, ABS, ROUND, ISNULL, COALESCE or CASE of one, or a conversion to
+// money.  A comparison, a count, a text function or a conversion to another
+// type is not; nor is a bare column (its declared type tells).
+//   SelectListMoney(u"SELECT SUM(IMPORTE) AS t, COUNT(IMPORTE) FROM C", 2, {"IMPORTE"})   // {true, false}
+std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QString>& moneyColumns);
 
 } // namespace ADODB::detail

@@ -4,6 +4,7 @@
 #include "platform/ado/FechaServidor.h"
 #include "platform/ado/RelojServidor.h"
 #include "platform/ado/SelectListNames.h"
+#include "platform/runtime/NumberText.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace ADODB {
 
@@ -36,12 +39,16 @@ namespace {
 
 void ActualizaColaciones(sqlite3* db);
 void ActualizaFechas(sqlite3* db);
+void ActualizaDinero(sqlite3* db);
+bool AseguraConversionDeDinero(sqlite3* db);
+qint64 Entero(sqlite3* db, const char* sql);
 
 // The file's version of this engine's forms (PRAGMA user_version): 1, date
 // columns with their own collation; 2, every date in a date column in the
-// one form the engine stores.
+// one form the engine stores; 3, money columns converting what is written to them.
 constexpr int kVersionColaciones = 1;
 constexpr int kVersionFechas = 2;
+constexpr int kVersionDinero = 3;
 
 } // namespace
 
@@ -409,7 +416,7 @@ void SumaFin(sqlite3_context* c, bool total)
         return sqlite3_result_int64(c, s->entero);
     }
     if (!s->inexacta) {
-        if (detail::FormaGuardada(s->diez) != detail::FormaDinero::Texto)
+        if (detail::FormaGuardada(s->diez) != detail::FormaDinero::Fuera)
             return sqlite3_result_double(c, double(s->diez) / 10000.0);
         const QByteArray u = detail::TenThousandthsToText(s->diez).toLatin1();
         return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -503,6 +510,51 @@ void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
         return sqlite3_result_error(c, m.constData(), int(m.size()));
     }
     sqlite3_result_double(c, d);
+}
+
+// TSQL_DINERO(value [, small]): `value` as a money column keeps it, as the
+// server converts what a statement writes to money (half away from zero at
+// the fourth decimal, a text in the plain form, an empty text 0): a whole
+// amount as an integer, one with a fraction as the number nearest to it.
+// Beyond the money range (smallmoney's when `small` is 1), or with a
+// fraction beyond what the store keeps, it is an overflow; a text that is no
+// amount, a conversion error.  Every write to a money column goes through it.
+const char* const kDesbordeDinero = "Error de desbordamiento aritmético al convertir expression al tipo de datos money.";
+const char* const kTextoNoDinero =
+    "No se puede convertir un valor char al tipo money. El valor char tiene una sintaxis incorrecta.";
+
+void FnDinero(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    std::optional<std::int64_t> m;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_INTEGER: m = detail::IntegerToTenThousandths(sqlite3_value_int64(v)); break;
+    case SQLITE_FLOAT: m = detail::RealToTenThousandths(sqlite3_value_double(v)); break;
+    case SQLITE_BLOB:   // an amount a file written before kept as its text
+        m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        if (!m) return sqlite3_result_error(c, kTextoNoDinero, -1);
+        break;
+    default: {
+        QString t = ArgText(v);
+        while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        if (t.isEmpty()) {
+            m = 0;
+            break;
+        }
+        const auto partes = NumberText::ReadNumber(t, u'.', QChar());
+        if (!partes) return sqlite3_result_error(c, kTextoNoDinero, -1);
+        m = NumberText::TenThousandths(*partes, NumberText::Tie::AwayFromZero);
+        break;
+    }
+    }
+    const bool pequeno = argc > 1 && sqlite3_value_int(argv[1]) == 1;
+    if (!m || detail::FormaGuardada(*m) == detail::FormaDinero::Fuera
+        || (pequeno && (*m > std::numeric_limits<std::int32_t>::max() || *m < std::numeric_limits<std::int32_t>::min())))
+        return sqlite3_result_error(c, kDesbordeDinero, -1);
+    if (*m % 10000 == 0) return sqlite3_result_int64(c, *m / 10000);
+    sqlite3_result_double(c, double(*m) / 10000.0);
 }
 
 // ---------------------------------------------------------------- types
@@ -604,7 +656,7 @@ int BindMoney(sqlite3_stmt* st, int i, std::int64_t m)
     switch (detail::FormaGuardada(m)) {
     case detail::FormaDinero::Entero: return sqlite3_bind_int64(st, i, m / 10000);
     case detail::FormaDinero::Real: return sqlite3_bind_double(st, i, double(m) / 10000.0);
-    case detail::FormaDinero::Texto: break;
+    case detail::FormaDinero::Fuera: break;   // a file written before keeps it as text
     }
     const QByteArray u = detail::TenThousandthsToText(m).toLatin1();
     return sqlite3_bind_blob(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -714,6 +766,11 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
             QStringLiteral("'%1' no es un nombre de función integrada reconocido.").arg(after("no such function:")));
     } else if (const auto fecha = detail::ErrorDeFechaPorTexto(message)) {
         set(fecha->Number, fecha->NativeError, fecha->SQLState.toLatin1().constData(), fecha->Description);
+    } else if (message == QString::fromUtf8(kDesbordeDinero)) {
+        // As a money field refuses an amount beyond its range.
+        set(6, 8115, "22003", message);
+    } else if (message == QString::fromUtf8(kTextoNoDinero)) {
+        set(13, 235, "22018", message);
     } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
         set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
     } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
@@ -943,6 +1000,8 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"TSQL_SMALLDATETIME", 1, det, FnAFecha<detail::TipoFecha::SmallDateTime>},
         {"TSQL_DATE", 1, det, FnAFecha<detail::TipoFecha::Date>},
         {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
+        {"TSQL_DINERO", 1, det, FnDinero},
+        {"TSQL_DINERO", 2, det, FnDinero},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
@@ -955,7 +1014,6 @@ const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& databa
     o.literalCollation = QStringLiteral("CI_AS");
     o.columnCollation = QStringLiteral("CI_AS");
     o.dateCollation = QStringLiteral("CI_AS_FECHA");
-    o.exactAmounts = true;
     o.lengthChecks = true;
     o.databaseName = database;
     return o;
@@ -1024,6 +1082,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     }
     ActualizaColaciones(be->m_db);
     ActualizaFechas(be->m_db);
+    ActualizaDinero(be->m_db);
+    be->m_disparadoresDeDinero = Entero(be->m_db, "PRAGMA user_version") >= kVersionDinero;
     return be;
 }
 
@@ -1137,12 +1197,134 @@ void ActualizaFechas(sqlite3* db)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+QByteArray NombreSql(const QByteArray& nombre)
+{
+    QByteArray v = nombre;
+    v.replace('"', "\"\"");
+    return '"' + v + '"';
+}
+
+// Every money column of the file's tables converts what a statement writes
+// to it (TSQL_DINERO): a value that is no amount or is out of range is
+// refused and nothing is stored; an amount with more decimals, or computed
+// in floating point, is kept as the amount it rounds to, so that comparing,
+// grouping and finding it give the server's answer.  The conversion is two
+// triggers per column, made once; false when the engine fails to make them.
+bool AseguraConversionDeDinero(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    struct Columna { QByteArray tabla, columna; bool pequena; };
+    QList<Columna> faltan;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.name, p.name, p.type LIKE 'smallmoney%' FROM sqlite_master m,"
+                           " pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                           " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%') AND NOT EXISTS (SELECT 1 FROM"
+                           " sqlite_master d WHERE d.type = 'trigger' AND d.name = 'dinero_' || m.name || '_' || p.name"
+                           " || '_m')",
+                           -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        faltan.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                       QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                       sqlite3_column_int(st, 2) != 0});
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    for (const Columna& c : std::as_const(faltan)) {
+        const QByteArray tabla = NombreSql(c.tabla), columna = NombreSql(c.columna);
+        const QByteArray valor = "TSQL_DINERO(NEW." + columna + (c.pequena ? ", 1)" : ")");
+        const QByteArray cuerpo = " FOR EACH ROW WHEN NEW." + columna + " IS NOT " + valor + " BEGIN UPDATE " + tabla
+                                  + " SET " + columna + " = " + valor + " WHERE rowid = NEW.rowid; END";
+        const QByteArray nombre = "dinero_" + c.tabla + '_' + c.columna;
+        const QByteArray sql = "CREATE TRIGGER " + NombreSql(nombre + "_a") + " AFTER INSERT ON " + tabla + cuerpo
+                               + ";CREATE TRIGGER " + NombreSql(nombre + "_m") + " AFTER UPDATE OF " + columna
+                               + " ON " + tabla + cuerpo;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            // A table without row ids cannot take them; anything else is a failure.
+            if ((sqlite3_extended_errcode(db) & 0xff) != SQLITE_ERROR) return false;
+        }
+    }
+    return true;
+}
+
+// Files written before kept what a statement wrote to a money column as the
+// engine computed it (a sum in floating point one bit off the amount), and
+// amounts beyond the floating point's reach as their exact text.  Once per
+// file, after its collations and dates: the conversion is given to the money columns,
+// and every number that is an amount the store keeps becomes the form the
+// conversion gives it.  Amounts beyond the store's range, and texts that are
+// no amount, stay as they are and read as before.  One transaction: an
+// opening stopped half-way leaves the file as it was, and the next one does it.
+void ActualizaDinero(sqlite3* db)
+{
+    if (Entero(db, "PRAGMA user_version") != kVersionFechas) return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool ok = Entero(db, "PRAGMA user_version") == kVersionFechas && AseguraConversionDeDinero(db);
+    QList<QPair<QByteArray, QByteArray>> columnas;
+    sqlite3_stmt* st = nullptr;
+    if (ok && sqlite3_prepare_v2(db,
+                                 "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p"
+                                 " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                                 " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%')",
+                                 -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            columnas.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                             QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))});
+    sqlite3_finalize(st);
+    for (const auto& [tabla, columna] : std::as_const(columnas)) {
+        const QByteArray c = NombreSql(columna);
+        const QByteArray sql = "UPDATE " + NombreSql(tabla) + " SET " + c + " = TSQL_DINERO(" + c + ") WHERE typeof(" + c
+                               + ") = 'real' AND abs(" + c + ") < 100000000000 AND " + c + " IS NOT TSQL_DINERO(" + c
+                               + ")";
+        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionDinero);
+    ok = ok && sqlite3_exec(db, version.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace
 
 void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 {
-    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionFechas);
-    if (sqlite3_exec(m_db, version.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
+    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionDinero);
+    if (!AseguraConversionDeDinero(m_db) || sqlite3_exec(m_db, version.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(errors);
+    m_disparadoresDeDinero = true;
+}
+
+void SqliteBackend::TipaDinero(sqlite3_stmt* st, Shape& shape)
+{
+    if (std::none_of(shape.pending.begin(), shape.pending.end(), [](char p) { return p != 0; })) return;
+    if (const qint64 version = Entero(m_db, "PRAGMA schema_version"); version != m_versionDinero) {
+        m_dinero.clear();
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT DISTINCT upper(p.name) FROM sqlite_master m, pragma_table_info(m.name) p"
+                               " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                               " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%')",
+                               -1, &q, nullptr) == SQLITE_OK)
+            while (sqlite3_step(q) == SQLITE_ROW)
+                m_dinero.insert(FromEngineText(sqlite3_column_text(q, 0), sqlite3_column_bytes(q, 0)));
+        sqlite3_finalize(q);
+        m_versionDinero = version;
+    }
+    const int n = int(shape.info.size());
+    const std::vector<bool> dinero = detail::SelectListMoney(QString::fromUtf8(sqlite3_sql(st)), n, m_dinero);
+    for (int c = 0; c < n; ++c) {
+        if (!shape.pending[std::size_t(c)] || !dinero[std::size_t(c)]) continue;
+        shape.pending[std::size_t(c)] = 0;
+        shape.storage[std::size_t(c)] = Storage::Money;
+        detail::ColumnInfo& info = shape.info[std::size_t(c)];
+        info.type = adCurrency;
+        info.definedSize = 8;
+        info.precision = 19;
+        info.scale = 4;
+    }
 }
 
 // The server's catalogue views that schema tests of the program read, made
@@ -1214,6 +1396,8 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_database = name;
     m_catalogue = false;   // temporary views go with the handle
     OlvidaEsquema();   // the rewrite names this database, its columns and keys
+    m_disparadoresDeDinero = other->m_disparadoresDeDinero;
+    m_versionDinero = -1;
 }
 
 // ---------------------------------------------------------------- reading
@@ -1361,8 +1545,20 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
         }
         d->finishRow();
     }
-    for (int c = 0; c < n; ++c)
-        if (pending[std::size_t(c)]) d->columns[std::size_t(c)].info.definedSize = 4000;
+    for (int c = 0; c < n; ++c) {
+        Column& col = d->columns[std::size_t(c)];
+        if (pending[std::size_t(c)]) col.info.definedSize = 4000;
+        // A whole number beyond 32 bits in a computed column: the column is
+        // a bigint, as on the server, and no value of it is cut.
+        if (shape.pending[std::size_t(c)] && col.storage == Storage::Int && col.info.type == adInteger
+            && std::any_of(col.ints.begin(), col.ints.end(), [](std::int64_t v) {
+                   return v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max();
+               })) {
+            col.info.type = adBigInt;
+            col.info.definedSize = 8;
+            col.info.precision = 19;
+        }
+    }
     // Far fewer rows than last time: the room kept for them goes back.
     if (shape.rows > 1024 && d->rows < shape.rows / 2)
         for (Column& col : d->columns) col.shrink();
@@ -1388,6 +1584,7 @@ bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& erro
     // A schema change since the last run recompiled it: its columns may differ.
     if (const int n = sqlite3_stmt_status(c.st, SQLITE_STMTSTATUS_REPREPARE, 0); n != c.reprepares) {
         Describe(c.st, c.shape);
+        TipaDinero(c.st, c.shape);
         c.reprepares = n;
     }
     std::unique_ptr<RecordsetData> rows = ReadRows(c.st, c.shape, rc, &rc, c.repuesto.get());
@@ -1458,6 +1655,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
         if (sqlite3_column_count(st) > 0) {
             Shape shape;
             Describe(st, shape);
+            TipaDinero(st, shape);
             std::unique_ptr<RecordsetData> rows = ReadRows(st, shape, sqlite3_step(st), &rc);
             if (rc == SQLITE_DONE) {
                 Remember(shape, *rows);
@@ -1480,8 +1678,18 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                 if (sqlite3_strnicmp(text, "INSERT", 6) == 0 || sqlite3_strnicmp(text, "UPDATE", 6) == 0
                     || sqlite3_strnicmp(text, "DELETE", 6) == 0)
                     AddAffected(affected, sqlite3_changes(m_db));
-                else
+                else {
                     m_keys.clear();   // a definition may have changed
+                    // A table made or changed: its money columns convert what is
+                    // written to them, within the statement's own transaction.
+                    if (m_disparadoresDeDinero
+                        && (sqlite3_strnicmp(text, "CREATE", 6) == 0 || sqlite3_strnicmp(text, "ALTER", 5) == 0)
+                        && !AseguraConversionDeDinero(m_db)) {
+                        Error e = lastError();
+                        sqlite3_finalize(st);
+                        RaiseProviderError(errors, std::move(e));
+                    }
+                }
             }
         }
         if (rc != SQLITE_DONE) {

@@ -8,6 +8,7 @@
 #include "platform/ado/TsqlRewriter.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
     // A new file whose tables this engine's own rewrite declared and whose
     // rows it wrote: its date and text columns already carry the collations
-    // of this version, and its dates the one stored form.
+    // of this version, its dates the one stored form, and its money columns
+    // the conversion of every value written to them.
     void MarcaColacionesAlDia(Errors& errors);
 
 private:
@@ -94,6 +96,9 @@ private:
     static constexpr int kMaxTranslated = 256;
 
     static void Describe(sqlite3_stmt* st, Shape& shape);
+    // Columns without a declared type that are computed from a money column
+    // are money, as on the server.
+    void TipaDinero(sqlite3_stmt* st, Shape& shape);
     // Reads every row of a statement whose first step gave `rc` into column storage.
     static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
                                                            detail::ResultadoDeRepuesto* repuesto = nullptr);
@@ -153,6 +158,11 @@ private:
     QHash<QString, QStringList> m_keys;
     QHash<QString, Compiled> m_compiled;
     QHash<QString, KeptWrite> m_keptWrites;
+    // The names of the money columns of the tables, as of schema version
+    // m_versionDinero; whether the file converts what is written to them.
+    QSet<QString> m_dinero;
+    qint64 m_versionDinero = -1;
+    bool m_disparadoresDeDinero = false;
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
     QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;

@@ -779,40 +779,6 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Co
     return Partner::Other;
 }
 
-// Words after which a "-" is a sign, not a subtraction.
-const QSet<QString>& AntesDeUnario()
-{
-    static const QSet<QString> s = {
-        QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("AND"), QStringLiteral("OR"),
-        QStringLiteral("NOT"), QStringLiteral("VALUES"), QStringLiteral("SET"), QStringLiteral("BETWEEN"),
-        QStringLiteral("IN"), QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"),
-        QStringLiteral("ON"), QStringLiteral("HAVING"), QStringLiteral("RETURN"),
-    };
-    return s;
-}
-
-// A numeric literal that is an amount to the ten-thousandth beyond what a
-// double holds exactly: its ten-thousandths (negated when `negativo`).
-std::optional<std::int64_t> ImporteExacto(const QString& literal, bool negativo)
-{
-    const qsizetype punto = literal.indexOf(QLatin1Char('.'));
-    if (punto < 0 || literal.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
-    QString decimales = literal.mid(punto + 1);
-    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-    if (decimales.size() > 4) return std::nullopt;
-    bool ok = false;
-    const std::int64_t m = ADODB::detail::DecimalTextToTenThousandths(
-        ((negativo ? QStringLiteral("-") : QString()) + literal).toLatin1(), &ok);
-    if (!ok || ADODB::detail::FormaGuardada(m) != ADODB::detail::FormaDinero::Texto) return std::nullopt;
-    return m;
-}
-
-QString BlobLiteral(std::int64_t m)
-{
-    return QStringLiteral("x'") + QString::fromLatin1(ADODB::detail::TenThousandthsToText(m).toLatin1().toHex())
-           + QLatin1Char('\'');
-}
-
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o,
                    const Lote* lote = nullptr)
 {
@@ -839,21 +805,7 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
         const qsizetype nx = NextSig(t, i + 1, e);
         const Tok* next = nx < e ? &t[std::size_t(nx)] : nullptr;
         QString emitted;
-        if (k.type == Tok::Num && !ddl && o.exactAmounts) {
-            // "- 1234567890123.4567": a unary minus belongs to the amount.
-            const qsizetype p = PrevSig(t, i, b);
-            const qsizetype pp = p >= b ? PrevSig(t, p, b) : p;
-            const bool unario = p >= b && IsP(t[std::size_t(p)], "-")
-                                && (pp < b || (t[std::size_t(pp)].type == Tok::Punct && !IsP(t[std::size_t(pp)], ")"))
-                                    || AntesDeUnario().contains(Upper(t[std::size_t(pp)])));
-            if (const auto m = ImporteExacto(k.text, unario)) {
-                if (unario) out.truncate(out.lastIndexOf(QLatin1Char('-')));
-                out += BlobLiteral(*m);
-                prevSig = k.text;
-                continue;
-            }
-            emitted = k.text;
-        } else if (k.type == Tok::NStr || k.type == Tok::Str) {
+        if (k.type == Tok::NStr || k.type == Tok::Str) {
             emitted = k.text;
             if (!ddl && !o.literalCollation.isEmpty() && prevSig != QLatin1String("AS")
                 && !(next && Is(*next, "COLLATE"))) {

@@ -34,10 +34,6 @@ public:
         // function (GETDATE, DATEADD, CONVERT to a date); every other
         // literal gets literalCollation.
         QString dateCollation;
-        // A numeric literal of an amount to the ten-thousandth that the
-        // engine's floating point cannot hold exactly becomes the exact text
-        // the embedded engine keeps such amounts as (a BLOB literal).
-        bool exactAmounts = false;
         bool lengthChecks = false;  // add "text too long" checks to sized text columns
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
         // The columns of a table or view, in order (none: no such table).

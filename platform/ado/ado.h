@@ -27,9 +27,11 @@
 //     double, datetime is QDateTime (the stored wall-clock date and time, in
 //     local time: compare with QDateTime::currentDateTime()), texts are
 //     QString.
-//     money and decimal/numeric are exact: the QVariant holds the decimal
-//     text with "." as point ("1234.5", "-0.0001"); `Field::CurrencyValue()`
-//     gives money as a 64-bit count of ten-thousandths, never via a double.
+//     money and decimal/numeric are exact: the QVariant holds a Currency,
+//     which reads as the decimal text with "." as point ("1234.5",
+//     "-0.0001") through toString() and as its number through toDouble().
+//     `Field::CurrencyValue()` gives
+//     money as a 64-bit count of ten-thousandths, never via a double.
 //   * Failures throw VBError (platform/VBError.h) with ADO's numbers:
 //     3705 object already open, 3704 object closed, 3709 connection not
 //     usable, 3265 item not found, 3219 operation not allowed now, and the
@@ -262,8 +264,10 @@ public:
     // A money (or exact decimal) field takes an amount as the data objects
     // convert one to money: a Currency exactly, a number half to even at the
     // fourth decimal, a text in the regional form (vb::CCur); anything else
-    // raises 13, an amount out of range 6.  (Its Value() text is in the
-    // invariant form: copy an amount from field to field as CurrencyValue().)
+    // raises 13, an amount out of range 6 (the embedded store's range, see
+    // the README, is narrower than the server's for amounts with a
+    // fraction).  Another money field's Value() is a Currency: given here it
+    // is the same amount under any regional setting.
     void setValue(const QVariant& v);
     Field& operator=(const QVariant& v) { setValue(v); return *this; }
 

@@ -266,6 +266,10 @@ TEST_F(Negocio, ObtenerCotizacionGivesNoRateForAStoredRateItCannotRead)
         {"'mil'", 12, ui::vbIgnore}, {"1e30", 12, ui::vbIgnore}, {"'mil'", 12, ui::vbAbort},
         {"1e30", 13, ui::vbIgnore},   // the latest earlier row
     };
+    // The store now refuses such a value: only a file written before it
+    // converted what statements write to a money column can hold one.
+    Ejecutar(QStringLiteral("DROP TRIGGER dinero_ta_cotizacion_moneda2_a"));
+    Ejecutar(QStringLiteral("DROP TRIGGER dinero_ta_cotizacion_moneda2_m"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.guardada << " dia " << c.dia << " respuesta " << c.respuesta);
         Ejecutar(QStringLiteral("UPDATE ta_cotizacion SET moneda2 = %1 WHERE Moneda1 = 1.5").arg(QLatin1String(c.guardada)));

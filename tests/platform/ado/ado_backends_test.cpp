@@ -242,7 +242,7 @@ TEST_P(AdoBackends, UpdateOfARowChangedOrDeletedMeanwhileIsRefused)
                       "la última vez que se leyó.");
             // The edit stays, for the caller to drop and read again.
             EXPECT_EQ(rs->EditMode(), adEditInProgress) << c.nombre;
-            EXPECT_EQ(rs->Fields()[c.campo].Value(), c.valor) << c.nombre;
+            EXPECT_EQ(rs->Fields()[c.campo].Value().toString(), c.valor.toString()) << c.nombre;
             rs->CancelUpdate();
         }
         rs->Close();
@@ -402,6 +402,138 @@ TEST_P(AdoBackends, UpdateAndDeleteFollowATablesKeyDefinedAgain)
     rs->Open("SELECT * FROM Claves WHERE b = 1", cn, adOpenDynamic, adLockOptimistic);
     rs->Delete();
     EXPECT_EQ(filas(), "12z");
+}
+
+// SQL over whole numbers beyond 32 bits and over amounts up to the embedded
+// store's range gives the server's answer: each case runs its statement (if
+// any) and then its query, whose rows read back as texts joined by ",";
+// or the statement is refused with the runtime's error and nothing changes.
+// Cases the SQLite ODBC driver cannot answer as the server (it computes
+// money in floating point and converts nothing) run on the embedded store only.
+TEST_P(AdoBackends, SqlOverLargeNumbersAndAmountsGivesTheServersAnswer)
+{
+    cn->Execute("CREATE TABLE comprobantes (id int NOT NULL PRIMARY KEY, tc varchar(4) NULL, importe money NULL)");
+    cn->Execute("CREATE VIEW v_negativos AS SELECT id, importe FROM comprobantes WHERE importe < 0");
+    const char* const filas[] = {
+        "1, 'X', 99999999999.9999", "2, 'X', 50000000000.0001", "3, 'X', -12345678901.2345", "4, 'X', 10.5",
+        "5, 'X', -3", "6, 'X', NULL", "7, 'T7I', 1500000000", "8, 'T7I', 1500000000", "9, 'T7I', 3000000000",
+        "10, 'Y', 0.1", "11, 'Y', 0.2",
+    };
+    for (const char* f : filas)
+        cn->Execute(QStringLiteral("INSERT INTO comprobantes (id, tc, importe) VALUES (%1)").arg(QLatin1String(f)));
+    const bool incrustado = GetParam() == Engine::Embedded;
+    struct Caso {
+        const char* sentencia;   // run first (null: none)
+        long error;              // the statement's error (0: it runs)
+        const char* consulta;
+        const char* esperado;
+        long tipo;               // the first column's type (0: not checked)
+        bool soloIncrustado;
+    };
+    const Caso casos[] = {
+        // Whole numbers past 32 bits, and expressions over a money column.
+        {nullptr, 0, "SELECT SUM(importe) FROM comprobantes WHERE tc = 'T7I'", "6000000000", adCurrency, true},
+        {nullptr, 0, "SELECT SUM(importe) FROM comprobantes WHERE id IN (7, 8)", "3000000000", adCurrency, true},
+        {nullptr, 0, "SELECT MAX(importe) FROM comprobantes WHERE tc = 'T7I'", "3000000000", adCurrency, true},
+        {nullptr, 0, "SELECT importe * 2 FROM comprobantes WHERE id = 9", "6000000000", adCurrency, true},
+        {nullptr, 0, "SELECT CAST(importe AS money) AS i FROM comprobantes WHERE id = 9", "3000000000", adCurrency,
+         true},
+        {nullptr, 0, "SELECT ISNULL(importe, 0) FROM comprobantes WHERE id IN (6, 4) ORDER BY id", "10.5,0",
+         adCurrency, true},
+        {nullptr, 0, "SELECT 3000000000", "3000000000", adBigInt, true},
+        {nullptr, 0, "SELECT COUNT(*), SUM(id) FROM comprobantes", "11", adInteger, true},
+        {nullptr, 0, "SELECT SUM(importe) FROM comprobantes WHERE tc = 'T7I'", "6000000000", 0, false},
+        {nullptr, 0, "SELECT 3000000000", "3000000000", 0, false},
+        // Comparisons, order, MIN/MAX, grouping and views over large amounts.
+        {nullptr, 0, "SELECT COUNT(*) FROM comprobantes WHERE tc = 'X' AND importe > 0", "3", 0, false},
+        {nullptr, 0, "SELECT COUNT(*) FROM comprobantes WHERE tc = 'X' AND importe < 0", "2", 0, false},
+        {nullptr, 0, "SELECT id FROM comprobantes WHERE importe > 60000000000", "1", 0, false},
+        {nullptr, 0, "SELECT id FROM comprobantes WHERE importe BETWEEN 50000000000 AND 50000000000.0001", "2", 0,
+         false},
+        {nullptr, 0, "SELECT id FROM comprobantes WHERE importe = 99999999999.9999", "1", 0, false},
+        {nullptr, 0, "SELECT id FROM comprobantes WHERE tc = 'X' ORDER BY importe, id", "6,3,5,4,2,1", 0, false},
+        {nullptr, 0, "SELECT MIN(importe), MAX(importe) FROM comprobantes WHERE tc = 'X'", "-12345678901.2345", 0,
+         false},
+        {nullptr, 0, "SELECT MAX(importe) FROM comprobantes WHERE tc = 'X'", "99999999999.9999", 0, false},
+        {nullptr, 0, "SELECT tc FROM comprobantes GROUP BY tc HAVING SUM(importe) < 0", "", 0, false},
+        {nullptr, 0, "SELECT tc FROM comprobantes WHERE id IN (3, 5) GROUP BY tc HAVING SUM(importe) < 0", "X", 0,
+         false},
+        {nullptr, 0, "SELECT id FROM v_negativos ORDER BY id", "3,5", 0, false},
+        {nullptr, 0, "SELECT SUM(importe) FROM comprobantes WHERE tc = 'X'", "137654321106.2655", 0, true},
+        // Arithmetic in UPDATE, kept as the amount the server keeps.
+        {"UPDATE comprobantes SET importe = importe + 0.0001 WHERE id = 2", 0,
+         "SELECT importe FROM comprobantes WHERE id = 2", "50000000000.0002", 0, false},
+        {"UPDATE comprobantes SET importe = -importe WHERE id = 3", 0, "SELECT importe FROM comprobantes WHERE id = 3",
+         "12345678901.2345", 0, false},
+        {"UPDATE comprobantes SET importe = importe * 3 WHERE id = 4", 0,
+         "SELECT importe FROM comprobantes WHERE id = 4", "31.5", 0, false},
+        {"UPDATE comprobantes SET importe = importe + 0.2 WHERE id = 10", 0,
+         "SELECT id FROM comprobantes WHERE importe = 0.3", "10", 0, true},
+        {"UPDATE comprobantes SET importe = importe / 3 WHERE id = 11", 0,
+         "SELECT importe FROM comprobantes WHERE id = 11", "0.0667", 0, true},
+        {nullptr, 0, "SELECT COUNT(*) FROM comprobantes GROUP BY importe HAVING COUNT(*) > 1", "2", 0, false},
+        // Quoted amounts, and values the server refuses.
+        {"UPDATE comprobantes SET importe = '1234.5678' WHERE id = 5", 0,
+         "SELECT importe FROM comprobantes WHERE id = 5", "1234.5678", 0, false},
+        {"UPDATE comprobantes SET importe = ' 7.00005 ' WHERE id = 5", 0,
+         "SELECT importe FROM comprobantes WHERE id = 5", "7.0001", 0, true},
+        {"UPDATE comprobantes SET importe = '' WHERE id = 5", 0, "SELECT importe FROM comprobantes WHERE id = 5", "0",
+         0, true},
+        {"UPDATE comprobantes SET importe = 'abc' WHERE id = 5", 13, "SELECT importe FROM comprobantes WHERE id = 5",
+         "0", 0, true},
+        {"UPDATE comprobantes SET importe = '12abc' WHERE id = 5", 13,
+         "SELECT importe FROM comprobantes WHERE id = 5", "0", 0, true},
+        {"UPDATE comprobantes SET importe = 1e400 WHERE id = 5", 6, "SELECT importe FROM comprobantes WHERE id = 5",
+         "0", 0, true},
+        {"INSERT INTO comprobantes (id, tc, importe) VALUES (12, 'Z', 100000000000.0001)", 6,
+         "SELECT COUNT(*) FROM comprobantes WHERE id = 12", "0", 0, true},
+        {"INSERT INTO comprobantes (id, tc, importe) VALUES (12, 'Z', '922337203685478')", 6,
+         "SELECT COUNT(*) FROM comprobantes WHERE id = 12", "0", 0, true},
+        {"UPDATE comprobantes SET importe = importe * 1000000 WHERE tc = 'T7I'", 6,
+         "SELECT SUM(importe) FROM comprobantes WHERE tc = 'T7I'", "6000000000", 0, true},
+        {"UPDATE comprobantes SET importe = importe + 0.5 WHERE id = 1", 6,
+         "SELECT importe FROM comprobantes WHERE id = 1", "99999999999.9999", 0, true},
+    };
+    for (const Caso& c : casos) {
+        if (c.soloIncrustado && !incrustado) continue;
+        if (c.sentencia) {
+            EXPECT_EQ(ErrNumber([&] { cn->Execute(c.sentencia); }), c.error) << c.sentencia;
+        }
+        RecordsetPtr rs = cn->Execute(c.consulta);
+        QStringList leidas;
+        for (; !rs->Eof(); rs->MoveNext()) leidas << rs->Fields().Item(0L).Value().toString();
+        EXPECT_EQ(leidas.join(QLatin1Char(',')).toStdString(), c.esperado) << c.consulta;
+        if (c.tipo != 0) {
+            EXPECT_EQ(rs->Fields().Item(0L).Type(), c.tipo) << c.consulta;
+        }
+    }
+}
+
+// An optimistic Update is refused only when another workstation changed the
+// row: never over an amount the store computed itself, nor because the
+// recordset has a computed column.
+TEST_P(AdoBackends, AGoodSaveIsNeverRefusedForAValueTheStoreWrote)
+{
+    cn->Execute("CREATE TABLE sin_clave (nombre varchar(10) NULL, importe money NULL)");
+    cn->Execute("INSERT INTO sin_clave (nombre, importe) VALUES ('A', 10.1)");
+    cn->Execute("UPDATE articulos SET precio = precio * 3 + 0.0001 WHERE codigo = 'A2'");
+    cn->Execute("UPDATE sin_clave SET importe = importe * 3");
+    RecordsetPtr rs = Recordset::Create();
+    rs->Open("SELECT * FROM articulos WHERE codigo = 'A2'", cn, adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(rs->Fields()["precio"].Value().toString(), "9.7501");
+    rs->Fields()["stock"] = 7;
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
+    rs->Fields()["precio"] = QStringLiteral("9.75");
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
+    rs->Close();
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM articulos WHERE codigo = 'A2' AND precio = 9.75 AND stock = 7").toInt(), 1);
+    if (GetParam() == Engine::Odbc) return;   // the driver names no column's table: a computed one is not known
+    rs->Open("SELECT nombre, importe, importe * 2 AS DOBLE FROM sin_clave", cn, adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(rs->Fields()["DOBLE"].Value().toString(), "60.6");
+    rs->Fields()["nombre"] = QStringLiteral("B");
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
+    rs->Close();
+    EXPECT_EQ(Uno(cn, "SELECT nombre FROM sin_clave WHERE importe = 30.3").toString(), "B");
 }
 
 TEST_P(AdoBackends, OpenSchemaFindsTablesViewsAndColumns)

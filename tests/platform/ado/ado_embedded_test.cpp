@@ -5,6 +5,7 @@
 
 #include "platform/ado/RelojServidor.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/runtime/Currency.h"
 #include "platform/runtime/Sustituto.h"
 
 #include <QDir>
@@ -589,9 +590,10 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
         {"Select max(fecha) as FH from v_mv_comandacab ", QDateTime(QDate(2026, 12, 11), QTime(0, 0))},
         {"SELECT DATEDIFF(day, '2026-12-01', '2026-12-11')", 10},
         // The rate of a date written day first, as the regional settings write it.
-        {"SELECT moneda2 FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = '09/12/2026 09:00:00'", "1192"},
+        {"SELECT moneda2 FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = '09/12/2026 09:00:00'",
+         QVariant::fromValue(Currency::fromUnits(1192))},
         {"select top 1 moneda2 from ta_cotizacion  with(nolock)  where fecha_hora < '10/12/2026 00:00:00' "
-         "order by fecha_hora desc", "1192"},
+         "order by fecha_hora desc", QVariant::fromValue(Currency::fromUnits(1192))},
         {"SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '10/12/2026' AND '2026-12-11'", 6},
         {"SELECT UPPER('ñandú')", "ÑANDÚ"},
         {"SELECT LEFT('Martillo', 4) + ''", 0},
@@ -605,7 +607,8 @@ TEST_F(AdoEmbedded, TsqlOfTheProgramRuns)
             ADD_FAILURE() << c.sql << ": " << qPrintable(e.Description);
             continue;
         }
-        if (c.expected.typeId() == QMetaType::QString || c.expected.typeId() == QMetaType::QDateTime)
+        if (c.expected.typeId() == QMetaType::QString || c.expected.typeId() == QMetaType::QDateTime
+            || c.expected.metaType() == QMetaType::fromType<Currency>())
             EXPECT_EQ(v, c.expected) << c.sql << " -> " << qPrintable(v.toString());
         else
             EXPECT_EQ(v.toLongLong(), c.expected.toLongLong()) << c.sql << " -> " << qPrintable(v.toString());

@@ -47,9 +47,12 @@ protected:
     ConnectionPtr cn;
 };
 
-// Every amount in the money range goes in and comes back exactly, through a
-// recordset field and through a statement's literal, and sums of them are
-// exact to the fourth decimal.
+// Every amount the embedded store keeps (whole amounts over the server's
+// money range, amounts with a fraction below 10^11 either side) goes in and
+// comes back exactly, through a recordset field and through a statement's
+// literal, and sums of them are exact to the fourth decimal.  An amount with
+// a fraction beyond that is refused as an overflow either way, and nothing
+// is stored.
 TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
 {
     const struct { const char* texto; std::int64_t diezmilesimos; } casos[] = {
@@ -58,12 +61,11 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
         {"-0.0001", -1},
         {"12.1", 121000},
         {"35999.99", 359999900},
-        {"1234567890123.4567", 1234567890123'4567LL},
-        {"-1234567890123.4567", -1234567890123'4567LL},
-        {"900719925474.0993", 900719925474'0993LL},
-        {"922337203685477.5807", 922337203685477'5807LL},
-        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+        {"99999999999.9999", 99999999999'9999LL},
+        {"-99999999999.9999", -99999999999'9999LL},
+        {"1234567890123", 1234567890123'0000LL},
         {"922337203685477", 922337203685477'0000LL},
+        {"-922337203685477", -922337203685477'0000LL},
     };
     RegionalGuard regional(QStringLiteral("C"));
     int n = 0;
@@ -85,6 +87,20 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
                   1)
             << c.texto;
         if (c.diezmilesimos > 0 && c.diezmilesimos < 100000000000000000LL) suma += c.diezmilesimos;
+    }
+    for (const char* fuera : {"100000000000.0001", "-100000000000.5", "1234567890123.4567", "900719925474.0993",
+                              "922337203685477.5807", "-922337203685477.5808", "922337203685478"}) {
+        const QString texto = QString::fromLatin1(fuera);
+        EXPECT_EQ(ErrNumber([&] { AgregaPorRecordset(QStringLiteral("FUERA"), texto); }), 6) << fuera;
+        try {
+            cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                       "VALUES ('FUERA', 'FB', '1', '2026-12-13', %1)")
+                            .arg(texto));
+            ADD_FAILURE() << "stored " << fuera;
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number, 6) << fuera << " " << e.Description.toStdString();
+        }
+        EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = 'FUERA'").toInt(), 0) << fuera;
     }
     // Sums: many small amounts, and large ones with a fraction.
     cn->Execute("DELETE FROM C_MV_CPTE");
@@ -143,6 +159,49 @@ TEST_F(AdoValores, AMoneyFieldTakesAnAmountOrRefusesTheValue)
             EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = '" + id + "'").toInt(), 0) << n;
     }
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE typeof(IMPORTE) = 'text'").toInt(), 0);
+}
+
+// An amount read from a money field and given to another is the same
+// amount under any regional setting: from a row as read, from a field being
+// edited, from a row just saved, and from the rows of GetRows; read as a
+// text it is still the exact invariant text.
+TEST_F(AdoValores, AnAmountCopiedFromFieldToFieldIsTheSameUnderAnyRegionalSetting)
+{
+    const char* const importes[] = {"10.5", "1234.5678", "-0.25", "99999999999.9999", "922337203685477", "1.234"};
+    for (const char* regional : {"es_AR", "C"}) {
+        RegionalGuard guard(QString::fromLatin1(regional));
+        cn->Execute("DELETE FROM C_MV_CPTE");
+        int n = 0;
+        for (const char* importe : importes) {
+            const QString origen = QStringLiteral("O%1").arg(++n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(origen, QString::fromLatin1(importe).replace(
+                                           QLatin1Char('.'), QString(QLatin1String(regional) == QLatin1String("C")
+                                                                         ? QStringLiteral(".")
+                                                                         : QStringLiteral(","))));
+            RecordsetPtr leido = cn->Execute("SELECT IMPORTE FROM C_MV_CPTE WHERE idcomprobante = '" + origen + "'");
+            EXPECT_EQ(leido->Fields()["IMPORTE"].Value().toString().toStdString(), importe) << regional;
+            const QString copia = QStringLiteral("C%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(copia, leido->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(copia).first.toStdString(), importe) << regional;
+            // Edited, saved, and copied from the saved row.
+            RecordsetPtr rs = Recordset::Create();
+            rs->Open("SELECT * FROM C_MV_CPTE WHERE idcomprobante = '" + copia + "'", cn, adOpenDynamic,
+                     adLockOptimistic);
+            rs->Fields()["IMPORTE"] = leido->Fields()["IMPORTE"].Value();
+            rs->Fields()["NUMERO"] = QStringLiteral("2");
+            const QString enEdicion = QStringLiteral("E%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(enEdicion, rs->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(enEdicion).first.toStdString(), importe) << regional;
+            rs->Update();
+            const QString otra = QStringLiteral("D%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(otra, rs->Fields()["IMPORTE"].Value());
+            EXPECT_EQ(Leido(otra).first.toStdString(), importe) << regional;
+            const auto filas = leido->GetRows();
+            const QString deFilas = QStringLiteral("F%1").arg(n, 7, 10, QLatin1Char('0'));
+            AgregaPorRecordset(deFilas, filas[0][0]);
+            EXPECT_EQ(Leido(deFilas).first.toStdString(), importe) << regional;
+        }
+    }
 }
 
 // Text keys that read as the same date are different keys and compare as
@@ -378,7 +437,7 @@ TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
     EXPECT_EQ(guardados(), esperado);
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta BETWEEN '01/12/2026' AND '31/12/2026 23:59:59'").toInt(), 5);
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta IS NOT NULL ORDER BY Alta").toString(), "g");
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     // Read through a recordset, the values that were dates read as the same dates.
     RecordsetPtr rs = cn->Execute("SELECT Alta FROM T WHERE Codigo = 'c'");
@@ -419,7 +478,7 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     const QString definicion = Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
     EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
@@ -430,6 +489,62 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     cn = abre();
     EXPECT_EQ(Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString(), definicion);
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T").toInt(), 2);
+}
+
+// A file whose money columns took what statements computed as the engine
+// computed it, and kept amounts beyond its floating point as their exact
+// text: on opening, once, the amounts it keeps become the form the store
+// converts every written value to, so that they compare and group as the
+// server's; whole amounts, amounts beyond the range and texts read as before,
+// and from then on what a statement writes is converted.
+TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
+{
+    cn->Close();
+    const QString vieja = dataPath("SRV1", "VIEJA");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
+        SqliteBackend::RegisterTsql(db);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Nombre varchar(10) COLLATE CI_AS NULL,"
+                               " Importe money NULL);"
+                               "INSERT INTO M VALUES (1, 'a', 0.1 + 0.2);"
+                               "INSERT INTO M VALUES (2, 'b', 10.1 * 3);"
+                               "INSERT INTO M VALUES (3, 'c', x'323030303030303030303030302e30303031');"
+                               "INSERT INTO M VALUES (4, 'd', 3000000000);"
+                               "INSERT INTO M VALUES (5, 'e', 'abc');"
+                               "PRAGMA user_version = 1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto abre = [&] {
+        auto c = Connection::Create();
+        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
+        return c;
+    };
+    cn = abre();
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.3").toInt(), 1);
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 30.3").toInt(), 2);
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 3").toString(), "2000000000000.0001");
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 4").toString(), "3000000000");
+    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 5").toString(), "abc");
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(ErrNumber([&] { cn->Execute("UPDATE M SET Importe = '12abc' WHERE Id = 1"); }), 13);
+    cn->Execute("UPDATE M SET Importe = Importe + 0.2 WHERE Id = 1");
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.5").toInt(), 1);
+    // A row holding an amount beyond the range is still saved through a recordset.
+    RecordsetPtr rs = Recordset::Create();
+    rs->Open("SELECT * FROM M WHERE Id = 3", cn, adOpenDynamic, adLockOptimistic);
+    rs->Fields()["Nombre"] = QStringLiteral("z");
+    EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
+    rs->Close();
+    // Opened again, nothing more to do.
+    const QString esquema = Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString();
+    cn->Close();
+    cn = abre();
+    EXPECT_EQ(Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString(), esquema);
+    EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
 }
 
 } // namespace
