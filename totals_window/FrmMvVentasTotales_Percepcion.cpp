@@ -1,8 +1,7 @@
 // The perceptions' rows (V_Ta_Percepcion: rate in percent, non-taxable
 // minimum) when the engine did not hand them, read once per code by the one
-// reader (LeePercepcion), and the
-// perceptions recomputed after a discount: the document's arithmetic takes
-// them on the net it hands back.
+// reader (LeePercepcion), and the perceptions recomputed after a discount:
+// the document's arithmetic takes them on the net it hands back.
 //
 // The recomputation runs while the document carries a perception code: a
 // discount that brought both perceptions to 0 does not keep them at 0 once
@@ -11,7 +10,6 @@
 
 #include "platform/runtime/vb.h"
 #include "totals_window/LecturaPercepcion.h"
-
 
 Percepcion FrmMvVentasTotales::FilaDePercepcion(int cual)
 {
