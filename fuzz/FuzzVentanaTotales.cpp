@@ -274,6 +274,19 @@ public:
             Muestra("instalments dialog: RECARGO, IMPORTE", window::BoxText(*f.TxtFields[2]),
                     window::BoxText(*f.TxtFields[1]));
         VERIFICA("cuotas", recargo >= Currency(), "the instalments dialog shows a negative surcharge");
+        // A card paying part of a document with perceptions bears its share
+        // of them only: its surcharge is the plan's on at least its part of
+        // the goods, and on no more than what it pays.
+        const double porcentaje = f.pRecargoTjt.toDouble(), tarjeta = f.pTotalTjt.toDouble();
+        const double total = f.pTotalCpte.toDouble(), percepciones = f.pTotalPer.toDouble();
+        if (plan.toInt() > 0 && porcentaje > 0 && tarjeta > 0 && total >= tarjeta && percepciones >= 0) {
+            const double desde = (tarjeta - percepciones * tarjeta / total) * porcentaje / 100 - 0.01;
+            const double hasta = tarjeta * porcentaje / 100 + 0.01;
+            const bool enParte = recargo.toDouble() >= desde && recargo.toDouble() <= hasta;
+            if (!enParte)
+                Muestra("instalments dialog: RECARGO, card amount", window::BoxText(*f.TxtFields[2]), T(f.pTotalTjt));
+            VERIFICA("cuotasparte", enParte, "a card's surcharge is not the plan's on its share of the document");
+        }
         if (f.isVisible()) f.CmdAceptar->click();
         if (f.pAceptar && plan.toInt() >= 2 && recargo > Currency()) cuotasAceptadas = plan.toInt();
         if (f.isVisible()) f.CmdCancelar->click();
@@ -696,6 +709,9 @@ struct Comprobante {
     // The card surcharge lines (other concepts on the surcharge account,
     // 43101): their net taxed, and their amount exempt.
     Currency recargoGravado, recargoExento;
+    // The same lines bought from the supplier whose purchase condition has
+    // the multiple discounts 10, 5.5 and 2.25 %, the window not shown.
+    bool compra = false;
 };
 
 Comprobante Arma(Guion& e)
@@ -764,6 +780,7 @@ Comprobante Arma(Guion& e)
         (recargo == 2 ? d.recargoExento : d.recargoGravado) += importe;
         d.otros.push_back(l);
     }
+    d.compra = e.nueva(5) == 1;
     return d;
 }
 
@@ -986,6 +1003,72 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
     Traza("totalled again %s: %s\n", QString::fromLatin1(doc.otraVezTarjeta ? "for a card" : "silently"), T(otra.mTotal));
     if (otra.mTotal != t.mTotal) Muestra("total handed back, totalled again", T(t.mTotal), T(otra.mTotal));
     VERIFICA("otravez", otra.mTotal == t.mTotal, "the document totalled again with what was handed back has another total");
+}
+
+// The document's lines bought with the supplier's multiple discounts (10,
+// 5.5 and 2.25 %, one after the other: 0.83136375 of every net), handed
+// back by the window not shown: the total is the sum of its parts; every net
+// is the lines' net through the cascade, taken once (each step at four
+// decimals, then rounded); each rate's VAT is its rate on its discounted
+// net, the nets by rate add up to the taxed net; and the document totalled
+// again with the discounts handed back has the same total.
+void CompruebaCompra(const Comprobante& doc, const PartesDelTotal& venta, FrmMvVentas& v)
+{
+    gDB().gCnn()->Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('UsaMultiplesDescuentosCompras', 'SI', 'VENTAS')"));
+    clsTotales t;
+    t.mEsProveedores = true;
+    t.mNoMostrarMediosDePago = true;
+    t.mCotizacion = doc.cotizacion;
+    t.mFechaCpte = QStringLiteral("2026-12-13");
+    bool totalManual = false;
+    const int cajas = gUi->cajas;
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+                false, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA, &totalManual,
+                QStringLiteral("FA"), QStringLiteral("0003"), false);
+    Traza("purchase with the supplier's discounts: %s\n", PartesDe(t));
+    if (t.Aceptar && gUi->cajas == cajas) {
+        const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
+                                + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
+                                + t.mPercepcionIBrutos;
+        VERIFICA("compra", t.mTotal == partes, "a purchase's total handed back is not the sum of its parts");
+        // The lines' nets as a sale hands them (no discount of the caller's,
+        // rounded to the cent: half a cent), through the cascade: each step
+        // takes at most half a unit of the fourth decimal, and the net is
+        // rounded to the cent once.
+        const auto cascada = [](Currency n) { return n.toDouble() * 0.9 * 0.945 * 0.9775; };
+        const auto cerca = [](Currency entregado, double esperado) {
+            return std::abs(entregado.toDouble() - esperado) <= 0.005 + 0.005 * 0.83136375 + 0.0002 + 1e-9;
+        };
+        const bool netos = cerca(t.mNetoGravado, cascada(venta.netoGravado))
+                           && cerca(t.mNetoNoGravado, cascada(venta.netoNoGravado));
+        if (!netos)
+            Muestra("purchase: net, untaxed net", T(t.mNetoGravado) + QStringLiteral(", ") + T(t.mNetoNoGravado),
+                    QString::number(cascada(venta.netoGravado)) + QStringLiteral(", ")
+                        + QString::number(cascada(venta.netoNoGravado)));
+        VERIFICA("compra", netos, "a purchase's nets are not the lines' through the supplier's discounts, once");
+        const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
+        const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
+        const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
+        Currency suma;
+        for (int j = 0; j < 3; ++j) {
+            suma += netosPorTasa[j];
+            const double tasa = TasaDe(*tasas[j]).toDouble();
+            const double diferencia = ivas[j].toDouble() - netosPorTasa[j].toDouble() * tasa / 100;
+            if (std::abs(diferencia) > 0.005 + 0.01 * tasa / 100 + 1e-9)
+                Muestra("purchase: rate, VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netosPorTasa[j]));
+            VERIFICA("compra", std::abs(diferencia) <= 0.005 + 0.01 * tasa / 100 + 1e-9,
+                     "a purchase's VAT is not its rate on its discounted net");
+        }
+        VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
+        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                  doc.letra, doc.percIB, doc.percIVA);
+        if (t.mTotalizado && gUi->cajas == cajas) {
+            if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
+            VERIFICA("compra", otraVez == t.mTotal, "a purchase totalled again has another total");
+        }
+    }
+    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UsaMultiplesDescuentosCompras'"));
 }
 
 void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, const Esperado& esperado,
@@ -1288,7 +1371,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.propuesto == 1) t.mTotalCobrarComanda += C("121");
         if (doc.propuesto == 2) t.mTotalCobrarComanda = totales::Redondea(Currency::fromRaw(esperado.silencioso.raw() / 2), -1);
         bool totalManual = false;
-        if (doc.tarjeta) {
+        if (doc.compra) {
+            if (sinCajas && !gCalentando) CompruebaCompra(doc, t.UltimasPartes(), v);
+        } else if (doc.tarjeta) {
             t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
