@@ -690,9 +690,10 @@ void clsTotales::ResultadoSilencioso()
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
     mTotal = PartesDescontadas().total;
-    mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
-    mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
-    mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
+    const int dc = CantidadDeDecimales(DecimalesConfigurados);
+    mServiciosSinIVA = PartesDelTotal::Redondeado(s.serviciosSinIVA, dc);
+    mRepuestosSinIVA = PartesDelTotal::Redondeado(s.articulosSinIVA, dc);
+    mOtrosSinIVA = PartesDelTotal::Redondeado(s.otrosSinIVA, dc);
     mAlicIVA = TextoAlicuota(s.alicuota[0]);
     mTotalDebitos = mTotal;
 }

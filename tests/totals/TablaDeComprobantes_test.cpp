@@ -541,6 +541,13 @@ TEST_F(TablaDeComprobantes, ConPreciosFinalesElTotalEsLoQueMuestranLasLineas)
         {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 508.2645", .letra = "B",
          .articulos = {L{{{0, "A"}, {7, "1"}, {17, "508.2645"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "615",
          .preciosFinales = true},
+        // Inside the band, totalled for a card payment.
+        {.nombre = "letra B: percepción de IVA en los precios, neto 506, por tarjeta", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "506"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "612.26",
+         .tarjeta = true, .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 505, por tarjeta", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "505"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "611.05",
+         .tarjeta = true, .preciosFinales = true},
         {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 510", .letra = "B",
          .articulos = {L{{{0, "A"}, {7, "1"}, {17, "510"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "617.1",
          .preciosFinales = true},
