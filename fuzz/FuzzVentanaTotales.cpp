@@ -1012,7 +1012,7 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
 // decimals, then rounded); each rate's VAT is its rate on its discounted
 // net, the nets by rate add up to the taxed net; and the document totalled
 // again with the discounts handed back has the same total.
-void CompruebaCompra(const Comprobante& doc, const PartesDelTotal& venta, FrmMvVentas& v)
+void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v)
 {
     gDB().gCnn()->Execute(QStringLiteral(
         "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('UsaMultiplesDescuentosCompras', 'SI', 'VENTAS')"));
@@ -1032,10 +1032,12 @@ void CompruebaCompra(const Comprobante& doc, const PartesDelTotal& venta, FrmMvV
                                 + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
                                 + t.mPercepcionIBrutos;
         VERIFICA("compra", t.mTotal == partes, "a purchase's total handed back is not the sum of its parts");
-        // The lines' nets as a sale hands them (no discount of the caller's,
-        // rounded to the cent: half a cent), through the cascade: each step
-        // takes at most half a unit of the fourth decimal, and the net is
-        // rounded to the cent once.
+        // The lines' nets as the purchase sums them (a sale's may be worked
+        // out of its final prices instead), handed to the window rounded to
+        // the cent (half a cent), through the cascade: each step takes at
+        // most half a unit of the fourth decimal, and the net is rounded to
+        // the cent once.
+        const clsTotales::Sumas& venta = t.UltimasSumas();
         const auto cascada = [](Currency n) { return n.toDouble() * 0.9 * 0.945 * 0.9775; };
         const auto cerca = [](Currency entregado, double esperado) {
             return std::abs(entregado.toDouble() - esperado) <= 0.005 + 0.005 * 0.83136375 + 0.0002 + 1e-9;
@@ -1372,7 +1374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.propuesto == 2) t.mTotalCobrarComanda = totales::Redondea(Currency::fromRaw(esperado.silencioso.raw() / 2), -1);
         bool totalManual = false;
         if (doc.compra) {
-            if (sinCajas && !gCalentando) CompruebaCompra(doc, t.UltimasPartes(), v);
+            if (sinCajas && !gCalentando) CompruebaCompra(doc, v);
         } else if (doc.tarjeta) {
             t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
