@@ -4,21 +4,26 @@ namespace {
 
 Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
 
-} // namespace
-
-Currency Percepcion::Sobre(Currency base, Currency neto, Currency deLineas) const
+// A surcharge held out of a net: only one of the same sign that the net
+// holds whole.
+bool Contiene(Currency neto, Currency recargo)
 {
-    const Currency tope = minimoConSigno ? minimo : Absoluto(minimo);
-    if (Absoluto(neto) <= tope)
-        return Currency();
-    const Currency valor = tasa > 0 ? Currency::fromDouble(base.toDouble() * tasa / 100.0) : Currency();
-    return deLineas + valor;
+    if (recargo.isZero())
+        return false;
+    if ((neto < Currency()) != (recargo < Currency()))
+        return false;
+    return Absoluto(neto) >= Absoluto(recargo);
 }
+
+} // namespace
 
 bool Documento::Descuenta() const
 {
-    return descuento != 0 || descuentoSeccion[0] != 0 || descuentoSeccion[1] != 0 || descuentoSeccion[2] != 0
-           || anticipo > Currency();
+    bool compra = false;
+    for (double p : descuentosCompra)
+        compra = compra || p != 0;
+    return compra || descuento != 0 || descuentoSeccion[0] != 0 || descuentoSeccion[1] != 0
+           || descuentoSeccion[2] != 0 || anticipo > Currency();
 }
 
 PartesDelTotal Documento::Calcula() const
@@ -32,6 +37,18 @@ PartesDelTotal Documento::Calcula() const
 
     Currency N = netoGravado;
     Currency Nj[3] = {netoPorAlicuota[0], netoPorAlicuota[1], netoPorAlicuota[2]};
+    Currency M = netoNoGravado;
+    // A purchase's supplier discounts, one after the other, on every net:
+    // the nets by rate follow the taxed net, so each VAT is its rate on its
+    // discounted net.
+    for (double p : descuentosCompra) {
+        if (p == 0)
+            continue;
+        N = PartesDelTotal::Descontado(N, p);
+        for (Currency& n : Nj)
+            n = PartesDelTotal::Descontado(n, p);
+        M = PartesDelTotal::Descontado(M, p);
+    }
     // With nets by rate each rate's VAT is taken on its own net, whatever
     // its sign.
     const bool desglose = !Nj[0].isZero() || !Nj[1].isZero() || !Nj[2].isZero();
@@ -42,8 +59,8 @@ PartesDelTotal Documento::Calcula() const
         // that net holds it; the first rate's net becomes the whole taxed
         // net only when there are no nets by rate.
         const Currency S = recargoGravado;
-        const bool sinRecargo = S > Currency() && N >= S;
-        const bool enPrimera = sinRecargo && desglose && Nj[0] >= S;
+        const bool sinRecargo = Contiene(N, S);
+        const bool enPrimera = sinRecargo && desglose && Contiene(Nj[0], S);
         if (sinRecargo) {
             N -= S;
             if (enPrimera)
@@ -65,27 +82,27 @@ PartesDelTotal Documento::Calcula() const
             else if (!desglose)
                 Nj[0] = N;
         }
-        // With the whole taxed net in the rates, the nets by rate still add
-        // up to it: what each percentage's rounding left goes to the largest.
-        if (desglose && netoGravado == netoPorAlicuota[0] + netoPorAlicuota[1] + netoPorAlicuota[2]) {
-            const Currency resto = N - (Nj[0] + Nj[1] + Nj[2]);
-            int mayor = 0;
-            for (int j = 1; j < 3; ++j)
-                if (Absoluto(Nj[j]) > Absoluto(Nj[mayor]))
-                    mayor = j;
-            Nj[mayor] += resto;
-        }
     }
-    // The untaxed net takes the discounts and what is left of the advance.
-    Currency M = netoNoGravado;
+    // With the whole taxed net in the rates, the nets by rate still add up
+    // to it: what each percentage's rounding left goes to the largest.
+    if (desglose && netoGravado == netoPorAlicuota[0] + netoPorAlicuota[1] + netoPorAlicuota[2]) {
+        const Currency resto = N - (Nj[0] + Nj[1] + Nj[2]);
+        int mayor = 0;
+        for (int j = 1; j < 3; ++j)
+            if (Absoluto(Nj[j]) > Absoluto(Nj[mayor]))
+                mayor = j;
+        Nj[mayor] += resto;
+    }
+    // The untaxed net takes the discounts and what is left of the advance;
+    // an exempt surcharge stays out of them, whole.
     const Currency R = recargoNoGravado;
-    const bool recargoFuera = R > Currency();
-    if (recargoFuera && M >= R)
+    const bool recargoFuera = Contiene(M, R);
+    if (recargoFuera)
         M -= R;
     n.noGravado = M;
     n.DescuentaNoGravado();
     M = n.noGravado;
-    if (recargoFuera && netoNoGravado >= R)
+    if (recargoFuera)
         M += R;
 
     PartesDelTotal p;
@@ -106,33 +123,110 @@ PartesDelTotal Documento::Calcula() const
     p.impuestoInterno = impuestoInterno;
     p.impuestoITC = impuestoITC;
 
+    // Whether the nets are still those of the lines' prices.
+    bool netosCambiados = N != netoGravado || M != netoNoGravado;
+    for (int j = 0; j < 3; ++j)
+        netosCambiados = netosCambiados || Nj[j] != netoPorAlicuota[j];
+
     p.percepcionIVA = percepcionIVADeLineas;
     p.percepcionIB = percepcionIBDeLineas;
     if (calculaPercepciones) {
-        // The base is the net as handed back; the minimum is compared with
-        // the net itself.
+        // The base is the net as handed back, less the taxed surcharge; the
+        // minimum is compared with the net itself (a perception the prices
+        // include was judged on the lines' net, while the nets are theirs).
         const Currency netoRedondeado = PartesDelTotal::Redondeado(N, decimales);
         const Currency base = netoRedondeado + PartesDelTotal::Redondeado(impuestoInterno, decimales)
-                              + PartesDelTotal::Redondeado(impuestoITC, decimales) - fueraDeBasePercepcion;
+                              + PartesDelTotal::Redondeado(impuestoITC, decimales) - recargoGravado;
         if (percepcionIVA.codigo)
-            p.percepcionIVA = percepcionIVA.Sobre(base, N, percepcionIVADeLineas);
+            p.percepcionIVA = percepcionIVA.Sobre(base, N, percepcionIVADeLineas, !netosCambiados);
         if (percepcionIB.codigo)
-            p.percepcionIB = percepcionIB.Sobre(base, N, percepcionIBDeLineas);
+            p.percepcionIB = percepcionIB.Sobre(base, N, percepcionIBDeLineas, !netosCambiados);
     }
 
     // Prices that include VAT: while the nets are those of the lines, the
     // total is what the lines show (less the perceptions they include).
-    bool netosCambiados = N != netoGravado || M != netoNoGravado;
-    for (int j = 0; j < 3; ++j)
-        netosCambiados = netosCambiados || Nj[j] != netoPorAlicuota[j];
     if (preciosConIVA && !netosCambiados && redondeosMostrados > 0) {
         p.mostrado = mostrado;
         p.redondeosMostrados = redondeosMostrados;
-        if (mostradoConPercepcionIVA)
+        if (calculaPercepciones && percepcionIVA.enLosPrecios)
             p.mostrado -= PartesDelTotal::Redondeado(p.percepcionIVA, decimales);
-        if (mostradoConPercepcionIB)
+        if (calculaPercepciones && percepcionIB.enLosPrecios)
             p.mostrado -= PartesDelTotal::Redondeado(p.percepcionIB, decimales);
     }
     p.Redondea(decimales, preciosConIVA);
     return p;
+}
+
+Documento Documento::De(const EntradaDocumento& e, const CambiosDelCajero& c)
+{
+    Documento d;
+    d.decimales = e.decimales;
+    d.netoGravado = e.pNetoGravado;
+    d.netoNoGravado = e.pNetoNoGravado;
+    d.netoPorAlicuota[0] = e.pNetoGravado1;
+    d.netoPorAlicuota[1] = e.pNetoGravado2;
+    d.netoPorAlicuota[2] = e.pNetoGravado3;
+    for (int j = 0; j < 3; ++j)
+        d.alicuota[j] = c.conAlicuotas ? c.alicuota[j] : e.alicuota[j];
+    d.alicuotaRec = c.conAlicuotas ? c.alicuotaRec : e.alicuotaRec;
+    d.seccion = {{e.pNetoGravadoServicios, e.pNetoGravadoInsumos, e.pNetoGravadoOtrosC},
+                 {e.pNetoNOGravadoServicios, e.pNetoNOGravadoInsumos, e.pNetoNOGravadoOtrosC},
+                 {}};
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+            d.seccion.gravadoPorAlicuota[j][k] = e.pNetoGravadoAlicuotaSeccion[j][k];
+    d.descuento = e.pDescuento;
+    d.descuentoSeccion[0] = e.pDescuento1;
+    d.descuentoSeccion[1] = e.pDescuento2;
+    d.descuentoSeccion[2] = e.pDescuento3;
+    d.anticipo = e.pImporteFCAnticipo;
+    if (e.pEsProveedores && e.usaDescuentosMultiples) {
+        const double compra[5] = {e.PorcMDescuento1, e.PorcMDescuento2, e.PorcMDescuento3, e.PorcMDescuento4,
+                                  e.PorcMDescuento5};
+        for (int k = 0; k < 5; ++k)
+            d.descuentosCompra[k] = compra[k];
+    }
+    d.descuentaNetos = !e.pTotalManual && c.reCalcularNeto;
+    d.recargoGravado = e.recargoGravado;
+    d.recargoNoGravado = e.recargoNoGravado;
+
+    // The VAT of each rate is worked out again on its net when its rate or
+    // a discount changed (a sale: always); else it stays as it is.
+    const bool cambioTodas = d.Descuenta() || e.pTotalManual;
+    const bool porTasa = !e.pTieneTasaIVADiferencial && !e.pEsProveedores;
+    const bool recalcula = porTasa || c.calcularIVA;
+    const Currency importes[3] = {e.pImporteIVA, e.pImporteIVA2, e.pImporteIVA3};
+    for (int j = 0; j < 3; ++j) {
+        d.iva[j] = importes[j];
+        d.ivaDeLaAlicuota[j] = recalcula && (c.cambioAlicuota[j] || cambioTodas);
+    }
+    // A differential rate: the sections' VAT less the general discount.
+    if (e.pTieneTasaIVADiferencial && !e.pEsProveedores)
+        d.iva[0] -= PartesDelTotal::Porcentaje(d.iva[0], e.pDescuento);
+    d.ivaSinLugar = e.ivaSinLugar;
+    d.ivaRec = e.pImporteIVARec;
+    d.ivaRecDeLaAlicuota = recalcula && (c.cambioAlicuotaRec || cambioTodas);
+    d.impuestoInterno = e.pImpuestoInterno;
+    d.impuestoITC = e.pimpuestoITC;
+
+    // The perceptions of a sale: on the net handed back, by their rows; a
+    // purchase's, and one without a code, as handed.
+    d.calculaPercepciones = !e.pEsProveedores;
+    if (d.calculaPercepciones) {
+        d.percepcionIVA = e.pFilaPercepcionIVA;
+        d.percepcionIB = e.pFilaPercepcionIB;
+    }
+    d.percepcionIVA.ingresosBrutos = false;
+    d.percepcionIB.ingresosBrutos = true;
+    d.percepcionIVADeLineas = d.percepcionIVA.codigo ? e.pPercepcionIVALineas : e.pPercepcionIVA;
+    d.percepcionIBDeLineas = d.percepcionIB.codigo ? e.pPercepcionIBLineas : e.pPercepcionIBrutos;
+
+    // With prices that include VAT the total is what the lines show while
+    // the nets are theirs.
+    d.preciosConIVA = e.pPreciosConIVA && porTasa;
+    if (d.preciosConIVA) {
+        d.mostrado = e.pPreciosMostrados;
+        d.redondeosMostrados = e.pRedondeosMostrados;
+    }
+    return d;
 }

@@ -10,9 +10,11 @@
 //   - each rate's VAT is its rate on its own net, or on the whole taxed net
 //     when there are no nets by rate; the VAT surcharge is its rate on the
 //     whole taxed net; the nets by rate handed back add up to the taxed net;
+//   - a purchase's supplier discounts come off every net first, one after
+//     the other;
 //   - each perception is its rate on the taxed net handed back plus the
-//     internal and fuel taxes (less the card surcharge), zero when the net
-//     is within its non-taxable minimum (Percepcion);
+//     internal and fuel taxes (less the taxed card surcharge), zero when the
+//     net is within its non-taxable minimum (Percepcion);
 //   - every part is rounded once and the total is their sum, or, with
 //     prices that include VAT, what the lines show (PartesDelTotal).
 //
@@ -26,27 +28,10 @@
 //   d.percepcionIVA = {true, 3, {}};
 //   d.descuento = 10;
 //   const PartesDelTotal p = d.Calcula();   // 9000 + 1890 + 270 = 11160
+#include "documento/EntradaDocumento.h"
 #include "documento/NetosDescontados.h"
 #include "documento/PartesDelTotal.h"
-
-// A perception's row as read, and the one rule that takes it on a base.
-struct Percepcion {
-    // The document carries its code (without one the perception is the
-    // amount of its lines alone and is never worked out).
-    bool codigo = false;
-    // The rate in percent (0 or less, or no row: nothing is worked out).
-    double tasa = 0;
-    // The non-taxable minimum: a net whose absolute value is within it
-    // carries no perception at all, its lines' included.
-    Currency minimo;
-    // The gross-income perception compares with the minimum as stored: a
-    // negative one never clears it.
-    bool minimoConSigno = false;
-
-    // The perception on `base` for the taxed net `neto`, plus the amount of
-    // the document's own perception lines, at four decimals.
-    Currency Sobre(Currency base, Currency neto, Currency deLineas) const;
-};
+#include "documento/Percepcion.h"
 
 struct Documento {
     // The configured decimals of the amounts (a count; four: as they are).
@@ -66,8 +51,13 @@ struct Documento {
     // False: the nets are taken as they are (typed by hand), no discount
     // nor advance comes off them.
     bool descuentaNetos = true;
-    // The card surcharge inside the taxed net (its lines' amount) and
-    // inside the untaxed net: held out of the discounts and the advance.
+    // A purchase's supplier discounts (percentages), taken one after the
+    // other on every net before the rest.
+    double descuentosCompra[5] = {0, 0, 0, 0, 0};
+    // The card surcharge inside the taxed net (its lines' net) and inside
+    // the untaxed net (exempt lines): held out of the discounts and the
+    // advance, whatever its sign (a credit note's is its invoice's negated).
+    // The taxed one is also out of the perceptions' base.
     Currency recargoGravado;
     Currency recargoNoGravado;
 
@@ -94,21 +84,22 @@ struct Documento {
     Percepcion percepcionIVA;
     Percepcion percepcionIB = {false, 0, {}, true};
     bool calculaPercepciones = true;
-    // Left out of the perceptions' base: the card surcharge lines.
-    Currency fueraDeBasePercepcion;
 
     // Prices that include VAT: the lines' shown total and its roundings
     // (PartesDelTotal::mostrado), kept while no discount changes the nets.
     bool preciosConIVA = false;
     Currency mostrado;
     int redondeosMostrados = 0;
-    // The shown total includes these perceptions too: they come out of it.
-    bool mostradoConPercepcionIVA = false;
-    bool mostradoConPercepcionIB = false;
+    // The shown total includes the perceptions whose row says the prices
+    // include them (Percepcion::enLosPrecios): they come out of it.
 
     // Every part, each rounded once, and the total.
     PartesDelTotal Calcula() const;
 
     // Whether the discounts or the advance change any net.
     bool Descuenta() const;
+
+    // The document of that input with the cashier's changes: the one way
+    // the engine and the window build it.
+    static Documento De(const EntradaDocumento& e, const CambiosDelCajero& c);
 };

@@ -26,12 +26,6 @@ void AplicaAnticipo(Currency& anticipo, Currency& neto)
 
 } // namespace
 
-bool NetosDescontados::Descuenta() const
-{
-    return descuento != 0 || descuentoSeccion[0] != 0 || descuentoSeccion[1] != 0 || descuentoSeccion[2] != 0
-           || anticipo > Currency();
-}
-
 void NetosDescontados::DescuentaGravado()
 {
     // Each section's net at each rate: as summed from the lines, or, not

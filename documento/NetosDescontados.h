@@ -45,7 +45,4 @@ struct NetosDescontados {
     void DescuentaGravado();
     // The discounts and what is left of the advance on the untaxed net.
     void DescuentaNoGravado();
-
-    // Whether the discounts or the advance change any net.
-    bool Descuenta() const;
 };

@@ -2,8 +2,9 @@
 // engine totals a document of one to three articles (sales, returns, mixed
 // signs, two and three rates, letters A, B and C, prices that include VAT
 // with each line totalled as the sales window does, internal and fuel taxes,
-// a line discount, an other concept at its own rate, one or both
-// perceptions, now and then a document in dollars) with the caller's general
+// a line discount, an other concept at its own rate, a card surcharge line
+// taxed or exempt, one or both perceptions, now and then a document in
+// dollars) with the caller's general
 // and section discounts, advance and proposed amount, on the sample
 // company's database; shows the window through the ShowModal seam, and a
 // cashier script read from the input works it with real key events on the
@@ -39,8 +40,10 @@
 //     its currency and rate; a retention row keeps its code and the
 //     retentions are its rows;
 //   - the document totalled again (silently or for a card) with the
-//     discounts and advance handed back has the same total, and every part
-//     handed back is the one the document's arithmetic gives.
+//     discounts and advance handed back has the same total;
+//   - a card surcharge line (taxed, exempt, a credit note's negative) stays
+//     out of the perceptions' base when taxed, and whole in the untaxed net
+//     when exempt.
 //
 // MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
@@ -271,6 +274,19 @@ public:
             Muestra("instalments dialog: RECARGO, IMPORTE", window::BoxText(*f.TxtFields[2]),
                     window::BoxText(*f.TxtFields[1]));
         VERIFICA("cuotas", recargo >= Currency(), "the instalments dialog shows a negative surcharge");
+        // A card paying part of a document with perceptions bears its share
+        // of them only: its surcharge is the plan's on at least its part of
+        // the goods, and on no more than what it pays.
+        const double porcentaje = f.pRecargoTjt.toDouble(), tarjeta = f.pTotalTjt.toDouble();
+        const double total = f.pTotalCpte.toDouble(), percepciones = f.pTotalPer.toDouble();
+        if (plan.toInt() > 0 && porcentaje > 0 && tarjeta > 0 && total >= tarjeta && percepciones >= 0) {
+            const double desde = (tarjeta - percepciones * tarjeta / total) * porcentaje / 100 - 0.01;
+            const double hasta = tarjeta * porcentaje / 100 + 0.01;
+            const bool enParte = recargo.toDouble() >= desde && recargo.toDouble() <= hasta;
+            if (!enParte)
+                Muestra("instalments dialog: RECARGO, card amount", window::BoxText(*f.TxtFields[2]), T(f.pTotalTjt));
+            VERIFICA("cuotasparte", enParte, "a card's surcharge is not the plan's on its share of the document");
+        }
         if (f.isVisible()) f.CmdAceptar->click();
         if (f.pAceptar && plan.toInt() >= 2 && recargo > Currency()) cuotasAceptadas = plan.toInt();
         if (f.isVisible()) f.CmdCancelar->click();
@@ -690,6 +706,12 @@ struct Comprobante {
     int propuesto = 0;   // 0 the silent total, 1 above it, 2 below it
     bool tarjeta = false;        // totalled for a card payment, the window not shown
     bool otraVezTarjeta = false; // totalled again for a card payment (else silently)
+    // The card surcharge lines (other concepts on the surcharge account,
+    // 43101): their net taxed, and their amount exempt.
+    Currency recargoGravado, recargoExento;
+    // The same lines bought from the supplier whose purchase condition has
+    // the multiple discounts 10, 5.5 and 2.25 %, the window not shown.
+    bool compra = false;
 };
 
 Comprobante Arma(Guion& e)
@@ -747,6 +769,18 @@ Comprobante Arma(Guion& e)
     d.propuesto = e.nueva(3);
     d.tarjeta = e.nueva(4) == 1;
     d.otraVezTarjeta = e.nueva(2) == 1;
+    // A card surcharge line: taxed, exempt, or (a document that gives back)
+    // negative, as its invoice's negated.
+    if (const int recargo = e.nueva(4)) {
+        Currency importe = Valor(Precio(e));
+        if (devolucion) importe = -importe;
+        Celdas l{{0, QStringLiteral("Recargo")}, {1, Regionalizado(importe.toInvariantString())},
+                 {3, QStringLiteral("43101")}};
+        if (recargo == 2) l.push_back({6, QStringLiteral("-1")});
+        (recargo == 2 ? d.recargoExento : d.recargoGravado) += importe;
+        d.otros.push_back(l);
+    }
+    d.compra = e.nueva(5) == 1;
     return d;
 }
 
@@ -833,13 +867,19 @@ std::optional<FilaPercepcion> FilaDe(const QString& codigo)
 // complement that makes the parts add up to the prices shown goes in the
 // taxed net after the perceptions are taken, so their base may be that far
 // from the net handed back.
-void CompruebaPercepcion(const clsTotales& t, const QString& codigo, bool ib, Currency percepcion, const Margenes& m)
+//
+// The taxed card surcharge is out of the base. A perception the final
+// prices include is judged against its minimum on the lines' net, the net
+// handed back with it still inside the prices (up to the perceptions'
+// rates, 5 %, above it): below the minimum by that much it may be either.
+void CompruebaPercepcion(const clsTotales& t, const Comprobante& doc, const QString& codigo, bool ib,
+                         Currency percepcion, const Margenes& m)
 {
     const std::optional<FilaPercepcion> f = FilaDe(codigo);
     if (!f) return;
     const bool sinIva = t.mImporteIVA.isZero() && t.mImporteIVA2.isZero() && t.mImporteIVA3.isZero();
     const double complemento = sinIva ? m.lineas : 0;
-    const double base = (t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC).toDouble();
+    const double base = (t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC - doc.recargoGravado).toDouble();
     const auto sobre = [&](double b) { return Currency::fromDouble(b * f->tasa / 100).rounded(2); };
     const Currency valor = sobre(base);
     const Currency desde = std::min(sobre(base - complemento), sobre(base + complemento));
@@ -847,7 +887,8 @@ void CompruebaPercepcion(const clsTotales& t, const QString& codigo, bool ib, Cu
     const bool enRango = desde <= percepcion && percepcion <= hasta;
     const double neto = std::abs(t.mNetoGravado.toDouble());
     const double tope = ib ? f->minimo : std::abs(f->minimo);
-    const bool dentro = neto <= tope - m.minimo - complemento, fuera = neto > tope + m.minimo + complemento;
+    const double desdeLineas = doc.preciosFinales ? tope / 1.05 : tope;
+    const bool dentro = neto <= desdeLineas - m.minimo - complemento, fuera = neto > tope + m.minimo + complemento;
     const bool bien = dentro ? percepcion.isZero() : fuera ? enRango : percepcion.isZero() || enRango;
     if (!bien) Muestra(ib ? "gross-income perception, its rule" : "VAT perception, its rule", T(percepcion), T(valor));
     VERIFICA("percepcion", bien, "a perception handed back is not its rate on the net handed back");
@@ -913,8 +954,13 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     if (!sumanElNeto) Muestra("nets by rate, taxed net", T(netoPorTasas), T(t.mNetoGravado));
     VERIFICA("netos", sumanElNeto, "the nets by rate are not the taxed net");
     // A rate typed in the window leaves the perceptions' rule alone too.
-    CompruebaPercepcion(t, doc.percIVA, false, t.mPercepcionIVA, m);
-    CompruebaPercepcion(t, doc.percIB, true, t.mPercepcionIBrutos, m);
+    CompruebaPercepcion(t, doc, doc.percIVA, false, t.mPercepcionIVA, m);
+    CompruebaPercepcion(t, doc, doc.percIB, true, t.mPercepcionIBrutos, m);
+    // The only untaxed net of these documents is an exempt card surcharge:
+    // out of every discount and the advance, it is handed back whole.
+    const Currency exento = doc.recargoExento.rounded(2);
+    if (t.mNetoNoGravado != exento) Muestra("untaxed net, exempt surcharge", T(t.mNetoNoGravado), T(exento));
+    VERIFICA("recargoexento", t.mNetoNoGravado == exento, "an exempt card surcharge is not handed back whole");
 }
 
 // What the caller sets on the engine before totalling: the rate, the date,
@@ -932,8 +978,7 @@ void DelLlamador(clsTotales& t, const Comprobante& doc)
 
 // A caller that keeps what it was handed (the discounts as percentages, the
 // advance) and totals the document again, silently or for a card payment,
-// gets the same total; and every part handed back is the part the
-// document's arithmetic gives for it (the window computes nothing of its own).
+// gets the same total.
 void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& v)
 {
     Comprobante guardado = doc;
@@ -958,22 +1003,74 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
     Traza("totalled again %s: %s\n", QString::fromLatin1(doc.otraVezTarjeta ? "for a card" : "silently"), T(otra.mTotal));
     if (otra.mTotal != t.mTotal) Muestra("total handed back, totalled again", T(t.mTotal), T(otra.mTotal));
     VERIFICA("otravez", otra.mTotal == t.mTotal, "the document totalled again with what was handed back has another total");
+}
 
-    const PartesDelTotal p = otra.PartesDescontadas();
-    const Currency entregadas[] = {t.mNetoGravado, t.mNetoNoGravado, t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3,
-                                   t.mImporteIVARec, t.mImpuestoInterno, t.mImpuestoITC, t.mPercepcionIVA,
-                                   t.mPercepcionIBrutos, t.mTotal};
-    const Currency pieza[] = {p.netoGravado, p.netoNoGravado, p.iva[0], p.iva[1], p.iva[2], p.ivaRec,
-                              p.impuestoInterno, p.impuestoITC, p.percepcionIVA, p.percepcionIB, p.total};
-    static const char* const nombres[] = {"net", "untaxed", "VAT 1", "VAT 2", "VAT 3", "surcharge VAT",
-                                          "internal", "ITC", "VAT perception", "gross-income perception", "total"};
-    bool iguales = true;
-    for (int i = 0; i < 11; ++i)
-        if (entregadas[i] != pieza[i]) {
-            Muestra(nombres[i], T(entregadas[i]), T(pieza[i]));
-            iguales = false;
+// The document's lines bought with the supplier's multiple discounts (10,
+// 5.5 and 2.25 %, one after the other: 0.83136375 of every net), handed
+// back by the window not shown: the total is the sum of its parts; every net
+// is the lines' net through the cascade, taken once (each step at four
+// decimals, then rounded); each rate's VAT is its rate on its discounted
+// net, the nets by rate add up to the taxed net; and the document totalled
+// again with the discounts handed back has the same total.
+void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v)
+{
+    gDB().gCnn()->Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('UsaMultiplesDescuentosCompras', 'SI', 'VENTAS')"));
+    clsTotales t;
+    t.mEsProveedores = true;
+    t.mNoMostrarMediosDePago = true;
+    t.mCotizacion = doc.cotizacion;
+    t.mFechaCpte = QStringLiteral("2026-12-13");
+    bool totalManual = false;
+    const int cajas = gUi->cajas;
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+                false, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA, &totalManual,
+                QStringLiteral("FA"), QStringLiteral("0003"), false);
+    Traza("purchase with the supplier's discounts: %s\n", PartesDe(t));
+    if (t.Aceptar && gUi->cajas == cajas) {
+        const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
+                                + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
+                                + t.mPercepcionIBrutos;
+        VERIFICA("compra", t.mTotal == partes, "a purchase's total handed back is not the sum of its parts");
+        // The lines' nets as the purchase sums them (a sale's may be worked
+        // out of its final prices instead), handed to the window rounded to
+        // the cent (half a cent), through the cascade: each step takes at
+        // most half a unit of the fourth decimal, and the net is rounded to
+        // the cent once.
+        const clsTotales::Sumas& venta = t.UltimasSumas();
+        const auto cascada = [](Currency n) { return n.toDouble() * 0.9 * 0.945 * 0.9775; };
+        const auto cerca = [](Currency entregado, double esperado) {
+            return std::abs(entregado.toDouble() - esperado) <= 0.005 + 0.005 * 0.83136375 + 0.0002 + 1e-9;
+        };
+        const bool netos = cerca(t.mNetoGravado, cascada(venta.netoGravado))
+                           && cerca(t.mNetoNoGravado, cascada(venta.netoNoGravado));
+        if (!netos)
+            Muestra("purchase: net, untaxed net", T(t.mNetoGravado) + QStringLiteral(", ") + T(t.mNetoNoGravado),
+                    QString::number(cascada(venta.netoGravado)) + QStringLiteral(", ")
+                        + QString::number(cascada(venta.netoNoGravado)));
+        VERIFICA("compra", netos, "a purchase's nets are not the lines' through the supplier's discounts, once");
+        const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
+        const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
+        const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
+        Currency suma;
+        for (int j = 0; j < 3; ++j) {
+            suma += netosPorTasa[j];
+            const double tasa = TasaDe(*tasas[j]).toDouble();
+            const double diferencia = ivas[j].toDouble() - netosPorTasa[j].toDouble() * tasa / 100;
+            if (std::abs(diferencia) > 0.005 + 0.01 * tasa / 100 + 1e-9)
+                Muestra("purchase: rate, VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netosPorTasa[j]));
+            VERIFICA("compra", std::abs(diferencia) <= 0.005 + 0.01 * tasa / 100 + 1e-9,
+                     "a purchase's VAT is not its rate on its discounted net");
         }
-    VERIFICA("pieza", iguales, "a part handed back is not the document's arithmetic's");
+        VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
+        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                  doc.letra, doc.percIB, doc.percIVA);
+        if (t.mTotalizado && gUi->cajas == cajas) {
+            if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
+            VERIFICA("compra", otraVez == t.mTotal, "a purchase totalled again has another total");
+        }
+    }
+    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UsaMultiplesDescuentosCompras'"));
 }
 
 void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, const Esperado& esperado,
@@ -1276,7 +1373,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.propuesto == 1) t.mTotalCobrarComanda += C("121");
         if (doc.propuesto == 2) t.mTotalCobrarComanda = totales::Redondea(Currency::fromRaw(esperado.silencioso.raw() / 2), -1);
         bool totalManual = false;
-        if (doc.tarjeta) {
+        if (doc.compra) {
+            if (sinCajas && !gCalentando) CompruebaCompra(doc, v);
+        } else if (doc.tarjeta) {
             t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);

@@ -230,11 +230,15 @@ bool FrmCuotas::CuotaValida()
 
 Currency FrmCuotas::PercepcionesDeLaTarjeta() const
 {
-    // The card bears at most its own part of the perceptions: the rest is
-    // paid by other means, and a card part is never taken below zero.
+    // The card bears the perceptions in the share of the document it pays
+    // (a card paying half of it, half of them): the rest is paid by other
+    // means. At most its own part, and a card part is never taken below zero.
     const Currency cero;
     const Currency parte = std::max(pTotalTjt, cero);
-    return std::min(std::max(pTotalPer, cero), parte);
+    Currency percepciones = std::max(pTotalPer, cero);
+    if (pTotalCpte > cero && parte < pTotalCpte)
+        percepciones = Currency::fromDouble(percepciones.toDouble() * parte.toDouble() / pTotalCpte.toDouble());
+    return std::min(percepciones, parte);
 }
 
 double FrmCuotas::Recargo(Currency base) const

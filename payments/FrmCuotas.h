@@ -3,7 +3,7 @@
 // a card's account (instalments and surcharge percentage), the number of
 // instalments wanted, the plan chosen for it, the surcharge and the amount to
 // charge, and the card, coupon and authorisation numbers the caller
-// prefilled. The caller sets pCuenta, pTotalTjt and pTotalPer before the
+// prefilled. The caller sets pCuenta, pTotalTjt, pTotalPer and pTotalCpte before the
 // dialog loads (Form_Load, or its first showing), then reads the boxes back.
 //
 //   window::ModalWindow<FrmCuotas> f;
@@ -33,7 +33,10 @@ public:
     // ---- exchanged with the caller ----
     QString pCuenta;          // in: the card's account
     Currency pTotalTjt;       // in: amount paid by card
-    Currency pTotalPer;       // in: perceptions inside it (no surcharge on them)
+    Currency pTotalPer;       // in: the document's perceptions (no surcharge on them)
+    // in: the document's total, perceptions included: the card bears the
+    // perceptions in the share of it that it pays (0: the card pays it all).
+    Currency pTotalCpte;
     bool pAceptar = false;    // out: closed by Aceptar
     // While open: the chosen plan's surcharge percentage; after Aceptar: the
     // surcharge amount of RECARGO; 0 after Cancelar and unloading.
@@ -65,7 +68,8 @@ protected:
 
 private:
     QLineEdit* Campo(const QString& nombre) const;
-    // The perceptions taken off the card's part: at most that part, never below 0.
+    // The perceptions taken off the card's part: their share in it (the card's
+    // part of the document's total), at most that part, never below 0.
     Currency PercepcionesDeLaTarjeta() const;
     // The surcharge of the chosen plan on a base, never below 0.
     double Recargo(Currency base) const;

@@ -16,6 +16,7 @@
 //
 // A look holds for what is read right after it (a construction, one
 // totalling): later reads take a new one.  The window's thread only.
+#include "documento/Percepcion.h"
 #include "platform/ado/ado.h"
 #include "platform/runtime/Currency.h"
 
@@ -25,13 +26,9 @@
 
 class LecturasDelMotor {
 public:
-    // A perception's row (V_Ta_Percepcion) by its code; the minimum is read
-    // only for a rate above 0.
-    struct FilaPercepcion {
-        bool fila = false;
-        double tasa = 0;
-        Currency minimo;
-    };
+    // A perception's row (V_Ta_Percepcion) by its code, as its one reader
+    // (LeePercepcion) gives it.
+    using FilaPercepcion = ::Percepcion;
 
     // `compartidas`: what earlier engines read may be taken; false: every
     // key is read from the database (what is kept is then neither used nor

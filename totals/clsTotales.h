@@ -17,6 +17,7 @@
 #include "platform/window/FlexGrid.h"
 #include "totals_window/FrmMvVentasTotales.h"
 #include "documento/Documento.h"
+#include "documento/EntradaDocumento.h"
 #include "documento/NetosDescontados.h"
 #include "documento/PartesDelTotal.h"
 #include "totals/LecturasDelMotor.h"
@@ -265,7 +266,10 @@ public:
         Currency ivaServicios, netoGravadoServicios, netoNoGravadoServicios;
         Currency ivaInsumos, netoGravadoInsumos, netoNoGravadoInsumos;
         Currency ivaOtros, netoGravadoOtros, netoNoGravadoOtros;
-        Currency recargoTarjeta, extrasArticulos;
+        // The card surcharge lines (other concepts on the surcharge
+        // account): their net in the taxed net and in the untaxed net.
+        Currency recargoGravado, recargoNoGravado;
+        Currency extrasArticulos;
         float alicuota[3] = {0, 0, 0};
         Currency ivaAlicuota[3], netoAlicuota[3];
         // Each rate slot's taxed net by section: [slot][services, articles,
@@ -287,21 +291,27 @@ public:
         // Whether the nets are still those of the lines (the final-price
         // perceptions work the net out of the total again).
         bool netosDeLasLineas = true;
-        // The perceptions' rows as read (rate, non-taxable minimum), for the
-        // total that takes them on the nets the discounts leave, as the
-        // window does: [0] VAT, [1] gross income; and the amounts of the
-        // document's own perception lines ("RI", "RB") among them.
-        ::Percepcion percepciones[2];
+        // The perceptions' rows as read (rate, non-taxable minimum, whether
+        // the prices include them), for the total that takes them on the
+        // nets the discounts leave, as the window does: [0] VAT, [1] gross
+        // income; and the amounts of the document's own perception lines
+        // ("RI", "RB") among them.
+        ::Percepcion percepciones[2] = {{}, {false, 0, {}, true}};
         Currency percepcionIVALineas, percepcionIBLineas;
         // The lines show their prices with VAT (prices that include VAT, or
         // final prices with the perceptions): what they show is summed.
         bool muestraConIVA = false;
-        // The shown total includes these perceptions (final prices).
-        bool mostradoConPercepcionIVA = false, mostradoConPercepcionIB = false;
         // The customer pays the VAT surcharge (conditions "2" and "6").
         bool pagaRecargo = false;
     };
     const Sumas& UltimasSumas() const { return m_s; }
+    // The document as the window is handed it (its nets at the hand-over's
+    // decimals, those by rate adding up to the taxed net; the rates; the
+    // other amounts as summed; the perceptions' rows; the card surcharge
+    // lines; the caller's discounts and advance when given, and a
+    // purchase's supplier discounts): the one input of the silent total, the
+    // card totalling and the window.
+    EntradaDocumento Entrada(const NetosDescontados* descuentos) const;
     // The parts of the last Totalizar's total as the window is handed them
     // and shows them before any change, each rounded once, and the total
     // made of them.
@@ -330,16 +340,12 @@ private:
     // The slot the rate took (0 to 2), or -1 when it found none.
     int AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto);
     PartesDelTotal Partes(const NetosDescontados* descuentos) const;
-    // The document as the window is handed it, with the caller's discounts
-    // and advance when given.
-    Documento ElDocumento(const NetosDescontados* descuentos) const;
-    // The taxed net of each rate slot at the hand-over's decimals, adding up
-    // to their sum.
-    void NetosPorAlicuota(Currency* netos) const;
-    NetosDescontados::PorSeccion NetosPorSeccion() const;
+    // The caller's discounts (general and by section) and advance, as the
+    // window is handed them.
+    NetosDescontados DescuentosDelLlamador() const;
     void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
-    using FilaPercepcion = LecturasDelMotor::FilaPercepcion;
-    FilaPercepcion LeePercepcion(const QString& codigo);
+    // A perception's row (LeePercepcion) by its code, read once per document.
+    ::Percepcion LeePercepcion(const QString& codigo, bool ingresosBrutos);
     const QString& CuentaRecargo();
     const QString& PuntoVentaRentas();
     void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
@@ -374,7 +380,7 @@ private:
     // income perception. Read on the first totalling that needs them and kept
     // until Inicializa, which starts the next document from the database as
     // it is then; a read that failed keeps nothing.
-    QHash<QString, FilaPercepcion> m_percepcionesLeidas;
+    QHash<QString, ::Percepcion> m_percepcionesLeidas;
     std::optional<QString> m_cuentaRecargo;
     std::optional<QString> m_puntoVentaRentas;
     // The engine's first document may take them from what earlier engines

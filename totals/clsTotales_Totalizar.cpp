@@ -20,6 +20,7 @@
 #include "totals/clsTotalesComun.h"
 #include "totals/clsTotalesPasos.h"
 #include "totals_window/FrmMvVentas.h"
+#include "totals_window/LecturaPercepcion.h"
 
 #include <cmath>
 #include <exception>
@@ -345,15 +346,18 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
 
 void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
 {
-    m_s.recargoTarjeta = Currency();
+    m_s.recargoGravado = m_s.recargoNoGravado = Currency();
     // Read only when the grid has lines.
     QString cuenta;
     if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
         const auto recargo = [&] {
-            // A surcharge line is deducted from the perception base even
-            // without a code.
-            if (IgualRecortado(g.TextMatrix(r, 3), cuenta)) m_s.recargoTarjeta += VM(g.TextMatrix(r, 1));
+            // A surcharge line is held out of the discounts, in the net it
+            // is in, and a taxed one out of the perception base; it is
+            // deducted from that base even without a code.
+            if (!IgualRecortado(g.TextMatrix(r, 3), cuenta)) return;
+            const bool exento = ExIvaOtros || g.TextMatrix(r, 6) == QLatin1String("-1");
+            (exento ? m_s.recargoNoGravado : m_s.recargoGravado) += VM(g.TextMatrix(r, 1));
         };
         Paso([&recargo] { recargo(); });   // a small closure: no allocation per line
         const auto linea = [&] {
@@ -481,7 +485,6 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
 {
     Sumas& s = m_s;
     bool varias = false;
-    Currency base;
     Paso([&] {
         varias = (s.alicuota[0] > 0 && std::nearbyint(s.alicuota[1]) != 0) || (s.alicuota[2] > 0 && s.alicuota[0] > 0)
                  || (s.alicuota[1] > 0 && s.alicuota[2] > 0);
@@ -489,110 +492,68 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
     if (mEsProveedores) return;
     Paso([&] {
-        base = s.netoGravado + s.impuestoInterno + s.impuestoITC - s.recargoTarjeta;
         s.percepcionIVALineas = s.percepcionIVA;
         s.percepcionIBLineas = s.percepcionIB;
     });
-    // The rates (as fractions) of the perceptions the prices include: the
-    // net is taken out of the prices once, with all of them.
-    double incluidaIVA = 0, incluidaIB = 0;
-
+    // The rows of the codes given; whether the prices include each is the
+    // piece's rule (Percepcion::Supera) on the lines' net, before the net
+    // is worked out of the prices with it.
+    ::Percepcion& iva = s.percepciones[0];
+    ::Percepcion& ib = s.percepciones[1];
     if (!vb::Trim(IdPercIVA).isEmpty()) {
-        const FilaPercepcion leida = LeePercepcion(IdPercIVA);
-        const bool fila = leida.fila;
-        double p = 0;
-        Currency minimo;
-        Lectura([&] {
-            if (!fila) return;
-            p = leida.tasa;
-            if (p > 0) {
-                minimo = leida.minimo;
-                s.percepcionIVA += Cur(base.toDouble() * p / 100);
-            }
-        });
-        s.percepciones[0] = {true, p, minimo};
-        Paso([&] {
-            if (Abs(s.netoGravado) <= Abs(minimo)) {
-                s.percepcionIVA = Currency();
-                return;
-            }
-            if (!fila) return;
-            mPorcentajeRetIVA = Cur(p);
-            if (mPreciosFinales && !varias && p > 0) incluidaIVA = p / 100;
-        });
+        Lectura([&] { iva = LeePercepcion(IdPercIVA, false); });
+        Paso([&] { iva.enLosPrecios = mPreciosFinales && !varias && iva.Calcula() && iva.Supera(s.netoGravado); });
     }
-
     if (!vb::Trim(IDPercIB).isEmpty()) {
-        const FilaPercepcion leida = LeePercepcion(IDPercIB);
-        const bool fila = leida.fila;
-        Currency tasa;
-        // Its own minimum: a VAT perception's minimum says nothing about this one.
-        Currency minimo;
-        Lectura([&] {
-            if (!fila) return;
-            tasa = Cur(leida.tasa);
-            if (tasa > Currency()) {
-                minimo = leida.minimo;
-                s.percepcionIB += Cur((base * tasa).toDouble() / 100);
-            }
-        });
-        s.percepciones[1] = {true, tasa.toDouble(), minimo, true};
+        Lectura([&] { ib = LeePercepcion(IDPercIB, true); });
         Paso([&] {
-            if (Abs(s.netoGravado) <= minimo) {
-                s.percepcionIB = Currency();
+            ib.enLosPrecios = false;
+            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || !ib.Calcula() || !ib.Supera(s.netoGravado))
                 return;
-            }
-            if (!fila) return;
-            mPorcentajeRetIB = tasa;
-            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || tasa <= Currency()) return;
             // With prices that include only the perceptions of other points
             // of sale, the one of the province's own point of sale is added.
-            if (PuntoVentaRentas() != vb::Format(Sucursal, QStringLiteral("0000")) || !mPreciosFinalesPerc)
-                incluidaIB = tasa.toDouble() / 100;
+            ib.enLosPrecios = PuntoVentaRentas() != vb::Format(Sucursal, QStringLiteral("0000")) || !mPreciosFinalesPerc;
         });
     }
     Paso([&] {
-        if (incluidaIVA != 0 || incluidaIB != 0) NetoDePreciosConPercepciones(incluidaIVA, incluidaIB);
+        if (iva.enLosPrecios || ib.enLosPrecios)
+            NetoDePreciosConPercepciones(iva.enLosPrecios ? iva.Tasa() / 100 : 0, ib.enLosPrecios ? ib.Tasa() / 100 : 0);
         // Each perception as the document computes it: on the net it hands
-        // back, rounded.
-        const PartesDelTotal partes = UltimasPartes();
+        // back, rounded; its rate handed back exactly where there is one.
+        const EntradaDocumento e = Entrada(nullptr);
+        const PartesDelTotal partes = Documento::De(e, {}).Calcula();
         s.percepcionIVA = partes.percepcionIVA;
         s.percepcionIB = partes.percepcionIB;
+        const auto aplica = [&e](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(e.pNetoGravado)); };
+        mPorcentajeRetIVA = aplica(iva) ? Cur(iva.Tasa()) : Currency();
+        mPorcentajeRetIB = aplica(ib) ? Cur(ib.Tasa()) : Currency();
     });
 }
 
-clsTotales::FilaPercepcion clsTotales::LeePercepcion(const QString& codigo)
+::Percepcion clsTotales::LeePercepcion(const QString& codigo, bool ingresosBrutos)
 {
     const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
-    const auto leida = m_percepcionesLeidas.constFind(clave);
-    if (leida != m_percepcionesLeidas.cend()) return *leida;
-    LecturasDelMotor& lecturas = Lecturas();
-    if (const std::optional<FilaPercepcion> guardada = lecturas.Percepcion(clave)) {
-        m_percepcionesLeidas.insert(clave, *guardada);
-        return *guardada;
+    ::Percepcion f;
+    if (const auto leida = m_percepcionesLeidas.constFind(clave); leida != m_percepcionesLeidas.cend()) {
+        f = *leida;
+    } else {
+        // What earlier engines read stands while the database does.
+        LecturasDelMotor& lecturas = Lecturas();
+        if (const std::optional<::Percepcion> guardada = lecturas.Percepcion(clave)) {
+            f = *guardada;
+        } else {
+            try {
+                f = ::LeePercepcion(clave, false);
+            } catch (...) {
+                // A read that failed leaves nothing kept for the engines after.
+                lecturas.Fallo();
+                throw;
+            }
+            lecturas.Guarda(clave, f);
+        }
+        m_percepcionesLeidas.insert(clave, f);
     }
-    DB_Dll& db = gDB();
-    ADODB::RecordsetPtr rs;
-    FilaPercepcion f;
-    try {
-        Lectura([&] {
-            f = FilaPercepcion{};
-            db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
-                                  + db.SQLValue(clave, QStringLiteral("'")),
-                              rs);
-            f.fila = !rs->Eof();
-            if (!f.fila) return;
-            f.tasa = Doble(rs, QStringLiteral("Percepcion"));
-            if (f.tasa > 0) f.minimo = Moneda(rs, QStringLiteral("MinimoNoImponible"));
-        });
-        Paso([&] { if (rs) db.CierraRecordset(rs); });
-    } catch (...) {
-        // A read that failed leaves nothing kept for the engines after.
-        lecturas.Fallo();
-        throw;
-    }
-    m_percepcionesLeidas.insert(clave, f);
-    lecturas.Guarda(clave, f);
+    f.ingresosBrutos = ingresosBrutos;
     return f;
 }
 
@@ -623,25 +584,20 @@ void clsTotales::NetoDePreciosConPercepciones(double incluidaIVA, double incluid
     const bool mostrados = s.muestraConIVA && s.redondeosMostrados > 0;
     const Currency precios = mostrados ? s.mostrado : mTotal - s.ivaRec;
     const double incluidas = incluidaIVA + incluidaIB;
-    // The surcharge is in the net but out of the perceptions' base: the
-    // prices hold no perception on it.
+    // The taxed surcharge is in the net but out of the perceptions' base:
+    // the prices hold no perception on it.
     const double gravado = (precios - s.netoNoGravado).toDouble() - impuestos.toDouble() * (1 + incluidas)
-                           + s.recargoTarjeta.toDouble() * incluidas;
+                           + s.recargoGravado.toDouble() * incluidas;
     const Currency neto = Cur(gravado / (1 + alicuota + incluidas));
     s.articulosSinIVA = s.parcial = s.netoGravado = neto;
     s.iva = s.ivaAlicuota[0] = Cur(neto.toDouble() * (1 + alicuota)) - neto;
     s.netoAlicuota[0] = neto;
     s.netosDeLasLineas = false;
-    // The perceptions are the document's (on the net and taxes as they are
-    // handed back); what the lines show includes them, and the document
-    // takes them out of it.
-    s.mostradoConPercepcionIVA = mostrados && incluidaIVA != 0;
-    s.mostradoConPercepcionIB = mostrados && incluidaIB != 0;
 }
 
 PartesDelTotal clsTotales::UltimasPartes() const { return Partes(nullptr); }
 
-PartesDelTotal clsTotales::PartesDescontadas() const
+NetosDescontados clsTotales::DescuentosDelLlamador() const
 {
     NetosDescontados d;
     d.descuento = mDescuento;
@@ -649,82 +605,98 @@ PartesDelTotal clsTotales::PartesDescontadas() const
     d.descuentoSeccion[1] = mDescuento2;
     d.descuentoSeccion[2] = mDescuento3;
     // The advance as the window is handed it.
-    d.anticipo = Redondea(mImporteFCAnticipo, -1);
+    d.anticipo = PartesDelTotal::Redondeado(mImporteFCAnticipo, CantidadDeDecimales(DecimalesConfigurados));
+    return d;
+}
+
+PartesDelTotal clsTotales::PartesDescontadas() const
+{
+    const NetosDescontados d = DescuentosDelLlamador();
     return Partes(&d);
 }
 
-NetosDescontados::PorSeccion clsTotales::NetosPorSeccion() const
+EntradaDocumento clsTotales::Entrada(const NetosDescontados* descuentos) const
 {
     const Sumas& s = m_s;
-    NetosDescontados::PorSeccion n{{s.netoGravadoServicios, s.netoGravadoInsumos, s.netoGravadoOtros},
-                                   {s.netoNoGravadoServicios, s.netoNoGravadoInsumos, s.netoNoGravadoOtros},
-                                   {}};
+    // The hand-over's decimals and the configured ones, as counts.
+    const int hd = CantidadDeDecimales(s.decimales);
+    const auto redondeado = [hd](Currency c) { return PartesDelTotal::Redondeado(c, hd); };
+    EntradaDocumento e;
+    e.decimales = CantidadDeDecimales(DecimalesConfigurados);
+    e.pNetoGravado = redondeado(s.netoGravado);
+    e.pNetoNoGravado = redondeado(s.netoNoGravado);
+    // The nets by rate adding up to their sum rounded.
+    Currency netos[3] = {s.netoAlicuota[0], s.netoAlicuota[1], s.netoAlicuota[2]};
+    PartesDelTotal::RedondeaRepartido(netos, 3, hd);
+    e.pNetoGravado1 = netos[0];
+    e.pNetoGravado2 = netos[1];
+    e.pNetoGravado3 = netos[2];
+    e.pNetoGravadoServicios = s.netoGravadoServicios;
+    e.pNetoGravadoInsumos = s.netoGravadoInsumos;
+    e.pNetoGravadoOtrosC = s.netoGravadoOtros;
+    e.pNetoNOGravadoServicios = s.netoNoGravadoServicios;
+    e.pNetoNOGravadoInsumos = s.netoNoGravadoInsumos;
+    e.pNetoNOGravadoOtrosC = s.netoNoGravadoOtros;
     // Nets worked out of the total again (prices that include perceptions)
     // are no longer the lines': their breakdown by rate is not known.
     if (s.netosDeLasLineas)
         for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) n.gravadoPorAlicuota[j][k] = s.netoAlicuotaSeccion[j][k];
-    return n;
-}
-
-Documento clsTotales::ElDocumento(const NetosDescontados* descuentos) const
-{
-    // What the window is handed and, before any change, shows: the nets at
-    // the hand-over's decimals (those by rate adding up to the taxed net),
-    // the rates, the other amounts as summed, the perceptions' rows; the
-    // caller's discounts and advance when given.
-    const Sumas& s = m_s;
-    const int hd = s.decimales;
-    Documento d;
-    d.decimales = CantidadDeDecimales(DecimalesConfigurados);
-    d.netoGravado = Redondea(s.netoGravado, hd);
-    d.netoNoGravado = Redondea(s.netoNoGravado, hd);
-    NetosPorAlicuota(d.netoPorAlicuota);
-    for (int j = 0; j < 3; ++j) d.alicuota[j] = double(s.alicuota[j]);
-    d.seccion = NetosPorSeccion();
-    if (descuentos) {
-        d.descuento = descuentos->descuento;
-        for (int k = 0; k < 3; ++k) d.descuentoSeccion[k] = descuentos->descuentoSeccion[k];
-        d.anticipo = descuentos->anticipo;
-    }
+            for (int k = 0; k < 3; ++k) e.pNetoGravadoAlicuotaSeccion[j][k] = s.netoAlicuotaSeccion[j][k];
+    for (int j = 0; j < 3; ++j) e.alicuota[j] = double(s.alicuota[j]);
+    e.alicuotaRec = s.pagaRecargo ? double(float(gAlicIvaRec)) : 0;
+    e.pImporteIVA = redondeado(s.ivaAlicuota[0]);
+    e.pImporteIVA2 = redondeado(s.ivaAlicuota[1]);
+    e.pImporteIVA3 = redondeado(s.ivaAlicuota[2]);
+    e.pImporteIVARec = redondeado(s.ivaRec);
+    e.pImporteIvaServicios = s.ivaServicios;
+    e.pImporteIvaInsumos = s.ivaInsumos;
+    e.pImporteIvaOtrosC = s.ivaOtros;
     // The VAT of a rate that found no slot is in the document all the same.
-    Currency sinLugar = s.iva;
-    for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
-    if (!s.alicuotasSinLugar.isEmpty()) d.ivaSinLugar = Redondea(sinLugar, hd);
-    d.ivaRec = Redondea(s.ivaRec, hd);
-    // With a discount or an advance the surcharge VAT is taken again on the
-    // whole taxed net left, at the configured surcharge rate, as the window
-    // takes it.
-    d.ivaRecDeLaAlicuota = d.Descuenta();
-    d.alicuotaRec = s.pagaRecargo ? double(float(gAlicIvaRec)) : 0;
-    d.impuestoInterno = Redondea(s.impuestoInterno, hd);
-    d.impuestoITC = Redondea(s.impuestoITC, hd);
-    d.calculaPercepciones = !mEsProveedores;
-    d.percepcionIVA = s.percepciones[0];
-    d.percepcionIB = s.percepciones[1];
-    d.percepcionIVADeLineas = d.calculaPercepciones && d.percepcionIVA.codigo ? s.percepcionIVALineas : s.percepcionIVA;
-    d.percepcionIBDeLineas = d.calculaPercepciones && d.percepcionIB.codigo ? s.percepcionIBLineas : s.percepcionIB;
-    d.fueraDeBasePercepcion = s.recargoTarjeta;
+    if (!s.alicuotasSinLugar.isEmpty()) {
+        Currency sinLugar = s.iva;
+        for (const Currency& i : s.ivaAlicuota) sinLugar -= i;
+        e.ivaSinLugar = redondeado(sinLugar);
+    }
+    e.pImpuestoInterno = redondeado(s.impuestoInterno);
+    e.pimpuestoITC = redondeado(s.impuestoITC);
+    if (descuentos) {
+        e.pDescuento = descuentos->descuento;
+        e.pDescuento1 = descuentos->descuentoSeccion[0];
+        e.pDescuento2 = descuentos->descuentoSeccion[1];
+        e.pDescuento3 = descuentos->descuentoSeccion[2];
+        e.pImporteFCAnticipo = descuentos->anticipo;
+    }
+    e.pEsProveedores = mEsProveedores;
+    e.usaDescuentosMultiples = mUsaMultiplesDescuentosCompras;
+    e.PorcMDescuento1 = MPorcMDescuento1;
+    e.PorcMDescuento2 = MPorcMDescuento2;
+    e.PorcMDescuento3 = MPorcMDescuento3;
+    e.PorcMDescuento4 = MPorcMDescuento4;
+    e.PorcMDescuento5 = MPorcMDescuento5;
+    e.recargoGravado = s.recargoGravado;
+    e.recargoNoGravado = s.recargoNoGravado;
+    e.pPercepcionIVA = s.percepcionIVA;
+    e.pPercepcionIBrutos = s.percepcionIB;
+    e.pFilaPercepcionIVA = s.percepciones[0];
+    e.pFilaPercepcionIB = s.percepciones[1];
+    e.pPercepcionIVALineas = s.percepcionIVALineas;
+    e.pPercepcionIBLineas = s.percepcionIBLineas;
     // Prices that include VAT (or final prices with their perceptions): the
     // total is what the lines show, while the nets are theirs.
-    d.mostradoConPercepcionIVA = s.mostradoConPercepcionIVA;
-    d.mostradoConPercepcionIB = s.mostradoConPercepcionIB;
-    d.preciosConIVA = s.preciosConIVA || d.mostradoConPercepcionIVA || d.mostradoConPercepcionIB;
-    if (d.preciosConIVA) {
-        d.mostrado = s.mostrado;
-        d.redondeosMostrados = s.redondeosMostrados;
+    const bool mostrados = s.muestraConIVA && s.redondeosMostrados > 0;
+    e.pPreciosConIVA = s.preciosConIVA
+                       || (mostrados && (s.percepciones[0].enLosPrecios || s.percepciones[1].enLosPrecios));
+    if (e.pPreciosConIVA) {
+        e.pPreciosMostrados = s.mostrado;
+        e.pRedondeosMostrados = s.redondeosMostrados;
     }
-    return d;
+    return e;
 }
 
-void clsTotales::NetosPorAlicuota(Currency* netos) const
+PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
 {
-    // At the hand-over's decimals, adding up to their sum rounded.
-    for (int j = 0; j < 3; ++j) netos[j] = m_s.netoAlicuota[j];
-    PartesDelTotal::RedondeaRepartido(netos, 3, CantidadDeDecimales(m_s.decimales));
+    return Documento::De(Entrada(descuentos), {}).Calcula();
 }
-
-PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const { return ElDocumento(descuentos).Calcula(); }
 
 void clsTotales::ResultadoSilencioso()
 {
@@ -732,9 +704,10 @@ void clsTotales::ResultadoSilencioso()
     // Each part rounded once, the total their sum: the total the window
     // shows for the same document.
     mTotal = PartesDescontadas().total;
-    mServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
-    mRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
-    mOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
+    const int dc = CantidadDeDecimales(DecimalesConfigurados);
+    mServiciosSinIVA = PartesDelTotal::Redondeado(s.serviciosSinIVA, dc);
+    mRepuestosSinIVA = PartesDelTotal::Redondeado(s.articulosSinIVA, dc);
+    mOtrosSinIVA = PartesDelTotal::Redondeado(s.otrosSinIVA, dc);
     mAlicIVA = TextoAlicuota(s.alicuota[0]);
     mTotalDebitos = mTotal;
 }

@@ -31,6 +31,10 @@ namespace {
 
 void Paso(const OnError::Step& paso) { PasoTotalizar(paso); }
 
+// An amount to a number of decimals (the hand-over's, or the configured
+// ones), each read from its code once.
+Currency Redondeado(Currency c, int decimales) { return PartesDelTotal::Redondeado(c, decimales); }
+
 // A single-precision rate as text, with the digits a single-precision number
 // carries (10.5, not 10.5000000000).
 QString TextoSimple(float tasa)
@@ -115,21 +119,19 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
                                       bool libroIVA)
 {
     const Sumas& s = m_s;
-    const int hd = s.decimales;
+    const int hd = CantidadDeDecimales(s.decimales);
+    const int dc = CantidadDeDecimales(DecimalesConfigurados);
+    // The document as one value, the one the silent total is made of, with
+    // the caller's discounts and advance.
+    Paso([&] {
+        const NetosDescontados descuentos = DescuentosDelLlamador();
+        static_cast<EntradaDocumento&>(w) = Entrada(&descuentos);
+    });
     Paso([&] {
         w.pIdPercepIVA = IdPercIVA;
         w.pIdPercepIB = IDPercIB;
         w.pTotalManual = Totalmanual;
-        w.pParcial = Redondea(s.parcial, hd);
-        w.pImpuestoInterno = Redondea(s.impuestoInterno, hd);
-        w.pimpuestoITC = Redondea(s.impuestoITC, hd);
-        w.pNetoGravado = Redondea(s.netoGravado, hd);
-        Currency netos[3];
-        NetosPorAlicuota(netos);
-        w.pNetoGravado1 = netos[0];
-        w.pNetoGravado2 = netos[1];
-        w.pNetoGravado3 = netos[2];
-        w.pNetoNoGravado = Redondea(s.netoNoGravado, hd);
+        w.pParcial = Redondeado(s.parcial, hd);
         w.pCondicionIVA = CondivaCliente;
     });
     Paso([&] {
@@ -146,58 +148,24 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         // Each rate's VAT as the window works it out on that rate's net, so
         // that the window's total is the silent total; a purchase reloaded
         // from the VAT book hands the book's amounts.
-        const PartesDelTotal partes = UltimasPartes();
-        for (int j = 0; j < 3; ++j) {
-            Currency& iva = j == 0 ? w.pImporteIVA : j == 1 ? w.pImporteIVA2 : w.pImporteIVA3;
-            iva = libroIVA ? Redondea(s.ivaAlicuota[j], hd) : partes.iva[j];
+        if (!libroIVA) {
+            const PartesDelTotal partes = UltimasPartes();
+            w.pImporteIVA = partes.iva[0];
+            w.pImporteIVA2 = partes.iva[1];
+            w.pImporteIVA3 = partes.iva[2];
         }
-        w.pImporteIVARec = Redondea(s.ivaRec, hd);
-        w.pPreciosConIVA = s.preciosConIVA || s.mostradoConPercepcionIVA || s.mostradoConPercepcionIB;
-        w.pPreciosMostrados = partes.mostrado;
-        w.pRedondeosMostrados = partes.redondeosMostrados;
-        w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo, -1);
-        // The percentages whole, as the window handed them back: a
-        // percentage worked out from an amount typed makes the total asked
-        // for only whole, and a document totalled again keeps its total.
-        w.pDescuento = mDescuento;
-        w.pDescuento1 = mDescuento1;
-        w.pDescuento2 = mDescuento2;
-        w.pDescuento3 = mDescuento3;
-        w.pServiciosSinIVA = Redondea(s.serviciosSinIVA, -1);
-        w.pRepuestosSinIVA = Redondea(s.articulosSinIVA, -1);
-        w.pOtrosSinIVA = Redondea(s.otrosSinIVA, -1);
+        w.pServiciosSinIVA = Redondeado(s.serviciosSinIVA, dc);
+        w.pRepuestosSinIVA = Redondeado(s.articulosSinIVA, dc);
+        w.pOtrosSinIVA = Redondeado(s.otrosSinIVA, dc);
     });
     Paso([&] {
         w.pNoHabilitarMediosDePago = mNoMostrarMediosDePago;
-        w.pEsProveedores = mEsProveedores;
         w.pEsFacturaContado = mEsFacturaContado;
-        w.pTieneTasaIVADiferencial = false;
-        w.pImporteIvaServicios = s.ivaServicios;
-        w.pNetoGravadoServicios = s.netoGravadoServicios;
-        w.pNetoNOGravadoServicios = s.netoNoGravadoServicios;
-        w.pImporteIvaInsumos = s.ivaInsumos;
-        w.pNetoGravadoInsumos = s.netoGravadoInsumos;
-        w.pNetoNOGravadoInsumos = s.netoNoGravadoInsumos;
         mNetoNOGravadoInsumos = s.netoNoGravadoInsumos;
-        w.pImporteIvaOtrosC = s.ivaOtros;
-        w.pNetoGravadoOtrosC = s.netoGravadoOtros;
-        w.pNetoNOGravadoOtrosC = s.netoNoGravadoOtros;
-        const NetosDescontados::PorSeccion porSeccion = NetosPorSeccion();
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) w.pNetoGravadoAlicuotaSeccion[j][k] = porSeccion.gravadoPorAlicuota[j][k];
         // A negative amount to collect reaches the window only with the
         // second hand-over of the amount, when the window is shown.
         w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();
         w.pCotizacion = mCotizacion;
-        w.pPercepcionIVA = s.percepcionIVA;
-        w.pPercepcionIBrutos = s.percepcionIB;
-        // The rows as read here, so that the window takes the perceptions by
-        // the same rule on the nets it leaves.
-        w.pFilaPercepcionIVA = s.percepciones[0];
-        w.pFilaPercepcionIB = s.percepciones[1];
-        w.pPercepcionIVALineas = s.percepcionIVALineas;
-        w.pPercepcionIBLineas = s.percepcionIBLineas;
-        w.pFueraDeBasePercepcion = s.recargoTarjeta;
     });
     Paso([&] {
         if (!LeeDescuentosProveedor(Proveedor, CondicionCpra)) return;
@@ -268,7 +236,8 @@ void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& Tc
 
 void clsTotales::LeeVentana(FrmMvVentasTotales& w)
 {
-    const int hd = m_s.decimales;
+    const int hd = CantidadDeDecimales(m_s.decimales);
+    const int dc = CantidadDeDecimales(DecimalesConfigurados);
     Paso([&] {
         mDescuento = w.pDescuento;
         mDescuento1 = w.pDescuento1;
@@ -280,61 +249,61 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mNoTrasladarDtoACosto = TextoABooleano(ValorCasilla(*w.ChkNoPasarACosto));
     });
     Paso([&] {
-        mImporteFCAnticipo = Redondea(w.pImporteFCAnticipo, hd);
-        mImporteDescuento = Redondea(w.pImporteDescuento, hd);
-        mImporteDescuento1 = Redondea(w.pImporteDescuento1, hd);
-        mImporteDescuento2 = Redondea(w.pImporteDescuento2, hd);
-        mImporteDescuento3 = Redondea(w.pImporteDescuento3, hd);
-        mSubtotal = Redondea(w.pSubtotal, hd);
+        mImporteFCAnticipo = Redondeado(w.pImporteFCAnticipo, hd);
+        mImporteDescuento = Redondeado(w.pImporteDescuento, hd);
+        mImporteDescuento1 = Redondeado(w.pImporteDescuento1, hd);
+        mImporteDescuento2 = Redondeado(w.pImporteDescuento2, hd);
+        mImporteDescuento3 = Redondeado(w.pImporteDescuento3, hd);
+        mSubtotal = Redondeado(w.pSubtotal, hd);
         mAlicIVA = w.pAlicIVA;
         mAlicIVARec = w.pAlicIVARec;
         mAlicIVA2 = w.pAlicIVA2;
         mAlicIVA3 = w.pAlicIVA3;
-        mImporteIVA = Redondea(w.pImporteIVA, hd);
-        mImporteIVARec = Redondea(w.pImporteIVARec, hd);
-        mImporteIVA2 = Redondea(w.pImporteIVA2, hd);
-        mImporteIVA3 = Redondea(w.pImporteIVA3, hd);
-        mImporteNetoDelIVA = Redondea(w.pNetoGravado, hd);
-        mImporteNetoDelIVA1 = Redondea(w.pNetoGravado1, hd);
-        mImporteNetoDelIVA2 = Redondea(w.pNetoGravado2, hd);
-        mImporteNetoDelIVA3 = Redondea(w.pNetoGravado3, hd);
+        mImporteIVA = Redondeado(w.pImporteIVA, hd);
+        mImporteIVARec = Redondeado(w.pImporteIVARec, hd);
+        mImporteIVA2 = Redondeado(w.pImporteIVA2, hd);
+        mImporteIVA3 = Redondeado(w.pImporteIVA3, hd);
+        mImporteNetoDelIVA = Redondeado(w.pNetoGravado, hd);
+        mImporteNetoDelIVA1 = Redondeado(w.pNetoGravado1, hd);
+        mImporteNetoDelIVA2 = Redondeado(w.pNetoGravado2, hd);
+        mImporteNetoDelIVA3 = Redondeado(w.pNetoGravado3, hd);
         // At the taxed net's decimals (the configured ones, as every part
         // of the total), adding up to it.
         Currency netos[3] = {w.pNetoGravado1CDto, w.pNetoGravado2CDto, w.pNetoGravado3CDto};
-        PartesDelTotal::RedondeaRepartido(netos, 3, CantidadDeDecimales(DecimalesConfigurados));
+        PartesDelTotal::RedondeaRepartido(netos, 3, dc);
         mNetoGravado1CDto = netos[0];
         mNetoGravado2CDto = netos[1];
         mNetoGravado3CDto = netos[2];
         mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
-        mPercepcionIVA = Redondea(Redondea(w.pPercepcionIVA, -1), hd);
-        mPercepcionOTRAS = Redondea(w.pPercepcionOTRAS, hd);
-        mPercepcionIBrutos = Redondea(Redondea(w.pPercepcionIBrutos, -1), hd);
-        mPercepcionGanancias = Redondea(Redondea(w.pPercepcionGan, -1), hd);
-        mImpuestoInterno = Redondea(w.pImpuestoInterno, hd);
+        mPercepcionIVA = Redondeado(w.pPercepcionIVA, dc);
+        mPercepcionOTRAS = Redondeado(w.pPercepcionOTRAS, hd);
+        mPercepcionIBrutos = Redondeado(w.pPercepcionIBrutos, dc);
+        mPercepcionGanancias = Redondeado(w.pPercepcionGan, dc);
+        mImpuestoInterno = Redondeado(w.pImpuestoInterno, hd);
         // Rounded as its box shows it: a part of the total.
-        mImpuestoITC = Redondea(Redondea(w.pimpuestoITC, -1), hd);
-        mNetoGravado = Redondea(w.pNetoGravado, hd);
-        mNetoNoGravado = Redondea(w.pNetoNoGravado, hd);
-        mTotal = Redondea(w.pTotal, -1);
-        mServiciosSinIVA = Redondea(w.pServiciosSinIVA, -1);
-        mRepuestosSinIVA = Redondea(w.pRepuestosSinIVA, -1);
-        mOtrosSinIVA = Redondea(w.pOtrosSinIVA, -1);
+        mImpuestoITC = Redondeado(w.pimpuestoITC, dc);
+        mNetoGravado = Redondeado(w.pNetoGravado, hd);
+        mNetoNoGravado = Redondeado(w.pNetoNoGravado, hd);
+        mTotal = Redondeado(w.pTotal, dc);
+        mServiciosSinIVA = Redondeado(w.pServiciosSinIVA, dc);
+        mRepuestosSinIVA = Redondeado(w.pRepuestosSinIVA, dc);
+        mOtrosSinIVA = Redondeado(w.pOtrosSinIVA, dc);
     });
     Paso([&] {
-        mTotalDebitos = Redondea(w.mTotalDebitos, -1);
+        mTotalDebitos = Redondeado(w.mTotalDebitos, dc);
         // What the payment rows add up to, as the window carried it: an
         // amount typed with more decimals than shown is not rounded away.
         mTotalCobrado = w.mTotalCobrado;
         mTotalCreditos = w.mTotalCreditos;
         // The empty box is left showing none granted, as the window shows it.
         if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
-        mTotalDescuentos = Redondea(w.mTotalDescuentos, -1);
+        mTotalDescuentos = Redondeado(w.mTotalDescuentos, dc);
     });
     Paso([&] {
-        mTotalRetGan = Redondea(w.mTotalRetGan, -1);
-        mTotalRetIB = Redondea(w.mTotalRetIB, -1);
-        mTotalRetIVA = Redondea(w.mTotalRetIVA, -1);
-        mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS, -1);
+        mTotalRetGan = Redondeado(w.mTotalRetGan, dc);
+        mTotalRetIB = Redondeado(w.mTotalRetIB, dc);
+        mTotalRetIVA = Redondeado(w.mTotalRetIVA, dc);
+        mTotalRetOTRAS = Redondeado(w.mTotalRetOTRAS, dc);
         mTotalAnticipo = w.mTotalAnticipo;
         mTotalAdeudado = w.mTotalAdeudado;
         mTienePagos = w.pCargoMediosDePago;

@@ -162,7 +162,6 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         m_w.Cargar();
-        m_w.Frame2->hide();
         window::FormDialog::showEvent(e);
         m_w.Form_Activate();
     }
@@ -685,16 +684,6 @@ void FrmMvVentasTotales::crearTabMediosDePago(QWidget* tab)
     ChkImprimeCobranza->setObjectName(QStringLiteral("ChkImprimeCobranza"));
     window::PlaceInTwips(*ChkImprimeCobranza, xTotales, debajo + 1000, anchoTotales, 285);
     m_anchoMediosDePago = derecha;
-
-    Frame2 = new QGroupBox(QStringLiteral("FRAME OCULTO"), tab);
-    window::PlaceInTwips(*Frame2, 120, 5600, 7000, 1000);
-    Etiqueta(Frame2, QStringLiteral("Retención de Ganancias"), 60, 240, 2200);
-    TxtTot_RetGan2 = CajaMonto(Frame2, 2300, 240);
-    Etiqueta(Frame2, QStringLiteral("Retención de Ing.Brutos"), 60, 600, 2200);
-    TxtTot_RetIB2 = CajaMonto(Frame2, 2300, 600);
-    Etiqueta(Frame2, QStringLiteral("Retencion de IVA"), 3700, 240, 1800);
-    TxtTot_RetIVA2 = CajaMonto(Frame2, 5500, 240);
-    Frame2->hide();
 }
 
 bool FrmMvVentasTotales::FiltraEvento(QObject* obj, QEvent* e)

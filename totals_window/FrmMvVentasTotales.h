@@ -18,6 +18,7 @@
 //   ui::ShowModal(w.Ventana());
 //   if (w.pAcepto) total = w.pTotal;
 #include "documento/Documento.h"
+#include "documento/EntradaDocumento.h"
 #include "platform/runtime/Currency.h"
 
 #include <QString>
@@ -44,7 +45,11 @@ class QTabWidget;
 class QWidget;
 namespace window { class FlexGrid; class FlexGridView; }
 
-class FrmMvVentasTotales {
+// The properties that say what the document is (its nets, rates, VAT,
+// discounts, perceptions, card surcharge: EntradaDocumento) are the value the
+// engine hands over whole; the window's computation works from its copy and
+// the cashier's changes (Documento::De).
+class FrmMvVentasTotales : public EntradaDocumento {
 public:
     // What the window asks of the configuration, the accounts table and the
     // program-wide perceptions dialog. The defaults use the shared connection;
@@ -82,7 +87,6 @@ public:
     QString pIdPercepIVA;
     QString pIdPercepIB;
     bool pNoHabilitarMediosDePago = false;
-    bool pEsProveedores = false;
     bool pEsFacturaContado = false;
     Currency pParcial;
     Currency pTotalCobrarComanda;
@@ -91,11 +95,6 @@ public:
     QString MpNombreTarjeta;
     QString apTC;
     QString apCpte;
-    double pDescuento = 0;
-    double pDescuento1 = 0;
-    double pDescuento2 = 0;
-    double pDescuento3 = 0;
-    Currency pImporteFCAnticipo;
     Currency pImporteDescuento;
     Currency pImporteDescuento1;
     Currency pImporteDescuento2;
@@ -105,42 +104,13 @@ public:
     QString pAlicIVARec;
     QString pAlicIVA2;
     QString pAlicIVA3;
-    Currency pImporteIVA;
-    Currency pImporteIVARec;
-    Currency pImporteIVA2;
-    Currency pImporteIVA3;
     Currency pPercepcionOTRAS;
-    Currency pPercepcionIVA;
-    Currency pPercepcionIBrutos;
-    // The perceptions' rows as the engine read them (rate, non-taxable
-    // minimum; not handed: the window reads them by pIdPercepIVA and
-    // pIdPercepIB), the amounts of the document's own perception lines, and
-    // what the perceptions' base leaves out (the card surcharge lines).
-    Percepcion pFilaPercepcionIVA;
-    Percepcion pFilaPercepcionIB = {false, 0, {}, true};
-    Currency pPercepcionIVALineas;
-    Currency pPercepcionIBLineas;
-    Currency pFueraDeBasePercepcion;
     Currency pPercepcionGan;
-    Currency pImpuestoInterno;
-    Currency pimpuestoITC;
-    Currency pNetoGravado;
-    Currency pNetoGravado1;
-    Currency pNetoGravado2;
-    Currency pNetoGravado3;
-    Currency pNetoNoGravado;
     Currency pTotal;
     Currency pNetoGravado1CDto;
     Currency pNetoGravado2CDto;
     Currency pNetoGravado3CDto;
     QString pCondicionIVA;
-    // The document's prices include VAT (letters B and C, final prices): its
-    // total is what the customer was shown (PartesDelTotal).
-    bool pPreciosConIVA = false;
-    // With prices that include VAT: what the lines show, summed, and the
-    // roundings it carries (PartesDelTotal::mostrado; none, no shown total).
-    Currency pPreciosMostrados;
-    int pRedondeosMostrados = 0;
     // The document's nets while an acceptance's (the nets after discounts)
     // are in pNetoGravado and pNetoNoGravado and the window is still open:
     // a computation starts again from the document's, each as long as the
@@ -156,11 +126,6 @@ public:
     Currency pOtrosSinIVA;
     bool pCargoMediosDePago = false;
     bool pImprimirRecibo = false;
-    double PorcMDescuento1 = 0;
-    double PorcMDescuento2 = 0;
-    double PorcMDescuento3 = 0;
-    double PorcMDescuento4 = 0;
-    double PorcMDescuento5 = 0;
     Currency ImpMDescuento1;
     Currency ImpMDescuento2;
     Currency ImpMDescuento3;
@@ -180,22 +145,7 @@ public:
     Currency mTotalAdeudado;
     // The card surcharges of the payment rows, as "Importe Recargo " shows.
     Currency mImporteRecargo;
-    Currency pImporteIvaServicios;
-    Currency pImporteIvaInsumos;
-    Currency pImporteIvaOtrosC;
-    Currency pNetoGravadoServicios;
-    Currency pNetoGravadoInsumos;
-    Currency pNetoGravadoOtrosC;
-    Currency pNetoNOGravadoServicios;
-    Currency pNetoNOGravadoInsumos;
-    Currency pNetoNOGravadoOtrosC;
-    // Each rate slot's taxed net by section, [slot][services, articles,
-    // other concepts]: each discount by section comes off each rate's net by
-    // its share there. All 0: not known (NetosDescontados).
-    Currency pNetoGravadoAlicuotaSeccion[3][3];
     QString pFechaCpte;
-    bool pTotalManual = false;
-    bool pTieneTasaIVADiferencial = false;
     bool YaPaso = false;
     QString TcCtrol;
 
@@ -330,10 +280,6 @@ public:
     QLabel* LBLTOTAL = nullptr;
     QLabel* lblVuelto = nullptr;
     QCheckBox* ChkImprimeCobranza = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QLineEdit* TxtTot_RetGan2 = nullptr;
-    QLineEdit* TxtTot_RetIB2 = nullptr;
-    QLineEdit* TxtTot_RetIVA2 = nullptr;
 
     // ---- private state shared between the window's procedures (read by tests)
     bool mCampoInvalido = false;
@@ -348,13 +294,8 @@ public:
     bool mCambioAlicIva2 = false;
     bool mCambioAlicIva3 = false;
     bool mUsaMultiplesDescuentos = false;
+    // The card surcharge of the card payment being entered (the card rules).
     Currency mImporteRecargoTJT;
-    // The card-surcharge lines' amount in the taxed net, and whether the
-    // surcharge goes without VAT (in the untaxed net).
-    Currency mRecargoTJTEnNeto;
-    bool mRecargoTJTSinIVA = false;
-    int mCuotasTJT = 0;
-    Currency mImporteTJT;
     Currency mParcialManual;
     Currency mNetoGravadoManual;
     Currency mNetoGravado2Manual;
@@ -534,8 +475,12 @@ private:
         Percepcion fila;
     } mFilasLeidas[2];
     Percepcion FilaDePercepcion(int cual);
-    // The document as the window holds it now, for the one arithmetic.
-    Documento ElDocumento(bool CalcularIVA, bool ReCalcularNeto);
+    // The document as the window holds it now, for the one arithmetic: its
+    // copy of the input `e` (the window's own, or a variation of it) with the
+    // cashier's rates and changed VAT (TodasLasAlicuotas: every rate's VAT
+    // worked out again, as a changed discount does).
+    Documento ElDocumento(const EntradaDocumento& e, bool CalcularIVA, bool ReCalcularNeto,
+                          bool TodasLasAlicuotas = false);
     // Writes the open editor's text into the grid's current cell and hides
     // the editor; the text is validated first unless the advance key just
     // did, and a refused text is not written.

@@ -393,7 +393,7 @@ void FrmMvVentasTotales::PartesEntregadas()
 {
     // The parts of the last computation (what the boxes show), each at the
     // configured decimals, and the discount amounts as worked out.
-    const auto mostrado = [](Currency c) { return RedondeaMoneda(c, DecimalesConfigurados); };
+    const auto mostrado = [this](Currency c) { return PartesDelTotal::Redondeado(c, decimales); };
     pParcial = mostrado(pParcial);
     pImporteDescuento = mostrado(pImporteDescuento);
     pImporteDescuento1 = mostrado(pImporteDescuento1);

@@ -118,6 +118,7 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             // The perceptions are the document's, in its currency; the card
             // pays in the money of the payments tab.
             f->pTotalPer = Redondeado(ACobrar(pPercepcionIBrutos + pPercepcionIVA));
+            f->pTotalCpte = ACobrar(pTotal);
             if (!SaldoPagar.isZero())
                 f->pTotalTjt = Redondeado(SaldoPagar);
         },

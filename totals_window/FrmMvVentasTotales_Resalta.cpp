@@ -76,13 +76,23 @@ void FrmMvVentasTotales::Resalta(int lIndex, bool Resaltado)
     p.setColor(QPalette::WindowText, window::WindowsColour(Resaltado ? 0xFF0000 : 0));
     etiqueta->setPalette(p);
 
-    // A purchase document's typed nets become the window's nets.
+    // A purchase document's typed nets become the window's nets; a box that
+    // still shows what the computation wrote (the nets after the discounts)
+    // was not typed in, and its net is not taken as a new one to discount.
+    const auto tecleado = [this](int i, Currency calculado) {
+        const QString texto = window::BoxText(*TxtFields[size_t(i)]);
+        return texto != Fmt(calculado) ? std::optional<Currency>(gUtil().ValorMoneda(texto)) : std::nullopt;
+    };
     if (pEsProveedores && lIndex == 10) {
-        pNetoGravado = gUtil().ValorMoneda(window::BoxText(*TxtFields[10]));
-        mNetoGravadoManual = pNetoGravado;
+        if (const std::optional<Currency> v = tecleado(10, mPartes.netoGravado)) {
+            pNetoGravado = *v;
+            mNetoGravadoManual = pNetoGravado;
+        }
     } else if (pEsProveedores && lIndex == 11) {
-        pNetoNoGravado = gUtil().ValorMoneda(window::BoxText(*TxtFields[11]));
-        mNetoNoGravadoManual = pNetoNoGravado;
+        if (const std::optional<Currency> v = tecleado(11, mPartes.netoNoGravado)) {
+            pNetoNoGravado = *v;
+            mNetoNoGravadoManual = pNetoNoGravado;
+        }
     }
     if (recalculo)
         RecalculoTotalManual();

@@ -13,8 +13,6 @@
 #include "platform/window/BoxText.h"
 #include "platform/window/WindowsColours.h"
 #include "startup/ModFormato.h"
-#include "totals_window/FrmMvVentas.h"
-#include "documento/NetosDescontados.h"
 #include "documento/PartesDelTotal.h"
 
 #include <QLabel>
@@ -30,74 +28,28 @@ double Tasa(const QString& texto) { return gUtil().ValorMoneda(texto).toDouble()
 
 } // namespace
 
-Documento FrmMvVentasTotales::ElDocumento(bool CalcularIVA, bool ReCalcularNeto)
+Documento FrmMvVentasTotales::ElDocumento(const EntradaDocumento& e, bool CalcularIVA, bool ReCalcularNeto,
+                                          bool TodasLasAlicuotas)
 {
-    Documento d;
-    d.decimales = CantidadDeDecimales(DecimalesConfigurados);
-    d.netoGravado = pNetoGravado;
-    d.netoNoGravado = pNetoNoGravado;
-    d.netoPorAlicuota[0] = pNetoGravado1;
-    d.netoPorAlicuota[1] = pNetoGravado2;
-    d.netoPorAlicuota[2] = pNetoGravado3;
-    d.alicuota[0] = Tasa(pAlicIVA);
-    d.alicuota[1] = Tasa(pAlicIVA2);
-    d.alicuota[2] = Tasa(pAlicIVA3);
-    d.seccion = {{pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC},
-                 {pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC},
-                 {}};
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k)
-            d.seccion.gravadoPorAlicuota[j][k] = pNetoGravadoAlicuotaSeccion[j][k];
-    d.descuentoSeccion[0] = pDescuento1;
-    d.descuentoSeccion[1] = pDescuento2;
-    d.descuentoSeccion[2] = pDescuento3;
-    d.descuento = pDescuento;
-    d.anticipo = pImporteFCAnticipo;
-    d.descuentaNetos = !pTotalManual && ReCalcularNeto;
-    if (mRecargoTJTSinIVA)
-        d.recargoNoGravado = mImporteRecargoTJT;
-    else
-        d.recargoGravado = mRecargoTJTEnNeto;
-
-    // The VAT of each rate is worked out again on its net when its rate or
-    // a discount changed (a sale: always); else it stays as it is.
-    const bool cambioTodas = d.Descuenta() || pTotalManual;
-    const bool porTasa = !pTieneTasaIVADiferencial && !pEsProveedores;
-    const bool recalcula = porTasa || CalcularIVA;
-    const bool cambio[3] = {mCambioAlicIva || cambioTodas, mCambioAlicIva2 || cambioTodas,
-                            mCambioAlicIva3 || cambioTodas};
-    const Currency importes[3] = {pImporteIVA, pImporteIVA2, pImporteIVA3};
-    for (int j = 0; j < 3; ++j) {
-        d.iva[j] = importes[j];
-        d.ivaDeLaAlicuota[j] = recalcula && cambio[j];
-    }
-    // A differential rate: the sections' VAT less the general discount.
-    if (pTieneTasaIVADiferencial && !pEsProveedores)
-        d.iva[0] -= Parte(d.iva[0], pDescuento);
-    d.ivaRec = pImporteIVARec;
-    d.alicuotaRec = Tasa(pAlicIVARec);
-    d.ivaRecDeLaAlicuota = recalcula && (mCambioAlicIvaRec || cambioTodas);
-    d.impuestoInterno = pImpuestoInterno;
-    d.impuestoITC = pimpuestoITC;
-
-    // The perceptions of a sale: on the net handed back, from their rows.
-    d.calculaPercepciones = !pEsProveedores;
-    if (d.calculaPercepciones) {
-        d.percepcionIVA = FilaDePercepcion(0);
-        d.percepcionIB = FilaDePercepcion(1);
-    }
-    d.percepcionIVADeLineas = d.percepcionIVA.codigo ? pPercepcionIVALineas : pPercepcionIVA;
-    d.percepcionIBDeLineas = d.percepcionIB.codigo ? pPercepcionIBLineas : pPercepcionIBrutos;
-    d.fueraDeBasePercepcion = pFueraDeBasePercepcion;
-
-    // With prices that include VAT the total is what the lines show while
-    // the nets are theirs.
-    d.preciosConIVA = pPreciosConIVA && porTasa;
-    if (d.preciosConIVA) {
-        d.mostrado = pPreciosMostrados;
-        d.redondeosMostrados = pRedondeosMostrados;
-    }
-    return d;
+    // The cashier's changes: the rates the boxes hold, the VAT of the rates
+    // changed since the last run, and how this run takes the nets.
+    CambiosDelCajero c;
+    c.conAlicuotas = true;
+    c.alicuota[0] = Tasa(pAlicIVA);
+    c.alicuota[1] = Tasa(pAlicIVA2);
+    c.alicuota[2] = Tasa(pAlicIVA3);
+    c.alicuotaRec = Tasa(pAlicIVARec);
+    c.cambioAlicuota[0] = mCambioAlicIva || TodasLasAlicuotas;
+    c.cambioAlicuota[1] = mCambioAlicIva2 || TodasLasAlicuotas;
+    c.cambioAlicuota[2] = mCambioAlicIva3 || TodasLasAlicuotas;
+    c.cambioAlicuotaRec = mCambioAlicIvaRec || TodasLasAlicuotas;
+    c.calcularIVA = CalcularIVA;
+    c.reCalcularNeto = ReCalcularNeto;
+    // The perceptions' rows: as handed, else read by their codes.
+    EntradaDocumento conFilas = e;
+    conFilas.pFilaPercepcionIVA = FilaDePercepcion(0);
+    conFilas.pFilaPercepcionIB = FilaDePercepcion(1);
+    return Documento::De(conFilas, c);
 }
 
 Currency FrmMvVentasTotales::ImportePorcentajeDto(Currency Importe, double PorcDto) const
@@ -127,25 +79,13 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             pNetoNoGravado = mNetosEntregados.noGravado;
         mNetosEntregados.hay = false;
     }
-    const clsUtil& util = gUtil();
 
-    // The card-surcharge lines of the document: held out of the discounts.
-    mImporteRecargoTJT = Currency();
-    mRecargoTJTEnNeto = Currency();
-    window::FlexGrid& otros = FrmMvVentas::Instancia().MSFlexGrid3;
-    for (int i = 0; i < otros.Rows(); ++i) {
-        otros.setRow(i);
-        if (otros.Cols() > 2 && otros.TextMatrix(i, 0).compare(QStringLiteral("Recargo"), Qt::CaseInsensitive) == 0) {
-            mImporteRecargoTJT += util.ValorMoneda(otros.TextMatrix(i, 2));
-            mRecargoTJTEnNeto += util.ValorMoneda(otros.TextMatrix(i, 1));
-        }
-    }
-
-    mRecargoTJTSinIVA = ConfigSI(QStringLiteral("cfgRecargoTJTSinIVA"));
     mUsaMultiplesDescuentos = ConfigSI(QStringLiteral("UsaMultiplesDescuentosCompras"));
-    const auto todas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true; };
+    usaDescuentosMultiples = mUsaMultiplesDescuentos;
 
-    // A purchase's multiple discounts, cascaded on the nets.
+    // A purchase's multiple discounts, cascaded: the amounts each takes off
+    // the subtotal are shown here; the document's arithmetic takes them off
+    // every net, once, from the nets as handed or typed.
     if (pEsProveedores && mUsaMultiplesDescuentos) {
         mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
         const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
@@ -163,12 +103,8 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             acumulado += *imp[k];
             pParcial = mParcialManual - acumulado;
             EscribeCaja(QStringLiteral("ImpMDescuento%1").arg(k + 1), vb::CStr(pParcial));
-            pNetoGravado = ImporteMenosPorcDto(pNetoGravado, porc[k]);
-            pNetoNoGravado = ImporteMenosPorcDto(pNetoNoGravado, porc[k]);
         }
         lblTotalDescontado->setText(vb::CStr(acumulado));
-        if (porc[0] + porc[1] + porc[2] + porc[3] + porc[4] > 0)
-            todas();
     }
 
     // The discounts by section, each on its own base.
@@ -196,7 +132,8 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     EscribeCaja(QStringLiteral("ImpDescuento3"), Fmt(pImporteDescuento3));
     EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - pImporteFCAnticipo));
 
-    const Documento documento = ElDocumento(CalcularIVA, ReCalcularNeto);
+    decimales = CantidadDeDecimales(DecimalesConfigurados);
+    const Documento documento = ElDocumento(*this, CalcularIVA, ReCalcularNeto);
     const PartesDelTotal partes = documento.Calcula();
     mPartes = partes;
     pNetoGravado1CDto = partes.netoPorAlicuota[0];

@@ -311,7 +311,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !enRango()) return;
             if (!netosCambiaron || window::Locked(*texto)) return;
             const Currency v = util.ValorMoneda(valor);
-            if (Formateado(valor) != Formateado(vb::CStr(pNetoGravado))) {
+            // A net typed: other than the one the computation shows there
+            // (after the discounts), which is no new net to discount again.
+            if (Formateado(valor) != Formateado(vb::CStr(mPartes.netoGravado))) {
                 tresTasas();
                 pNetoGravado = v;
                 mNetoGravadoManual = v;
@@ -323,7 +325,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !enRango()) return;
             if (!netosCambiaron || window::Locked(*texto)) return;
             const Currency v = util.ValorMoneda(valor);
-            if (v != pNetoNoGravado) {
+            if (v != mPartes.netoNoGravado) {
                 tresTasas();
                 pNetoNoGravado = v;
                 mNetoNoGravadoManual = v;
@@ -381,19 +383,13 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
     // asks the document's arithmetic (no box is touched); only the
     // percentage found goes through the box and its rule.
     QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
+    // A copy of the document with the percentage tried: a changed
+    // percentage takes the VAT of every rate again (the discount changes
+    // every net), whatever rate changed before.
     const auto totalCon = [this](double p) {
-        const double descuento = pDescuento;
-        const bool cambios[4] = {mCambioAlicIva, mCambioAlicIvaRec, mCambioAlicIva2, mCambioAlicIva3};
-        pDescuento = p;
-        // As a changed percentage does: the VAT of every rate again.
-        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true;
-        const Currency total = ElDocumento(true, true).Calcula().total;
-        pDescuento = descuento;
-        mCambioAlicIva = cambios[0];
-        mCambioAlicIvaRec = cambios[1];
-        mCambioAlicIva2 = cambios[2];
-        mCambioAlicIva3 = cambios[3];
-        return total;
+        EntradaDocumento prueba = *this;
+        prueba.pDescuento = p;
+        return ElDocumento(prueba, true, true, true).Calcula().total;
     };
     const auto prueba = [&](double p) {
         pDescuento = p;

@@ -17,11 +17,8 @@ void FrmMvVentasTotales::ValidaPago(const QLineEdit* caja, const QString& campo,
     if (!r.aceptado)
         mCampoInvalido = true;
     // The plan of the card account just chosen is the window's until the next one.
-    if (r.conPlan) {
-        mCuotasTJT = r.cuotas;
-        mImporteTJT = r.importe;
+    if (r.conPlan)
         mImporteRecargoTJT = r.recargo;
-    }
 }
 
 bool FrmMvVentasTotales::PideDatosCheque(int fila)

@@ -52,14 +52,14 @@ TEST(Documento, LasPercepcionesVanSobreElNetoQueSeEntrega)
     EXPECT_EQ(sin.total, C("12600"));
 }
 
-// The base takes the internal and fuel taxes and leaves the card surcharge
-// out; the document's own perception lines are added.
+// The base takes the internal and fuel taxes and leaves the taxed card
+// surcharge out; the document's own perception lines are added.
 TEST(Documento, LaBaseDeLasPercepciones)
 {
     Documento d = ConPercepciones();
     d.impuestoInterno = C("100");
     d.impuestoITC = C("50");
-    d.fueraDeBasePercepcion = C("150");
+    d.recargoGravado = C("150");
     d.percepcionIVADeLineas = C("5");
     const PartesDelTotal p = d.Calcula();
     EXPECT_EQ(p.percepcionIVA, C("305"));
@@ -177,13 +177,123 @@ TEST(Documento, ConPreciosFinalesElTotalEsLoMostrado)
     Documento d;
     d.netoGravado = d.netoPorAlicuota[0] = C("983.7497");
     d.alicuota[0] = 21;
-    d.percepcionIB = {true, 2, {}, true};
+    d.percepcionIB = {true, 2, {}, true, true};
     d.preciosConIVA = true;
     d.mostrado = C("1210.01");
     d.redondeosMostrados = 2;
-    d.mostradoConPercepcionIB = true;
     const PartesDelTotal p = d.Calcula();
     EXPECT_EQ(p.total, C("1210.01"));
     EXPECT_EQ(p.netoGravado + p.iva[0] + p.percepcionIB, p.total);
     EXPECT_TRUE(p.preciosDescuadrados.isZero());
+}
+
+namespace {
+
+// Final prices at 21 % shown as `mostrado` (one line), with the perception
+// `p` inside them: the net as the engine works it out of the prices with
+// it, and whether its minimum was cleared on the lines' net.
+Documento ConLaPercepcionEnLosPrecios(Percepcion p, const char* netoDeLasLineas, const char* mostrado)
+{
+    Documento d;
+    p.enLosPrecios = p.Supera(C(netoDeLasLineas));
+    const double incluida = p.enLosPrecios ? p.Tasa() / 100 : 0;
+    const Currency neto = Currency::fromDouble(C(mostrado).toDouble() / (1.21 + incluida));
+    d.netoGravado = d.netoPorAlicuota[0] = neto;
+    d.alicuota[0] = 21;
+    (p.ingresosBrutos ? d.percepcionIB : d.percepcionIVA) = p;
+    d.preciosConIVA = true;
+    d.mostrado = C(mostrado);
+    d.redondeosMostrados = 2;
+    return d;
+}
+
+} // namespace
+
+// A perception the prices include is judged against its minimum of 500 on
+// the lines' net, not on the net worked out of the prices with it: the sale
+// totals to its prices at the minimum, a cent above, inside the band where
+// the worked-out net falls back within the minimum, at the band's edge and
+// above it, for each perception.
+TEST(Documento, APerceptionInThePricesTotalsToThePricesAcrossItsMinimum)
+{
+    struct Caso {
+        const char* neto;
+        const char* mostrado;
+        const char* percepcion;
+    };
+    const struct {
+        Percepcion p;
+        std::vector<Caso> casos;
+    } tablas[] = {
+        {{true, 3, C("500")},
+         {{"500", "605", "0"},
+          {"500.01", "605.01", "14.64"},
+          {"506", "612.26", "14.81"},
+          {"512.3967", "620", "15"},
+          {"513", "620.73", "15.02"}}},
+        {{true, 2, C("500"), true},
+         {{"500", "605", "0"},
+          {"500.01", "605.01", "9.84"},
+          {"505", "611.05", "9.94"},
+          {"508.2645", "615", "10"},
+          {"510", "617.1", "10.03"}}},
+    };
+    for (const auto& t : tablas) {
+        for (const Caso& c : t.casos) {
+            SCOPED_TRACE(testing::Message() << (t.p.ingresosBrutos ? "IB " : "IVA ") << c.neto);
+            const PartesDelTotal p = ConLaPercepcionEnLosPrecios(t.p, c.neto, c.mostrado).Calcula();
+            EXPECT_EQ(p.total, C(c.mostrado));
+            EXPECT_EQ(t.p.ingresosBrutos ? p.percepcionIB : p.percepcionIVA, C(c.percepcion));
+            EXPECT_TRUE(p.preciosDescuadrados.isZero());
+        }
+    }
+}
+
+// A discount changes the nets: the prices no longer hold the perception,
+// and its minimum is judged on the net left.
+TEST(Documento, ADiscountJudgesAPerceptionInThePricesOnTheNetLeft)
+{
+    Documento d = ConLaPercepcionEnLosPrecios({true, 2, C("500"), true}, "505", "611.05");
+    d.descuento = 1;
+    EXPECT_EQ(d.Calcula().percepcionIB, Currency());
+}
+
+// Each perception by its own rule: the VAT one takes its rate as read in
+// one double product, the gross-income one a currency product of its rate
+// at four decimals, divided by 100 afterwards. At four decimals 1000.0243
+// at 3.5 % gives 35.0009 and 35.0008.
+TEST(Documento, EachPerceptionIsTakenByItsOwnRule)
+{
+    Documento d;
+    d.decimales = 4;
+    d.netoGravado = C("1000.0243");
+    d.percepcionIVA = {true, 3.5, {}};
+    d.percepcionIB = {true, 3.5, {}, true};
+    const PartesDelTotal p = d.Calcula();
+    EXPECT_EQ(p.percepcionIVA, C("35.0009"));
+    EXPECT_EQ(p.percepcionIB, C("35.0008"));
+}
+
+// A card surcharge held out of the discounts whatever its sign: a credit
+// note's parts are its invoice's negated, taxed or exempt.
+TEST(Documento, ACreditNotesSurchargeIsHeldOutAsItsInvoices)
+{
+    for (const bool exento : {false, true}) {
+        SCOPED_TRACE(exento ? "exento" : "gravado");
+        const auto documento = [exento](int signo) {
+            Documento d;
+            d.netoGravado = d.netoPorAlicuota[0] = C(exento ? "1000" : "1100") * Currency::fromUnits(signo);
+            d.netoNoGravado = C(exento ? "100" : "0") * Currency::fromUnits(signo);
+            (exento ? d.recargoNoGravado : d.recargoGravado) = C("100") * Currency::fromUnits(signo);
+            d.alicuota[0] = 21;
+            d.descuento = 10;
+            return d.Calcula();
+        };
+        const PartesDelTotal fc = documento(1), nc = documento(-1);
+        EXPECT_EQ(fc.total, C(exento ? "1189" : "1210"));
+        EXPECT_EQ(nc.total, -fc.total);
+        EXPECT_EQ(nc.netoGravado, -fc.netoGravado);
+        EXPECT_EQ(nc.netoNoGravado, -fc.netoNoGravado);
+        EXPECT_EQ(nc.iva[0], -fc.iva[0]);
+    }
 }

@@ -179,6 +179,42 @@ TEST_F(Cuotas, RecargoNuncaNegativo)
     }
 }
 
+// A card paying part of a document with perceptions bears their share only:
+// 10000 at 21 % with perceptions 300 + 200 is 12600; at 3 instalments (5 %)
+// a card paying all of it has its surcharge on the goods, 12100; one paying
+// half on half of them, 6050; one paying 500 after 12100 in cash on 500 less
+// its share of the perceptions, 500 x 500 / 12600 = 19.84.
+TEST_F(Cuotas, ACardPayingPartOfTheDocumentBearsItsShareOfThePerceptionsOnly)
+{
+    struct Caso {
+        const char* tarjeta;
+        const char* recargo;
+        const char* importe;
+    } casos[] = {
+        {"12600", "605.00", "13205.00"},
+        {"6300", "302.50", "6602.50"},
+        {"500", "24.01", "524.01"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tarjeta);
+        auto f = std::make_unique<FrmCuotas>();
+        f->pCuenta = QStringLiteral("1.1.06");
+        f->pTotalTjt = Currency::fromInvariantString(QString::fromLatin1(c.tarjeta));
+        f->pTotalPer = Currency::fromUnits(500);
+        f->pTotalCpte = Currency::fromUnits(12600);
+        f->Form_Load();
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            Avanza(*f, "CUOTAS", QStringLiteral("3"));
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo));
+            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe));
+            f->CmdAceptar->click();
+        });
+        ui::ShowModal(*f);
+        EXPECT_TRUE(f->pAceptar);
+    }
+}
+
 // The dialog's amounts are written as the window writes them: its decimals,
 // in the regional form; the amount offered so rounded is accepted as it is.
 TEST_F(Cuotas, AmountsAreShownWithTheWindowsDecimals)

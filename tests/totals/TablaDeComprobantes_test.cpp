@@ -57,6 +57,8 @@ struct Comprobante {
     // Final prices: every line totalled first as a sales program does, and
     // the total checked against what the lines show.
     bool preciosFinales = false;
+    // Configuration keys set for the document (and taken away after it).
+    std::vector<std::pair<const char*, const char*>> configuracion;
 };
 
 class TablaDeComprobantes : public BaseTotales {
@@ -145,6 +147,7 @@ protected:
             Configura(QStringLiteral("PreciosFinales"), QStringLiteral("SI"));
         else
             Quita(QStringLiteral("PreciosFinales"));
+        for (const auto& [clave, valor] : c.configuracion) Configura(QString::fromLatin1(clave), QString::fromLatin1(valor));
         clsTotales t;
         t.mNoMostrarMediosDePago = true;
         if (*c.cotizacion) t.mCotizacion = C(c.cotizacion);
@@ -227,6 +230,7 @@ protected:
         const Currency ivas[3] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
         std::copy(std::begin(ivas), std::end(ivas), std::begin(e.ivas));
         Quita(QStringLiteral("PreciosFinales"));
+        for (const auto& par : c.configuracion) Quita(QString::fromLatin1(par.first));
         return e;
     }
 };
@@ -359,6 +363,51 @@ TEST_F(TablaDeComprobantes, ElTotalEsLaSumaDeSusPartesYElDelMotor)
          {{{{0, "A"}, {7, "1"}, {17, "10.005"}, {33, "21"}}, 7}, {{{0, "B"}, {7, "1"}, {17, "10.005"}, {33, "10.5"}}, 7},
           {{{0, "C"}, {7, "1"}, {17, "10.005"}, {33, "27"}}, 7}},
          {}, "", "", "", false, "35.87"},
+        // The card surcharge lines (other concepts on the surcharge account,
+        // 43101) stay out of the discounts, in the net they are in, whole;
+        // the credit note's (quantity and surcharge negated) are its
+        // invoice's negated. 1000 at 21 % and a surcharge of 100 at 21 %,
+        // 10 %: 900 + 100 + 210 = 1210, in the window, silently and for a card.
+        {.nombre = "recargo de tarjeta gravado con descuento general", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}}, 1}}, .total = "1210", .descuento = 10},
+        {.nombre = "recargo de tarjeta gravado con descuento general, por tarjeta", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}}, 1}}, .total = "1210", .descuento = 10,
+         .tarjeta = true},
+        // Exempt: 900 + 189 and the surcharge whole in the untaxed net, with
+        // the configuration that makes it exempt or without it.
+        {.nombre = "recargo exento con cfgRecargoTJTSinIVA", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}, {6, "-1"}}, 1}}, .total = "1189", .descuento = 10,
+         .configuracion = {{"cfgRecargoTJTSinIVA", "SI"}}},
+        {.nombre = "recargo exento con cfgRecargoTJTSinIVA, por tarjeta", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}, {6, "-1"}}, 1}}, .total = "1189", .descuento = 10,
+         .tarjeta = true, .configuracion = {{"cfgRecargoTJTSinIVA", "SI"}}},
+        {.nombre = "recargo exento sin la configuración", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}, {6, "-1"}}, 1}}, .total = "1189", .descuento = 10},
+        // Letter B, 10000.00 shown and a surcharge of 121.00, 5 %: the
+        // goods' net 7851.2397 and the surcharge's 100, VAT 1669.76: 9621.
+        {.nombre = "letra B: recargo gravado con descuento general", .letra = "B",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}}, 1}}, .preciosConIVA = true, .total = "9621",
+         .descuento = 5},
+        {.nombre = "letra B: recargo gravado con descuento general, por tarjeta", .letra = "B",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "100"}, {3, "43101"}}, 1}}, .preciosConIVA = true, .total = "9621",
+         .descuento = 5, .tarjeta = true},
+        // Only the taxed surcharge comes off the perceptions' base: 10000 at
+        // 21 % and an exempt surcharge of 1000, perceptions 300 and 200.
+        {.nombre = "recargo exento y percepciones", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "1000"}, {3, "43101"}, {6, "-1"}}, 1}}, .percepcionIB = "2",
+         .percepcionIVA = "1", .total = "13600"},
+        {.nombre = "recargo exento y percepciones, por tarjeta", .letra = "A",
+         .articulos = {{{{0, "A"}, {7, "1"}, {17, "10000"}, {33, "21"}}, 7}},
+         .otros = {{{{0, "Recargo"}, {1, "1000"}, {3, "43101"}, {6, "-1"}}, 1}}, .percepcionIB = "2",
+         .percepcionIVA = "1", .total = "13600", .tarjeta = true},
     };
     Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     for (const char* region : {"C", "es_AR"}) {
@@ -459,6 +508,49 @@ TEST_F(TablaDeComprobantes, ConPreciosFinalesElTotalEsLoQueMuestranLasLineas)
          .otros = {L{{{0, "F"}, {1, "33.3333"}, {6, "27"}}, 1}}, .preciosFinales = true},
         {.nombre = "letra A: otro concepto a su propia tasa", .letra = "A",
          .otros = {L{{{0, "F"}, {1, "100"}, {6, "10.5"}}, 1}}, .total = "110.5", .preciosFinales = true},
+        // A perception the prices include, across its minimum of 500 judged
+        // on the lines' net: the minimum itself (no perception), a cent
+        // above, inside the band where the net worked out of the prices with
+        // it falls back within the minimum, the band's edge (that net is the
+        // minimum itself) and above it. The sale totals to its prices on
+        // every net.
+        {.nombre = "letra B: percepción de IVA en los precios, neto 500", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "500"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "605",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de IVA en los precios, neto 500.01", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "500.01"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "605.01",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de IVA en los precios, neto 506", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "506"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "612.26",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de IVA en los precios, neto 512.3967", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "512.3967"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "620",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de IVA en los precios, neto 513", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "513"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "620.73",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 500", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "500"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "605",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 500.01", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "500.01"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "605.01",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 505", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "505"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "611.05",
+         .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 508.2645", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "508.2645"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "615",
+         .preciosFinales = true},
+        // Inside the band, totalled for a card payment.
+        {.nombre = "letra B: percepción de IVA en los precios, neto 506, por tarjeta", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "506"}, {33, "21"}}, 7}}, .percepcionIVA = "1", .total = "612.26",
+         .tarjeta = true, .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 505, por tarjeta", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "505"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "611.05",
+         .tarjeta = true, .preciosFinales = true},
+        {.nombre = "letra B: percepción de ingresos brutos en los precios, neto 510", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "510"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "617.1",
+         .preciosFinales = true},
     };
     for (const char* region : {"C", "es_AR"}) {
         RegionalGuard regional{QString::fromLatin1(region)};

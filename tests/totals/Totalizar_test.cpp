@@ -259,7 +259,7 @@ TEST_F(Totalizar, Percepciones)
     const CasoPercepcion casos[] = {
         {"500", "1", "", "0", "0", "0", "0"},                 // the minimum itself: nothing
         {"500.01", "1", "", "15", "0", "3", "0"},
-        {"500.0001", "1", "", "0", "0", "3", "0"},            // handed back as 500.00, the minimum
+        {"500.0001", "1", "", "0", "0", "0", "0"},            // handed back as 500.00, the minimum: no rate either
         {"1000", "1", "2", "30", "20", "3", "2"},
         {"1000", "  1 ", " 2", "30", "20", "3", "2"},         // codes trimmed and padded
         {"-600", "1", "2", "-18", "-12", "3", "2"},           // both compare the absolute net
@@ -303,7 +303,7 @@ TEST_F(Totalizar, ElRecargoDeTarjetaSaleDeLaBaseDeLasPercepciones)
         // The surcharge line counts even without a code, and then adds to nothing else.
         Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, ""}, {1, "100"}, {3, c.columna3}}});
         t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), {}, QStringLiteral("1"));
-        EXPECT_EQ(t.UltimasSumas().recargoTarjeta, c.percepcion == QLatin1String("27") ? C("100") : Currency());
+        EXPECT_EQ(t.UltimasSumas().recargoGravado, c.percepcion == QLatin1String("27") ? C("100") : Currency());
         EXPECT_EQ(t.UltimasSumas().percepcionIVA, C(c.percepcion));
         EXPECT_EQ(t.UltimasSumas().parcial, C("1000"));
     }

@@ -97,21 +97,29 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pParcial = w.pNetoGravado = Monto("100");
+             w.recargoGravado = Monto("50");
              w.pDescuento = 10;
          },
-         {}, {{"Recargo", "50", "60.50"}}, true, {{"NetoGravado", "95.00"}, {"ImporteIVA", "19.95"}},
-         [](const FrmMvVentasTotales& w) {
-             EXPECT_EQ(w.pNetoGravado1CDto, Monto("95"));
-             EXPECT_EQ(w.mImporteRecargoTJT, Monto("60.5"));
-         }},
+         {}, {}, true, {{"NetoGravado", "95.00"}, {"ImporteIVA", "19.95"}},
+         [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pNetoGravado1CDto, Monto("95")); }},
         {"recargo sin IVA sobre el neto no gravado",
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pParcial = w.pNetoNoGravado = Monto("100.50");
+             w.recargoNoGravado = Monto("60.50");
              w.pDescuento = 10;
          },
-         {{"cfgRecargoTJTSinIVA", "SI"}}, {{"RECARGO", "50", "60.50"}}, true,
+         {{"cfgRecargoTJTSinIVA", "SI"}}, {}, true,
          {{"NetoGravado", "0.00"}, {"NetoNoGravado", "96.50"}}, nullptr},
+        // The sales window's lines are the engine's to read: a "Recargo" line
+        // there is no surcharge the window holds out by itself.
+        {"la línea Recargo de la ventana de ventas no es el recargo del comprobante",
+         [&](FrmMvVentasTotales& w) {
+             base(w);
+             w.pParcial = w.pNetoGravado = Monto("100");
+             w.pDescuento = 10;
+         },
+         {}, {{"Recargo", "50", "60.50"}}, true, {{"NetoGravado", "90.00"}, {"ImporteIVA", "18.90"}}, nullptr},
         {"total manual: netos como vinieron, IVA recalculado",
          [&](FrmMvVentasTotales& w) {
              base(w);

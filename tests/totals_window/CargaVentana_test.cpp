@@ -97,7 +97,9 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
     w.pCotizacion = Monto("1");
     w.Cargar();
     w.Ventana().show();
-    EXPECT_TRUE(w.Frame2->isHidden());
+    // No hidden frame of retention boxes nobody fills.
+    for (const QGroupBox* g : w.Ventana().findChildren<QGroupBox*>())
+        EXPECT_NE(g->title(), QStringLiteral("FRAME OCULTO"));
     EXPECT_FALSE(w.ChkNoPasarACosto->isHidden());
     EXPECT_FALSE(w.ChkNoPasarACosto->geometry().intersects(w.ChkNoPasarACosto->parentWidget()->rect()));
     EXPECT_FALSE(w.ChkNoPasarACosto->isChecked());

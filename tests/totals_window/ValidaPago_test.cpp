@@ -350,7 +350,6 @@ TEST_F(ValidaPago, CuentaDeTarjetaSinPlanes)
     for (const auto& [col, texto] : esperadas)
         EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col), texto) << col;
     EXPECT_EQ(window::BoxText(*w.TxtAux2), QStringLiteral("110.00"));
-    EXPECT_EQ(w.mCuotasTJT, 1);
 }
 
 // A credit card with a surcharge plan: the instalments dialog runs and its
@@ -386,10 +385,10 @@ TEST_F(ValidaPago, LaSegundaTarjetaNoHeredaElPlanDeLaPrimera)
     EXPECT_EQ(w.mImporteRecargoTJT, Currency());
 }
 
-// A card paying less than the document's perceptions (300 against 500) in
-// 3 instalments: the dialog takes off at most the card's own part, so no
-// surcharge and nothing negative; the row keeps the 3 instalments chosen.
-TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
+// A card paying 300 of a document of 1000 whose perceptions are 500, in 3
+// instalments: the dialog takes off the card's share of the perceptions
+// (150), so the surcharge is 5 % of 150; the row takes the plan.
+TEST_F(ValidaPago, TarjetaQuePagaParteDeUnComprobanteConPercepciones)
 {
     VentanaContada w;
     Prepara(w);
@@ -400,15 +399,14 @@ TEST_F(ValidaPago, TarjetaQuePagaMenosQueLasPercepciones)
         auto& f = static_cast<FrmCuotas&>(d);
         window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
         f.CampoValida(f.TxtFields[0]);
-        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("0.00"));     // RECARGO
-        EXPECT_EQ(window::BoxText(*f.TxtFields[1]), QStringLiteral("300.00"));   // IMPORTE
+        EXPECT_EQ(window::BoxText(*f.TxtFields[2]), QStringLiteral("7.50"));     // RECARGO
+        EXPECT_EQ(window::BoxText(*f.TxtFields[1]), QStringLiteral("307.50"));   // IMPORTE
         f.CmdAceptar->click();
     });
     Valida(w, "MP_CUENTA", QStringLiteral("TC"));
     EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 11), QStringLiteral("3"));
-    EXPECT_FALSE(w.MSFlexGrid2->TextMatrix(1, 13).startsWith(u'@'));
-    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 7), QStringLiteral("300"));
-    EXPECT_EQ(w.mImporteRecargoTJT, Currency());
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 13), QStringLiteral("@7.5"));
+    EXPECT_EQ(w.mImporteRecargoTJT, Monto("7.5"));
 }
 
 // An amount on a card row: the card-data dialog when the account asks for

@@ -1,0 +1,95 @@
+// A purchase with the supplier's multiple discounts (10, 5.5 and 2.25 %,
+// one after the other: 0.83136375 of every net), through the totals window
+// shown and accepted with F2, through the hand-over without showing it, and
+// totalled again silently with what was handed back: the nets by rate
+// follow the cascade, each VAT is its rate on its discounted net, and the
+// cascade is taken once however many times F2 is pressed.
+//
+//   1000 at 21 %: net 831.36, VAT 174.59, 1005.95.
+//   and 500 at 10.5 % and 200 at 27 %: nets 831.3638, 415.6819, 166.2727
+//     (1413.32), VAT 174.59 + 43.65 + 44.89: 1676.45.
+//   and 300 exempt: the untaxed net 249.41: 1925.86.
+#include "BaseTotales.h"
+#include "totals/clsTotales.h"
+#include "totals_window/FrmMvVentas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+namespace {
+
+Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
+
+class CompraConDescuentos : public BaseTotales {
+protected:
+    void SetUp() override
+    {
+        BaseTotales::SetUp();
+        Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    }
+};
+
+struct Caso {
+    const char* nombre;
+    std::vector<Celdas> articulos;
+    const char* neto;
+    const char* noGravado;
+    const char* iva[3];
+    const char* total;
+};
+
+TEST_F(CompraConDescuentos, TheNetsByRateFollowTheCascadeTakenOnce)
+{
+    const Caso casos[] = {
+        {"una tasa", {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}}, "831.36", "0", {"174.59", "0", "0"}, "1005.95"},
+        {"tres tasas",
+         {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}},
+          {{0, "B"}, {7, "1"}, {17, "500"}, {33, "10.5"}},
+          {{0, "C"}, {7, "1"}, {17, "200"}, {33, "27"}}},
+         "1413.32", "0", {"174.59", "43.65", "44.89"}, "1676.45"},
+        {"tres tasas y exento",
+         {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}},
+          {{0, "B"}, {7, "1"}, {17, "500"}, {33, "10.5"}},
+          {{0, "C"}, {7, "1"}, {17, "200"}, {33, "27"}},
+          {{0, "E"}, {7, "1"}, {16, "1"}, {17, "300"}}},
+         "1413.32", "249.41", {"174.59", "43.65", "44.89"}, "1925.86"},
+    };
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Llena(v.MSFlexGrid2, ColsArticulos, c.articulos);
+        for (const bool muestra : {true, false}) {
+            SCOPED_TRACE(muestra ? "F2" : "sin mostrar");
+            clsTotales t;
+            t.mEsProveedores = true;
+            t.mNoMostrarMediosDePago = true;
+            int f2 = 0;
+            if (muestra) ui.onModal([&](QDialog& d) {
+                QApplication::setActiveWindow(&d);
+                d.activateWindow();
+                if (!QTest::qWaitForWindowActive(&d)) return;
+                for (; f2 < 6 && d.isVisible(); ++f2)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+            });
+            bool totalManual = false;
+            t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false,
+                        false, muestra, QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual,
+                        QStringLiteral("FA"), QStringLiteral("0003"), false);
+            ASSERT_TRUE(t.Aceptar);
+            EXPECT_EQ(t.mNetoGravado, C(c.neto));
+            EXPECT_EQ(t.mNetoNoGravado, C(c.noGravado));
+            EXPECT_EQ(t.mImporteIVA, C(c.iva[0]));
+            EXPECT_EQ(t.mImporteIVA2, C(c.iva[1]));
+            EXPECT_EQ(t.mImporteIVA3, C(c.iva[2]));
+            EXPECT_EQ(t.mNetoGravado1CDto + t.mNetoGravado2CDto + t.mNetoGravado3CDto, t.mNetoGravado);
+            EXPECT_EQ(t.mTotal, C(c.total));
+            // Totalled again with the supplier's discounts it was handed back.
+            EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A")),
+                      C(c.total));
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+} // namespace
