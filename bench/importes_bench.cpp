@@ -2,7 +2,8 @@
 // lines inserted by statements in one transaction, and then all of them
 // changed by one statement's arithmetic (a ten-thousandth less the amount), on a file whose money columns
 // convert what is written to them (argument 0) and on the same file with the
-// conversion taken away, as files of the earlier form had it (argument 1).
+// conversion taken away, as files of the earlier form had it (argument 1);
+// and lines found by a computed amount and by the bare column.
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/ado.h"
 
@@ -67,6 +68,18 @@ void BM_CalculaImportes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLineas);
 }
 BENCHMARK(BM_CalculaImportes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Finding lines by a computed amount (compared as money, to the ten-thousandth)
+// and by the bare column, over the 1,000 lines.
+void BM_ComparaImportes(benchmark::State& state)
+{
+    const ADODB::ConnectionPtr& cn = Unico().cn[0];
+    const char* const consultas[] = {"SELECT COUNT(*) FROM C_MV_CPTE_RENGLONES WHERE Importe * 3 > 1000.5",
+                                     "SELECT COUNT(*) FROM C_MV_CPTE_RENGLONES WHERE Importe > 1000.5"};
+    for (auto _ : state) benchmark::DoNotOptimize(cn->Execute(consultas[state.range(0)])->Fields().Item(0L).Value());
+    state.SetItemsProcessed(state.iterations() * kLineas);
+}
+BENCHMARK(BM_ComparaImportes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

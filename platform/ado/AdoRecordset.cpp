@@ -133,6 +133,17 @@ FormaDinero FormaGuardada(std::int64_t m)
     return FormaDinero::Fuera;
 }
 
+double ImporteComoNumero(std::int64_t m)
+{
+    double d = double(static_cast<long double>(m) / 10000.0L);
+    if (m % 10000 == 0 || d != std::trunc(d)) return d;
+    // Whole: the amount lies strictly between `entero` and the next whole
+    // number away from zero, and there are numbers between them up to 2^52.
+    const double entero = double(m / 10000);
+    const double siguiente = m > 0 ? entero + 1 : entero - 1;
+    return d == entero ? std::nextafter(entero, siguiente) : std::nextafter(siguiente, entero);
+}
+
 std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes)
 {
     // Only the plain form the engine writes: sign, digits, point, up to

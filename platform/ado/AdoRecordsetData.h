@@ -194,6 +194,12 @@ QString TenThousandthsToText(std::int64_t v);
 enum class FormaDinero { Entero, Real, Fuera };
 inline constexpr std::int64_t kLimiteConFraccion = 100'000'000'000'0000LL;   // 10^11, in ten-thousandths
 FormaDinero FormaGuardada(std::int64_t tenThousandths);
+// An amount as a number of the engine that orders it among every amount the
+// store keeps: the number nearest to it, and for one with a fraction never a
+// whole number (beyond 2^39 the nearest may be one: the next on the amount's
+// side of it is given then), so that it compares with whole amounts as the
+// exact amount does.
+double ImporteComoNumero(std::int64_t tenThousandths);
 // A stored BLOB or text that is an exact decimal amount ("-1234.5678").
 std::optional<std::int64_t> TextToTenThousandths(const char* text, int bytes);
 // Parses the datetime forms stored by the program and the embedded engine

@@ -557,6 +557,27 @@ void FnDinero(sqlite3_context* c, int argc, sqlite3_value** argv)
     sqlite3_result_double(c, double(*m) / 10000.0);
 }
 
+// TSQL_IMPORTE(value): a computed amount (money arithmetic, a sum) as the
+// server compares, groups and orders it: exact to the fourth decimal, so
+// that 10.1 * 3 is 30.3 and a sum kept as its exact text orders among the
+// numbers.  The amount to the ten-thousandth, a whole one as an integer;
+// anything that is no amount (NULL, a text, beyond the money range) as it is.
+void FnImporte(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    std::optional<std::int64_t> m;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_FLOAT: m = detail::RealToTenThousandths(sqlite3_value_double(v)); break;
+    case SQLITE_TEXT:
+        m = detail::TextToTenThousandths(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        break;
+    default: break;
+    }
+    if (!m) return sqlite3_result_value(c, v);
+    if (*m % 10000 == 0) return sqlite3_result_int64(c, *m / 10000);
+    sqlite3_result_double(c, detail::ImporteComoNumero(*m));
+}
+
 // ---------------------------------------------------------------- types
 
 struct DeclType {
@@ -1002,6 +1023,7 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
         {"TSQL_DINERO", 1, det, FnDinero},
         {"TSQL_DINERO", 2, det, FnDinero},
+        {"TSQL_IMPORTE", 1, det, FnImporte},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
@@ -1015,6 +1037,7 @@ const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& databa
     o.columnCollation = QStringLiteral("CI_AS");
     o.dateCollation = QStringLiteral("CI_AS_FECHA");
     o.lengthChecks = true;
+    o.embeddedAmounts = true;
     o.databaseName = database;
     return o;
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -779,6 +780,208 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Co
     return Partner::Other;
 }
 
+// ---------------------------------------------------------------- amounts as money
+
+// A literal with a fraction whose nearest number is whole
+// (900000000000000.0001 reads as 900000000000000) as the number next to
+// that whole one on the literal's side: it then compares with whole amounts
+// as the exact literal does, and a money column refuses it as an amount
+// with a fraction beyond the store's range rather than keeping the whole
+// one.  Any other literal as it is written.
+QString LiteralNumber(const QString& text)
+{
+    if (!text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E')))
+        return text;
+    bool ok = false;
+    const std::int64_t m = ADODB::detail::DecimalTextToTenThousandths(text.toLatin1(), &ok);
+    if (!ok || m % 10000 == 0) return text;
+    const double d = text.toDouble(&ok);
+    if (!ok || d != std::trunc(d)) return text;
+    return QString::number(ADODB::detail::ImporteComoNumero(m), 'g', 17);
+}
+
+// A word that ends an operand of a comparison, or an item of GROUP BY or ORDER BY.
+bool EndsOperand(const Tok& k)
+{
+    if (IsComparison(k) || IsP(k, ",") || IsP(k, ";")) return true;
+    if (k.type != Tok::Ident) return false;
+    static const QSet<QString> words = {
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("WHERE"),
+        QStringLiteral("HAVING"), QStringLiteral("ON"), QStringLiteral("WHEN"), QStringLiteral("THEN"),
+        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("CASE"), QStringLiteral("SELECT"),
+        QStringLiteral("SET"), QStringLiteral("FROM"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+        QStringLiteral("BY"), QStringLiteral("BETWEEN"), QStringLiteral("IN"), QStringLiteral("IS"),
+        QStringLiteral("LIKE"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("JOIN"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("LIMIT"),
+        QStringLiteral("EXISTS"), QStringLiteral("ESCAPE"), QStringLiteral("VALUES"), QStringLiteral("INTO"),
+        QStringLiteral("OPTION"), QStringLiteral("AS"), QStringLiteral("TOP"), QStringLiteral("DISTINCT"),
+        QStringLiteral("ALL"), QStringLiteral("ANY"), QStringLiteral("SOME"), QStringLiteral("COLLATE"),
+        QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("INSERT"), QStringLiteral("OFFSET")};
+    return words.contains(k.text.toUpper());
+}
+
+// The first token of the operand that ends before `p` (`p` when none).
+qsizetype OperandBefore(const Toks& t, qsizetype p, qsizetype b)
+{
+    qsizetype first = p;
+    for (qsizetype q = PrevSig(t, p, b); q >= b; q = PrevSig(t, q, b)) {
+        const Tok& k = t[std::size_t(q)];
+        if (IsP(k, "(")) break;
+        if (IsP(k, ")")) {
+            int depth = 0;
+            for (; q >= b; --q) {
+                if (IsP(t[std::size_t(q)], ")")) ++depth;
+                else if (IsP(t[std::size_t(q)], "(") && --depth == 0) break;
+            }
+            if (q < b) break;
+        } else if (EndsOperand(k)) {
+            break;
+        }
+        first = q;
+    }
+    return first;
+}
+
+// The last token of the operand that starts after `p` (`p` when none).
+qsizetype OperandAfter(const Toks& t, qsizetype p, qsizetype e)
+{
+    qsizetype last = p;
+    for (qsizetype q = NextSig(t, p + 1, e); q < e; q = NextSig(t, q + 1, e)) {
+        const Tok& k = t[std::size_t(q)];
+        if (IsP(k, ")")) break;
+        if (IsP(k, "(")) {
+            q = MatchParen(t, q, e);
+            if (q >= e) break;
+        } else if (EndsOperand(k)) {
+            break;
+        }
+        last = q;
+    }
+    return last;
+}
+
+// The money columns of the tables a statement names (lower case).
+QSet<QString> MoneyColumns(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
+{
+    QSet<QString> out;
+    bool lista = false;
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        const QString w = Upper(k);
+        const bool antes = w == QLatin1String("FROM") || w == QLatin1String("JOIN") || w == QLatin1String("UPDATE")
+                           || w == QLatin1String("INTO") || (lista && IsP(k, ","));
+        if (w == QLatin1String("FROM")) lista = true;
+        else if (k.type == Tok::Ident && Starters().contains(w)) lista = false;
+        else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
+                 || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(k, "(") || IsP(k, ")"))
+            lista = false;
+        if (!antes) continue;
+        qsizetype last = 0;
+        const QString table = DottedName(t, NextSig(t, i + 1, e), e, &last);
+        if (table.isEmpty()) continue;
+        for (const TsqlRewriter::Column& c : lote.columnas(table))
+            if (c.type.startsWith(QLatin1String("money"), Qt::CaseInsensitive)
+                || c.type.startsWith(QLatin1String("smallmoney"), Qt::CaseInsensitive))
+                out.insert(c.name.toLower());
+    }
+    return out;
+}
+
+// The statement with each computed amount it compares, groups or orders by
+// (an operand of a comparison, BETWEEN or IN, an item of GROUP BY or ORDER
+// BY that names a money column and is more than the column) given to
+// TSQL_IMPORTE, which makes it exact to the ten-thousandth as the server's
+// money arithmetic is: IMPORTE * 3 = 30.3 holds for 10.1.  A bare column
+// is left as it is (it holds its amount already, and keeps its index), and
+// so is what an UPDATE's SET assigns.  Nothing when there is nothing to give.
+std::optional<Toks> ComparingAmounts(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
+{
+    const QString first = Upper(t[std::size_t(b)]);
+    if (first != QLatin1String("SELECT") && first != QLatin1String("INSERT") && first != QLatin1String("UPDATE")
+        && first != QLatin1String("DELETE"))
+        return std::nullopt;
+    std::vector<std::pair<qsizetype, qsizetype>> operands;
+    const auto operand = [&](qsizetype f, qsizetype l) {
+        if (f < b || l < f || l >= e) return;
+        bool bare = true;
+        for (qsizetype q = f; q <= l && bare; ++q) {
+            const Tok& k = t[std::size_t(q)];
+            bare = !Significant(k) || k.type == Tok::Ident || k.type == Tok::QIdent || IsP(k, ".")
+                   || k.type == Tok::Num || k.type == Tok::Str || k.type == Tok::NStr;
+        }
+        if (!bare) operands.push_back({f, l});
+    };
+    // The SET list of an UPDATE, at the statement's own level.
+    qsizetype setFrom = e, setTo = e;
+    int depth = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")")) --depth;
+        if (depth == 0 && first == QLatin1String("UPDATE")) {
+            if (Is(k, "SET") && setFrom == e) setFrom = i;
+            else if (setFrom < e && setTo == e && (Is(k, "WHERE") || Is(k, "FROM") || Is(k, "OPTION"))) setTo = i;
+        }
+        const bool enSet = depth == 0 && i > setFrom && i < setTo;
+        if (IsComparison(k) && !enSet) {
+            operand(OperandBefore(t, i, b), PrevSig(t, i, b));
+            operand(NextSig(t, i + 1, e), OperandAfter(t, i, e));
+        } else if (Is(k, "BETWEEN") || Is(k, "IN")) {
+            qsizetype op = PrevSig(t, i, b);
+            if (op >= b && Is(t[std::size_t(op)], "NOT")) op = PrevSig(t, op, b);
+            operand(OperandBefore(t, op + 1, b), op);
+            if (Is(k, "BETWEEN")) {
+                const qsizetype low = OperandAfter(t, i, e);
+                operand(NextSig(t, i + 1, e), low);
+                const qsizetype y = NextSig(t, low + 1, e);
+                if (y < e && Is(t[std::size_t(y)], "AND")) operand(NextSig(t, y + 1, e), OperandAfter(t, y, e));
+            }
+        } else if ((Is(k, "GROUP") || Is(k, "ORDER")) && NextSig(t, i + 1, e) < e
+                   && Is(t[std::size_t(NextSig(t, i + 1, e))], "BY")) {
+            for (qsizetype p = NextSig(t, i + 1, e); p < e;) {
+                const qsizetype l = OperandAfter(t, p, e);
+                operand(NextSig(t, p + 1, e), l);
+                const qsizetype next = NextSig(t, l + 1, e);
+                if (l == p || next >= e || !IsP(t[std::size_t(next)], ",")) break;
+                p = next;
+            }
+        }
+    }
+    if (operands.empty()) return std::nullopt;
+    // Only those that name a money column, a table's own (not a call's name).
+    const QSet<QString> dinero = MoneyColumns(t, b, e, lote);
+    if (dinero.isEmpty()) return std::nullopt;
+    QHash<qsizetype, int> opens, closes;
+    QSet<QPair<qsizetype, qsizetype>> seen;
+    for (const auto& [f, l] : operands) {
+        bool money = false;
+        for (qsizetype q = f; q <= l && !money; ++q) {
+            const Tok& k = t[std::size_t(q)];
+            if ((k.type != Tok::Ident && k.type != Tok::QIdent) || !dinero.contains(k.text.toLower())) continue;
+            const qsizetype next = NextSig(t, q + 1, e);
+            money = !(next < e && IsP(t[std::size_t(next)], "("));
+        }
+        if (!money || seen.contains({f, l})) continue;
+        seen.insert({f, l});
+        opens[f] += 1;
+        closes[l] += 1;
+    }
+    if (opens.isEmpty()) return std::nullopt;
+    Toks out;
+    out.reserve(std::size_t(e - b) + std::size_t(opens.size()) * 3);
+    for (qsizetype i = b; i < e; ++i) {
+        for (int c = opens.value(i); c > 0; --c) {
+            out.push_back({Tok::Ident, QStringLiteral("TSQL_IMPORTE")});
+            out.push_back({Tok::Punct, QStringLiteral("(")});
+        }
+        out.push_back(t[std::size_t(i)]);
+        for (int c = closes.value(i); c > 0; --c) out.push_back({Tok::Punct, QStringLiteral(")")});
+    }
+    return out;
+}
+
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o,
                    const Lote* lote = nullptr)
 {
@@ -966,6 +1169,8 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
             prevSig = QStringLiteral(")");
             prevName.clear();
             continue;
+        } else if (k.type == Tok::Num && o.embeddedAmounts) {
+            emitted = LiteralNumber(k.text);
         } else {
             emitted = k.text;
         }
@@ -1086,10 +1291,16 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                     ? ValuesToDateColumns(t, i, end, lote)
                     : std::vector<ValorDeFecha>();
             if (fechas.empty()) {
-                s.sql = RewriteSql(t, i, end, o, &lote);
+                const std::optional<Toks> importes =
+                    o.embeddedAmounts && lote.conoce() ? ComparingAmounts(t, i, end, lote) : std::nullopt;
+                s.sql = importes ? RewriteSql(*importes, 0, qsizetype(importes->size()), o, &lote)
+                                 : RewriteSql(t, i, end, o, &lote);
             } else {
                 const Toks u = ConvertingDateValues(t, i, end, fechas);
-                s.sql = RewriteSql(u, 0, qsizetype(u.size()), o, &lote);
+                const std::optional<Toks> importes =
+                    o.embeddedAmounts ? ComparingAmounts(u, 0, qsizetype(u.size()), lote) : std::nullopt;
+                const Toks& v = importes ? *importes : u;
+                s.sql = RewriteSql(v, 0, qsizetype(v.size()), o, &lote);
             }
         }
         if (s.kind == Kind::Begin || s.kind == Kind::Commit || s.kind == Kind::Rollback) {

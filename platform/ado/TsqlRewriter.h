@@ -35,6 +35,11 @@ public:
         // literal gets literalCollation.
         QString dateCollation;
         bool lengthChecks = false;  // add "text too long" checks to sized text columns
+        // The embedded store's numbers: a literal amount with a fraction
+        // keeps it as a number (never the whole number nearest to it), and,
+        // with columnsOf set, arithmetic over money columns is compared,
+        // grouped and ordered to the ten-thousandth, TSQL_IMPORTE(...).
+        bool embeddedAmounts = false;
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
         // The columns of a table or view, in order (none: no such table).
         // Set, a value an INSERT or UPDATE writes to a date column goes

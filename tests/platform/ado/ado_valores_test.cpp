@@ -89,7 +89,8 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
         if (c.diezmilesimos > 0 && c.diezmilesimos < 100000000000000000LL) suma += c.diezmilesimos;
     }
     for (const char* fuera : {"100000000000.0001", "-100000000000.5", "1234567890123.4567", "900719925474.0993",
-                              "922337203685477.5807", "-922337203685477.5808", "922337203685478"}) {
+                              "922337203685477.5807", "-922337203685477.5808", "922337203685478",
+                              "900000000000000.0001", "-900000000000000.9999"}) {
         const QString texto = QString::fromLatin1(fuera);
         EXPECT_EQ(ErrNumber([&] { AgregaPorRecordset(QStringLiteral("FUERA"), texto); }), 6) << fuera;
         try {
