@@ -147,6 +147,47 @@ namespace {
 // engine's conversion to that column's type, in every form of the
 // statement; and a literal compared with a date expression compares as a
 // date (NOT BETWEEN, ISNULL of a date column), with a text one as text.
+// On the embedded store, arithmetic over money columns that is compared,
+// grouped or ordered by is made exact to the ten-thousandth; a bare column,
+// what SET assigns and what names no money column are left as they are.
+TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
+{
+    TsqlRewriter::Options o = Opts();
+    o.literalCollation.clear();
+    o.embeddedAmounts = true;
+    o.columnsOf = [](const QString& table) {
+        if (table.compare("T", Qt::CaseInsensitive) != 0) return std::vector<TsqlRewriter::Column>();
+        return std::vector<TsqlRewriter::Column>{{"id", "int"}, {"importe", "money"}, {"iva", "SMALLMONEY"}};
+    };
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT id FROM T WHERE importe * 3 = 30.3 AND id > 1 + 2",
+         "SELECT id FROM T WHERE TSQL_IMPORTE(importe * 3) = 30.3 AND id > 1 + 2"},
+        {"SELECT id FROM T t WHERE 30.3 <> (t.importe + t.iva) OR t.importe > 5",
+         "SELECT id FROM T t WHERE 30.3 <> TSQL_IMPORTE((t.importe + t.iva)) OR t.importe > 5"},
+        {"SELECT id FROM T WHERE importe / 3 NOT BETWEEN iva - 1 AND 2 AND importe * 2 IN (1, 2)",
+         "SELECT id FROM T WHERE TSQL_IMPORTE(importe / 3) NOT BETWEEN TSQL_IMPORTE(iva - 1) AND 2 AND "
+         "TSQL_IMPORTE(importe * 2) IN (1, 2)"},
+        {"SELECT SUM(importe) FROM T GROUP BY importe * 2, id HAVING SUM(importe) < 0 ORDER BY importe - iva DESC, id",
+         "SELECT SUM(importe) FROM T GROUP BY TSQL_IMPORTE(importe * 2), id HAVING TSQL_IMPORTE(SUM(importe)) < 0 "
+         "ORDER BY TSQL_IMPORTE(importe - iva) DESC, id"},
+        {"UPDATE T SET importe = importe * 3 WHERE importe * 3 > 1",
+         "UPDATE T SET importe = importe * 3 WHERE TSQL_IMPORTE(importe * 3) > 1"},
+        {"SELECT id FROM U WHERE importe * 3 = 30.3", "SELECT id FROM U WHERE importe * 3 = 30.3"},
+        {"SELECT id FROM T WHERE importe = 900000000000000.0001 OR importe < 2.5",
+         "SELECT id FROM T WHERE importe = 900000000000000.13 OR importe < 2.5"},
+    };
+    for (const Case& c : cases) {
+        const auto list = TsqlRewriter::Translate(QString::fromUtf8(c.in), o);
+        ASSERT_EQ(list.size(), 1u) << c.in;
+        EXPECT_EQ(list[0].sql, QString::fromUtf8(c.out)) << c.in << "\nGOT: " << list[0].sql.toStdString();
+    }
+    // Sent to the server, the statement keeps its own arithmetic and literals.
+    o.embeddedAmounts = false;
+    EXPECT_EQ(TsqlRewriter::Translate("SELECT id FROM T WHERE importe * 3 = 900000000000000.0001", o)[0].sql,
+              "SELECT id FROM T WHERE importe * 3 = 900000000000000.0001");
+}
+
 TEST(AdoRewriter, ValuesForDateColumnsAreConvertedAndDateExpressionsCompareAsDates)
 {
     TsqlRewriter::Options o = Opts();
