@@ -36,6 +36,28 @@ protected:
         rs->Update();
     }
 
+    // A file of an earlier form, VIEJA, written by `sql` straight through
+    // the engine (with the store's functions), this test's connection closed.
+    void ArchivoAnterior(const char* sql)
+    {
+        cn->Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "VIEJA")).constData(), &db), SQLITE_OK);
+        SqliteBackend::RegisterTsql(db);
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        const std::string error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << error;
+    }
+
+    // The earlier file opened as the program opens its database.
+    static ConnectionPtr AbreAnterior()
+    {
+        auto c = Connection::Create();
+        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
+        return c;
+    }
+
     // What IMPORTE of the voucher reads back: its text and its ten-thousandths.
     std::pair<QString, std::int64_t> Leido(const QString& id)
     {
@@ -397,35 +419,19 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
 // was and reads as before.
 TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
 {
-    cn->Close();
-    const QString vieja = dataPath("SRV1", "VIEJA");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
-        SqliteBackend::RegisterTsql(db);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
-                               " Alta datetime COLLATE CI_AS_FECHA NULL);"
-                               "CREATE INDEX T_Alta ON T (Alta);"
-                               "INSERT INTO T VALUES ('a', '2026-12-13');"
-                               "INSERT INTO T VALUES ('b', '13/12/2026 10:00');"
-                               "INSERT INTO T VALUES ('c', '20261201');"   // kept as the number 20261201
-                               "INSERT INTO T VALUES ('d', '2026-12-05T08:00:00');"
-                               "INSERT INTO T VALUES ('e', '2026-12-14 09:00:00.000');"
-                               "INSERT INTO T VALUES ('f', 'abc');"
-                               "INSERT INTO T VALUES ('g', 46004.5);"
-                               "INSERT INTO T VALUES ('h', NULL);"
-                               "PRAGMA user_version = 1;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    auto abre = [&] {
-        auto c = Connection::Create();
-        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
-        return c;
-    };
-    cn = abre();
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
+                                            " Alta datetime COLLATE CI_AS_FECHA NULL);"
+                                            "CREATE INDEX T_Alta ON T (Alta);"
+                                            "INSERT INTO T VALUES ('a', '2026-12-13');"
+                                            "INSERT INTO T VALUES ('b', '13/12/2026 10:00');"
+                                            "INSERT INTO T VALUES ('c', '20261201');"   // kept as the number 20261201
+                                            "INSERT INTO T VALUES ('d', '2026-12-05T08:00:00');"
+                                            "INSERT INTO T VALUES ('e', '2026-12-14 09:00:00.000');"
+                                            "INSERT INTO T VALUES ('f', 'abc');"
+                                            "INSERT INTO T VALUES ('g', 46004.5);"
+                                            "INSERT INTO T VALUES ('h', NULL);"
+                                            "PRAGMA user_version = 1;"));
+    cn = AbreAnterior();
     const auto guardados = [&] {
         return Uno(cn, "SELECT group_concat(Codigo || '=' || typeof(Alta) || ':' || IFNULL(Alta, ''), ' ') "
                        "FROM (SELECT * FROM T ORDER BY Codigo)")
@@ -445,7 +451,7 @@ TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
     EXPECT_EQ(rs->Fields()["Alta"].Value().toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
     // Opened again, nothing more to do.
     cn->Close();
-    cn = abre();
+    cn = AbreAnterior();
     EXPECT_EQ(guardados(), esperado);
 }
 
@@ -454,28 +460,12 @@ TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
 // order; nothing stored changes.
 TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
 {
-    cn->Close();
-    const QString vieja = dataPath("SRV1", "VIEJA");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
-        SqliteBackend::RegisterTsql(db);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
-                               " Alta datetime COLLATE CI_AS NULL, Baja smalldatetime COLLATE CI_AS NULL);"
-                               "CREATE INDEX T_Alta ON T (Alta);"
-                               "INSERT INTO T VALUES ('2026-12-13', '2026-12-13 00:00:00.000', NULL);"
-                               "INSERT INTO T VALUES ('20261213', '2026-03-02 10:00:00.000', NULL);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    auto abre = [&] {
-        auto c = Connection::Create();
-        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
-        return c;
-    };
-    cn = abre();
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("CREATE TABLE T (Codigo varchar(20) COLLATE CI_AS NOT NULL PRIMARY KEY,"
+                                            " Alta datetime COLLATE CI_AS NULL, Baja smalldatetime COLLATE CI_AS NULL);"
+                                            "CREATE INDEX T_Alta ON T (Alta);"
+                                            "INSERT INTO T VALUES ('2026-12-13', '2026-12-13 00:00:00.000', NULL);"
+                                            "INSERT INTO T VALUES ('20261213', '2026-03-02 10:00:00.000', NULL);"));
+    cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
@@ -487,7 +477,7 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_TRUE(definicion.contains("Codigo varchar(20) COLLATE CI_AS NOT NULL")) << definicion.toStdString();
     // Opened again, nothing more to do.
     cn->Close();
-    cn = abre();
+    cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString(), definicion);
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T").toInt(), 2);
 }
@@ -500,31 +490,15 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
 // and from then on what a statement writes is converted.
 TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
 {
-    cn->Close();
-    const QString vieja = dataPath("SRV1", "VIEJA");
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(vieja).constData(), &db), SQLITE_OK);
-        SqliteBackend::RegisterTsql(db);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Nombre varchar(10) COLLATE CI_AS NULL,"
-                               " Importe money NULL);"
-                               "INSERT INTO M VALUES (1, 'a', 0.1 + 0.2);"
-                               "INSERT INTO M VALUES (2, 'b', 10.1 * 3);"
-                               "INSERT INTO M VALUES (3, 'c', x'323030303030303030303030302e30303031');"
-                               "INSERT INTO M VALUES (4, 'd', 3000000000);"
-                               "INSERT INTO M VALUES (5, 'e', 'abc');"
-                               "PRAGMA user_version = 1;",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    auto abre = [&] {
-        auto c = Connection::Create();
-        c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;");
-        return c;
-    };
-    cn = abre();
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Nombre varchar(10) COLLATE CI_AS NULL,"
+                                            " Importe money NULL);"
+                                            "INSERT INTO M VALUES (1, 'a', 0.1 + 0.2);"
+                                            "INSERT INTO M VALUES (2, 'b', 10.1 * 3);"
+                                            "INSERT INTO M VALUES (3, 'c', x'323030303030303030303030302e30303031');"
+                                            "INSERT INTO M VALUES (4, 'd', 3000000000);"
+                                            "INSERT INTO M VALUES (5, 'e', 'abc');"
+                                            "PRAGMA user_version = 1;"));
+    cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.3").toInt(), 1);
     EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 30.3").toInt(), 2);
     EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 3").toString(), "2000000000000.0001");
@@ -543,7 +517,7 @@ TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
     // Opened again, nothing more to do.
     const QString esquema = Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString();
     cn->Close();
-    cn = abre();
+    cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString(), esquema);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
 }
