@@ -578,6 +578,14 @@ void FnImporte(sqlite3_context* c, int, sqlite3_value** argv)
     sqlite3_result_double(c, detail::ImporteComoNumero(*m));
 }
 
+// The engine's own error for a money overflow found while reading a
+// result, so that it is told as the one a statement raises: its code.
+int DesbordeDeDinero(sqlite3* db)
+{
+    const int rc = sqlite3_exec(db, "SELECT TSQL_DINERO(1e400)", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+}
+
 // ---------------------------------------------------------------- types
 
 struct DeclType {
@@ -1496,8 +1504,9 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
     } else {
         std::copy(shape.pending.begin(), shape.pending.end(), pocasColumnas);
     }
+    bool desborde = false;
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        for (int c = 0; c < n; ++c) {
+        for (int c = 0; c < n && !desborde; ++c) {
             Column& col = d->columns[std::size_t(c)];
             // One look-up of the field, then its type, text and length from
             // the value itself: the column accessors would find the field
@@ -1546,6 +1555,8 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
                     m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)),
                                                      sqlite3_value_bytes(v));
                 if (m) col.appendMoney(*m);
+                else if (col.info.baseColumn.isEmpty() && (t == SQLITE_INTEGER || t == SQLITE_FLOAT))
+                    desborde = true;   // computed money beyond its range: the server's overflow
                 else col.appendValue(ValueOf(st, c));
             }
                 break;
@@ -1565,6 +1576,10 @@ std::unique_ptr<RecordsetData> SqliteBackend::ReadRows(sqlite3_stmt* st, const S
                 col.appendVariant(ValueOf(st, c));
                 break;
             }
+        }
+        if (desborde) {
+            rc = DesbordeDeDinero(sqlite3_db_handle(st));
+            break;
         }
         d->finishRow();
     }
