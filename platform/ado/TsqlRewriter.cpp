@@ -915,6 +915,16 @@ std::optional<Toks> ComparingAmounts(const Toks& t, qsizetype b, qsizetype e, co
     // The SET list of an UPDATE, at the statement's own level.
     qsizetype setFrom = e, setTo = e;
     int depth = 0;
+    // A compound query orders by its result columns as written: its ORDER
+    // BY is left as it is.
+    bool compuesta = false;
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")")) --depth;
+        else if (depth == 0 && (Is(k, "UNION") || Is(k, "EXCEPT") || Is(k, "INTERSECT"))) compuesta = true;
+    }
+    depth = 0;
     for (qsizetype i = b; i < e; ++i) {
         const Tok& k = t[std::size_t(i)];
         if (!Significant(k)) continue;
@@ -938,7 +948,7 @@ std::optional<Toks> ComparingAmounts(const Toks& t, qsizetype b, qsizetype e, co
                 const qsizetype y = NextSig(t, low + 1, e);
                 if (y < e && Is(t[std::size_t(y)], "AND")) operand(NextSig(t, y + 1, e), OperandAfter(t, y, e));
             }
-        } else if ((Is(k, "GROUP") || Is(k, "ORDER")) && NextSig(t, i + 1, e) < e
+        } else if ((Is(k, "GROUP") || (Is(k, "ORDER") && !(compuesta && depth == 0))) && NextSig(t, i + 1, e) < e
                    && Is(t[std::size_t(NextSig(t, i + 1, e))], "BY")) {
             for (qsizetype p = NextSig(t, i + 1, e); p < e;) {
                 const qsizetype l = OperandAfter(t, p, e);

@@ -174,6 +174,8 @@ TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
         {"UPDATE T SET importe = importe * 3 WHERE importe * 3 > 1",
          "UPDATE T SET importe = importe * 3 WHERE TSQL_IMPORTE(importe * 3) > 1"},
         {"SELECT id FROM U WHERE importe * 3 = 30.3", "SELECT id FROM U WHERE importe * 3 = 30.3"},
+        {"SELECT importe * 2 FROM T UNION SELECT importe FROM T ORDER BY importe * 2",
+         "SELECT importe * 2 FROM T UNION SELECT importe FROM T ORDER BY importe * 2"},
         {"SELECT id FROM T WHERE importe = 900000000000000.0001 OR importe < 2.5",
          "SELECT id FROM T WHERE importe = 900000000000000.13 OR importe < 2.5"},
     };
