@@ -289,15 +289,30 @@ bool IsName(const Tok& k)
     return !words.contains(k.text.toUpper());
 }
 
-// A string literal (quotes included) whose text reads as a day, in any of
-// the forms the server reads ('1/12/2026', '20261201', '2026-12-01T10:00').
-bool ReadsAsDate(const QString& literal)
+// How a string literal (quotes included) reads as a date: `dia`, its text
+// names a day in any of the forms the server reads ('1/12/2026',
+// '20261201', '2026-12-01T10:00'); `fecha`, the server converts it to a
+// datetime (a day, a time, a year, '').
+struct LecturaDeFecha {
+    bool dia = false;
+    bool fecha = false;
+};
+
+LecturaDeFecha ReadsAsDate(const QString& literal)
 {
-    if (literal.size() < 8) return false;   // "'yymmdd'" and longer
-    const QByteArray u = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
+    QByteArray u = literal.toUtf8();
+    u = u.mid(1, u.size() - 2);
+    if (u.contains("''")) u.replace("''", "'");
+    LecturaDeFecha l;
     std::int64_t ms = 0;
-    bool conDia = false;
-    return ADODB::detail::LeeFecha(u.constData(), int(u.size()), &ms, &conDia) && conDia;
+    if (ADODB::detail::LeeFecha(u.constData(), int(u.size()), &ms, &l.dia)) {
+        l.dia = l.dia && literal.size() >= 8;   // "'yymmdd'" and longer
+        l.fecha = ADODB::detail::FechaDelTipo(&ms, ADODB::detail::TipoFecha::DateTime) == ADODB::detail::FalloFecha::Ninguno;
+    } else {
+        l.dia = false;
+        l.fecha = u.trimmed().isEmpty();
+    }
+    return l;
 }
 
 // ---------------------------------------------------------------- what a batch knows of its tables
@@ -862,22 +877,6 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Co
     return Partner::Other;
 }
 
-// The literal at `i`, which does not read as a day, is compared with a date
-// (a date column of the statement's tables or a call that yields a date),
-// and the server would fail to make it one.  Not inside a call's
-// arguments, whose conversion is the call's own.
-bool ComparedWithADate(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto& cx, const QString& literal)
-{
-    if (InsideDateCall(t, i, b, e, &cx)) return false;
-    QString columna;
-    const Partner partner = PartnerOf(t, i, b, e, &cx, &columna);
-    if (partner == Partner::Other || (partner == Partner::Column && !cx.EsColumnaFecha(columna))) return false;
-    const QByteArray u = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
-    std::int64_t ms = 0;
-    return ADODB::detail::FechaDeTexto(u.constData(), int(u.size()), ADODB::detail::TipoFecha::DateTime, &ms)
-           != ADODB::detail::FalloFecha::Ninguno;
-}
-
 // The last token of the term that starts at `j` (factors joined by *, /
 // and %, each an optionally signed number, text, name, call or
 // parenthesis), or -1 when none starts there.
@@ -1016,17 +1015,29 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 // the column's own collation: a date column's compares it as
                 // a date, a text column's as text.  Against a date function it
                 // compares as a date; anything else compares as text.
-                const Partner partner = o.dateCollation.isEmpty()        ? Partner::Other
-                                        : InsideDateCall(t, i, b, e, &cx) ? Partner::Column
-                                        : !ReadsAsDate(k.text)            ? Partner::Other
-                                                                          : PartnerOf(t, i, b, e, &cx);
-                if (partner == Partner::Date)
-                    emitted += QLatin1String(" COLLATE ") + o.dateCollation;
-                else if (partner == Partner::Other && ComparedWithADate(t, i, b, e, cx, k.text))
-                    // A text that is no date, compared with a date, is
-                    // converted as the server converts it: refused with its error.
+                // A text the server cannot make a date, compared with a date
+                // (a date column of the statement's tables or a date call), is
+                // converted as the server converts it: refused with its error.
+                // Inside a call's arguments the conversion is the call's own.
+                const bool fechas = !o.dateCollation.isEmpty();
+                const LecturaDeFecha lectura = fechas ? ReadsAsDate(k.text) : LecturaDeFecha{false, true};
+                const bool enLlamada = fechas && InsideDateCall(t, i, b, e, &cx);
+                QString columna;
+                const Partner comparada = fechas && !enLlamada && (lectura.dia || !lectura.fecha)
+                                              ? PartnerOf(t, i, b, e, &cx, &columna)
+                                              : Partner::Other;
+                const Partner partner = !fechas      ? Partner::Other
+                                        : enLlamada   ? Partner::Column
+                                        : lectura.dia ? comparada
+                                                      : Partner::Other;
+                const bool rechazada = !lectura.fecha && !enLlamada
+                                       && (comparada == Partner::Date
+                                           || (comparada == Partner::Column && cx.EsColumnaFecha(columna)));
+                if (rechazada)
                     emitted = ADODB::detail::FuncionDeFecha(ADODB::detail::TipoFecha::DateTime) + QLatin1Char('(')
                               + k.text + QLatin1Char(')');
+                else if (partner == Partner::Date)
+                    emitted += QLatin1String(" COLLATE ") + o.dateCollation;
                 else if (partner == Partner::Other)
                     emitted += QLatin1String(" COLLATE ") + o.literalCollation;
             }

@@ -418,6 +418,7 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA NOT BETWEEN '01/12/2026' AND '12abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA IN ('01/12/2026', 'abc')", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA = '31/02/2026'", fueraDeIntervalo},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA > '01/01/1700'", fueraDeIntervalo},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE ISNULL(FECHA, GETDATE()) > 'abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 1 > 'abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 'abc' > '01/12/2026'", formato},
