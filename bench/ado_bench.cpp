@@ -22,6 +22,7 @@
 #include "platform/ado/AdoRecordsetData.h"
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/ado/TsqlRewriter.h"
 #include "platform/ado/ado.h"
 
 #include <QCoreApplication>
@@ -433,6 +434,32 @@ void BM_UpdateContraBare(benchmark::State& state)
     p.cerrar(state);
 }
 BENCHMARK(BM_UpdateContraBare)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Turning a statement the engine has not seen into the engine's SQL (what a
+// query with its values written in costs each time), with the columns of
+// the voucher table known.  Argument 0: a search by texts and a date range;
+// 1: an insert; 2: a date moved by days.
+void BM_TraduccionDeSentencias(benchmark::State& state)
+{
+    TsqlRewriter::Options o;
+    o.literalCollation = QStringLiteral("CI_AS");
+    o.columnCollation = QStringLiteral("CI_AS");
+    o.dateCollation = QStringLiteral("CI_AS_FECHA");
+    const std::vector<TsqlRewriter::Column> columnas = {
+        {"idcomprobante", "varchar(13)"}, {"TC", "varchar(4)"}, {"NUMERO", "varchar(8)"},
+        {"FECHA", "datetime"}, {"CLIENTE", "varchar(10)"}, {"IMPORTE", "money"}};
+    o.columnsOf = [&](const QString&) { return columnas; };
+    const QString sentencias[] = {
+        QStringLiteral("SELECT * FROM C_MV_CPTE WITH (NOLOCK) WHERE TC = 'FB' AND CLIENTE = 'C001' AND FECHA "
+                       "BETWEEN '01/12/2026' AND '31/12/2026 23:59:59' AND NUMERO IN ('00001521', '00001522')"),
+        QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, CLIENTE, IMPORTE) VALUES "
+                       "('000300001521B', 'FB', '00001521', '09/12/2026 10:12', '0', 7240)"),
+        QStringLiteral("SELECT idcomprobante, FECHA + 30 AS vence FROM C_MV_CPTE WHERE FECHA + 30 < GETDATE()"),
+    };
+    const QString& s = sentencias[state.range(0)];
+    for (auto _ : state) benchmark::DoNotOptimize(TsqlRewriter::Translate(s, o));
+}
+BENCHMARK(BM_TraduccionDeSentencias)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

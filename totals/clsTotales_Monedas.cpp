@@ -43,7 +43,9 @@ Currency clsTotales::ImporteMoneda(Currency Importe, bool& lHayError, const QStr
                       rs);
     const RecordsetCerradoAlSalir cierra{db, rs};
 
-    if (rs && !rs->Eof()) {
+    // A statement the server refused (a date it cannot read) leaves the
+    // recordset closed, already told to the operator: no rate.
+    if (rs && rs->State() == ADODB::adStateOpen && !rs->Eof()) {
         // A rate stored as 0 or left empty is no rate: converting at parity
         // would price a foreign amount as if it were local.
         const Currency leida = Currency::fromRaw(rs->Fields()[QStringLiteral("MONEDA") + Moneda].CurrencyValue());

@@ -362,10 +362,23 @@ std::optional<Error> ErrorDeFechaPorTexto(const QString& texto)
     return std::nullopt;
 }
 
-QString FuncionDeFecha(TipoFecha tipo) { return QLatin1String("TSQL_") + NombreDe(tipo).toUpper(); }
+QString FuncionDeFecha(TipoFecha tipo)
+{
+    // Made once: the rewriter asks for them for every call it looks at.
+    static const QString nombres[] = {QLatin1String("TSQL_") + NombreDe(TipoFecha::DateTime).toUpper(),
+                                      QLatin1String("TSQL_") + NombreDe(TipoFecha::SmallDateTime).toUpper(),
+                                      QLatin1String("TSQL_") + NombreDe(TipoFecha::Date).toUpper()};
+    switch (tipo) {
+    case TipoFecha::DateTime: return nombres[0];
+    case TipoFecha::SmallDateTime: return nombres[1];
+    case TipoFecha::Date: break;
+    }
+    return nombres[2];
+}
 
 std::optional<TipoFecha> TipoDeFuncion(const QString& nombre)
 {
+    if (!nombre.startsWith(QLatin1String("TSQL_"), Qt::CaseInsensitive)) return std::nullopt;
     for (const TipoFecha tipo : {TipoFecha::DateTime, TipoFecha::SmallDateTime, TipoFecha::Date})
         if (nombre.compare(FuncionDeFecha(tipo), Qt::CaseInsensitive) == 0) return tipo;
     return std::nullopt;

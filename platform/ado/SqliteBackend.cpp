@@ -202,6 +202,38 @@ void FnAFecha(sqlite3_context* c, int, sqlite3_value** argv)
     sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// TSQL_FECHA_MAS(date, value) and TSQL_FECHA_MENOS(date, value): the server's
+// date + value and date - value.  A number is days (its fraction the part of
+// a day); any other value is made a date and counts as its days since
+// 1900-01-01.  A result beyond the type's range is the server's overflow.
+template <int Signo>
+void FnFechaMasDias(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    constexpr detail::TipoFecha tipo = detail::TipoFecha::DateTime;
+    std::int64_t ms = 0, delta = 0;
+    detail::FalloFecha f = ValorAFecha(argv[0], tipo, &ms);
+    if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, tipo);
+    const int t = sqlite3_value_type(argv[1]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        const double dias = sqlite3_value_double(argv[1]);
+        if (!std::isfinite(dias) || std::fabs(dias) > 1e8)
+            return ResultadoErrorDeFecha(c, detail::FalloFecha::Desbordamiento, tipo);
+        delta = std::llround(dias * 86400000.0);
+    } else {
+        std::int64_t otra = 0, origen = 0;
+        f = ValorAFecha(argv[1], tipo, &otra);
+        if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, tipo);
+        detail::FechaDeNumero(0, tipo, &origen);
+        delta = otra - origen;
+    }
+    ms += Signo * delta;
+    if (detail::FechaDelTipo(&ms, tipo) != detail::FalloFecha::Ninguno)
+        return ResultadoErrorDeFecha(c, detail::FalloFecha::Desbordamiento, tipo);
+    const QByteArray u = detail::TextoDeFecha(ms);
+    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 // A stored value of a date column in the column's form when it reads as a
 // date: a text in any form the server reads, a number as results read it
 // (20261201, what an unseparated date literal became); else as it is.
@@ -1029,6 +1061,8 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"TSQL_SMALLDATETIME", 1, det, FnAFecha<detail::TipoFecha::SmallDateTime>},
         {"TSQL_DATE", 1, det, FnAFecha<detail::TipoFecha::Date>},
         {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
+        {"TSQL_FECHA_MAS", 2, det, FnFechaMasDias<1>},
+        {"TSQL_FECHA_MENOS", 2, det, FnFechaMasDias<-1>},
         {"TSQL_DINERO", 1, det, FnDinero},
         {"TSQL_DINERO", 2, det, FnDinero},
         {"TSQL_IMPORTE", 1, det, FnImporte},

@@ -290,15 +290,30 @@ bool IsName(const Tok& k)
     return !words.contains(k.text.toUpper());
 }
 
-// A string literal (quotes included) whose text reads as a day, in any of
-// the forms the server reads ('1/12/2026', '20261201', '2026-12-01T10:00').
-bool ReadsAsDate(const QString& literal)
+// How a string literal (quotes included) reads as a date: `dia`, its text
+// names a day in any of the forms the server reads ('1/12/2026',
+// '20261201', '2026-12-01T10:00'); `fecha`, the server converts it to a
+// datetime (a day, a time, a year, '').
+struct LecturaDeFecha {
+    bool dia = false;
+    bool fecha = false;
+};
+
+LecturaDeFecha ReadsAsDate(const QString& literal)
 {
-    if (literal.size() < 8) return false;   // "'yymmdd'" and longer
-    const QByteArray u = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'")).toUtf8();
+    QByteArray u = literal.toUtf8();
+    u = u.mid(1, u.size() - 2);
+    if (u.contains("''")) u.replace("''", "'");
+    LecturaDeFecha l;
     std::int64_t ms = 0;
-    bool conDia = false;
-    return ADODB::detail::LeeFecha(u.constData(), int(u.size()), &ms, &conDia) && conDia;
+    if (ADODB::detail::LeeFecha(u.constData(), int(u.size()), &ms, &l.dia)) {
+        l.dia = l.dia && literal.size() >= 8;   // "'yymmdd'" and longer
+        l.fecha = ADODB::detail::FechaDelTipo(&ms, ADODB::detail::TipoFecha::DateTime) == ADODB::detail::FalloFecha::Ninguno;
+    } else {
+        l.dia = false;
+        l.fecha = u.trimmed().isEmpty();
+    }
+    return l;
 }
 
 // ---------------------------------------------------------------- what a batch knows of its tables
@@ -384,6 +399,9 @@ void RememberCreatedTable(const Toks& t, qsizetype b, qsizetype e, Lote& lote)
 struct ValorDeFecha {
     qsizetype first, last;
     ADODB::detail::TipoFecha tipo;
+    // A select list's "*" (first == last): the columns it stands for, each
+    // with the type of the date column it goes to, if any.
+    std::vector<std::pair<QString, std::optional<ADODB::detail::TipoFecha>>> estrella = {};
 };
 
 std::optional<ADODB::detail::TipoFecha> DateColumn(const std::vector<TsqlRewriter::Column>& columns,
@@ -431,6 +449,38 @@ std::vector<std::pair<qsizetype, qsizetype>> SelectItems(const Toks& t, qsizetyp
             last = p;
     }
     return items;
+}
+
+// The columns of the one table the SELECT at `sel` reads (FROM T [alias]
+// [WHERE ...]); none when it reads more than one, a subquery or an unknown
+// table.
+std::vector<TsqlRewriter::Column> ColumnsOfSoleTable(const Toks& t, qsizetype sel, qsizetype e, const Lote& lote)
+{
+    qsizetype from = NextSig(t, sel + 1, e);
+    for (int depth = 0; from < e; from = NextSig(t, from + 1, e)) {
+        const Tok& k = t[std::size_t(from)];
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")") && --depth < 0) return {};
+        else if (depth == 0 && Is(k, "FROM")) break;
+    }
+    qsizetype last = 0;
+    const QString table = DottedName(t, NextSig(t, from + 1, e), e, &last);
+    if (from >= e || table.isEmpty()) return {};
+    static const QSet<QString> stops = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+                                        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("EXCEPT"),
+                                        QStringLiteral("INTERSECT"), QStringLiteral("OPTION")};
+    static const QSet<QString> joins = {QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"),
+                                        QStringLiteral("RIGHT"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
+                                        QStringLiteral("OUTER"), QStringLiteral("APPLY")};
+    for (qsizetype k = NextSig(t, last + 1, e), depth = 0; k < e; k = NextSig(t, k + 1, e)) {
+        const Tok& x = t[std::size_t(k)];
+        if (IsP(x, "(")) ++depth;
+        else if (IsP(x, ")") && --depth < 0) break;
+        else if (depth > 0) continue;
+        else if (IsP(x, ";") || stops.contains(Upper(x))) break;
+        else if (IsP(x, ",") || joins.contains(Upper(x))) return {};
+    }
+    return lote.columnas(table);
 }
 
 // The values an INSERT or UPDATE at `b` writes to date columns.
@@ -498,18 +548,32 @@ std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizet
         }
         return out;
     }
-    // INSERT ... SELECT: each SELECT of the query's own level; a list with
-    // "*" is left as it is.
+    // INSERT ... SELECT: each SELECT of the query's own level.  A "*" stands
+    // for the columns of the one table it reads; one of several tables'
+    // ("T.*", a join) is left as it is.
     for (qsizetype k = j, depth = 0; k < e; ++k) {
         const Tok& x = t[std::size_t(k)];
         if (IsP(x, "(")) ++depth;
         else if (IsP(x, ")")) --depth;
         else if (depth == 0 && Is(x, "SELECT")) {
-            const auto items = SelectItems(t, k, e);
-            if (std::any_of(items.begin(), items.end(),
-                            [&](const auto& it) { return it.first >= 0 && IsP(t[std::size_t(it.second)], "*"); }))
-                return {};
-            take(items);
+            std::size_t pos = 0;
+            for (const auto& [f, l] : SelectItems(t, k, e)) {
+                if (f < 0 || !IsP(t[std::size_t(l)], "*")) {
+                    if (f >= 0 && pos < tipos.size() && tipos[pos]) out.push_back({f, l, *tipos[pos]});
+                    ++pos;
+                    continue;
+                }
+                if (f != l) return {};
+                ValorDeFecha estrella{f, l, ADODB::detail::TipoFecha::DateTime};
+                for (const TsqlRewriter::Column& c : ColumnsOfSoleTable(t, k, e, lote)) {
+                    estrella.estrella.push_back({c.name, pos < tipos.size() ? tipos[pos] : std::nullopt});
+                    ++pos;
+                }
+                if (estrella.estrella.empty()) return {};
+                if (std::any_of(estrella.estrella.begin(), estrella.estrella.end(),
+                                [](const auto& c) { return c.second.has_value(); }))
+                    out.push_back(std::move(estrella));
+            }
         }
     }
     return out;
@@ -521,13 +585,35 @@ Toks ConvertingDateValues(const Toks& t, qsizetype b, qsizetype e, const std::ve
 {
     QHash<qsizetype, QString> opens;
     QHash<qsizetype, int> closes;
+    QHash<qsizetype, const ValorDeFecha*> estrellas;
     for (const ValorDeFecha& v : values) {
+        if (!v.estrella.empty()) {
+            estrellas.insert(v.first, &v);
+            continue;
+        }
         opens.insert(v.first, ADODB::detail::FuncionDeFecha(v.tipo));
         closes[v.last] += 1;
     }
     Toks out;
     out.reserve(std::size_t(e - b) + values.size() * 3);
     for (qsizetype i = b; i < e; ++i) {
+        if (const ValorDeFecha* v = estrellas.value(i)) {
+            // "*" written out as its columns, each going to a date column converted.
+            for (std::size_t c = 0; c < v->estrella.size(); ++c) {
+                const auto& [nombre, tipo] = v->estrella[c];
+                if (c > 0) {
+                    out.push_back({Tok::Punct, QStringLiteral(",")});
+                    out.push_back({Tok::Space, QStringLiteral(" ")});
+                }
+                if (tipo) {
+                    out.push_back({Tok::Ident, ADODB::detail::FuncionDeFecha(*tipo)});
+                    out.push_back({Tok::Punct, QStringLiteral("(")});
+                }
+                out.push_back({Tok::QIdent, nombre});
+                if (tipo) out.push_back({Tok::Punct, QStringLiteral(")")});
+            }
+            continue;
+        }
         if (const auto it = opens.constFind(i); it != opens.cend()) {
             out.push_back({Tok::Ident, *it});
             out.push_back({Tok::Punct, QStringLiteral("(")});
@@ -600,6 +686,12 @@ struct Contexto {
 // What a literal is compared with.
 enum class Partner { Other, Column, Date };
 
+// The engine's date arithmetic: a date plus or minus a number of days (a
+// fraction the part of a day), or plus or minus another date as its days
+// since 1900-01-01.
+constexpr const char* kFechaMas = "TSQL_FECHA_MAS";
+constexpr const char* kFechaMenos = "TSQL_FECHA_MENOS";
+
 bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx = nullptr);
 
 // The argument [first, last] is a date: a call that yields one, or a column
@@ -620,7 +712,9 @@ bool IsDateArgument(const Toks& t, qsizetype first, qsizetype last, qsizetype e,
 bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx)
 {
     const QString f = Upper(t[std::size_t(name)]);
-    if (f == QLatin1String("GETDATE") || f == QLatin1String("DATEADD")) return true;
+    if (f == QLatin1String("GETDATE") || f == QLatin1String("DATEADD") || f == QLatin1String(kFechaMas)
+        || f == QLatin1String(kFechaMenos))
+        return true;
     if (ADODB::detail::TipoDeFuncion(f)) return true;
     // ISNULL and COALESCE yield a date when an argument is one (the server
     // takes the type of the first, or the highest, which a date is over a
@@ -644,7 +738,8 @@ bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx)
 }
 
 // The operand that ends at `j` (a name, or a call ending at its ")").
-Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, const Contexto* cx)
+Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, const Contexto* cx,
+                        QString* columna = nullptr)
 {
     if (j < b) return Partner::Other;
     const Tok& k = t[std::size_t(j)];
@@ -672,11 +767,12 @@ Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, co
     }
     const qsizetype before = PrevSig(t, first, b);
     if (before >= b && (IsArithmetic(t[std::size_t(before)]) || IsP(t[std::size_t(before)], "."))) return Partner::Other;
+    if (columna) *columna = k.text;
     return Partner::Column;
 }
 
 // The operand that starts at `j`.
-Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx)
+Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx, QString* columna = nullptr)
 {
     if (j >= e) return Partner::Other;
     const Tok& k = t[std::size_t(j)];
@@ -698,6 +794,7 @@ Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Context
     }
     const qsizetype after = NextSig(t, last + 1, e);
     if (after < e && (IsArithmetic(t[std::size_t(after)]) || IsP(t[std::size_t(after)], "("))) return Partner::Other;
+    if (columna) *columna = t[std::size_t(last)].text;
     return Partner::Column;
 }
 
@@ -725,19 +822,20 @@ bool InsideDateCall(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const 
     return false;
 }
 
-Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto* cx)
+Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Contexto* cx,
+                  QString* columna = nullptr)
 {
     // "x [NOT] BETWEEN": the operand before the NOT.
     const auto beforeBetween = [&](qsizetype between) {
         qsizetype op = PrevSig(t, between, b);
         if (op >= b && Is(t[std::size_t(op)], "NOT")) op = PrevSig(t, op, b);
-        return OperandEndingAt(t, op, b, e, cx);
+        return OperandEndingAt(t, op, b, e, cx, columna);
     };
     if (InsideDateCall(t, i, b, e, cx)) return Partner::Column;
     const qsizetype p = PrevSig(t, i, b);
     if (p >= b) {
         const Tok& k = t[std::size_t(p)];
-        if (IsComparison(k)) return OperandEndingAt(t, PrevSig(t, p, b), b, e, cx);
+        if (IsComparison(k)) return OperandEndingAt(t, PrevSig(t, p, b), b, e, cx, columna);
         if (Is(k, "BETWEEN")) return beforeBetween(p);
         if (Is(k, "AND")) {
             // The upper bound of a BETWEEN: back over its lower bound.
@@ -771,12 +869,12 @@ Partner PartnerOf(const Toks& t, qsizetype i, qsizetype b, qsizetype e, const Co
             if (open >= b && in >= b && Is(t[std::size_t(in)], "IN")) {
                 qsizetype operand = PrevSig(t, in, b);
                 if (operand >= b && Is(t[std::size_t(operand)], "NOT")) operand = PrevSig(t, operand, b);
-                return OperandEndingAt(t, operand, b, e, cx);
+                return OperandEndingAt(t, operand, b, e, cx, columna);
             }
         }
     }
     const qsizetype n = NextSig(t, i + 1, e);
-    if (n < e && IsComparison(t[std::size_t(n)])) return OperandStartingAt(t, NextSig(t, n + 1, e), e, cx);
+    if (n < e && IsComparison(t[std::size_t(n)])) return OperandStartingAt(t, NextSig(t, n + 1, e), e, cx, columna);
     return Partner::Other;
 }
 
@@ -992,6 +1090,110 @@ std::optional<Toks> ComparingAmounts(const Toks& t, qsizetype b, qsizetype e, co
     return out;
 }
 
+// The last token of the term that starts at `j` (factors joined by *, /
+// and %, each an optionally signed number, text, name, call or
+// parenthesis), or -1 when none starts there.
+qsizetype TermEnd(const Toks& t, qsizetype j, qsizetype e)
+{
+    qsizetype last = -1;
+    while (j < e) {
+        const Tok& k = t[std::size_t(j)];
+        if (IsP(k, "-") || IsP(k, "+")) {
+            j = NextSig(t, j + 1, e);
+            continue;
+        }
+        if (k.type == Tok::Num || k.type == Tok::Str || k.type == Tok::NStr) {
+            last = j;
+        } else if (IsP(k, "(")) {
+            last = MatchParen(t, j, e);
+            if (last >= e) return -1;
+        } else if (IsName(k)) {
+            qsizetype end = 0;
+            DottedName(t, j, e, &end);
+            last = end;
+            const qsizetype open = NextSig(t, last + 1, e);
+            if (open < e && IsP(t[std::size_t(open)], "(")) {
+                last = MatchParen(t, open, e);
+                if (last >= e) return -1;
+            }
+        } else {
+            return -1;
+        }
+        const qsizetype op = NextSig(t, last + 1, e);
+        if (!(op < e && (IsP(t[std::size_t(op)], "*") || IsP(t[std::size_t(op)], "/") || IsP(t[std::size_t(op)], "%"))))
+            return last;
+        j = NextSig(t, op + 1, e);
+    }
+    return -1;
+}
+
+// The statement with each date added to or taken from a term given to the
+// engine's date arithmetic: "FECHA + 1" -> "TSQL_FECHA_MAS(FECHA, 1)", where
+// the engine would read the date's text as the number of its year.  A date
+// is a date column of the statement's tables or a call that yields one, as
+// the first operand of + or -; nothing when there is none.
+std::optional<Toks> WithDateArithmetic(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
+{
+    if (std::none_of(t.begin() + b, t.begin() + e, [](const Tok& k) { return IsP(k, "+") || IsP(k, "-"); }))
+        return std::nullopt;
+    const Contexto cx{&lote, &t, b, e, std::nullopt, {}};
+    QHash<qsizetype, QStringList> opens;   // outermost first
+    QHash<qsizetype, int> closes;
+    QHash<qsizetype, qsizetype> fechas;    // a date expression made here: its last token -> its first
+    QSet<qsizetype> comas;
+    for (qsizetype p = b; p < e; ++p) {
+        const Tok& op = t[std::size_t(p)];
+        if (!IsP(op, "+") && !IsP(op, "-")) continue;
+        const qsizetype l = PrevSig(t, p, b);
+        if (l < b) continue;
+        qsizetype first = -1;
+        if (const auto it = fechas.constFind(l); it != fechas.cend()) {
+            first = *it;
+        } else if (IsP(t[std::size_t(l)], ")")) {
+            qsizetype open = l;
+            for (int depth = 0; open >= b; --open) {
+                if (IsP(t[std::size_t(open)], ")")) ++depth;
+                else if (IsP(t[std::size_t(open)], "(") && --depth == 0) break;
+            }
+            const qsizetype name = open >= b ? PrevSig(t, open, b) : b - 1;
+            if (name >= b && t[std::size_t(name)].type == Tok::Ident && IsDateCall(t, name, e, &cx)) first = name;
+        } else if (IsName(t[std::size_t(l)])) {
+            qsizetype f = l;
+            for (qsizetype d = PrevSig(t, f, b); d >= b && IsP(t[std::size_t(d)], ".");) {
+                const qsizetype q = PrevSig(t, d, b);
+                if (q < b || !IsName(t[std::size_t(q)])) break;
+                f = q;
+                d = PrevSig(t, f, b);
+            }
+            const qsizetype after = NextSig(t, l + 1, e);
+            if (!(after < e && IsP(t[std::size_t(after)], "(")) && cx.EsColumnaFecha(t[std::size_t(l)].text)) first = f;
+        }
+        if (first < 0) continue;
+        // A date that is itself an operand of other arithmetic is left as it is.
+        const qsizetype before = PrevSig(t, first, b);
+        if (before >= b && (IsArithmetic(t[std::size_t(before)]) || IsP(t[std::size_t(before)], "."))) continue;
+        const qsizetype r = NextSig(t, p + 1, e);
+        const qsizetype last = TermEnd(t, r, e);
+        if (last < 0) continue;
+        opens[first].prepend(QLatin1String(IsP(op, "+") ? kFechaMas : kFechaMenos));
+        comas.insert(p);
+        closes[last] += 1;
+        fechas.insert(last, first);
+    }
+    if (comas.isEmpty()) return std::nullopt;
+    Toks out;
+    out.reserve(std::size_t(e - b) + std::size_t(comas.size()) * 3);
+    for (qsizetype i = b; i < e; ++i) {
+        for (const QString& f : opens.value(i)) {
+            out.push_back({Tok::Ident, f});
+            out.push_back({Tok::Punct, QStringLiteral("(")});
+        }
+        out.push_back(comas.contains(i) ? Tok{Tok::Punct, QStringLiteral(",")} : t[std::size_t(i)]);
+        for (int c = closes.value(i); c > 0; --c) out.push_back({Tok::Punct, QStringLiteral(")")});
+    }
+    return out;
+}
+
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o,
                    const Lote* lote = nullptr)
 {
@@ -1026,11 +1228,28 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 // the column's own collation: a date column's compares it as
                 // a date, a text column's as text.  Against a date function it
                 // compares as a date; anything else compares as text.
-                const Partner partner = o.dateCollation.isEmpty()        ? Partner::Other
-                                        : InsideDateCall(t, i, b, e, &cx) ? Partner::Column
-                                        : !ReadsAsDate(k.text)            ? Partner::Other
-                                                                          : PartnerOf(t, i, b, e, &cx);
-                if (partner == Partner::Date)
+                // A text the server cannot make a date, compared with a date
+                // (a date column of the statement's tables or a date call), is
+                // converted as the server converts it: refused with its error.
+                // Inside a call's arguments the conversion is the call's own.
+                const bool fechas = !o.dateCollation.isEmpty();
+                const LecturaDeFecha lectura = fechas ? ReadsAsDate(k.text) : LecturaDeFecha{false, true};
+                const bool enLlamada = fechas && InsideDateCall(t, i, b, e, &cx);
+                QString columna;
+                const Partner comparada = fechas && !enLlamada && (lectura.dia || !lectura.fecha)
+                                              ? PartnerOf(t, i, b, e, &cx, &columna)
+                                              : Partner::Other;
+                const Partner partner = !fechas      ? Partner::Other
+                                        : enLlamada   ? Partner::Column
+                                        : lectura.dia ? comparada
+                                                      : Partner::Other;
+                const bool rechazada = !lectura.fecha && !enLlamada
+                                       && (comparada == Partner::Date
+                                           || (comparada == Partner::Column && cx.EsColumnaFecha(columna)));
+                if (rechazada)
+                    emitted = ADODB::detail::FuncionDeFecha(ADODB::detail::TipoFecha::DateTime) + QLatin1Char('(')
+                              + k.text + QLatin1Char(')');
+                else if (partner == Partner::Date)
                     emitted += QLatin1String(" COLLATE ") + o.dateCollation;
                 else if (partner == Partner::Other)
                     emitted += QLatin1String(" COLLATE ") + o.literalCollation;
@@ -1300,18 +1519,20 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                 lote.conoce() && (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE"))
                     ? ValuesToDateColumns(t, i, end, lote)
                     : std::vector<ValorDeFecha>();
-            if (fechas.empty()) {
-                const std::optional<Toks> importes =
-                    o.embeddedAmounts && lote.conoce() ? ComparingAmounts(t, i, end, lote) : std::nullopt;
-                s.sql = importes ? RewriteSql(*importes, 0, qsizetype(importes->size()), o, &lote)
-                                 : RewriteSql(t, i, end, o, &lote);
-            } else {
-                const Toks u = ConvertingDateValues(t, i, end, fechas);
-                const std::optional<Toks> importes =
-                    o.embeddedAmounts ? ComparingAmounts(u, 0, qsizetype(u.size()), lote) : std::nullopt;
-                const Toks& v = importes ? *importes : u;
-                s.sql = RewriteSql(v, 0, qsizetype(v.size()), o, &lote);
+            std::optional<Toks> u;
+            if (!fechas.empty()) u = ConvertingDateValues(t, i, end, fechas);
+            if (lote.conoce()) {
+                const Toks& base = u ? *u : t;
+                if (auto v = u ? WithDateArithmetic(base, 0, qsizetype(base.size()), lote)
+                               : WithDateArithmetic(t, i, end, lote))
+                    u = std::move(v);
+                if (o.embeddedAmounts) {
+                    if (auto v = u ? ComparingAmounts(*u, 0, qsizetype(u->size()), lote)
+                                   : ComparingAmounts(t, i, end, lote))
+                        u = std::move(v);
+                }
             }
+            s.sql = u ? RewriteSql(*u, 0, qsizetype(u->size()), o, &lote) : RewriteSql(t, i, end, o, &lote);
         }
         if (s.kind == Kind::Begin || s.kind == Kind::Commit || s.kind == Kind::Rollback) {
             // The statement is the keyword and an optional TRAN[SACTION] [name].

@@ -126,7 +126,10 @@ TEST_F(DB_DllLecturas, DateReadsUseOneLiteralUnderEveryRegionalSetting)
             << c.locale << " " << c.fecha;
         EXPECT_TRUE(db.ExisteEnTabla(Q("MV_CHEQUES"), Q(c.fecha), Q("VENCIMIENTO"), nullptr, 7)) << c.fecha;
     }
-    // A text that is no date is a quoted text, never SQL.
+    // A text that is no date is a quoted text, never SQL: compared with the
+    // date column it is refused as the server refuses it, and nothing is found.
+    guion.expectBox(Q("Aviso al Operador"),
+                    Q("Error de conversión al convertir una cadena de caracteres en fecha y/u hora."), ui::vbAbort);
     EXPECT_FALSE(db.ExisteEnTabla(Q("MV_CHEQUES"), Q("getdate() OR 1=1"), Q("VENCIMIENTO"), nullptr, 7));
 }
 

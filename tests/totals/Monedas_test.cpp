@@ -125,7 +125,14 @@ TEST_F(ImporteMonedaTest, FechaCitadaEnLaSentencia)
     EXPECT_EQ(t.ImporteMoneda(C("2"), error, QStringLiteral("2"), &cotizacion, nullptr, &fecha), Currency());
     EXPECT_TRUE(error);
     EXPECT_EQ(Sentencias(QStringLiteral("TA_COTIZACION")).value(0), QStringLiteral("SELECT * FROM TA_COTIZACION  with(nolock)  WHERE FECHA_HORA = "
-                                                 "'2026-06-15 10:00:00'' OR ''1''=''1' "));
+                                                 "'2026-06-15 10:00:00'' OR ''1''=''1' "));    // The server cannot read it as a date: the operator is told so, and that
+    // there is no rate.
+    const QStringList avisos = ui.boxLines();
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_TRUE(avisos[0].endsWith(
+        Q("Error de conversión al convertir una cadena de caracteres en fecha y/u hora.")))
+        << avisos[0].toStdString();
+    EXPECT_EQ(avisos[1], SinCotizacion(fecha));
 }
 
 } // namespace

@@ -211,7 +211,15 @@ TEST(AdoRewriter, ValuesForDateColumnsAreConvertedAndDateExpressionsCompareAsDat
         {"INSERT INTO T (f, id) SELECT MAX(x.f) AS ultima, 1 FROM T x UNION ALL SELECT CASE WHEN 1 = 1 THEN '2026' END f2, 2",
          "INSERT INTO T (f, id) SELECT TSQL_DATETIME(MAX(x.f)) AS ultima, 1 FROM T x UNION ALL SELECT "
          "TSQL_DATETIME(CASE WHEN 1 = 1 THEN '2026' END) f2, 2"},
-        {"INSERT INTO T SELECT * FROM T", "INSERT INTO T SELECT * FROM T"},
+        {"INSERT INTO T SELECT * FROM T WHERE id = 1",
+         "INSERT INTO T SELECT \"id\", TSQL_DATETIME(\"f\"), TSQL_SMALLDATETIME(\"g\"), \"s\" FROM T WHERE id = 1"},
+        {"INSERT INTO T SELECT x.* FROM T x", "INSERT INTO T SELECT x.* FROM T x"},
+        {"INSERT INTO T SELECT * FROM T x JOIN T y ON 1 = 1", "INSERT INTO T SELECT * FROM T x JOIN T y ON 1 = 1"},
+        {"SELECT f + 1, id - 1, GETDATE() - 0.5 - 1 FROM T WHERE x.f - 2 * id > '01/12/2026'",
+         "SELECT TSQL_FECHA_MAS(f , 1), id - 1, TSQL_FECHA_MENOS(TSQL_FECHA_MENOS(GETDATE() , 0.5) , 1) FROM T WHERE "
+         "TSQL_FECHA_MENOS(x.f , 2 * id) > '01/12/2026' COLLATE CI_AS_FECHA"},
+        {"SELECT id FROM T WHERE f IN ('abc', '01/12/2026') AND s = 'abc'",
+         "SELECT id FROM T WHERE f IN (TSQL_DATETIME('abc'), '01/12/2026') AND s = 'abc' COLLATE CI_AS"},
         {"INSERT INTO U (f) VALUES ('x')", "INSERT INTO U (f) VALUES ('x' COLLATE CI_AS)"},
         {"SELECT id FROM T WHERE ISNULL(f, '') > '01/12/2026'",
          "SELECT id FROM T WHERE IFNULL(f, '') > '01/12/2026' COLLATE CI_AS_FECHA"},

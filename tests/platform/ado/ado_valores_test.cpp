@@ -366,6 +366,16 @@ TEST_F(AdoValores, ADateColumnTakesEveryFormTheServerConvertsAndRefusesTheRest)
     EXPECT_EQ(guardado("S2"), "2026-12-01 00:00:00.000");
     EXPECT_EQ(fallo("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA) SELECT 'S3', 'FB', '1', 'abc'"), formato);
     EXPECT_EQ(guardado("S3"), "(sin fila)");
+    // Every column of another table's rows, by "*", into one with a date column.
+    cn->Execute("CREATE TABLE fechas_copia (id int NOT NULL, f datetime NULL, n int NULL)");
+    cn->Execute("CREATE TABLE textos_copia (id int NOT NULL, t varchar(30) NULL, n int NULL)");
+    cn->Execute("INSERT INTO textos_copia (id, t, n) VALUES (1, '20261203', 7)");
+    cn->Execute("INSERT INTO textos_copia (id, t, n) VALUES (2, 'abc', 8)");
+    cn->Execute("INSERT INTO fechas_copia SELECT * FROM textos_copia WHERE id = 1");
+    EXPECT_EQ(Uno(cn, "SELECT 'x' || f || n FROM fechas_copia").toString(), "x2026-12-03 00:00:00.0007");
+    EXPECT_EQ(fallo("INSERT INTO fechas_copia SELECT * FROM textos_copia"), formato);
+    EXPECT_EQ(fallo("INSERT INTO fechas_copia (id, f, n) SELECT * FROM textos_copia WHERE n = 8"), formato);
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM fechas_copia").toInt(), 1);
 }
 
 // Dates compare as dates whatever form they were written in and whatever
@@ -402,6 +412,15 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
          "30/11/2026 23:59 20261201 15/12/2026 10:00 2026-12-31T23:59:59 01/01/2027"},
         {"SELECT 'x' || MIN(FECHA) FROM C_MV_CPTE", "x2026-11-30 23:59:00.000"},
         {"SELECT 'x' || MAX(FECHA) FROM C_MV_CPTE WHERE FECHA < '01/01/2027'", "x2026-12-31 23:59:59.000"},
+        // A date plus or minus a number of days, a fraction being part of a day.
+        {"SELECT 'x' || (FECHA + 1) FROM C_MV_CPTE WHERE CLIENTE = '20261201'", "x2026-12-02 00:00:00.000"},
+        {"SELECT 'x' || (FECHA - 0.5) FROM C_MV_CPTE WHERE CLIENTE = '20261201'", "x2026-11-30 12:00:00.000"},
+        {"SELECT 'x' || (MAX(FECHA) + 1) FROM C_MV_CPTE", "x2027-01-02 00:00:00.000"},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 1 > '01/01/2027'", 2},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA - 1 + 0.25 >= '30/11/2026 06:00'", 4},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE '31/12/2026' < FECHA + 2 * 0.5", 2},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA < GETDATE() + 36500", 5},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE TC = 'abc'", 0},
     };
     for (const Caso& c : casos) {
         const QVariant v = Uno(cn, c.sql);
@@ -409,6 +428,36 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
             EXPECT_EQ(v.toString(), c.esperado.toString()) << c.sql;
         else
             EXPECT_EQ(v.toLongLong(), c.esperado.toLongLong()) << c.sql;
+    }
+    // A text that is no date, compared with a date, is refused with the
+    // server's conversion error.
+    const Fallo formato{DB_E_CANTCONVERTVALUE, 241, "22007"};
+    const Fallo fueraDeIntervalo{DB_E_CANTCONVERTVALUE, 242, "22008"};
+    const struct { const char* sql; Fallo fallo; } refusados[] = {
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA = 'abc'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA < N'abc'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE 'abc' >= FECHA", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA BETWEEN 'abc' AND '31/12/2026'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA NOT BETWEEN '01/12/2026' AND '12abc'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA IN ('01/12/2026', 'abc')", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA = '31/02/2026'", fueraDeIntervalo},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA > '01/01/1700'", fueraDeIntervalo},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE ISNULL(FECHA, GETDATE()) > 'abc'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 1 > 'abc'", formato},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 'abc' > '01/12/2026'", formato},
+    };
+    for (const auto& r : refusados) {
+        Fallo f;
+        try {
+            cn->Execute(r.sql);
+        } catch (const VBError& e) {
+            f.numero = e.Number;
+            if (cn->Errors().Count() > 0) {
+                f.nativo = cn->Errors().Item(0).NativeError;
+                f.estado = cn->Errors().Item(0).SQLState.toStdString();
+            }
+        }
+        EXPECT_EQ(f, r.fallo) << r.sql;
     }
 }
 
