@@ -234,6 +234,16 @@ void FnFechaMasDias(sqlite3_context* c, int, sqlite3_value** argv)
     sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// TSQL_FECHA_OPERANDO(date): a date in arithmetic the store does not compute
+// as the server does (a number plus a date, a date times something):
+// refused, rather than computed on the number its text begins with.
+void FnFechaOperando(sqlite3_context* c, int, sqlite3_value**)
+{
+    static const QByteArray m = QStringLiteral("la base local no calcula esta operación con una fecha; "
+                                               "use DATEADD o DATEDIFF").toUtf8();
+    sqlite3_result_error(c, m.constData(), int(m.size()));
+}
+
 // A stored value of a date column in the column's form when it reads as a
 // date: a text in any form the server reads, a number as results read it
 // (20261201, what an unseparated date literal became); else as it is.
@@ -1063,6 +1073,7 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
         {"TSQL_FECHA_MAS", 2, det, FnFechaMasDias<1>},
         {"TSQL_FECHA_MENOS", 2, det, FnFechaMasDias<-1>},
+        {"TSQL_FECHA_OPERANDO", 1, det, FnFechaOperando},
         {"TSQL_DINERO", 1, det, FnDinero},
         {"TSQL_DINERO", 2, det, FnDinero},
         {"TSQL_IMPORTE", 1, det, FnImporte},

@@ -691,6 +691,7 @@ enum class Partner { Other, Column, Date };
 // since 1900-01-01.
 constexpr const char* kFechaMas = "TSQL_FECHA_MAS";
 constexpr const char* kFechaMenos = "TSQL_FECHA_MENOS";
+constexpr const char* kFechaOperando = "TSQL_FECHA_OPERANDO";
 
 bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx = nullptr);
 
@@ -1127,15 +1128,32 @@ qsizetype TermEnd(const Toks& t, qsizetype j, qsizetype e)
     return -1;
 }
 
+// The operator at `p` is arithmetic between two operands (a "*" of a
+// select list or COUNT(*) is not).
+bool IsOperator(const Toks& t, qsizetype p, qsizetype b, qsizetype e)
+{
+    const Tok& k = t[std::size_t(p)];
+    if (IsP(k, "+") || IsP(k, "-") || IsP(k, "/") || IsP(k, "%")) return true;
+    if (!IsP(k, "*")) return false;
+    const qsizetype a = PrevSig(t, p, b), d = NextSig(t, p + 1, e);
+    if (a < b || d >= e || Is(t[std::size_t(d)], "FROM")) return false;
+    const Tok& x = t[std::size_t(a)];
+    return x.type == Tok::Num || IsP(x, ")") || (IsName(x) && !Is(x, "DISTINCT") && !Is(x, "ALL"));
+}
+
 // The statement with each date added to or taken from a term given to the
 // engine's date arithmetic: "FECHA + 1" -> "TSQL_FECHA_MAS(FECHA, 1)", where
 // the engine would read the date's text as the number of its year.  A date
 // is a date column of the statement's tables or a call that yields one, as
-// the first operand of + or -; nothing when there is none.
+// the first operand of + or -.  A date in any other arithmetic ("1 + FECHA",
+// "FECHA * 2") is given to TSQL_FECHA_OPERANDO, which refuses the statement
+// rather than compute the year.  Nothing when there is no date arithmetic.
 std::optional<Toks> WithDateArithmetic(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
 {
-    if (std::none_of(t.begin() + b, t.begin() + e, [](const Tok& k) { return IsP(k, "+") || IsP(k, "-"); }))
-        return std::nullopt;
+    bool aritmetica = false;
+    for (qsizetype p = b; p < e && !aritmetica; ++p)
+        aritmetica = t[std::size_t(p)].type == Tok::Punct && IsOperator(t, p, b, e);
+    if (!aritmetica) return std::nullopt;
     const Contexto cx{&lote, &t, b, e, std::nullopt, {}};
     QHash<qsizetype, QStringList> opens;   // outermost first
     QHash<qsizetype, int> closes;
@@ -1179,6 +1197,36 @@ std::optional<Toks> WithDateArithmetic(const Toks& t, qsizetype b, qsizetype e, 
         comas.insert(p);
         closes[last] += 1;
         fechas.insert(last, first);
+    }
+    // Dates left in arithmetic.
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k) || !IsName(k)) continue;
+        qsizetype first = i, last = i;
+        const qsizetype open = NextSig(t, i + 1, e);
+        if (open < e && IsP(t[std::size_t(open)], "(")) {
+            if (k.type != Tok::Ident || !IsDateCall(t, i, e, &cx)) continue;
+            last = MatchParen(t, open, e);
+            if (last >= e) continue;
+        } else {
+            DottedName(t, i, e, &last);
+            if (!cx.EsColumnaFecha(t[std::size_t(last)].text)) {
+                i = last;
+                continue;
+            }
+        }
+        const bool llamada = last != first && IsP(t[std::size_t(last)], ")");
+        const qsizetype antes = PrevSig(t, first, b), despues = NextSig(t, last + 1, e);
+        const bool enOperacion = (antes >= b && t[std::size_t(antes)].type == Tok::Punct && IsOperator(t, antes, b, e))
+                                 || (despues < e && t[std::size_t(despues)].type == Tok::Punct
+                                     && IsOperator(t, despues, b, e) && !comas.contains(despues));
+        if (enOperacion) {
+            opens[first].append(QLatin1String(kFechaOperando));
+            closes[last] += 1;
+            comas.insert(-1);   // something changed
+        }
+        // A call's arguments are looked at on their own; a name's parts are done.
+        if (!llamada) i = last;
     }
     if (comas.isEmpty()) return std::nullopt;
     Toks out;

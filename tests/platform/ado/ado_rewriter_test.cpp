@@ -218,6 +218,9 @@ TEST(AdoRewriter, ValuesForDateColumnsAreConvertedAndDateExpressionsCompareAsDat
         {"SELECT f + 1, id - 1, GETDATE() - 0.5 - 1 FROM T WHERE x.f - 2 * id > '01/12/2026'",
          "SELECT TSQL_FECHA_MAS(f , 1), id - 1, TSQL_FECHA_MENOS(TSQL_FECHA_MENOS(GETDATE() , 0.5) , 1) FROM T WHERE "
          "TSQL_FECHA_MENOS(x.f , 2 * id) > '01/12/2026' COLLATE CI_AS_FECHA"},
+        {"SELECT COUNT(*), 1 + T.f, MAX(f) * 2 FROM T WHERE DATEDIFF(day, f, GETDATE()) - 1 > 0",
+         "SELECT COUNT(*), 1 + TSQL_FECHA_OPERANDO(T.f), TSQL_FECHA_OPERANDO(MAX(f)) * 2 FROM T WHERE "
+         "DATEDIFF('DAY', f, GETDATE()) - 1 > 0"},
         {"SELECT id FROM T WHERE f IN ('abc', '01/12/2026') AND s = 'abc'",
          "SELECT id FROM T WHERE f IN (TSQL_DATETIME('abc'), '01/12/2026') AND s = 'abc' COLLATE CI_AS"},
         {"INSERT INTO U (f) VALUES ('x')", "INSERT INTO U (f) VALUES ('x' COLLATE CI_AS)"},

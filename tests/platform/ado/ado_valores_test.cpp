@@ -433,6 +433,7 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
     // server's conversion error.
     const Fallo formato{DB_E_CANTCONVERTVALUE, 241, "22007"};
     const Fallo fueraDeIntervalo{DB_E_CANTCONVERTVALUE, 242, "22008"};
+    const Fallo noCalculada{E_FAIL, 0, "HY000"};
     const struct { const char* sql; Fallo fallo; } refusados[] = {
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA = 'abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA < N'abc'", formato},
@@ -445,6 +446,11 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE ISNULL(FECHA, GETDATE()) > 'abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 1 > 'abc'", formato},
         {"SELECT COUNT(*) FROM C_MV_CPTE WHERE FECHA + 'abc' > '01/12/2026'", formato},
+        // Date arithmetic the store does not compute is refused, never
+        // computed on the year its text begins with.
+        {"SELECT 1 + FECHA FROM C_MV_CPTE", noCalculada},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE C_MV_CPTE.FECHA * 2 > 0", noCalculada},
+        {"SELECT COUNT(*) FROM C_MV_CPTE WHERE 2 - GETDATE() > 0", noCalculada},
     };
     for (const auto& r : refusados) {
         Fallo f;
