@@ -2,7 +2,8 @@
 // lines inserted by statements in one transaction, and then all of them
 // changed by one statement's arithmetic (a ten-thousandth less the amount), on a file whose money columns
 // convert what is written to them (argument 0) and on the same file with the
-// conversion taken away, as files of the earlier form had it (argument 1);
+// columns' triggers taken away, as files of the earlier form had it
+// (argument 1; a statement still converts the values it writes to them);
 // and lines found by a computed amount and by the bare column.
 #include "platform/ado/DatabaseFiles.h"
 #include "platform/ado/ado.h"

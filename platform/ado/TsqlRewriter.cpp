@@ -395,20 +395,43 @@ void RememberCreatedTable(const Toks& t, qsizetype b, qsizetype e, Lote& lote)
     lote.creadas.insert(table.toLower(), columns);
 }
 
-// A value written to a date column: its tokens and the column's type.
-struct ValorDeFecha {
-    qsizetype first, last;
-    ADODB::detail::TipoFecha tipo;
-    // A select list's "*" (first == last): the columns it stands for, each
-    // with the type of the date column it goes to, if any.
-    std::vector<std::pair<QString, std::optional<ADODB::detail::TipoFecha>>> estrella = {};
+// A column whose values the engine converts as they are written: a date
+// column to its type; with the embedded store's amounts, a money column to
+// an amount (smallmoney's to its narrower range), from the value as written,
+// before the column's numeric affinity turns a quoted amount into the
+// floating point number nearest to it.
+struct ColumnaConvertida {
+    enum class Clase { Fecha, Dinero, DineroPequeno };
+    Clase clase = Clase::Fecha;
+    ADODB::detail::TipoFecha fecha = ADODB::detail::TipoFecha::DateTime;
 };
 
-std::optional<ADODB::detail::TipoFecha> DateColumn(const std::vector<TsqlRewriter::Column>& columns,
-                                                   const QString& name)
+std::optional<ColumnaConvertida> Convertida(const QString& type, const Lote& lote)
+{
+    if (const auto tipo = ADODB::detail::TipoFechaDeclarado(type))
+        return ColumnaConvertida{ColumnaConvertida::Clase::Fecha, *tipo};
+    if (!lote.o.embeddedAmounts) return std::nullopt;
+    if (type.startsWith(QLatin1String("smallmoney"), Qt::CaseInsensitive))
+        return ColumnaConvertida{ColumnaConvertida::Clase::DineroPequeno};
+    if (type.startsWith(QLatin1String("money"), Qt::CaseInsensitive))
+        return ColumnaConvertida{ColumnaConvertida::Clase::Dinero};
+    return std::nullopt;
+}
+
+// A value written to a converted column: its tokens and the column's kind.
+struct ValorConvertido {
+    qsizetype first, last;
+    ColumnaConvertida columna;
+    // A select list's "*" (first == last): the columns it stands for, each
+    // with the kind of the converted column it goes to, if any.
+    std::vector<std::pair<QString, std::optional<ColumnaConvertida>>> estrella = {};
+};
+
+std::optional<ColumnaConvertida> ConvertedColumn(const std::vector<TsqlRewriter::Column>& columns,
+                                                 const QString& name, const Lote& lote)
 {
     for (const TsqlRewriter::Column& c : columns)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return ADODB::detail::TipoFechaDeclarado(c.type);
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return Convertida(c.type, lote);
     return std::nullopt;
 }
 
@@ -483,10 +506,10 @@ std::vector<TsqlRewriter::Column> ColumnsOfSoleTable(const Toks& t, qsizetype se
     return lote.columnas(table);
 }
 
-// The values an INSERT or UPDATE at `b` writes to date columns.
-std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
+// The values an INSERT or UPDATE at `b` writes to converted columns.
+std::vector<ValorConvertido> ValuesToConvertedColumns(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
 {
-    std::vector<ValorDeFecha> out;
+    std::vector<ValorConvertido> out;
     const QString first = Upper(t[std::size_t(b)]);
     qsizetype j = NextSig(t, b + 1, e);
     if (first == QLatin1String("UPDATE")) {
@@ -510,7 +533,8 @@ std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizet
             const QString column = DottedName(t, f, l + 1, &nameEnd);
             const qsizetype eq = NextSig(t, nameEnd + 1, l + 1);
             if (column.isEmpty() || eq >= l || !IsP(t[std::size_t(eq)], "=")) continue;
-            if (const auto tipo = DateColumn(columns, column)) out.push_back({NextSig(t, eq + 1, l + 1), l, *tipo});
+            if (const auto tipo = ConvertedColumn(columns, column, lote))
+                out.push_back({NextSig(t, eq + 1, l + 1), l, *tipo});
         }
         return out;
     }
@@ -520,18 +544,18 @@ std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizet
     const QString table = DottedName(t, j, e, &last);
     if (table.isEmpty()) return out;
     const std::vector<TsqlRewriter::Column> columns = lote.columnas(table);
-    std::vector<std::optional<ADODB::detail::TipoFecha>> tipos;
+    std::vector<std::optional<ColumnaConvertida>> tipos;
     j = NextSig(t, last + 1, e);
     if (j < e && Is(t[std::size_t(j)], "WITH")) j = NextSig(t, MatchParen(t, NextSig(t, j + 1, e), e) + 1, e);
     if (j < e && IsP(t[std::size_t(j)], "(")) {
         const qsizetype close = MatchParen(t, j, e);
         for (const auto& [f, l] : Items(t, j + 1, close)) {
             qsizetype nameEnd = 0;
-            tipos.push_back(f < 0 ? std::nullopt : DateColumn(columns, DottedName(t, f, l + 1, &nameEnd)));
+            tipos.push_back(f < 0 ? std::nullopt : ConvertedColumn(columns, DottedName(t, f, l + 1, &nameEnd), lote));
         }
         j = NextSig(t, close + 1, e);
     } else {
-        for (const TsqlRewriter::Column& c : columns) tipos.push_back(ADODB::detail::TipoFechaDeclarado(c.type));
+        for (const TsqlRewriter::Column& c : columns) tipos.push_back(Convertida(c.type, lote));
     }
     if (std::none_of(tipos.begin(), tipos.end(), [](const auto& x) { return x.has_value(); })) return out;
     const auto take = [&](const std::vector<std::pair<qsizetype, qsizetype>>& values) {
@@ -564,7 +588,7 @@ std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizet
                     continue;
                 }
                 if (f != l) return {};
-                ValorDeFecha estrella{f, l, ADODB::detail::TipoFecha::DateTime};
+                ValorConvertido estrella{f, l, {}};
                 for (const TsqlRewriter::Column& c : ColumnsOfSoleTable(t, k, e, lote)) {
                     estrella.estrella.push_back({c.name, pos < tipos.size() ? tipos[pos] : std::nullopt});
                     ++pos;
@@ -579,47 +603,63 @@ std::vector<ValorDeFecha> ValuesToDateColumns(const Toks& t, qsizetype b, qsizet
     return out;
 }
 
-// The statement with each value written to a date column given to the
-// engine's conversion to the column's type: "TSQL_DATETIME(value)".
-Toks ConvertingDateValues(const Toks& t, qsizetype b, qsizetype e, const std::vector<ValorDeFecha>& values)
+// The opening of the engine's conversion for a column of kind `c`: the
+// function's name and "(".
+void OpenConversion(Toks& out, const ColumnaConvertida& c)
 {
-    QHash<qsizetype, QString> opens;
-    QHash<qsizetype, int> closes;
-    QHash<qsizetype, const ValorDeFecha*> estrellas;
-    for (const ValorDeFecha& v : values) {
+    out.push_back({Tok::Ident, c.clase == ColumnaConvertida::Clase::Fecha ? ADODB::detail::FuncionDeFecha(c.fecha)
+                                                                          : QStringLiteral("TSQL_DINERO")});
+    out.push_back({Tok::Punct, QStringLiteral("(")});
+}
+
+// Its closing: smallmoney's range is told by a second argument, 1.
+void CloseConversion(Toks& out, const ColumnaConvertida& c)
+{
+    if (c.clase == ColumnaConvertida::Clase::DineroPequeno) {
+        out.push_back({Tok::Punct, QStringLiteral(",")});
+        out.push_back({Tok::Space, QStringLiteral(" ")});
+        out.push_back({Tok::Num, QStringLiteral("1")});
+    }
+    out.push_back({Tok::Punct, QStringLiteral(")")});
+}
+
+// The statement with each value written to a converted column given to the
+// engine's conversion for the column: "TSQL_DATETIME(value)",
+// "TSQL_DINERO(value)".
+Toks ConvertingValues(const Toks& t, qsizetype b, qsizetype e, const std::vector<ValorConvertido>& values)
+{
+    QHash<qsizetype, const ValorConvertido*> opens;
+    QHash<qsizetype, std::vector<const ValorConvertido*>> closes;
+    QHash<qsizetype, const ValorConvertido*> estrellas;
+    for (const ValorConvertido& v : values) {
         if (!v.estrella.empty()) {
             estrellas.insert(v.first, &v);
             continue;
         }
-        opens.insert(v.first, ADODB::detail::FuncionDeFecha(v.tipo));
-        closes[v.last] += 1;
+        opens.insert(v.first, &v);
+        closes[v.last].push_back(&v);
     }
     Toks out;
-    out.reserve(std::size_t(e - b) + values.size() * 3);
+    out.reserve(std::size_t(e - b) + values.size() * 6);
     for (qsizetype i = b; i < e; ++i) {
-        if (const ValorDeFecha* v = estrellas.value(i)) {
-            // "*" written out as its columns, each going to a date column converted.
+        if (const ValorConvertido* v = estrellas.value(i)) {
+            // "*" written out as its columns, each going to a converted column converted.
             for (std::size_t c = 0; c < v->estrella.size(); ++c) {
                 const auto& [nombre, tipo] = v->estrella[c];
                 if (c > 0) {
                     out.push_back({Tok::Punct, QStringLiteral(",")});
                     out.push_back({Tok::Space, QStringLiteral(" ")});
                 }
-                if (tipo) {
-                    out.push_back({Tok::Ident, ADODB::detail::FuncionDeFecha(*tipo)});
-                    out.push_back({Tok::Punct, QStringLiteral("(")});
-                }
+                if (tipo) OpenConversion(out, *tipo);
                 out.push_back({Tok::QIdent, nombre});
-                if (tipo) out.push_back({Tok::Punct, QStringLiteral(")")});
+                if (tipo) CloseConversion(out, *tipo);
             }
             continue;
         }
-        if (const auto it = opens.constFind(i); it != opens.cend()) {
-            out.push_back({Tok::Ident, *it});
-            out.push_back({Tok::Punct, QStringLiteral("(")});
-        }
+        if (const ValorConvertido* v = opens.value(i)) OpenConversion(out, v->columna);
         out.push_back(t[std::size_t(i)]);
-        for (int c = closes.value(i); c > 0; --c) out.push_back({Tok::Punct, QStringLiteral(")")});
+        if (const auto it = closes.constFind(i); it != closes.cend())
+            for (auto c = it->rbegin(); c != it->rend(); ++c) CloseConversion(out, (*c)->columna);
     }
     return out;
 }
@@ -1563,12 +1603,12 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
         } else {
             s.kind = Kind::Sql;
             if (lote.conoce() && w == QLatin1String("CREATE")) RememberCreatedTable(t, i, end, lote);
-            const std::vector<ValorDeFecha> fechas =
+            const std::vector<ValorConvertido> convertidos =
                 lote.conoce() && (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE"))
-                    ? ValuesToDateColumns(t, i, end, lote)
-                    : std::vector<ValorDeFecha>();
+                    ? ValuesToConvertedColumns(t, i, end, lote)
+                    : std::vector<ValorConvertido>();
             std::optional<Toks> u;
-            if (!fechas.empty()) u = ConvertingDateValues(t, i, end, fechas);
+            if (!convertidos.empty()) u = ConvertingValues(t, i, end, convertidos);
             if (lote.conoce()) {
                 const Toks& base = u ? *u : t;
                 if (auto v = u ? WithDateArithmetic(base, 0, qsizetype(base.size()), lote)

@@ -43,9 +43,10 @@ public:
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
         // The columns of a table or view, in order (none: no such table).
         // Set, a value an INSERT or UPDATE writes to a date column goes
-        // through the engine's conversion to that type, TSQL_DATETIME(...)
-        // (a table made earlier in the same batch is known from its CREATE
-        // TABLE), and a column of the statement's tables named inside
+        // through the engine's conversion to that type, TSQL_DATETIME(...),
+        // and with embeddedAmounts one written to a money column through the
+        // conversion to an amount, TSQL_DINERO(...) (a table made earlier in
+        // the same batch is known from its CREATE TABLE), and a column of the statement's tables named inside
         // ISNULL, COALESCE, MIN or MAX makes it a date there.
         std::function<std::vector<Column>(const QString& table)> columnsOf;
     };

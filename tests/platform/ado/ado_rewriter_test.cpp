@@ -149,7 +149,8 @@ namespace {
 // date (NOT BETWEEN, ISNULL of a date column), with a text one as text.
 // On the embedded store, arithmetic over money columns that is compared,
 // grouped or ordered by is made exact to the ten-thousandth; a bare column,
-// what SET assigns and what names no money column are left as they are.
+// what names no money column is left as it is, and what is written to a
+// money column goes through the conversion to an amount as written.
 TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
 {
     TsqlRewriter::Options o = Opts();
@@ -172,7 +173,14 @@ TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
          "SELECT SUM(importe) FROM T GROUP BY TSQL_IMPORTE(importe * 2), id HAVING TSQL_IMPORTE(SUM(importe)) < 0 "
          "ORDER BY TSQL_IMPORTE(importe - iva) DESC, id"},
         {"UPDATE T SET importe = importe * 3 WHERE importe * 3 > 1",
-         "UPDATE T SET importe = importe * 3 WHERE TSQL_IMPORTE(importe * 3) > 1"},
+         "UPDATE T SET importe = TSQL_DINERO(importe * 3) WHERE TSQL_IMPORTE(importe * 3) > 1"},
+        {"UPDATE T SET iva = '100000.5', id = 2, importe = '1.5' WHERE id = 1",
+         "UPDATE T SET iva = TSQL_DINERO('100000.5', 1), id = 2, importe = TSQL_DINERO('1.5') WHERE id = 1"},
+        {"INSERT INTO T VALUES (1, '900000000000000.0001', 2), (2, NULL, '3')",
+         "INSERT INTO T VALUES (1, TSQL_DINERO('900000000000000.0001'), TSQL_DINERO(2, 1)), "
+         "(2, TSQL_DINERO(NULL), TSQL_DINERO('3', 1))"},
+        {"INSERT INTO T (importe, id) SELECT '1.5', id FROM U",
+         "INSERT INTO T (importe, id) SELECT TSQL_DINERO('1.5'), id FROM U"},
         {"SELECT id FROM U WHERE importe * 3 = 30.3", "SELECT id FROM U WHERE importe * 3 = 30.3"},
         {"SELECT importe * 2 FROM T UNION SELECT importe FROM T ORDER BY importe * 2",
          "SELECT importe * 2 FROM T UNION SELECT importe FROM T ORDER BY importe * 2"},
@@ -188,6 +196,7 @@ TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
     o.embeddedAmounts = false;
     EXPECT_EQ(TsqlRewriter::Translate("SELECT id FROM T WHERE importe * 3 = 900000000000000.0001", o)[0].sql,
               "SELECT id FROM T WHERE importe * 3 = 900000000000000.0001");
+    EXPECT_EQ(TsqlRewriter::Translate("UPDATE T SET importe = '1.5'", o)[0].sql, "UPDATE T SET importe = '1.5'");
 }
 
 TEST(AdoRewriter, ValuesForDateColumnsAreConvertedAndDateExpressionsCompareAsDates)

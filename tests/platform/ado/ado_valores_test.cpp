@@ -102,6 +102,11 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
                                    "VALUES ('%1', 'FB', '1', '2026-12-13', %2)")
                         .arg(porSentencia, texto));
         EXPECT_EQ(Leido(porSentencia), std::make_pair(texto, c.diezmilesimos)) << "statement " << c.texto;
+        const QString porTexto = QStringLiteral("T%1").arg(n, 7, 10, QLatin1Char('0'));
+        cn->Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+                                   "VALUES ('%1', 'FB', '1', '2026-12-13', '%2')")
+                        .arg(porTexto, texto));
+        EXPECT_EQ(Leido(porTexto), std::make_pair(texto, c.diezmilesimos)) << "quoted " << c.texto;
         // And found by it, as the server finds a row by its amount.
         EXPECT_EQ(Uno(cn, QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE IMPORTE = %1 AND idcomprobante = '%2'")
                           .arg(texto, porSentencia))
@@ -124,6 +129,13 @@ TEST_F(AdoValores, EveryMoneyAmountInRangeIsKeptExactly)
             EXPECT_EQ(e.Number, 6) << fuera << " " << e.Description.toStdString();
         }
         EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM C_MV_CPTE WHERE idcomprobante = 'FUERA'").toInt(), 0) << fuera;
+        EXPECT_EQ(ErrNumber([&] {
+                      cn->Execute(QStringLiteral("UPDATE C_MV_CPTE SET IMPORTE = '%1' WHERE idcomprobante = 'S0000001'")
+                                      .arg(texto));
+                  }),
+                  6)
+            << "quoted " << fuera;
+        EXPECT_EQ(Leido(QStringLiteral("S0000001")), std::make_pair(QStringLiteral("0"), std::int64_t(0))) << fuera;
     }
     // Sums: many small amounts, and large ones with a fraction.
     cn->Execute("DELETE FROM C_MV_CPTE");
