@@ -105,9 +105,20 @@ Currency Currency::rounded(int digits) const
 {
     if (digits >= 4) return *this;
     if (digits < 0) digits = 0;
-    i128 unit = 1;
+    // In 64 bits: a document rounds every part of its total, several times
+    // per totalling. The quotient is at most a tenth of the amount, so only
+    // the product back can overflow.
+    qint64 unit = 1;
     for (int k = digits; k < 4; ++k) unit *= 10;
-    return fromRaw(checked(divEven(m_raw, unit) * unit));
+    qint64 q = m_raw / unit;
+    const qint64 r = m_raw % unit;   // same sign as the amount
+    if (r != 0) {
+        const qint64 twice = (r < 0 ? -r : r) * 2;
+        if (twice > unit || (twice == unit && q % 2 != 0)) q += m_raw < 0 ? -1 : 1;
+    }
+    qint64 out = 0;
+    if (__builtin_mul_overflow(q, unit, &out)) overflow();
+    return fromRaw(out);
 }
 
 Currency Currency::operator-() const { return fromRaw(checked(-i128(m_raw))); }
