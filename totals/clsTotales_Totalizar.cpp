@@ -93,6 +93,14 @@ void Lectura(const F& paso)
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
+// The caller gave no discount nor advance: the document's input is the one
+// without them, field for field.
+bool NingunDescuento(const NetosDescontados& d)
+{
+    return d.descuento == 0 && d.descuentoSeccion[0] == 0 && d.descuentoSeccion[1] == 0
+           && d.descuentoSeccion[2] == 0 && d.anticipo.isZero();
+}
+
 // The surcharge account of card payments; a key that could not be read
 // stops its caller after its one box (CfgExigida).
 QString CuentaRecargoConfigurada(LecturasDelMotor& l)
@@ -163,14 +171,14 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
         if (MSFlexGrid1 != nullptr) SumaServicios(*MSFlexGrid1, ExIvaServicios);
         if (MSFlexGrid2 != nullptr) SumaArticulos(*MSFlexGrid2, ExIvaArticulos);
         if (MSFlexGrid3 != nullptr) SumaOtrosConceptos(*MSFlexGrid3, ExIvaOtros);
-        CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
+        const std::optional<PartesDelTotal> sinDescuentos = CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
         if (SoloTotalizar) {
-            Lectura([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(sinDescuentos); });
             mTotalizado = true;
             return;
         }
         if (TotalizaTarjeta) {
-            Lectura([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(sinDescuentos); });
             mTotalCobrarComanda = mTotal;
         }
         if (RefusaAlicuotasDeMas() || RefusaPreciosDescuadrados()) {
@@ -481,16 +489,18 @@ bool clsTotales::RefusaPreciosDescuadrados()
     return true;
 }
 
-void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal)
+std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA,
+                                                              const QString& Sucursal)
 {
     Sumas& s = m_s;
+    std::optional<PartesDelTotal> partes;
     bool varias = false;
     Paso([&] {
         varias = (s.alicuota[0] > 0 && std::nearbyint(s.alicuota[1]) != 0) || (s.alicuota[2] > 0 && s.alicuota[0] > 0)
                  || (s.alicuota[1] > 0 && s.alicuota[2] > 0);
     });
     Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
-    if (mEsProveedores) return;
+    if (mEsProveedores) return partes;
     Paso([&] {
         s.percepcionIVALineas = s.percepcionIVA;
         s.percepcionIBLineas = s.percepcionIB;
@@ -521,23 +531,26 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         // Each perception as the document computes it: on the net it hands
         // back, rounded; its rate handed back exactly where there is one.
         const EntradaDocumento e = Entrada(nullptr);
-        const PartesDelTotal partes = Documento::De(e, {}).Calcula();
-        s.percepcionIVA = partes.percepcionIVA;
-        s.percepcionIB = partes.percepcionIB;
+        partes = Documento::De(e, {}).Calcula();
+        s.percepcionIVA = partes->percepcionIVA;
+        s.percepcionIB = partes->percepcionIB;
         const auto aplica = [&e](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(e.pNetoGravado)); };
         mPorcentajeRetIVA = aplica(iva) ? Cur(iva.Tasa()) : Currency();
         mPorcentajeRetIB = aplica(ib) ? Cur(ib.Tasa()) : Currency();
     });
+    return partes;
 }
 
 ::Percepcion clsTotales::LeePercepcion(const QString& codigo, bool ingresosBrutos)
 {
-    const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
     ::Percepcion f;
-    if (const auto leida = m_percepcionesLeidas.constFind(clave); leida != m_percepcionesLeidas.cend()) {
+    // Kept by the code as the caller gives it: a document totalled again
+    // finds its rows without making their keys again.
+    if (const auto leida = m_percepcionesLeidas.constFind(codigo); leida != m_percepcionesLeidas.cend()) {
         f = *leida;
     } else {
         // What earlier engines read stands while the database does.
+        const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
         LecturasDelMotor& lecturas = Lecturas();
         if (const std::optional<::Percepcion> guardada = lecturas.Percepcion(clave)) {
             f = *guardada;
@@ -551,7 +564,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             }
             lecturas.Guarda(clave, f);
         }
-        m_percepcionesLeidas.insert(clave, f);
+        m_percepcionesLeidas.insert(codigo, f);
     }
     f.ingresosBrutos = ingresosBrutos;
     return f;
@@ -698,12 +711,17 @@ PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
     return Documento::De(Entrada(descuentos), {}).Calcula();
 }
 
-void clsTotales::ResultadoSilencioso()
+void clsTotales::ResultadoSilencioso(const std::optional<PartesDelTotal>& sinDescuentos)
 {
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
-    // shows for the same document.
-    mTotal = PartesDescontadas().total;
+    // shows for the same document. Without the caller's discounts and
+    // advance it is the document this totalling already worked out (its
+    // input differs only in the perceptions' amounts it took from it, which
+    // a perception with its row works out again and one without keeps,
+    // already rounded).
+    const NetosDescontados d = DescuentosDelLlamador();
+    mTotal = sinDescuentos && NingunDescuento(d) ? sinDescuentos->total : Partes(&d).total;
     const int dc = CantidadDeDecimales(DecimalesConfigurados);
     mServiciosSinIVA = PartesDelTotal::Redondeado(s.serviciosSinIVA, dc);
     mRepuestosSinIVA = PartesDelTotal::Redondeado(s.articulosSinIVA, dc);
