@@ -141,7 +141,8 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     m_lecturas.reset();   // what this totalling reads, as the database is now
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
-    m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
+    const QStringView condicion = SinBlancos(CondivaCliente);
+    m_s.pagaRecargo = condicion == u"2" || condicion == u"6";
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
@@ -510,11 +511,11 @@ std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDP
     // is worked out of the prices with it.
     ::Percepcion& iva = s.percepciones[0];
     ::Percepcion& ib = s.percepciones[1];
-    if (!vb::Trim(IdPercIVA).isEmpty()) {
+    if (!SinBlancos(IdPercIVA).isEmpty()) {
         Lectura([&] { iva = LeePercepcion(IdPercIVA, false); });
         Paso([&] { iva.enLosPrecios = mPreciosFinales && !varias && iva.Calcula() && iva.Supera(s.netoGravado); });
     }
-    if (!vb::Trim(IDPercIB).isEmpty()) {
+    if (!SinBlancos(IDPercIB).isEmpty()) {
         Lectura([&] { ib = LeePercepcion(IDPercIB, true); });
         Paso([&] {
             ib.enLosPrecios = false;
