@@ -84,11 +84,23 @@ void Paso(const F& paso)
 
 // One step whose result the document's total needs (a read of a
 // perception, of the surcharge account or of the purchase VAT book, or the
-// silent total itself): unless it ran, the totalling stops.
+// silent total itself): unless it ran, the totalling stops. Called straight
+// too, as Paso: only a failure goes to the protocol, handed that failure
+// first.
 template <class F>
 void Lectura(const F& paso)
 {
-    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso] { paso(); });
+    std::exception_ptr fallo;
+    try {
+        paso();
+        return;
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso, &fallo] {
+        if (fallo) std::rethrow_exception(std::exchange(fallo, nullptr));
+        paso();
+    });
 }
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
