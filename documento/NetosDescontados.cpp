@@ -28,6 +28,10 @@ void AplicaAnticipo(Currency& anticipo, Currency& neto)
 
 void NetosDescontados::DescuentaGravado()
 {
+    // Nothing to take: the nets stay as they are (most documents).
+    if (descuento == 0 && descuentoSeccion[0] == 0 && descuentoSeccion[1] == 0 && descuentoSeccion[2] == 0
+        && anticipo <= Currency())
+        return;
     // Each section's net at each rate: as summed from the lines, or, not
     // known, the section's net by each rate's share of the taxed net.
     Currency enTasa[3][3];

@@ -343,13 +343,18 @@ private:
     // The caller's discounts (general and by section) and advance, as the
     // window is handed them.
     NetosDescontados DescuentosDelLlamador() const;
-    void CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal);
+    // The perceptions and their rates on the document as summed; the parts
+    // of that document, worked out for them (none for a purchase).
+    std::optional<PartesDelTotal> CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA,
+                                                      const QString& Sucursal);
     // A perception's row (LeePercepcion) by its code, read once per document.
     ::Percepcion LeePercepcion(const QString& codigo, bool ingresosBrutos);
     const QString& CuentaRecargo();
     const QString& PuntoVentaRentas();
     void NetoDePreciosConPercepciones(double incluidaIVA, double incluidaIB);
-    void ResultadoSilencioso();
+    // The silent results; sinDescuentos: the parts this totalling worked
+    // out without the caller's discounts, if it did.
+    void ResultadoSilencioso(const std::optional<PartesDelTotal>& sinDescuentos);
     void RecargaLibroIVA(bool* Totalmanual);
     bool RefusaAlicuotasDeMas();
     // The hand-over to the totals window: its properties, the window run
@@ -376,7 +381,7 @@ private:
     bool mCompraImporteListaBruto = false;
 
     // What every totalling reads besides its lines: the perceptions' rows by
-    // code, the card surcharge account and the point of sale of the gross
+    // their code as the caller gives it, the card surcharge account and the point of sale of the gross
     // income perception. Read on the first totalling that needs them and kept
     // until Inicializa, which starts the next document from the database as
     // it is then; a read that failed keeps nothing.

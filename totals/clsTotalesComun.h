@@ -4,6 +4,7 @@
 // "rounded" (through FmtMoneda and back) and "converted" (the double to
 // Currency, half to even at four decimals).
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -64,13 +65,32 @@ inline Currency Redondea(Currency c, int decimales) { return RedondeaMoneda(c, d
 // A VAT rate slot as the document shows it: FmtMoneda of its CStr. A rate of
 // at most four decimals that the slot holds exactly (21, 10.5, 27, 2.5) is
 // written straight from its amount: its CStr is exact, so reading it back
-// gives that amount, and the text is the same without the round trip.
+// gives that amount, and the text is the same without the round trip. That
+// text depends only on the rate, the decimals and the decimal separator:
+// every silent totalling writes its first rate's, so the last one made is
+// kept with them and handed out again (a shared copy) while they hold.
 inline QString TextoAlicuota(float alicuota)
 {
     const double tasa = alicuota;
     const double diezmilesimos = tasa * 10000;   // exact: a float's 24 bits times 14
-    if (std::fabs(tasa) < 1e9 && diezmilesimos == std::trunc(diezmilesimos))
-        return FmtMoneda(Currency::fromRaw(qint64(diezmilesimos)), DecimalesConfigurados, false);
+    if (std::fabs(tasa) < 1e9 && diezmilesimos == std::trunc(diezmilesimos)) {
+        struct Hecho {
+            double diezmilesimos = 0;
+            int decimales = -1;
+            QChar separador;
+            QString texto;
+        };
+        thread_local Hecho ultimo;
+        const int decimales = CantidadDeDecimales(DecimalesConfigurados);
+        const QChar separador = Regional::decimalSeparator();
+        if (ultimo.decimales != decimales || ultimo.separador != separador || ultimo.diezmilesimos != diezmilesimos) {
+            ultimo.texto = FmtMoneda(Currency::fromRaw(qint64(diezmilesimos)), DecimalesConfigurados, false);
+            ultimo.decimales = decimales;
+            ultimo.separador = separador;
+            ultimo.diezmilesimos = diezmilesimos;
+        }
+        return ultimo.texto;
+    }
     return FmtMoneda(Texto(tasa), DecimalesConfigurados, false);
 }
 // A line's own VAT rate in its cell, or the default one when the cell gives

@@ -84,14 +84,34 @@ void Paso(const F& paso)
 
 // One step whose result the document's total needs (a read of a
 // perception, of the surcharge account or of the purchase VAT book, or the
-// silent total itself): unless it ran, the totalling stops.
+// silent total itself): unless it ran, the totalling stops. Called straight
+// too, as Paso: only a failure goes to the protocol, handed that failure
+// first.
 template <class F>
 void Lectura(const F& paso)
 {
-    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso] { paso(); });
+    std::exception_ptr fallo;
+    try {
+        paso();
+        return;
+    } catch (...) {
+        fallo = std::current_exception();
+    }
+    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso, &fallo] {
+        if (fallo) std::rethrow_exception(std::exchange(fallo, nullptr));
+        paso();
+    });
 }
 
 Currency Abs(Currency c) { return c < Currency() ? -c : c; }
+
+// The caller gave no discount nor advance: the document's input is the one
+// without them, field for field.
+bool NingunDescuento(const NetosDescontados& d)
+{
+    return d.descuento == 0 && d.descuentoSeccion[0] == 0 && d.descuentoSeccion[1] == 0
+           && d.descuentoSeccion[2] == 0 && d.anticipo.isZero();
+}
 
 // The surcharge account of card payments; a key that could not be read
 // stops its caller after its one box (CfgExigida).
@@ -133,7 +153,8 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     m_lecturas.reset();   // what this totalling reads, as the database is now
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
-    m_s.pagaRecargo = vb::Trim(CondivaCliente) == QLatin1String("2") || vb::Trim(CondivaCliente) == QLatin1String("6");
+    const QStringView condicion = SinBlancos(CondivaCliente);
+    m_s.pagaRecargo = condicion == u"2" || condicion == u"6";
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
@@ -163,14 +184,14 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
         if (MSFlexGrid1 != nullptr) SumaServicios(*MSFlexGrid1, ExIvaServicios);
         if (MSFlexGrid2 != nullptr) SumaArticulos(*MSFlexGrid2, ExIvaArticulos);
         if (MSFlexGrid3 != nullptr) SumaOtrosConceptos(*MSFlexGrid3, ExIvaOtros);
-        CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
+        const std::optional<PartesDelTotal> sinDescuentos = CalculaPercepciones(IDPercIB, IdPercIVA, Sucursal);
         if (SoloTotalizar) {
-            Lectura([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(sinDescuentos); });
             mTotalizado = true;
             return;
         }
         if (TotalizaTarjeta) {
-            Lectura([&] { ResultadoSilencioso(); });
+            Lectura([&] { ResultadoSilencioso(sinDescuentos); });
             mTotalCobrarComanda = mTotal;
         }
         if (RefusaAlicuotasDeMas() || RefusaPreciosDescuadrados()) {
@@ -481,16 +502,18 @@ bool clsTotales::RefusaPreciosDescuadrados()
     return true;
 }
 
-void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA, const QString& Sucursal)
+std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdPercIVA,
+                                                              const QString& Sucursal)
 {
     Sumas& s = m_s;
+    std::optional<PartesDelTotal> partes;
     bool varias = false;
     Paso([&] {
         varias = (s.alicuota[0] > 0 && std::nearbyint(s.alicuota[1]) != 0) || (s.alicuota[2] > 0 && s.alicuota[0] > 0)
                  || (s.alicuota[1] > 0 && s.alicuota[2] > 0);
     });
     Paso([&] { mTotal = s.iva + s.ivaRec + s.netoGravado + s.netoNoGravado + s.impuestoInterno + s.impuestoITC; });
-    if (mEsProveedores) return;
+    if (mEsProveedores) return partes;
     Paso([&] {
         s.percepcionIVALineas = s.percepcionIVA;
         s.percepcionIBLineas = s.percepcionIB;
@@ -500,11 +523,11 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
     // is worked out of the prices with it.
     ::Percepcion& iva = s.percepciones[0];
     ::Percepcion& ib = s.percepciones[1];
-    if (!vb::Trim(IdPercIVA).isEmpty()) {
+    if (!SinBlancos(IdPercIVA).isEmpty()) {
         Lectura([&] { iva = LeePercepcion(IdPercIVA, false); });
         Paso([&] { iva.enLosPrecios = mPreciosFinales && !varias && iva.Calcula() && iva.Supera(s.netoGravado); });
     }
-    if (!vb::Trim(IDPercIB).isEmpty()) {
+    if (!SinBlancos(IDPercIB).isEmpty()) {
         Lectura([&] { ib = LeePercepcion(IDPercIB, true); });
         Paso([&] {
             ib.enLosPrecios = false;
@@ -521,23 +544,26 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
         // Each perception as the document computes it: on the net it hands
         // back, rounded; its rate handed back exactly where there is one.
         const EntradaDocumento e = Entrada(nullptr);
-        const PartesDelTotal partes = Documento::De(e, {}).Calcula();
-        s.percepcionIVA = partes.percepcionIVA;
-        s.percepcionIB = partes.percepcionIB;
+        partes = Documento::De(e, {}).Calcula();
+        s.percepcionIVA = partes->percepcionIVA;
+        s.percepcionIB = partes->percepcionIB;
         const auto aplica = [&e](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(e.pNetoGravado)); };
         mPorcentajeRetIVA = aplica(iva) ? Cur(iva.Tasa()) : Currency();
         mPorcentajeRetIB = aplica(ib) ? Cur(ib.Tasa()) : Currency();
     });
+    return partes;
 }
 
 ::Percepcion clsTotales::LeePercepcion(const QString& codigo, bool ingresosBrutos)
 {
-    const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
     ::Percepcion f;
-    if (const auto leida = m_percepcionesLeidas.constFind(clave); leida != m_percepcionesLeidas.cend()) {
+    // Kept by the code as the caller gives it: a document totalled again
+    // finds its rows without making their keys again.
+    if (const auto leida = m_percepcionesLeidas.constFind(codigo); leida != m_percepcionesLeidas.cend()) {
         f = *leida;
     } else {
         // What earlier engines read stands while the database does.
+        const QString clave = gUtil().AjustaTexto(vb::Trim(codigo), 4);
         LecturasDelMotor& lecturas = Lecturas();
         if (const std::optional<::Percepcion> guardada = lecturas.Percepcion(clave)) {
             f = *guardada;
@@ -551,7 +577,7 @@ void clsTotales::CalculaPercepciones(const QString& IDPercIB, const QString& IdP
             }
             lecturas.Guarda(clave, f);
         }
-        m_percepcionesLeidas.insert(clave, f);
+        m_percepcionesLeidas.insert(codigo, f);
     }
     f.ingresosBrutos = ingresosBrutos;
     return f;
@@ -698,12 +724,17 @@ PartesDelTotal clsTotales::Partes(const NetosDescontados* descuentos) const
     return Documento::De(Entrada(descuentos), {}).Calcula();
 }
 
-void clsTotales::ResultadoSilencioso()
+void clsTotales::ResultadoSilencioso(const std::optional<PartesDelTotal>& sinDescuentos)
 {
     const Sumas& s = m_s;
     // Each part rounded once, the total their sum: the total the window
-    // shows for the same document.
-    mTotal = PartesDescontadas().total;
+    // shows for the same document. Without the caller's discounts and
+    // advance it is the document this totalling already worked out (its
+    // input differs only in the perceptions' amounts it took from it, which
+    // a perception with its row works out again and one without keeps,
+    // already rounded).
+    const NetosDescontados d = DescuentosDelLlamador();
+    mTotal = sinDescuentos && NingunDescuento(d) ? sinDescuentos->total : Partes(&d).total;
     const int dc = CantidadDeDecimales(DecimalesConfigurados);
     mServiciosSinIVA = PartesDelTotal::Redondeado(s.serviciosSinIVA, dc);
     mRepuestosSinIVA = PartesDelTotal::Redondeado(s.articulosSinIVA, dc);

@@ -34,6 +34,21 @@ i128 divEven(i128 n, i128 d)
     return q;
 }
 
+// The same in 64 bits, for the common case where the dividend fits (d > 0):
+// a 128-bit division is a library call, and amounts are multiplied and
+// divided several times per line.
+qint64 divEven64(qint64 n, qint64 d)
+{
+    qint64 q = n / d;
+    const qint64 r = n % d;   // same sign as n; |r| < d
+    if (r != 0) {
+        const quint64 twice = quint64(r < 0 ? -r : r) * 2;
+        if (twice > quint64(d) || (twice == quint64(d) && q % 2 != 0))
+            q += (n < 0 ? -1 : 1);
+    }
+    return q;
+}
+
 QString rawToText(qint64 raw, QChar dec)
 {
     const bool neg = raw < 0;
@@ -105,9 +120,20 @@ Currency Currency::rounded(int digits) const
 {
     if (digits >= 4) return *this;
     if (digits < 0) digits = 0;
-    i128 unit = 1;
+    // In 64 bits: a document rounds every part of its total, several times
+    // per totalling. The quotient is at most a tenth of the amount, so only
+    // the product back can overflow.
+    qint64 unit = 1;
     for (int k = digits; k < 4; ++k) unit *= 10;
-    return fromRaw(checked(divEven(m_raw, unit) * unit));
+    qint64 q = m_raw / unit;
+    const qint64 r = m_raw % unit;   // same sign as the amount
+    if (r != 0) {
+        const qint64 twice = (r < 0 ? -r : r) * 2;
+        if (twice > unit || (twice == unit && q % 2 != 0)) q += m_raw < 0 ? -1 : 1;
+    }
+    qint64 out = 0;
+    if (__builtin_mul_overflow(q, unit, &out)) overflow();
+    return fromRaw(out);
 }
 
 Currency Currency::operator-() const { return fromRaw(checked(-i128(m_raw))); }
@@ -124,12 +150,24 @@ Currency Currency::operator-(Currency o) const
     if (__builtin_sub_overflow(m_raw, o.m_raw, &r)) overflow();
     return fromRaw(r);
 }
-Currency Currency::operator*(Currency o) const { return fromRaw(checked(divEven(i128(m_raw) * o.m_raw, Scale))); }
+Currency Currency::operator*(Currency o) const
+{
+    qint64 p = 0;
+    if (!__builtin_mul_overflow(m_raw, o.m_raw, &p)) return fromRaw(divEven64(p, Scale));
+    return fromRaw(checked(divEven(i128(m_raw) * o.m_raw, Scale)));
+}
 Currency Currency::operator*(qint64 f) const { return fromRaw(checked(i128(m_raw) * f)); }
 
 Currency Currency::operator/(Currency o) const
 {
     if (o.m_raw == 0) throw VBError(11);
+    // A dividend times the scale is never the most negative value (that is
+    // no multiple of 10,000), so it and the divisor can change sign.
+    qint64 n = 0;
+    if (!__builtin_mul_overflow(m_raw, Scale, &n) && o.m_raw != std::numeric_limits<qint64>::min()) {
+        const qint64 d = o.m_raw < 0 ? -o.m_raw : o.m_raw;
+        return fromRaw(divEven64(o.m_raw < 0 ? -n : n, d));
+    }
     return fromRaw(checked(divEven(i128(m_raw) * Scale, o.m_raw)));
 }
 
