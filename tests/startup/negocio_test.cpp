@@ -11,10 +11,15 @@
 #include "startup/ModBusquedas.h"
 #include "startup/ModCotizaciones.h"
 #include "startup/ModGlobal.h"
+#include "platform/ado/DatabaseFiles.h"
 #include "platform/runtime/Sustituto.h"
 #include "SeDetiene.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -267,12 +272,24 @@ TEST_F(Negocio, ObtenerCotizacionGivesNoRateForAStoredRateItCannotRead)
         {"1e30", 13, ui::vbIgnore},   // the latest earlier row
     };
     // The store now refuses such a value: only a file written before it
-    // converted what statements write to a money column can hold one.
+    // converted what statements write to a money column can hold one, so the
+    // value is written into the file directly, as such a program left it.
     Ejecutar(QStringLiteral("DROP TRIGGER dinero_ta_cotizacion_moneda2_a"));
     Ejecutar(QStringLiteral("DROP TRIGGER dinero_ta_cotizacion_moneda2_m"));
+    sqlite3* archivo = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(DatabaseFiles::DatabasePath(QStringLiteral("SRVTEST"),
+                                                                            QStringLiteral("EMPRESA")))
+                                  .constData(),
+                              &archivo, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto cierra = qScopeGuard([&] { sqlite3_close(archivo); });
+    sqlite3_busy_timeout(archivo, 10000);
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.guardada << " dia " << c.dia << " respuesta " << c.respuesta);
-        Ejecutar(QStringLiteral("UPDATE ta_cotizacion SET moneda2 = %1 WHERE Moneda1 = 1.5").arg(QLatin1String(c.guardada)));
+        const QByteArray guarda =
+            QStringLiteral("UPDATE ta_cotizacion SET moneda2 = %1 WHERE Moneda1 = 1.5").arg(QLatin1String(c.guardada)).toUtf8();
+        ASSERT_EQ(sqlite3_exec(archivo, guarda.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(archivo);
         QString m = QStringLiteral("2");
         QString f = vb::CStr(QDateTime(QDate(2026, 1, c.dia), QTime(0, 0)));
         auto contador = ScriptedUi::recording(c.respuesta);
