@@ -45,7 +45,9 @@
 //     discounts and advance handed back has the same total;
 //   - a card surcharge line (taxed, exempt, a credit note's negative) stays
 //     out of the perceptions' base when taxed, and whole in the untaxed net
-//     when exempt.
+//     when exempt;
+//   - a credit note of articles and its surcharge is, part by part, its
+//     invoice negated (the perceptions aside), both totalled silently.
 //
 // MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
@@ -715,6 +717,7 @@ struct Comprobante {
     // The card surcharge lines (other concepts on the surcharge account,
     // 43101): their net taxed, and their amount exempt.
     Currency recargoGravado, recargoExento;
+    bool devolucion = false;   // every quantity and the surcharge negative: a credit note
     // The same lines bought from the supplier whose purchase condition has
     // the multiple discounts 10, 5.5 and 2.25 %, the window not shown.
     bool compra = false;
@@ -726,6 +729,7 @@ Comprobante Arma(Guion& e)
     d.preciosFinales = e.nueva(2) == 1;
     const int articulos = 1 + e.opcion(3);
     const bool devolucion = e.opcion(4) == 0;   // every quantity negative: a credit note
+    d.devolucion = devolucion;
     for (int k = 0; k < articulos; ++k) {
         int cantidad = 1 + e.opcion(5);
         if (devolucion || e.opcion(6) == 0) cantidad = -cantidad;
@@ -1186,6 +1190,65 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
     CompruebaPagos(t, p, descuentoTocado, tasaTocada);
 }
 
+// A credit note with nothing on it but its articles and its card surcharge
+// is its invoice negated, part by part: the same lines with the signs
+// turned and the same discounts, totalled silently. The perceptions are
+// left out (the gross-income one compares the net with its minimum as
+// stored, which a credit note's net never reaches), and so is a note with
+// an advance, which only an invoice takes.
+void CompruebaNotaDeCredito(const Comprobante& doc, const PartesDelTotal& nota, FrmMvVentas& v)
+{
+    if (!doc.devolucion || !doc.servicios.empty() || !doc.anticipo.isZero()) return;
+    Comprobante factura = doc;
+    for (Celdas& l : factura.articulos)
+        for (auto& [col, texto] : l)
+            if (col == 7) texto = QString::number(-texto.toInt());
+    for (Celdas& l : factura.otros) {
+        if (l.empty() || l.front().second != QLatin1String("Recargo")) return;
+        for (auto& [col, texto] : l)
+            if (col == 1) texto = Tipeado(-Valor(texto));
+    }
+    Llena(v.MSFlexGrid1, kColsServicios, factura.servicios);
+    Llena(v.MSFlexGrid2, kColsArticulos, factura.articulos);
+    Llena(v.MSFlexGrid3, kColsOtros, factura.otros);
+    clsTotales t;
+    if (factura.preciosFinales) {
+        for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+            QString letra = factura.letra;
+            t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, letra, QString(), false, QString(), false, true);
+        }
+        for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, factura.letra);
+    }
+    DelLlamador(t, factura);
+    const int cajas = gUi->cajas;
+    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), factura.letra, factura.percIB,
+                     factura.percIVA);
+    if (gUi->cajas != cajas || !t.mTotalizado) return;
+    const PartesDelTotal f = t.PartesDescontadas();
+    Traza("its invoice: total %s, perceptions %s\n", T(f.total), T(f.percepcionIVA + f.percepcionIB));
+    const struct {
+        const char* que;
+        Currency nota, factura;
+    } partes[] = {
+        {"taxed net", nota.netoGravado, f.netoGravado},
+        {"untaxed net", nota.netoNoGravado, f.netoNoGravado},
+        {"first VAT", nota.iva[0], f.iva[0]},
+        {"second VAT", nota.iva[1], f.iva[1]},
+        {"third VAT", nota.iva[2], f.iva[2]},
+        {"surcharge VAT", nota.ivaRec, f.ivaRec},
+        {"internal taxes", nota.impuestoInterno, f.impuestoInterno},
+        {"fuel taxes", nota.impuestoITC, f.impuestoITC},
+        {"total less the perceptions", nota.total - nota.percepcionIVA - nota.percepcionIB,
+         f.total - f.percepcionIVA - f.percepcionIB},
+    };
+    for (const auto& p : partes) {
+        if (p.nota != -p.factura)
+            Muestra((QStringLiteral("credit note, its invoice: ") + QString::fromLatin1(p.que)).toLatin1().constData(),
+                    T(p.nota), T(p.factura));
+        VERIFICA("notadecredito", p.nota == -p.factura, "a credit note's part is not its invoice's negated");
+    }
+}
+
 // The document's lines bought with the supplier's multiple discounts (10,
 // 5.5 and 2.25 %, one after the other: 0.83136375 of every net): handed back
 // by the window not shown, or shown and accepted with F2 (without its
@@ -1403,8 +1466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
         Traza("silent total %s\n", T(esperado.silencioso));
+        const PartesDelTotal silenciosas = t.PartesDescontadas();
         {
-            const PartesDelTotal p = t.PartesDescontadas();
+            const PartesDelTotal& p = silenciosas;
             Traza("  silent parts: net %s, untaxed %s", T(p.netoGravado), T(p.netoNoGravado));
             Traza(", VAT %s + %s", T(p.iva[0]), T(p.iva[1]));
             Traza(" + %s, surcharge VAT %s", T(p.iva[2]), T(p.ivaRec));
@@ -1441,6 +1505,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!cajero.tasaTocada) CompruebaOtraVez(t, doc, v);
             }
         }
+        if (sinCajas && !gCalentando) CompruebaNotaDeCredito(doc, silenciosas, v);
     }
     VaciaVentas();
     gUi->e = nullptr;
