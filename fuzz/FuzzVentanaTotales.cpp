@@ -16,7 +16,9 @@
 // or as an amount and a VAT rate typed on the totals tab with or without
 // Enter, F2 refused and then a correction, the instalments, rate and card
 // dialogs accepted or cancelled, Esc. Some documents are totalled for a card
-// payment instead, the window not shown.
+// payment instead, the window not shown; some are bought from a supplier with
+// its multiple discounts, the window not shown, shown and accepted with F2,
+// or shown with its payments tab and worked by the cashier.
 //
 // After every F2 that is accepted (and every card totalling), what the
 // engine hands back is checked against the document's rules, against the
@@ -43,7 +45,9 @@
 //     discounts and advance handed back has the same total;
 //   - a card surcharge line (taxed, exempt, a credit note's negative) stays
 //     out of the perceptions' base when taxed, and whole in the untaxed net
-//     when exempt.
+//     when exempt;
+//   - a credit note of articles and its surcharge is, part by part, its
+//     invoice negated (the perceptions aside), both totalled silently.
 //
 // MORVANE_FUZZ_VER=1 prints the document, every step, box and dialog and the
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
@@ -223,7 +227,9 @@ public:
         // The payments tab asks the total the window shows (in local money),
         // or a smaller amount the caller proposed to collect, never more.
         deudaAlCargar = Valor(window::BoxText(*w->TxtTot_Debitos));
-        if (gUi->cajas == 0 && !gCalentando) {
+        netoAlCargar = Valor(window::BoxText(*w->Campo(QStringLiteral("NetoGravado"))));
+        noGravadoAlCargar = Valor(window::BoxText(*w->Campo(QStringLiteral("NetoNoGravado"))));
+        if (gUi->cajas == 0 && !gCalentando && !soloF2) {
             const Currency total = Valor(window::BoxText(*w->Campo(QStringLiteral("Total"))));
             const bool local = t.mCotizacion <= Currency::fromUnits(1);
             const Currency aCobrar = totales::Redondea(local ? total : total * t.mCotizacion, -1);
@@ -232,7 +238,7 @@ public:
             if (!pide) Muestra("debt asked at load, window total", T(deudaAlCargar), T(aCobrar));
             VERIFICA("acobrar", pide, "the payments tab asks another amount than the window's total");
         }
-        const int acciones = e.opcion(kMaxAcciones + 1);
+        const int acciones = soloF2 ? 0 : e.opcion(kMaxAcciones + 1);
         for (int i = 0; i < acciones && d.isVisible(); ++i) {
             cuotasAceptadas = 0;
             pagoConTarjeta = false;
@@ -330,6 +336,8 @@ public:
     bool descuentoTocado = false;
     bool tasaTocada = false;            // a VAT rate typed on the totals tab
     Currency deudaAlCargar;             // what the payments tab asked when the window opened
+    Currency netoAlCargar, noGravadoAlCargar;   // the nets the totals tab showed when it opened
+    bool soloF2 = false;       // no script: only the closing F2s (a window without its payments tab)
     int cuotasAceptadas = 0;   // a plan of two or more instalments the dialog accepted
     QString aux2Tecleado;      // what was last typed in the amount box
     QString codigoRechazado;   // the code the last quick entry left refused in its box
@@ -709,6 +717,7 @@ struct Comprobante {
     // The card surcharge lines (other concepts on the surcharge account,
     // 43101): their net taxed, and their amount exempt.
     Currency recargoGravado, recargoExento;
+    bool devolucion = false;   // every quantity and the surcharge negative: a credit note
     // The same lines bought from the supplier whose purchase condition has
     // the multiple discounts 10, 5.5 and 2.25 %, the window not shown.
     bool compra = false;
@@ -720,6 +729,7 @@ Comprobante Arma(Guion& e)
     d.preciosFinales = e.nueva(2) == 1;
     const int articulos = 1 + e.opcion(3);
     const bool devolucion = e.opcion(4) == 0;   // every quantity negative: a credit note
+    d.devolucion = devolucion;
     for (int k = 0; k < articulos; ++k) {
         int cantidad = 1 + e.opcion(5);
         if (devolucion || e.opcion(6) == 0) cantidad = -cantidad;
@@ -1005,79 +1015,10 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
     VERIFICA("otravez", otra.mTotal == t.mTotal, "the document totalled again with what was handed back has another total");
 }
 
-// The document's lines bought with the supplier's multiple discounts (10,
-// 5.5 and 2.25 %, one after the other: 0.83136375 of every net), handed
-// back by the window not shown: the total is the sum of its parts; every net
-// is the lines' net through the cascade, taken once (each step at four
-// decimals, then rounded); each rate's VAT is its rate on its discounted
-// net, the nets by rate add up to the taxed net; and the document totalled
-// again with the discounts handed back has the same total.
-void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v)
+// The payment rows, collected, debt, advance and what is owed, as handed
+// back after the screen the cashier saw before the accepted F2.
+void CompruebaPagos(const clsTotales& t, const Pantalla& p, bool descuentoTocado, bool tasaTocada)
 {
-    gDB().gCnn()->Execute(QStringLiteral(
-        "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('UsaMultiplesDescuentosCompras', 'SI', 'VENTAS')"));
-    clsTotales t;
-    t.mEsProveedores = true;
-    t.mNoMostrarMediosDePago = true;
-    t.mCotizacion = doc.cotizacion;
-    t.mFechaCpte = QStringLiteral("2026-12-13");
-    bool totalManual = false;
-    const int cajas = gUi->cajas;
-    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
-                false, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA, &totalManual,
-                QStringLiteral("FA"), QStringLiteral("0003"), false);
-    Traza("purchase with the supplier's discounts: %s\n", PartesDe(t));
-    if (t.Aceptar && gUi->cajas == cajas) {
-        const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
-                                + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
-                                + t.mPercepcionIBrutos;
-        VERIFICA("compra", t.mTotal == partes, "a purchase's total handed back is not the sum of its parts");
-        // The lines' nets as the purchase sums them (a sale's may be worked
-        // out of its final prices instead), handed to the window rounded to
-        // the cent (half a cent), through the cascade: each step takes at
-        // most half a unit of the fourth decimal, and the net is rounded to
-        // the cent once.
-        const clsTotales::Sumas& venta = t.UltimasSumas();
-        const auto cascada = [](Currency n) { return n.toDouble() * 0.9 * 0.945 * 0.9775; };
-        const auto cerca = [](Currency entregado, double esperado) {
-            return std::abs(entregado.toDouble() - esperado) <= 0.005 + 0.005 * 0.83136375 + 0.0002 + 1e-9;
-        };
-        const bool netos = cerca(t.mNetoGravado, cascada(venta.netoGravado))
-                           && cerca(t.mNetoNoGravado, cascada(venta.netoNoGravado));
-        if (!netos)
-            Muestra("purchase: net, untaxed net", T(t.mNetoGravado) + QStringLiteral(", ") + T(t.mNetoNoGravado),
-                    QString::number(cascada(venta.netoGravado)) + QStringLiteral(", ")
-                        + QString::number(cascada(venta.netoNoGravado)));
-        VERIFICA("compra", netos, "a purchase's nets are not the lines' through the supplier's discounts, once");
-        const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
-        const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
-        const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
-        Currency suma;
-        for (int j = 0; j < 3; ++j) {
-            suma += netosPorTasa[j];
-            const double tasa = TasaDe(*tasas[j]).toDouble();
-            const double diferencia = ivas[j].toDouble() - netosPorTasa[j].toDouble() * tasa / 100;
-            if (std::abs(diferencia) > 0.005 + 0.01 * tasa / 100 + 1e-9)
-                Muestra("purchase: rate, VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netosPorTasa[j]));
-            VERIFICA("compra", std::abs(diferencia) <= 0.005 + 0.01 * tasa / 100 + 1e-9,
-                     "a purchase's VAT is not its rate on its discounted net");
-        }
-        VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
-        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
-                                                  doc.letra, doc.percIB, doc.percIVA);
-        if (t.mTotalizado && gUi->cajas == cajas) {
-            if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
-            VERIFICA("compra", otraVez == t.mTotal, "a purchase totalled again has another total");
-        }
-    }
-    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UsaMultiplesDescuentosCompras'"));
-}
-
-void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, const Esperado& esperado,
-               bool descuentoTocado, bool tasaTocada)
-{
-    CompruebaTotales(t, doc, esperado, descuentoTocado, tasaTocada);
-
     // The rows handed back.
     std::vector<Fila> filas;
     Currency suma, recargo, retIva;
@@ -1242,6 +1183,172 @@ void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, c
     Traza("accepted and checked\n");
 }
 
+void Comprueba(const clsTotales& t, const Comprobante& doc, const Pantalla& p, const Esperado& esperado,
+               bool descuentoTocado, bool tasaTocada)
+{
+    CompruebaTotales(t, doc, esperado, descuentoTocado, tasaTocada);
+    CompruebaPagos(t, p, descuentoTocado, tasaTocada);
+}
+
+// A credit note with nothing on it but its articles and its card surcharge
+// is its invoice negated, part by part: the same lines with the signs
+// turned and the same discounts, totalled silently. The perceptions are
+// left out (the gross-income one compares the net with its minimum as
+// stored, which a credit note's net never reaches), and so is a note with
+// an advance, which only an invoice takes.
+void CompruebaNotaDeCredito(const Comprobante& doc, const PartesDelTotal& nota, FrmMvVentas& v)
+{
+    if (!doc.devolucion || !doc.servicios.empty() || !doc.anticipo.isZero()) return;
+    Comprobante factura = doc;
+    for (Celdas& l : factura.articulos)
+        for (auto& [col, texto] : l)
+            if (col == 7) texto = QString::number(-texto.toInt());
+    for (Celdas& l : factura.otros) {
+        if (l.empty() || l.front().second != QLatin1String("Recargo")) return;
+        for (auto& [col, texto] : l)
+            if (col == 1) texto = Tipeado(-Valor(texto));
+    }
+    Llena(v.MSFlexGrid1, kColsServicios, factura.servicios);
+    Llena(v.MSFlexGrid2, kColsArticulos, factura.articulos);
+    Llena(v.MSFlexGrid3, kColsOtros, factura.otros);
+    clsTotales t;
+    if (factura.preciosFinales) {
+        for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+            QString letra = factura.letra;
+            t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, letra, QString(), false, QString(), false, true);
+        }
+        for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, factura.letra);
+    }
+    DelLlamador(t, factura);
+    const int cajas = gUi->cajas;
+    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), factura.letra, factura.percIB,
+                     factura.percIVA);
+    if (gUi->cajas != cajas || !t.mTotalizado) return;
+    const PartesDelTotal f = t.PartesDescontadas();
+    Traza("its invoice: total %s, perceptions %s\n", T(f.total), T(f.percepcionIVA + f.percepcionIB));
+    const struct {
+        const char* que;
+        Currency nota, factura;
+    } partes[] = {
+        {"taxed net", nota.netoGravado, f.netoGravado},
+        {"untaxed net", nota.netoNoGravado, f.netoNoGravado},
+        {"first VAT", nota.iva[0], f.iva[0]},
+        {"second VAT", nota.iva[1], f.iva[1]},
+        {"third VAT", nota.iva[2], f.iva[2]},
+        {"surcharge VAT", nota.ivaRec, f.ivaRec},
+        {"internal taxes", nota.impuestoInterno, f.impuestoInterno},
+        {"fuel taxes", nota.impuestoITC, f.impuestoITC},
+        {"total less the perceptions", nota.total - nota.percepcionIVA - nota.percepcionIB,
+         f.total - f.percepcionIVA - f.percepcionIB},
+    };
+    for (const auto& p : partes) {
+        if (p.nota != -p.factura)
+            Muestra((QStringLiteral("credit note, its invoice: ") + QString::fromLatin1(p.que)).toLatin1().constData(),
+                    T(p.nota), T(p.factura));
+        VERIFICA("notadecredito", p.nota == -p.factura, "a credit note's part is not its invoice's negated");
+    }
+}
+
+// The document's lines bought with the supplier's multiple discounts (10,
+// 5.5 and 2.25 %, one after the other: 0.83136375 of every net): handed back
+// by the window not shown, or shown and accepted with F2 (without its
+// payments tab, or with it and worked by the cashier's script, where F2 may
+// first move to the payments tab). The total is the sum of its parts; every
+// net is the lines' net through the cascade, taken once however many F2s
+// (each step at four decimals, then rounded), and it is what the totals tab
+// showed when it opened; each rate's VAT is its rate on its discounted net,
+// the nets by rate add up to the taxed net; the payments handed back are
+// those on the screen; and the document totalled again with the discounts
+// handed back has the same total. A discount or a rate the cashier typed
+// moves the nets (and a rate the VATs) away from the cascade.
+void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
+{
+    gDB().gCnn()->Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('UsaMultiplesDescuentosCompras', 'SI', 'VENTAS')"));
+    const int muestra = e.nueva(3);   // not shown, shown without payments, shown with them
+    clsTotales t;
+    t.mEsProveedores = true;
+    t.mNoMostrarMediosDePago = muestra != 2;
+    t.mCotizacion = doc.cotizacion;
+    t.mFechaCpte = QStringLiteral("2026-12-13");
+    std::optional<Cajero> cajero;
+    if (muestra != 0) {
+        cajero.emplace(e, t);
+        cajero->soloF2 = muestra == 1;
+        gCajero = &*cajero;
+    }
+    bool totalManual = false;
+    const int cajas = gUi->cajas;
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+                muestra != 0, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA,
+                &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+    gCajero = nullptr;
+    Traza("purchase with the supplier's discounts%s: %s\n",
+          QString::fromLatin1(muestra == 0 ? "" : muestra == 1 ? ", shown" : ", shown with payments"), PartesDe(t));
+    const bool aceptada = muestra == 0 ? gUi->cajas == cajas : cajero->aceptada.has_value();
+    const bool descuentoTocado = cajero && cajero->descuentoTocado, tasaTocada = cajero && cajero->tasaTocada;
+    if (t.Aceptar && aceptada) {
+        const Currency partes = t.mNetoGravado + t.mNetoNoGravado + t.mImporteIVA + t.mImporteIVARec + t.mImporteIVA2
+                                + t.mImporteIVA3 + t.mImpuestoInterno + t.mImpuestoITC + t.mPercepcionIVA
+                                + t.mPercepcionIBrutos;
+        if (t.mTotal != partes) std::fprintf(stderr, "%s\n", qPrintable(PartesDe(t)));
+        VERIFICA("compra", t.mTotal == partes, "a purchase's total handed back is not the sum of its parts");
+        if (!descuentoTocado && !tasaTocada) {
+            // The lines' nets as the purchase sums them (a sale's may be
+            // worked out of its final prices instead), handed to the window
+            // rounded to the cent (half a cent), through the cascade: each
+            // step takes at most half a unit of the fourth decimal, and the
+            // net is rounded to the cent once.
+            const clsTotales::Sumas& venta = t.UltimasSumas();
+            const auto cascada = [](Currency n) { return n.toDouble() * 0.9 * 0.945 * 0.9775; };
+            const auto cerca = [](Currency entregado, double esperado) {
+                return std::abs(entregado.toDouble() - esperado) <= 0.005 + 0.005 * 0.83136375 + 0.0002 + 1e-9;
+            };
+            const bool netos = cerca(t.mNetoGravado, cascada(venta.netoGravado))
+                               && cerca(t.mNetoNoGravado, cascada(venta.netoNoGravado));
+            if (!netos)
+                Muestra("purchase: net, untaxed net", T(t.mNetoGravado) + QStringLiteral(", ") + T(t.mNetoNoGravado),
+                        QString::number(cascada(venta.netoGravado)) + QStringLiteral(", ")
+                            + QString::number(cascada(venta.netoNoGravado)));
+            VERIFICA("compra", netos, "a purchase's nets are not the lines' through the supplier's discounts, once");
+            if (cajero) {
+                const bool comoSeVio = t.mNetoGravado == cajero->netoAlCargar
+                                    && t.mNetoNoGravado == cajero->noGravadoAlCargar;
+                if (!comoSeVio)
+                    Muestra("purchase: nets handed back, nets shown at load",
+                            T(t.mNetoGravado) + QStringLiteral(", ") + T(t.mNetoNoGravado),
+                            T(cajero->netoAlCargar) + QStringLiteral(", ") + T(cajero->noGravadoAlCargar));
+                VERIFICA("compra", comoSeVio, "a purchase's nets handed back are not those its window showed");
+            }
+        }
+        const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
+        const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
+        const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
+        Currency suma;
+        for (int j = 0; j < 3; ++j) {
+            suma += netosPorTasa[j];
+            if (tasaTocada) continue;
+            const double tasa = TasaDe(*tasas[j]).toDouble();
+            const double diferencia = ivas[j].toDouble() - netosPorTasa[j].toDouble() * tasa / 100;
+            if (std::abs(diferencia) > 0.005 + 0.01 * tasa / 100 + 1e-9)
+                Muestra("purchase: rate, VAT, net", *tasas[j] + QStringLiteral(" %: ") + T(ivas[j]), T(netosPorTasa[j]));
+            VERIFICA("compra", std::abs(diferencia) <= 0.005 + 0.01 * tasa / 100 + 1e-9,
+                     "a purchase's VAT is not its rate on its discounted net");
+        }
+        if (suma != t.mNetoGravado) Muestra("purchase: nets by rate, taxed net", T(suma), T(t.mNetoGravado));
+        VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
+        if (muestra == 2) CompruebaPagos(t, *cajero->aceptada, descuentoTocado, tasaTocada);
+        const int antes = gUi->cajas;
+        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+                                                  doc.letra, doc.percIB, doc.percIVA);
+        if (t.mTotalizado && gUi->cajas == antes && !tasaTocada) {
+            if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
+            VERIFICA("compra", otraVez == t.mTotal, "a purchase totalled again has another total");
+        }
+    }
+    gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'UsaMultiplesDescuentosCompras'"));
+}
+
 struct Entorno {
     EntornoDePrueba entorno;
     std::unique_ptr<Sustituto<QString>> nombre, decimales, usuario;
@@ -1359,8 +1466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
         Traza("silent total %s\n", T(esperado.silencioso));
+        const PartesDelTotal silenciosas = t.PartesDescontadas();
         {
-            const PartesDelTotal p = t.PartesDescontadas();
+            const PartesDelTotal& p = silenciosas;
             Traza("  silent parts: net %s, untaxed %s", T(p.netoGravado), T(p.netoNoGravado));
             Traza(", VAT %s + %s", T(p.iva[0]), T(p.iva[1]));
             Traza(" + %s, surcharge VAT %s", T(p.iva[2]), T(p.ivaRec));
@@ -1374,7 +1482,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.propuesto == 2) t.mTotalCobrarComanda = totales::Redondea(Currency::fromRaw(esperado.silencioso.raw() / 2), -1);
         bool totalManual = false;
         if (doc.compra) {
-            if (sinCajas && !gCalentando) CompruebaCompra(doc, v);
+            if (sinCajas && !gCalentando) CompruebaCompra(doc, v, e);
         } else if (doc.tarjeta) {
             t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
@@ -1397,6 +1505,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!cajero.tasaTocada) CompruebaOtraVez(t, doc, v);
             }
         }
+        if (sinCajas && !gCalentando) CompruebaNotaDeCredito(doc, silenciosas, v);
     }
     VaciaVentas();
     gUi->e = nullptr;

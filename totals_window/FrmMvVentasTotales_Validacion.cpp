@@ -312,15 +312,17 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!netosCambiaron || window::Locked(*texto)) return;
             const Currency v = util.ValorMoneda(valor);
             // A net typed: other than the one the computation shows there
-            // (after the discounts), which is no new net to discount again.
+            // (after the discounts), which is no new net to discount again,
+            // nor a reason to compute the parts again without the discounts
+            // it already holds.
             if (Formateado(valor) != Formateado(vb::CStr(mPartes.netoGravado))) {
                 tresTasas();
                 pNetoGravado = v;
                 mNetoGravadoManual = v;
                 mNetoGravado2Manual = pNetoGravado2;
                 mNetoGravado3Manual = pNetoGravado3;
+                CalcularTotales(false, false);   // also while accepting
             }
-            CalcularTotales(false, false);   // also while accepting
         } else if (Es(campo, "NetoNoGravado")) {
             if (!numerico(noNumerico2) || !enRango()) return;
             if (!netosCambiaron || window::Locked(*texto)) return;

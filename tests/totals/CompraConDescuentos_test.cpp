@@ -10,11 +10,15 @@
 //     (1413.32), VAT 174.59 + 43.65 + 44.89: 1676.45.
 //   and 300 exempt: the untaxed net 249.41: 1925.86.
 #include "BaseTotales.h"
+#include "platform/window/BoxText.h"
+#include "totals/clsTotalesComun.h"
 #include "totals/clsTotales.h"
 #include "totals_window/FrmMvVentas.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -88,6 +92,52 @@ TEST_F(CompraConDescuentos, TheNetsByRateFollowTheCascadeTakenOnce)
             EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A")),
                       C(c.total));
         }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A general discount the cashier types on top of the supplier's: the totals
+// tab shows it on every net after the cascade (1000 at 21 % and 300 exempt:
+// 831.3638 and 249.4091, less 10 %: 748.23, VAT 157.13, untaxed 224.47,
+// 1129.83), and F2, accepting at once or after moving to the payments tab,
+// hands back what the tab showed.
+TEST_F(CompraConDescuentos, AGeneralDiscountTypedIsHandedBackAsTheScreenShowedIt)
+{
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid2, ColsArticulos,
+          {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, {{0, "E"}, {7, "1"}, {16, "1"}, {17, "300"}}});
+    for (const bool sinPagos : {true, false}) {
+        SCOPED_TRACE(sinPagos ? "sin pagos" : "con pagos");
+        clsTotales t;
+        t.mEsProveedores = true;
+        t.mNoMostrarMediosDePago = sinPagos;
+        Currency mostrado;
+        ui.onModal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            w.SSTab1->setCurrentIndex(0);
+            QLineEdit* porcentaje = w.Campo(QStringLiteral("PorcentDescuento"));
+            ASSERT_NE(porcentaje, nullptr);
+            porcentaje->setFocus();
+            porcentaje->selectAll();
+            QTest::keyClicks(porcentaje, QStringLiteral("10"));
+            QTest::keyClick(porcentaje, Qt::Key_Return);
+            mostrado = totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total"))));
+            for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                    true, QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual,
+                    QStringLiteral("FA"), QStringLiteral("0003"), false);
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(mostrado, C("1129.83"));
+        EXPECT_EQ(t.mNetoGravado, C("748.23"));
+        EXPECT_EQ(t.mNetoNoGravado, C("224.47"));
+        EXPECT_EQ(t.mImporteIVA, C("157.13"));
+        EXPECT_EQ(t.mTotal, C("1129.83"));
     }
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
