@@ -66,8 +66,8 @@ using Salir = SalirDeTotalizar;
 // is a step and most never fail, so the protocol's calls stay off them. Its
 // closure holds only references, which a std::function keeps without
 // allocating.
-template <class F>
-void Paso(const F& paso)
+template <class F, class Protocolo>
+void DirectoYSiFallaAlProtocolo(const F& paso, const Protocolo& protocolo)
 {
     std::exception_ptr fallo;
     try {
@@ -76,34 +76,29 @@ void Paso(const F& paso)
     } catch (...) {
         fallo = std::current_exception();
     }
-    PasoTotalizar([&paso, &fallo] {
+    protocolo([&paso, &fallo] {
         if (fallo) std::rethrow_exception(std::exchange(fallo, nullptr));
         paso();
     });
+}
+
+// A step of the totalling.
+template <class F>
+void Paso(const F& paso)
+{
+    DirectoYSiFallaAlProtocolo(paso, [](const auto& reintento) { PasoTotalizar(reintento); });
 }
 
 // One step whose result the document's total needs (a read of a
 // perception, of the surcharge account or of the purchase VAT book, or the
-// silent total itself): unless it ran, the totalling stops. Called straight
-// too, as Paso: only a failure goes to the protocol, handed that failure
-// first.
+// silent total itself): unless it ran, the totalling stops.
 template <class F>
 void Lectura(const F& paso)
 {
-    std::exception_ptr fallo;
-    try {
-        paso();
-        return;
-    } catch (...) {
-        fallo = std::current_exception();
-    }
-    OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), [&paso, &fallo] {
-        if (fallo) std::rethrow_exception(std::exchange(fallo, nullptr));
-        paso();
+    DirectoYSiFallaAlProtocolo(paso, [](const auto& reintento) {
+        OnError::Read(RutinaDeTotalizar(), ManejoDeTotalizar(), reintento);
     });
 }
-
-Currency Abs(Currency c) { return c < Currency() ? -c : c; }
 
 // The caller gave no discount nor advance: the document's input is the one
 // without them, field for field.

@@ -664,6 +664,35 @@ Toks ConvertingValues(const Toks& t, qsizetype b, qsizetype e, const std::vector
     return out;
 }
 
+// The columns (lower case) whose declared type `kind` accepts, of the tables
+// a statement names: after FROM, JOIN, UPDATE and INTO, and after a comma of
+// a FROM list.
+template <class Tipo>
+QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, const Lote& lote, const Tipo& kind)
+{
+    QSet<QString> out;
+    bool lista = false;
+    for (qsizetype i = b; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        const QString w = Upper(k);
+        const bool antes = w == QLatin1String("FROM") || w == QLatin1String("JOIN") || w == QLatin1String("UPDATE")
+                           || w == QLatin1String("INTO") || (lista && IsP(k, ","));
+        if (w == QLatin1String("FROM")) lista = true;
+        else if (k.type == Tok::Ident && Starters().contains(w)) lista = false;
+        else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
+                 || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(k, "(") || IsP(k, ")"))
+            lista = false;
+        if (!antes) continue;
+        qsizetype last = 0;
+        const QString table = DottedName(t, NextSig(t, i + 1, e), e, &last);
+        if (table.isEmpty()) continue;
+        for (const TsqlRewriter::Column& c : lote.columnas(table))
+            if (kind(c.type)) out.insert(c.name.toLower());
+    }
+    return out;
+}
+
 // What the comparisons of one statement know of its tables: which column
 // names are dates in any of them.
 struct Contexto {
@@ -695,29 +724,9 @@ struct Contexto {
     {
         if (!lote || !lote->conoce()) return false;
         if (!fechas) {
-            fechas.emplace();
-            // The tables after FROM, JOIN, UPDATE and INTO, and after a comma
-            // of a FROM list.
-            bool lista = false;
-            for (qsizetype i = b; i < e; ++i) {
-                const Tok& k = (*t)[std::size_t(i)];
-                if (!Significant(k)) continue;
-                const QString w = Upper(k);
-                const bool antes = w == QLatin1String("FROM") || w == QLatin1String("JOIN")
-                                   || w == QLatin1String("UPDATE") || w == QLatin1String("INTO")
-                                   || (lista && IsP(k, ","));
-                if (w == QLatin1String("FROM")) lista = true;
-                else if (k.type == Tok::Ident && Starters().contains(w)) lista = false;
-                else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
-                         || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(k, "(") || IsP(k, ")"))
-                    lista = false;
-                if (!antes) continue;
-                qsizetype last = 0;
-                const QString table = DottedName(*t, NextSig(*t, i + 1, e), e, &last);
-                if (table.isEmpty()) continue;
-                for (const TsqlRewriter::Column& c : lote->columnas(table))
-                    if (ADODB::detail::TipoFechaDeclarado(c.type)) fechas->insert(c.name.toLower());
-            }
+            fechas = ColumnsOfNamedTables(*t, this->b, e, *lote, [](const QString& type) {
+                return ADODB::detail::TipoFechaDeclarado(type).has_value();
+            });
         }
         return fechas->contains(name.toLower());
     }
@@ -1002,29 +1011,10 @@ qsizetype OperandAfter(const Toks& t, qsizetype p, qsizetype e)
 // The money columns of the tables a statement names (lower case).
 QSet<QString> MoneyColumns(const Toks& t, qsizetype b, qsizetype e, const Lote& lote)
 {
-    QSet<QString> out;
-    bool lista = false;
-    for (qsizetype i = b; i < e; ++i) {
-        const Tok& k = t[std::size_t(i)];
-        if (!Significant(k)) continue;
-        const QString w = Upper(k);
-        const bool antes = w == QLatin1String("FROM") || w == QLatin1String("JOIN") || w == QLatin1String("UPDATE")
-                           || w == QLatin1String("INTO") || (lista && IsP(k, ","));
-        if (w == QLatin1String("FROM")) lista = true;
-        else if (k.type == Tok::Ident && Starters().contains(w)) lista = false;
-        else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
-                 || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(k, "(") || IsP(k, ")"))
-            lista = false;
-        if (!antes) continue;
-        qsizetype last = 0;
-        const QString table = DottedName(t, NextSig(t, i + 1, e), e, &last);
-        if (table.isEmpty()) continue;
-        for (const TsqlRewriter::Column& c : lote.columnas(table))
-            if (c.type.startsWith(QLatin1String("money"), Qt::CaseInsensitive)
-                || c.type.startsWith(QLatin1String("smallmoney"), Qt::CaseInsensitive))
-                out.insert(c.name.toLower());
-    }
-    return out;
+    return ColumnsOfNamedTables(t, b, e, lote, [](const QString& type) {
+        return type.startsWith(QLatin1String("money"), Qt::CaseInsensitive)
+               || type.startsWith(QLatin1String("smallmoney"), Qt::CaseInsensitive);
+    });
 }
 
 // The statement with each computed amount it compares, groups or orders by
