@@ -1,6 +1,11 @@
 #include "BaseTotales.h"
 
 #include "totals_window/FrmMvVentas.h"
+#include "totals_window/FrmMvVentasTotales.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 // The sales window lives for the whole run: every test starts and ends with
 // its grids empty.
@@ -43,4 +48,14 @@ void BaseTotales::Llena(window::FlexGrid& g, int cols, const std::vector<Celdas>
         const int r = g.Rows() - 1;
         for (const auto& [c, t] : linea) g.setTextMatrix(r, c, QString::fromUtf8(t));
     }
+}
+
+void BaseTotales::Tipea(FrmMvVentasTotales& w, const char* campo, const char* texto)
+{
+    w.SSTab1->setCurrentIndex(0);
+    QLineEdit& caja = *w.Campo(QString::fromLatin1(campo));
+    caja.setFocus();
+    caja.selectAll();
+    QTest::keyClicks(&caja, QString::fromLatin1(texto));
+    QTest::keyClick(&caja, Qt::Key_Return);
 }

@@ -16,6 +16,8 @@
 // One line: (column, text) pairs; the other cells stay empty.
 using Celdas = std::vector<std::pair<int, const char*>>;
 
+class FrmMvVentasTotales;
+
 class BaseTotales : public BaseEmpresa {
 protected:
     void SetUp() override;
@@ -28,6 +30,8 @@ protected:
 
     // A grid of `cols` columns with its heading row and these lines.
     static void Llena(window::FlexGrid& g, int cols, const std::vector<Celdas>& lineas);
+    // `texto` typed over a field of the totals tab, then Enter.
+    static void Tipea(FrmMvVentasTotales& w, const char* campo, const char* texto);
 
     static constexpr int ColsServicios = 24;
     static constexpr int ColsArticulos = 97;

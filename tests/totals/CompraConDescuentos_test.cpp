@@ -117,13 +117,7 @@ TEST_F(CompraConDescuentos, AGeneralDiscountTypedIsHandedBackAsTheScreenShowedIt
             d.activateWindow();
             if (!QTest::qWaitForWindowActive(&d)) return;
             FrmMvVentasTotales& w = t.FrmMvVTotales();
-            w.SSTab1->setCurrentIndex(0);
-            QLineEdit* porcentaje = w.Campo(QStringLiteral("PorcentDescuento"));
-            ASSERT_NE(porcentaje, nullptr);
-            porcentaje->setFocus();
-            porcentaje->selectAll();
-            QTest::keyClicks(porcentaje, QStringLiteral("10"));
-            QTest::keyClick(porcentaje, Qt::Key_Return);
+            Tipea(w, "PorcentDescuento", "10");
             mostrado = totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total"))));
             for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);

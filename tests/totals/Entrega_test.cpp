@@ -811,13 +811,7 @@ TEST_F(Entrega, UnDescuentoRecalculaLasPercepciones)
     ui.onModal([&](QDialog& d) {
         Activa(d);
         FrmMvVentasTotales& w = t.FrmMvVTotales();
-        w.SSTab1->setCurrentIndex(0);
-        QLineEdit* porcentaje = w.Campo(QStringLiteral("PorcentDescuento"));
-        ASSERT_NE(porcentaje, nullptr);
-        porcentaje->setFocus();
-        porcentaje->selectAll();
-        QTest::keyClicks(porcentaje, QStringLiteral("10"));
-        QTest::keyClick(porcentaje, Qt::Key_Return);
+        Tipea(w, "PorcentDescuento", "10");
         EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("PercepIVA")))), C("16.2"));
         EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("PercepIB")))), C("10.8"));
         EXPECT_EQ(totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total")))), C("661.5"));

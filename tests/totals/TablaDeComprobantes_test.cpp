@@ -130,17 +130,6 @@ protected:
                     QString(), false, ib, iva, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
     }
 
-    // `texto` typed over a totals field, then Enter.
-    static void Tipea(FrmMvVentasTotales& w, const char* campo, const char* texto)
-    {
-        w.SSTab1->setCurrentIndex(0);
-        QLineEdit& caja = *w.Campo(QString::fromLatin1(campo));
-        caja.setFocus();
-        caja.selectAll();
-        QTest::keyClicks(&caja, QString::fromLatin1(texto));
-        QTest::keyClick(&caja, Qt::Key_Return);
-    }
-
     Entregado Entrega(const Comprobante& c, bool nc)
     {
         if (c.preciosFinales)
