@@ -224,7 +224,12 @@ void clsTotales::PreparaVentanaMostrada(FrmMvVentasTotales& w, const QString& Tc
     }
     Paso([&] {
         w.pTotalCobrarComanda = mTotalCobrarComanda;
-        w.pTotal = mTotalCobrarComanda;
+        // The amount to collect stands for the total only until the window
+        // computes its own as it loads. A window loaded already (a
+        // purchase's, whose rate box was written above, or one whose totals
+        // tab is hidden) has its total: put over it, a purchase paid in part
+        // was handed back owing nothing, and a card's balance was capped at 0.
+        if (!w.Cargado()) w.pTotal = mTotalCobrarComanda;
         w.TcCtrol = TcCtrol;
         w.PEnControladorFiscal = PEnControladorFiscal;
         // The window loads now, with every property set, so that its load

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -133,6 +134,45 @@ TEST_F(CompraConDescuentos, AGeneralDiscountTypedIsHandedBackAsTheScreenShowedIt
         EXPECT_EQ(t.mImporteIVA, C("157.13"));
         EXPECT_EQ(t.mTotal, C("1129.83"));
     }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
+// A purchase paid in part on the payments tab: what is still owed is its
+// total (831.36 + VAT 174.59 + 249.41 exempt = 1255.36) less what was paid,
+// as the balance on the screen shows it.
+TEST_F(CompraConDescuentos, APurchasePaidInPartIsHandedBackOwingTheRest)
+{
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid2, ColsArticulos,
+          {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, {{0, "E"}, {7, "1"}, {16, "1"}, {17, "300"}}});
+    clsTotales t;
+    t.mEsProveedores = true;
+    QString faltante;
+    ui.onModal([&](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return;
+        FrmMvVentasTotales& w = t.FrmMvVTotales();
+        w.SSTab1->setCurrentIndex(1);
+        w.TxtAux1->setFocus();
+        QTest::keyClicks(w.TxtAux1, QStringLiteral("EF"));
+        QTest::keyClick(w.TxtAux1, Qt::Key_Return);
+        w.TxtAux2->selectAll();
+        QTest::keyClicks(w.TxtAux2, QStringLiteral("1000"));
+        QTest::keyClick(w.TxtAux2, Qt::Key_Return);
+        faltante = w.lblVuelto->text();
+        for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+    });
+    bool totalManual = false;
+    t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false, true,
+                QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual, QStringLiteral("FA"),
+                QStringLiteral("0003"), false);
+    ASSERT_TRUE(t.Aceptar);
+    EXPECT_EQ(faltante, QStringLiteral("Faltante: 255.36"));
+    EXPECT_EQ(t.mTotal, C("1255.36"));
+    EXPECT_EQ(t.mTotalCobrado, C("1000"));
+    EXPECT_EQ(t.mTotalAdeudado, C("255.36"));
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
