@@ -159,6 +159,7 @@ struct Pantalla {
     bool nadaCobrado = false;               // nothing collected yet
     Currency descuentosOtorgados;           // "Importe Descuentos Otorgados"
     bool codigoRechazado = false;           // aux1 holds a code its Enter refused
+    int filaEnEspera = -1;                  // the grid row a quick entry left waiting for its amount
     Currency debitos;                       // "Comprobantes" on the payments tab
     Currency deudaAlCargar;                 // what the tab asked when the window opened
 };
@@ -602,6 +603,7 @@ private:
         p.nadaCobrado = Valor(window::BoxText(*w->TxtTot_Cobrado)).isZero();
         p.descuentosOtorgados = Valor(window::BoxText(*w->TxtTot_Descuentos));
         p.codigoRechazado = !codigoRechazado.isEmpty() && p.aux1 == codigoRechazado;
+        p.filaEnEspera = w->FilaQueEsperaSuImporte();
         p.debitos = Valor(window::BoxText(*w->TxtTot_Debitos));
         p.deudaAlCargar = deudaAlCargar;
         return p;
@@ -1088,8 +1090,10 @@ void CompruebaPagos(const clsTotales& t, const Pantalla& p, bool descuentoTocado
     }
     std::vector<Fila> vistas;   // those with an account
     std::vector<bool> seLlena;  // its amount may be filled by its account's rule
+    int esperaEnVistas = -1;    // the row waiting for its amount, among those
     for (size_t i = 0; i < enGrilla.size(); ++i)
         if (!enGrilla[i].codigo.isEmpty()) {
+            if (int(i) + 1 == p.filaEnEspera) esperaEnVistas = int(vistas.size());
             vistas.push_back(enGrilla[i]);
             seLlena.push_back(int(i) == filaQueSeLlena);
         }
@@ -1118,9 +1122,18 @@ void CompruebaPagos(const clsTotales& t, const Pantalla& p, bool descuentoTocado
     // code and no amount. The code confirmed again is taken by that row,
     // never by a new one, and F2 gives it the amount in the box. One row at most.
     bool enCursoAntes = false;
+    // A row a quick entry left waiting for its amount, another code pending
+    // in the boxes: F2 confirms that code, which replaces the row's (or the
+    // row would stay without an amount), unless the cell editor open on its
+    // account or amount gives the row to the grid first.
+    const bool editorEnLaEspera = p.filaEditada == p.filaEnEspera && (p.colEditada == 0 || p.colEditada == 7);
+    bool reemplazo = false;
     // Without a pending quick entry the rows are exactly those on the screen;
     // with one, those on the screen come first and the typed amount is among them.
     bool iguales = entradaPendiente ? filas.size() >= vistas.size() : filas.size() == vistas.size();
+    // Dollars and a card in instalments take their amount from their own
+    // dialog (the rate, the plan's surcharge), not from the amount box.
+    const bool montoDelDialogo = p.aux1 == QLatin1String("US") || p.aux1 == QLatin1String("TC");
     for (size_t i = 0; iguales && i < vistas.size(); ++i) {
         // The entry row the pending quick entry completes may take its amount.
         const bool completada = (entradaPendiente && i + 1 == vistas.size() && vistas[i].importe.isZero())
@@ -1129,14 +1142,16 @@ void CompruebaPagos(const clsTotales& t, const Pantalla& p, bool descuentoTocado
                                   && vistas[i].codigo == p.aux1 && vistas[i].importe.isZero()
                                   && filas[i].importe == pendiente && !pendiente.isZero();
         enCursoAntes = enCursoAntes || completadaAntes;
-        iguales = filas[i].codigo == vistas[i].codigo
-               && (completada || completadaAntes || seLlena[i] || filas[i].importe == vistas[i].importe);
+        const bool reemplazada = entradaPendiente && !editorEnLaEspera && int(i) == esperaEnVistas
+                              && vistas[i].codigo != p.aux1 && filas[i].codigo == p.aux1
+                              && (montoDelDialogo || filas[i].importe == pendiente);
+        reemplazo = reemplazo || reemplazada;
+        iguales = reemplazada
+               || (filas[i].codigo == vistas[i].codigo
+                   && (completada || completadaAntes || seLlena[i] || filas[i].importe == vistas[i].importe));
     }
-    // Dollars and a card in instalments take their amount from their own
-    // dialog (the rate, the plan's surcharge), not from the amount box.
-    const bool montoDelDialogo = p.aux1 == QLatin1String("US") || p.aux1 == QLatin1String("TC");
     if (iguales && entradaPendiente && !pendiente.isZero() && !montoDelDialogo) {
-        bool hallada = enCursoAntes;
+        bool hallada = enCursoAntes || reemplazo;
         for (size_t i = vistas.empty() ? 0 : vistas.size() - 1; i < filas.size(); ++i)
             hallada = hallada || (filas[i].codigo == p.aux1 && filas[i].importe == pendiente);
         iguales = hallada;

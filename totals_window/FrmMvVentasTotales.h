@@ -236,6 +236,10 @@ public:
 
     // The box of TxtFields with that DataField (letter case ignored); nullptr when none.
     QLineEdit* Campo(const QString& dataField) const;
+    // The grid row a quick entry put its code in whose amount has not come
+    // yet (its dialog cancelled, or Enter not pressed on the amount): the
+    // next code confirmed there replaces it. -1 when none.
+    int FilaQueEsperaSuImporte() const;
 
     // ---- controls
     QPushButton* CmdConsulta = nullptr;

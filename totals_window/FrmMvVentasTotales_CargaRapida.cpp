@@ -50,10 +50,8 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     // (a dialog of the first one cancelled, or the cashier changed their
     // mind): the code typed now replaces the one there, or that row would be
     // left without an amount for every acceptance to refuse.
-    if (enCurso < 0 && !m_cargaRapidaTomada && m_filaCargaRapida >= g.FixedRows() && m_filaCargaRapida < g.Rows()
-        && m_filaCargaRapida != editada && !vb::Trim(g.TextMatrix(m_filaCargaRapida, ColMP::Cuenta)).isEmpty()
-        && SinImporte(g.TextMatrix(m_filaCargaRapida, ColMP::Importe))) {
-        enCurso = m_filaCargaRapida;
+    if (const int espera = FilaQueEsperaSuImporte(); enCurso < 0 && espera >= 0 && espera != editada) {
+        enCurso = espera;
         for (int c = 0; c < g.Cols(); ++c)
             g.setTextMatrix(enCurso, c, QString());
     }
@@ -230,6 +228,16 @@ int FrmMvVentasTotales::FilaCargaRapida() const
     if (codigo.isEmpty()
         || vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)).compare(vb::Trim(gUtil().AjustaTexto(codigo, 4)),
                                                                 Qt::CaseInsensitive) != 0)
+        return -1;
+    return fila;
+}
+
+int FrmMvVentasTotales::FilaQueEsperaSuImporte() const
+{
+    const window::FlexGrid& g = *MSFlexGrid2;
+    const int fila = m_filaCargaRapida;
+    if (m_cargaRapidaTomada || fila < g.FixedRows() || fila >= g.Rows()
+        || vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)).isEmpty() || !SinImporte(g.TextMatrix(fila, ColMP::Importe)))
         return -1;
     return fila;
 }
