@@ -111,6 +111,15 @@ std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok)
     return v.value_or(0);
 }
 
+std::int64_t AmountToTenThousandths(const QVariant& v, bool* ok)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        *ok = true;
+        return v.value<Currency>().raw();
+    }
+    return DecimalTextToTenThousandths(v.toString().toUtf8(), ok);
+}
+
 std::optional<std::int64_t> RealToTenThousandths(double value)
 {
     const double scaled = std::round(value * 10000.0);
@@ -469,7 +478,7 @@ void Column::appendValue(const QVariant& v)
             if (const auto m = RealToTenThousandths(v.toDouble())) { appendMoney(*m); return; }
             break;
         }
-        const std::int64_t m = DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        const std::int64_t m = AmountToTenThousandths(v, &ok);
         if (ok) { appendMoney(m); return; }
         break;
     }
@@ -529,7 +538,7 @@ void Column::setValue(std::size_t row, const QVariant& v)
     // stays in a money column, typed.
     if (storage == Storage::Money && v.isValid()) {
         bool ok = false;
-        const std::int64_t m = DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+        const std::int64_t m = AmountToTenThousandths(v, &ok);
         if (ok) {
             ints[row] = m;
             nulls[row] = 0;
@@ -619,7 +628,7 @@ std::int64_t Field::CurrencyValue() const
         return *r;
     }
     bool ok = false;
-    const std::int64_t r = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+    const std::int64_t r = detail::AmountToTenThousandths(v, &ok);
     if (!ok) throw VBError(13, VBError::RuntimeText(13), kFieldsSource);
     return r;
 }
@@ -952,7 +961,22 @@ namespace {
                   kRecordsetSource);
 }
 
-// Built in one allocation: every Update and Delete quotes its columns.
+// Appends the name quoted to `sql`, in place: a recordset saves row after
+// row, each statement naming its table and columns again.
+void AppendQuotedName(QString& sql, const QString& n)
+{
+    sql += QLatin1Char('[');
+    qsizetype from = 0;
+    for (qsizetype at = n.indexOf(QLatin1Char(']')); at >= 0; at = n.indexOf(QLatin1Char(']'), from)) {
+        sql += QStringView(n).mid(from, at + 1 - from);
+        sql += QLatin1Char(']');
+        from = at + 1;
+    }
+    sql += QStringView(n).mid(from);
+    sql += QLatin1Char(']');
+}
+
+// Built in one allocation.
 QString QuoteName(const QString& n)
 {
     const qsizetype closing = n.count(QLatin1Char(']'));
@@ -982,7 +1006,7 @@ QString BaseTable(const RecordsetData& d)
     return b.hasMatch() ? b.captured(1) : QString();
 }
 
-QString ColumnName(const Column& c) { return c.info.baseColumn.isEmpty() ? c.info.name : c.info.baseColumn; }
+const QString& ColumnName(const Column& c) { return c.info.baseColumn.isEmpty() ? c.info.name : c.info.baseColumn; }
 } // namespace
 
 void Recordset::AddNew()
@@ -1003,30 +1027,41 @@ void Recordset::CancelUpdate()
     m_d->pendingSet.clear();
 }
 
-// The condition that column `c` still holds the value read in the current row.
-static QString ReadValueCondition(const Column& c, std::size_t row, QVariantList* params)
+// Appends to `sql` the condition that column `c` still holds the value read
+// in the current row.
+static void AppendReadValueCondition(QString& sql, const Column& c, std::size_t row, QVariantList* params)
 {
-    const QString name = QuoteName(ColumnName(c));
-    const QVariant v = c.value(row);
-    if (!v.isValid()) return name + QLatin1String(" IS NULL");
+    const QString& name = ColumnName(c);
+    const auto esNulo = [&] {
+        AppendQuotedName(sql, name);
+        sql += QLatin1String(" IS NULL");
+    };
     if (c.storage == detail::Storage::Money) {
+        if (c.nulls[row]) return esNulo();
         // To the ten-thousandth: an amount the engine keeps in binary
         // floating point may differ from its exact reading in the last bits;
-        // one beyond its reach is kept exactly, and compares so.
-        bool ok = false;
-        const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
-        if (ok && detail::FormaGuardada(m) == detail::FormaDinero::Fuera) {
+        // one beyond its reach is kept exactly, and compares so.  The amount
+        // read goes as it is held, each engine binding it in its own form.
+        const std::int64_t m = c.ints[row];
+        params->append(QVariant::fromValue(detail::Diezmilesimos{m}));
+        if (detail::FormaGuardada(m) == detail::FormaDinero::Fuera) {
             // Only a file written before holds such an amount: as its exact
             // text, or as the number nearest to it, which the read rounded.
-            params->append(QVariant::fromValue(detail::Diezmilesimos{m}));
-            params->append(QVariant(v.toString()));
-            return QStringLiteral("(%1 = ? OR ABS(%1 - ?) <= 0.00005 + ABS(%1) * 0.000000000000001)").arg(name);
+            params->append(QVariant(detail::TenThousandthsToText(m)));
+            sql += QStringLiteral("(%1 = ? OR ABS(%1 - ?) <= 0.00005 + ABS(%1) * 0.000000000000001)")
+                       .arg(QuoteName(name));
+            return;
         }
-        params->append(QVariant(v.toString()));
-        return QStringLiteral("ABS(%1 - ?) < 0.00005").arg(name);
+        sql += QLatin1String("ABS(");
+        AppendQuotedName(sql, name);
+        sql += QLatin1String(" - ?) < 0.00005");
+        return;
     }
+    const QVariant v = c.value(row);
+    if (!v.isValid()) return esNulo();
+    AppendQuotedName(sql, name);
     params->append(v);
-    return name + QLatin1String(" = ?");
+    sql += QLatin1String(" = ?");
 }
 
 // Appends to `sql` the WHERE clause that finds the current row: its key
@@ -1043,7 +1078,7 @@ static void AppendRowCondition(QString& sql, RecordsetData& d, const QStringList
         if (!keys.isEmpty() && !keys.contains(ColumnName(c), Qt::CaseInsensitive)) continue;
         if (keys.isEmpty() && origenes && c.info.baseColumn.isEmpty()) continue;
         if (!first) sql += QLatin1String(" AND ");
-        sql += ReadValueCondition(c, row, params);
+        AppendReadValueCondition(sql, c, row, params);
         first = false;
     }
 }
@@ -1053,7 +1088,7 @@ static QVariant ParametroDe(const Column& c, const QVariant& v)
 {
     if (c.storage != detail::Storage::Money || !v.isValid()) return v;
     bool ok = false;
-    const std::int64_t m = detail::DecimalTextToTenThousandths(v.toString().toUtf8(), &ok);
+    const std::int64_t m = detail::AmountToTenThousandths(v, &ok);
     return ok ? QVariant::fromValue(detail::Diezmilesimos{m}) : v;
 }
 
@@ -1149,22 +1184,31 @@ void Recordset::Update()
     const QString table = BaseTable(*m_d);
     if (table.isEmpty()) RaiseNotUpdatable();
     FechasDeLaFila(*m_d, m_connection);
-    QStringList names;
+    qsizetype cambiadas = 0;
     QVariantList params;
+    params.reserve(qsizetype(m_d->columns.size()) + 2);
     for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
         if (!m_d->pendingSet[i]) continue;
-        names << QuoteName(ColumnName(m_d->columns[i]));
+        ++cambiadas;
         params << ParametroDe(m_d->columns[i], m_d->pending[i]);
     }
     m_connection->beginCall_();
     Backend* be = m_connection->backend_();
     if (m_d->editMode == adEditAdd) {
-        if (!names.isEmpty()) {
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(QuoteName(table), names.join(QLatin1String(", ")),
-                                         marks.join(QLatin1String(", ")));
+        if (cambiadas > 0) {
+            QString sql = QStringLiteral("INSERT INTO ");
+            AppendQuotedName(sql, table);
+            sql += QLatin1String(" (");
+            bool primera = true;
+            for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
+                if (!m_d->pendingSet[i]) continue;
+                if (!primera) sql += QLatin1String(", ");
+                AppendQuotedName(sql, ColumnName(m_d->columns[i]));
+                primera = false;
+            }
+            sql += QLatin1String(") VALUES (");
+            for (qsizetype i = 0; i < cambiadas; ++i) sql += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
+            sql += QLatin1Char(')');
             m_connection->statement_(sql);
             be->ExecuteParams(sql, params, m_connection->Errors());
         }
@@ -1172,17 +1216,20 @@ void Recordset::Update()
         m_d->finishRow();
         m_d->position = long(m_d->rows) - 1;
     } else {
-        if (!names.isEmpty()) {
+        if (cambiadas > 0) {
             // Built in one string: a recordset saves row after row.
             QString sql;
             sql.reserve(160);
             sql += QLatin1String("UPDATE ");
-            sql += QuoteName(table);
+            AppendQuotedName(sql, table);
             sql += QLatin1String(" SET ");
-            for (qsizetype i = 0; i < names.size(); ++i) {
-                if (i > 0) sql += QLatin1String(", ");
-                sql += names[i];
+            bool primera = true;
+            for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
+                if (!m_d->pendingSet[i]) continue;
+                if (!primera) sql += QLatin1String(", ");
+                AppendQuotedName(sql, ColumnName(m_d->columns[i]));
                 sql += QLatin1String(" = ?");
+                primera = false;
             }
             sql += QLatin1String(" WHERE ");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
@@ -1193,7 +1240,7 @@ void Recordset::Update()
                 for (std::size_t i = 0; i < m_d->columns.size(); ++i)
                     if (m_d->pendingSet[i] && !keys.contains(ColumnName(m_d->columns[i]), Qt::CaseInsensitive)) {
                         sql += QLatin1String(" AND ");
-                        sql += ReadValueCondition(m_d->columns[i], std::size_t(m_d->position), &params);
+                        AppendReadValueCondition(sql, m_d->columns[i], std::size_t(m_d->position), &params);
                     }
             m_connection->statement_(sql);
             // Changed or deleted by another workstation since it was read:
@@ -1219,7 +1266,9 @@ void Recordset::Delete()
     m_connection->beginCall_();
     Backend* be = m_connection->backend_();
     QVariantList params;
-    QString sql = QStringLiteral("DELETE FROM ") + QuoteName(table) + QLatin1String(" WHERE ");
+    QString sql = QStringLiteral("DELETE FROM ");
+    AppendQuotedName(sql, table);
+    sql += QLatin1String(" WHERE ");
     AppendRowCondition(sql, *m_d, be->KeyColumns(table, m_connection->Errors()), &params);
     m_connection->statement_(sql);
     // Deleted, or its key changed, by another workstation since it was

@@ -178,6 +178,9 @@ struct Diezmilesimos {
 // leading U+FEFF as a byte-order mark, and the value would come back changed.
 QString TextFromUtf8(const char* utf8, qsizetype bytes);
 std::int64_t DecimalTextToTenThousandths(const QByteArray& text, bool* ok);
+// The amount a value stands for: a Currency (what a money field reads as and
+// is given) as it holds it, anything else read from its invariant text.
+std::int64_t AmountToTenThousandths(const QVariant& v, bool* ok);
 // A stored number as money: ten-thousandths, the half away from zero;
 // nothing when it does not fit in 64 bits (the value is then kept as it is,
 // and reading it as money is an overflow).

@@ -1451,6 +1451,9 @@ void SqliteBackend::Close()
     m_keys.clear();
     sqlite3_finalize(m_dataVersion);
     m_dataVersion = nullptr;
+    sqlite3_finalize(m_versionEsquema);
+    m_versionEsquema = nullptr;
+    m_versionClaves = -1;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -2062,10 +2065,29 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
 }
 
 // Read once per table (as each spelling of its name comes): every Update and
-// Delete of a recordset asks.  A table not there yet is not remembered.
+// Delete of a recordset asks.  A table not there yet is not remembered, and
+// what is remembered holds while the file's definitions stay as they were:
+// another workstation may have made the table anew with another key.
 QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
 {
     checkLink(errors);
+    // A file that cannot be read now keeps what is known: the statement
+    // that follows tells the fault, naming its cause.
+    if (!m_versionEsquema
+        && sqlite3_prepare_v2(m_db, "PRAGMA main.schema_version", -1, &m_versionEsquema, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_versionEsquema);
+        m_versionEsquema = nullptr;
+    }
+    if (m_versionEsquema) {
+        if (sqlite3_step(m_versionEsquema) == SQLITE_ROW) {
+            const qint64 version = sqlite3_column_int64(m_versionEsquema, 0);
+            if (version != m_versionClaves) {
+                m_keys.clear();
+                m_versionClaves = version;
+            }
+        }
+        sqlite3_reset(m_versionEsquema);
+    }
     if (const auto it = m_keys.constFind(table); it != m_keys.constEnd()) return *it;
     Result cols;
     runSql(QStringLiteral("SELECT name, pk FROM pragma_table_info(%1) ORDER BY pk")

@@ -154,8 +154,12 @@ private:
     bool m_writing = false;
     bool m_fileChecked = false;   // this transaction has looked at the file
     // Key columns of base tables, by name, as read from the file;
-    // forgotten when this connection changes a definition.
+    // forgotten when this connection changes a definition, and when the
+    // file's schema version (read by m_versionEsquema) is no longer
+    // m_versionClaves.
     QHash<QString, QStringList> m_keys;
+    sqlite3_stmt* m_versionEsquema = nullptr;
+    qint64 m_versionClaves = -1;
     QHash<QString, Compiled> m_compiled;
     QHash<QString, KeptWrite> m_keptWrites;
     // The names of the money columns of the tables, as of schema version

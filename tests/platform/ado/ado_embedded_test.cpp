@@ -429,6 +429,33 @@ TEST_F(AdoEmbedded, AQueryRunAgainSeesSchemaChangesAndLeavesNoReadOpen)
     EXPECT_EQ(muchas->Fields()["texto"].Value().toString(), "texto 6000");
 }
 
+// The key a recordset's Update finds its row by is the table's as it is now:
+// another workstation that gave the table a key of more columns since this
+// one last saved to it has each row of the old key saved alone.
+TEST_F(AdoEmbedded, AnUpdateFindsItsRowByTheKeyTheTableHasNow)
+{
+    ConnectionPtr cn = OpenCommon(Engine::Embedded);
+    cn->Execute("CREATE TABLE P (id int NOT NULL PRIMARY KEY, importe money NOT NULL)");
+    cn->Execute("INSERT INTO P (id, importe) VALUES (1, 10)");
+    auto rs = Recordset::Create();
+    rs->Open("SELECT * FROM P", cn, adOpenKeyset, adLockOptimistic);
+    rs->Fields()["importe"] = 11;
+    rs->Update();
+    rs->Close();
+
+    OtroPrograma otro(dataPath("SRV1", "PRUEBA"));
+    ASSERT_EQ(sqlite3_exec(otro.db,
+                           "DROP TABLE P; CREATE TABLE P (id int NOT NULL, linea int NOT NULL, importe money NOT NULL, "
+                           "PRIMARY KEY (id, linea)); INSERT INTO P VALUES (1, 1, 10), (1, 2, 10)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    rs->Open("SELECT * FROM P ORDER BY linea", cn, adOpenKeyset, adLockOptimistic);
+    rs->Fields()["importe"] = 12;
+    rs->Update();
+    rs->Close();
+    EXPECT_EQ(otro.Texto("SELECT group_concat(importe, ' ') FROM (SELECT importe FROM P ORDER BY linea)"), "12 10");
+}
+
 // A query kept compiled stores the texts of a one-row result as they come
 // and those of a larger one through its table of distinct values, and fills
 // a small result's storage again once its recordset closes: whichever way
