@@ -976,18 +976,11 @@ void AppendQuotedName(QString& sql, const QString& n)
     sql += QLatin1Char(']');
 }
 
-// Built in one allocation.
 QString QuoteName(const QString& n)
 {
-    const qsizetype closing = n.count(QLatin1Char(']'));
-    QString v(n.size() + closing + 2, Qt::Uninitialized);
-    QChar* out = v.data();
-    *out++ = QLatin1Char('[');
-    for (const QChar c : n) {
-        *out++ = c;
-        if (c == QLatin1Char(']')) *out++ = c;
-    }
-    *out = QLatin1Char(']');
+    QString v;
+    v.reserve(n.size() + 2);
+    AppendQuotedName(v, n);
     return v;
 }
 
