@@ -1057,6 +1057,20 @@ static void AppendReadValueCondition(QString& sql, const Column& c, std::size_t 
     sql += QLatin1String(" = ?");
 }
 
+// Appends to `sql` the columns the pending row sets, quoted and separated
+// by commas, each followed by `each`.
+static void AppendChangedColumns(QString& sql, const RecordsetData& d, QLatin1String each)
+{
+    bool primera = true;
+    for (std::size_t i = 0; i < d.columns.size(); ++i) {
+        if (!d.pendingSet[i]) continue;
+        if (!primera) sql += QLatin1String(", ");
+        AppendQuotedName(sql, ColumnName(d.columns[i]));
+        sql += each;
+        primera = false;
+    }
+}
+
 // Appends to `sql` the WHERE clause that finds the current row: its key
 // columns, else all columns.
 static void AppendRowCondition(QString& sql, RecordsetData& d, const QStringList& keys, QVariantList* params)
@@ -1192,13 +1206,7 @@ void Recordset::Update()
             QString sql = QStringLiteral("INSERT INTO ");
             AppendQuotedName(sql, table);
             sql += QLatin1String(" (");
-            bool primera = true;
-            for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
-                if (!m_d->pendingSet[i]) continue;
-                if (!primera) sql += QLatin1String(", ");
-                AppendQuotedName(sql, ColumnName(m_d->columns[i]));
-                primera = false;
-            }
+            AppendChangedColumns(sql, *m_d, QLatin1String(""));
             sql += QLatin1String(") VALUES (");
             for (qsizetype i = 0; i < cambiadas; ++i) sql += i > 0 ? QLatin1String(", ?") : QLatin1String("?");
             sql += QLatin1Char(')');
@@ -1216,14 +1224,7 @@ void Recordset::Update()
             sql += QLatin1String("UPDATE ");
             AppendQuotedName(sql, table);
             sql += QLatin1String(" SET ");
-            bool primera = true;
-            for (std::size_t i = 0; i < m_d->columns.size(); ++i) {
-                if (!m_d->pendingSet[i]) continue;
-                if (!primera) sql += QLatin1String(", ");
-                AppendQuotedName(sql, ColumnName(m_d->columns[i]));
-                sql += QLatin1String(" = ?");
-                primera = false;
-            }
+            AppendChangedColumns(sql, *m_d, QLatin1String(" = ?"));
             sql += QLatin1String(" WHERE ");
             const QStringList keys = be->KeyColumns(table, m_connection->Errors());
             AppendRowCondition(sql, *m_d, keys, &params);
