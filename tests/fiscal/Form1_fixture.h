@@ -83,6 +83,9 @@ protected:
         form = std::make_unique<Form1>();
         form->Form_Load();
         form->HASAR1.setTiempoEspera(3000);
+        // The new-generation printer is the program's one instance: a wait
+        // a test shortened for a silent printer must not carry into the next.
+        form->hasarzj().setTiempoEspera(3000);
     }
 
     SimulatedPrinter& impresora() { return sim.impresora(); }
