@@ -16,38 +16,53 @@ namespace {
 int intervaloDobleClic() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 // The operator's double click: the second press `ms` after the first.
-void DobleClic(QPushButton* b, int ms)
+// Gives how long the first click's action took.
+qint64 DobleClic(QPushButton* b, int ms)
 {
     QElapsedTimer t;
     t.start();
     QTest::mousePress(b, Qt::LeftButton);
     QTest::mouseRelease(b, Qt::LeftButton);   // the click: its action runs now
+    const qint64 accion = t.elapsed();
     QTest::qWait(int(qMax<qint64>(0, ms - t.elapsed())));
     QTest::mouseDClick(b, Qt::LeftButton);
     QTest::mouseRelease(b, Qt::LeftButton);
+    return accion;
 }
 
 // The same two clicks when the second press does not come as a double-click
 // event (the pointer moved a little between them).
-void DosClics(QPushButton* b, int ms)
+qint64 DosClics(QPushButton* b, int ms)
 {
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(b, Qt::LeftButton);
+    const qint64 accion = t.elapsed();
     QTest::qWait(int(qMax<qint64>(0, ms - t.elapsed())));
     QTest::mouseClick(b, Qt::LeftButton);
+    return accion;
 }
 
 } // namespace
 
 TEST_F(Form1Test, ADoubleClickOnAClosingMakesOneClosingAndALaterClickAnother)
 {
-    // Twice the usual interval, so that a slow machine's closing still ends
-    // well within it; the guard follows whatever interval is set.
+    // The test's clicks come one after the other, so the second press of a
+    // pair reaches the button only once the first closing has ended; an
+    // operator's would come while it runs, and be dropped with the input
+    // queued meanwhile. For the second press to fall within the interval,
+    // as the operator's does, the interval is set well above the longest
+    // closing seen so far (a machine under load can take a second); the
+    // guard follows whatever interval is set.
     QStyleHints* pistas = QGuiApplication::styleHints();
     const int intervalo = pistas->mouseDoubleClickInterval();
-    pistas->setMouseDoubleClickInterval(800);
     const auto restaura = qScopeGuard([&] { pistas->setMouseDoubleClickInterval(intervalo); });
+    qint64 masLarga = 0;
+    const auto ajusta = [&](qint64 accion) {
+        masLarga = qMax(masLarga, accion);
+        pistas->setMouseDoubleClickInterval(int(qMax<qint64>(1500, 4 * masLarga)));
+    };
+    ajusta(0);
     NuevaGeneracion();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -59,13 +74,20 @@ TEST_F(Form1Test, ADoubleClickOnAClosingMakesOneClosingAndALaterClickAnother)
             EXPECT_EQ(e.log.filter(cierre).size(), z ? e.numeroZ : e.numeroX);
             return z ? e.numeroZ : e.numeroX;
         };
+        // One closing first, to know how long one takes now.
+        {
+            const long antes = cierres();
+            QElapsedTimer t;
+            t.start();
+            QTest::mouseClick(boton, Qt::LeftButton);
+            ajusta(t.elapsed());
+            EXPECT_EQ(cierres() - antes, 1) << cierre.toStdString();
+            QTest::qWait(intervaloDobleClic() + 50);
+        }
         for (int ms : {80, 200}) {
             for (bool evento : {true, false}) {
                 const long antes = cierres();
-                if (evento)
-                    DobleClic(boton, ms);
-                else
-                    DosClics(boton, ms);
+                ajusta(evento ? DobleClic(boton, ms) : DosClics(boton, ms));
                 EXPECT_EQ(cierres() - antes, 1) << cierre.toStdString() << " " << ms << " ms"
                                                 << (evento ? " double-click event" : " two plain clicks");
                 // A deliberate click once the interval has passed runs again.
