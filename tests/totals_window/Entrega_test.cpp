@@ -388,10 +388,12 @@ TEST_F(Entrega, UnCodigoRechazadoQueSigueEnSuCajaDetieneLaAceptacion)
 // Dollars the exchange-rate dialog values at 1000.
 struct CotizacionDeMil {
     int veces = 0;
+    int cancela = 0;   // how many of the first dialogs the cashier cancels
     Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> sustituto{
         FrmMvVentasTotales::servicios().PideCotizacion,
         [this](QString& moneda, QString& cot, QString& cantidad, QString& importe, const QString&) {
-            ++veces;
+            if (++veces <= cancela)
+                return false;
             moneda = QStringLiteral("2");
             cot = QStringLiteral("1000");
             cantidad = QStringLiteral("1");
@@ -399,6 +401,34 @@ struct CotizacionDeMil {
             return true;
         }};
 };
+
+// A retention taken by its code and left waiting for its amount, then "US"
+// typed with its rate dialog cancelled: F2 confirms the dollars, asking the
+// rate once more, and they take the retention's row. No row is left without
+// an amount, and what is handed back is what the screen shows.
+TEST_F(Entrega, UnCodigoConfirmadoAlAceptarTomaLaFilaQueEsperabaSuImporte)
+{
+    CotizacionDeMil cotizacion;
+    cotizacion.cancela = 1;
+    FrmMvVentasTotales w;
+    Muestra1210(w);
+    CargaRapida(w, "CJ", "210");
+    CargaRapida(w, "RI", nullptr);
+    ASSERT_EQ(w.FilaQueEsperaSuImporte(), 2);
+    CargaRapida(w, "US", nullptr);
+    ASSERT_EQ(cotizacion.veces, 1);
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(cotizacion.veces, 2);
+    EXPECT_FALSE(w.Ventana().isVisible());
+    EXPECT_TRUE(w.pAcepto);
+    EXPECT_EQ(vb::Trim(Celda(w, 1, ColMP::Cuenta)), QStringLiteral("CJ"));
+    EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto("210"));
+    EXPECT_EQ(vb::Trim(Celda(w, 2, ColMP::Cuenta)), QStringLiteral("US"));
+    EXPECT_EQ(Valor(Celda(w, 2, ColMP::Importe)), Monto("1000"));
+    for (int i = 3; i < w.MSFlexGrid2->Rows(); ++i)
+        EXPECT_EQ(vb::Trim(Celda(w, i, ColMP::Cuenta)), QString()) << "fila " << i;
+    EXPECT_EQ(Caja(w.TxtTot_Cobrado), Monto("1210"));
+}
 
 // A retention taken by its code with "50" typed in the amount box, then its
 // row's account changed to dollars in the grid, both without Enter: F2 takes
