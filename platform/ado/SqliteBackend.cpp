@@ -1376,7 +1376,7 @@ void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 void SqliteBackend::TipaDinero(sqlite3_stmt* st, Shape& shape)
 {
     if (std::none_of(shape.pending.begin(), shape.pending.end(), [](char p) { return p != 0; })) return;
-    if (const qint64 version = Entero(m_db, "PRAGMA schema_version"); version != m_versionDinero) {
+    if (const qint64 version = VersionDeEsquema(); version != m_versionDinero) {
         m_dinero.clear();
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(m_db,
@@ -2064,6 +2064,22 @@ std::unique_ptr<RecordsetData> SqliteBackend::Schema(long schema, const QVariant
     RaiseSchemaNotSupported(schema, errors);
 }
 
+qint64 SqliteBackend::VersionDeEsquema()
+{
+    // Kept compiled: asked before every read that may hold amounts and every
+    // Update and Delete of a recordset.
+    if (!m_versionEsquema
+        && sqlite3_prepare_v2(m_db, "PRAGMA main.schema_version", -1, &m_versionEsquema, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_versionEsquema);
+        m_versionEsquema = nullptr;
+        return -1;
+    }
+    qint64 version = -1;
+    if (sqlite3_step(m_versionEsquema) == SQLITE_ROW) version = sqlite3_column_int64(m_versionEsquema, 0);
+    sqlite3_reset(m_versionEsquema);
+    return version;
+}
+
 // Read once per table (as each spelling of its name comes): every Update and
 // Delete of a recordset asks.  A table not there yet is not remembered, and
 // what is remembered holds while the file's definitions stay as they were:
@@ -2073,20 +2089,9 @@ QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
     checkLink(errors);
     // A file that cannot be read now keeps what is known: the statement
     // that follows tells the fault, naming its cause.
-    if (!m_versionEsquema
-        && sqlite3_prepare_v2(m_db, "PRAGMA main.schema_version", -1, &m_versionEsquema, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(m_versionEsquema);
-        m_versionEsquema = nullptr;
-    }
-    if (m_versionEsquema) {
-        if (sqlite3_step(m_versionEsquema) == SQLITE_ROW) {
-            const qint64 version = sqlite3_column_int64(m_versionEsquema, 0);
-            if (version != m_versionClaves) {
-                m_keys.clear();
-                m_versionClaves = version;
-            }
-        }
-        sqlite3_reset(m_versionEsquema);
+    if (const qint64 version = VersionDeEsquema(); version >= 0 && version != m_versionClaves) {
+        m_keys.clear();
+        m_versionClaves = version;
     }
     if (const auto it = m_keys.constFind(table); it != m_keys.constEnd()) return *it;
     Result cols;

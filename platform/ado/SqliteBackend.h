@@ -99,6 +99,10 @@ private:
     // Columns without a declared type that are computed from a money column
     // are money, as on the server.
     void TipaDinero(sqlite3_stmt* st, Shape& shape);
+    // The file's schema version, which moves with every definition any
+    // connection changes; -1 when it cannot be read. What is kept of the
+    // tables' definitions holds while it stays the same.
+    qint64 VersionDeEsquema();
     // Reads every row of a statement whose first step gave `rc` into column storage.
     static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
                                                            detail::ResultadoDeRepuesto* repuesto = nullptr);
@@ -155,11 +159,10 @@ private:
     bool m_fileChecked = false;   // this transaction has looked at the file
     // Key columns of base tables, by name, as read from the file;
     // forgotten when this connection changes a definition, and when the
-    // file's schema version (read by m_versionEsquema) is no longer
-    // m_versionClaves.
+    // file's schema version is no longer m_versionClaves.
     QHash<QString, QStringList> m_keys;
-    sqlite3_stmt* m_versionEsquema = nullptr;
     qint64 m_versionClaves = -1;
+    sqlite3_stmt* m_versionEsquema = nullptr;   // kept by VersionDeEsquema
     QHash<QString, Compiled> m_compiled;
     QHash<QString, KeptWrite> m_keptWrites;
     // The names of the money columns of the tables, as of schema version
