@@ -4,6 +4,7 @@
 #include "platform/ado/FechaServidor.h"
 #include "platform/ado/RelojServidor.h"
 #include "platform/ado/SelectListNames.h"
+#include "platform/ado/SqliteUpgrades.h"
 #include "platform/runtime/NumberText.h"
 
 #include <QDir>
@@ -36,19 +37,6 @@ namespace {
 // allocation it makes, and this program reads none of it: it is switched
 // off before the engine starts (the setting only takes before then).
 [[maybe_unused]] const int kSinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-
-void ActualizaColaciones(sqlite3* db);
-void ActualizaFechas(sqlite3* db);
-void ActualizaDinero(sqlite3* db);
-bool AseguraConversionDeDinero(sqlite3* db);
-qint64 Entero(sqlite3* db, const char* sql);
-
-// The file's version of this engine's forms (PRAGMA user_version): 1, date
-// columns with their own collation; 2, every date in a date column in the
-// one form the engine stores; 3, money columns converting what is written to them.
-constexpr int kVersionColaciones = 1;
-constexpr int kVersionFechas = 2;
-constexpr int kVersionDinero = 3;
 
 } // namespace
 
@@ -1156,220 +1144,14 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
         sqlite3_free(msg);
         be->fail(errors);
     }
-    ActualizaColaciones(be->m_db);
-    ActualizaFechas(be->m_db);
-    ActualizaDinero(be->m_db);
-    be->m_disparadoresDeDinero = Entero(be->m_db, "PRAGMA user_version") >= kVersionDinero;
+    if (std::optional<Error> e = SqliteUpgrades::ActualizaArchivo(be->m_db, path)) RaiseProviderError(errors, std::move(*e));
+    be->m_disparadoresDeDinero = SqliteUpgrades::ConvierteDinero(be->m_db);
     return be;
 }
 
-namespace {
-
-qint64 Entero(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    qint64 v = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return v;
-}
-
-// Files written before date columns had a collation of their own declared
-// them with the text collation, which then compared any two texts that read
-// as dates as dates, in every column.  Once per file: the date columns get
-// their collation (the tables' definitions are rewritten in place; the
-// values stay as they are) and every index is put back in the order the
-// collations give now.  Best effort: a file another program keeps locked, or
-// read-only, is left as it was and tried again at the next opening.
-void ActualizaColaciones(sqlite3* db)
-{
-    if (Entero(db, "PRAGMA user_version") != 0
-        || Entero(db, "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%COLLATE CI_AS%'") <= 0)
-        return;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    bool ok = Entero(db, "PRAGMA user_version") == 0;
-    static const QRegularExpression fecha(
-        QStringLiteral("\\b((?:small)?datetime2?|date)(\\s*\\([^)]*\\))?\\s+COLLATE\\s+CI_AS\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    QList<QPair<QByteArray, QByteArray>> cambios;
-    sqlite3_stmt* st = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE '%CI_AS%'",
-                                 -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            QString nueva = sql;
-            nueva.replace(fecha, QStringLiteral("\\1\\2 COLLATE CI_AS_FECHA"));
-            if (nueva != sql)
-                cambios.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), nueva.toUtf8()});
-        }
-    }
-    sqlite3_finalize(st);
-    if (ok && !cambios.isEmpty()) {
-        const qint64 version = Entero(db, "PRAGMA schema_version");
-        ok = sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (const auto& [tabla, sql] : std::as_const(cambios)) {
-            st = nullptr;
-            ok = ok
-                 && sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1,
-                                       &st, nullptr) == SQLITE_OK
-                 && sqlite3_bind_text(st, 1, sql.constData(), int(sql.size()), SQLITE_TRANSIENT) == SQLITE_OK
-                 && sqlite3_bind_text(st, 2, tabla.constData(), int(tabla.size()), SQLITE_TRANSIENT) == SQLITE_OK
-                 && sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_finalize(st);
-        }
-        const QByteArray bump = QByteArrayLiteral("PRAGMA schema_version = ") + QByteArray::number(version + 1);
-        ok = ok && sqlite3_exec(db, bump.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
-    }
-    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
-    }
-    // The definitions are read again before the indexes are rebuilt; the
-    // file counts as done only once they are.
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE; REINDEX CI_AS; REINDEX CI_AS_FECHA; PRAGMA user_version = 1; COMMIT",
-                     nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-// Files written before date columns kept one form hold the dates as they
-// came: "yyyy-MM-dd" or "dd/MM/yyyy" texts, and the unseparated 20261201 as
-// a number, which sorts before every text date and drops out of ranges.
-// Once per file (after its collations): each value of a date column that
-// reads as a date is given the column's form; anything else stays as it is
-// and reads as before.  Best effort, as the collations.
-void ActualizaFechas(sqlite3* db)
-{
-    if (Entero(db, "PRAGMA user_version") != kVersionColaciones) return;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    bool ok = Entero(db, "PRAGMA user_version") == kVersionColaciones;
-    QStringList cambios;
-    sqlite3_stmt* st = nullptr;
-    if (ok && sqlite3_prepare_v2(db,
-                                 "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-                                 "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'",
-                                 -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto texto = [&](int i) {
-                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            };
-            if (!detail::TipoFechaDeclarado(texto(2))) continue;
-            QString tabla = texto(0), columna = texto(1);
-            tabla.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            columna.replace(QLatin1Char('"'), QLatin1String("\"\""));
-            cambios << QStringLiteral("UPDATE \"%1\" SET \"%2\" = TSQL_FECHA_GUARDADA(\"%2\") "
-                                      "WHERE \"%2\" COLLATE BINARY IS NOT TSQL_FECHA_GUARDADA(\"%2\")")
-                           .arg(tabla, columna);
-        }
-    }
-    sqlite3_finalize(st);
-    for (const QString& sql : std::as_const(cambios))
-        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionFechas);
-    ok = ok && sqlite3_exec(db, version.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-QByteArray NombreSql(const QByteArray& nombre)
-{
-    QByteArray v = nombre;
-    v.replace('"', "\"\"");
-    return '"' + v + '"';
-}
-
-// Every money column of the file's tables converts what a statement writes
-// to it (TSQL_DINERO): a value that is no amount or is out of range is
-// refused and nothing is stored; an amount with more decimals, or computed
-// in floating point, is kept as the amount it rounds to, so that comparing,
-// grouping and finding it give the server's answer.  The conversion is two
-// triggers per column, made once; false when the engine fails to make them.
-bool AseguraConversionDeDinero(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    struct Columna { QByteArray tabla, columna; bool pequena; };
-    QList<Columna> faltan;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT m.name, p.name, p.type LIKE 'smallmoney%' FROM sqlite_master m,"
-                           " pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
-                           " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%') AND NOT EXISTS (SELECT 1 FROM"
-                           " sqlite_master d WHERE d.type = 'trigger' AND d.name = 'dinero_' || m.name || '_' || p.name"
-                           " || '_m')",
-                           -1, &st, nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        faltan.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                       QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
-                       sqlite3_column_int(st, 2) != 0});
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return false;
-    for (const Columna& c : std::as_const(faltan)) {
-        const QByteArray tabla = NombreSql(c.tabla), columna = NombreSql(c.columna);
-        const QByteArray valor = "TSQL_DINERO(NEW." + columna + (c.pequena ? ", 1)" : ")");
-        const QByteArray cuerpo = " FOR EACH ROW WHEN NEW." + columna + " IS NOT " + valor + " BEGIN UPDATE " + tabla
-                                  + " SET " + columna + " = " + valor + " WHERE rowid = NEW.rowid; END";
-        const QByteArray nombre = "dinero_" + c.tabla + '_' + c.columna;
-        const QByteArray sql = "CREATE TRIGGER " + NombreSql(nombre + "_a") + " AFTER INSERT ON " + tabla + cuerpo
-                               + ";CREATE TRIGGER " + NombreSql(nombre + "_m") + " AFTER UPDATE OF " + columna
-                               + " ON " + tabla + cuerpo;
-        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            // A table without row ids cannot take them; anything else is a failure.
-            if ((sqlite3_extended_errcode(db) & 0xff) != SQLITE_ERROR) return false;
-        }
-    }
-    return true;
-}
-
-// Files written before kept what a statement wrote to a money column as the
-// engine computed it (a sum in floating point one bit off the amount), and
-// amounts beyond the floating point's reach as their exact text.  Once per
-// file, after its collations and dates: the conversion is given to the money columns,
-// and every number that is an amount the store keeps becomes the form the
-// conversion gives it.  Amounts beyond the store's range, and texts that are
-// no amount, stay as they are and read as before.  One transaction: an
-// opening stopped half-way leaves the file as it was, and the next one does it.
-void ActualizaDinero(sqlite3* db)
-{
-    if (Entero(db, "PRAGMA user_version") != kVersionFechas) return;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    bool ok = Entero(db, "PRAGMA user_version") == kVersionFechas && AseguraConversionDeDinero(db);
-    QList<QPair<QByteArray, QByteArray>> columnas;
-    sqlite3_stmt* st = nullptr;
-    if (ok && sqlite3_prepare_v2(db,
-                                 "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p"
-                                 " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
-                                 " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%')",
-                                 -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            columnas.append({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                             QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))});
-    sqlite3_finalize(st);
-    for (const auto& [tabla, columna] : std::as_const(columnas)) {
-        const QByteArray c = NombreSql(columna);
-        const QByteArray sql = "UPDATE " + NombreSql(tabla) + " SET " + c + " = TSQL_DINERO(" + c + ") WHERE typeof(" + c
-                               + ") = 'real' AND abs(" + c + ") < 100000000000 AND " + c + " IS NOT TSQL_DINERO(" + c
-                               + ")";
-        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionDinero);
-    ok = ok && sqlite3_exec(db, version.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok || sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-} // namespace
-
 void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 {
-    const QByteArray version = QByteArrayLiteral("PRAGMA user_version = ") + QByteArray::number(kVersionDinero);
-    if (!AseguraConversionDeDinero(m_db) || sqlite3_exec(m_db, version.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(errors);
+    if (!SqliteUpgrades::MarcaAlDia(m_db)) fail(errors);
     m_disparadoresDeDinero = true;
 }
 
@@ -1770,7 +1552,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                     // written to them, within the statement's own transaction.
                     if (m_disparadoresDeDinero
                         && (sqlite3_strnicmp(text, "CREATE", 6) == 0 || sqlite3_strnicmp(text, "ALTER", 5) == 0)
-                        && !AseguraConversionDeDinero(m_db)) {
+                        && !SqliteUpgrades::AseguraConversionDeDinero(m_db)) {
                         Error e = lastError();
                         sqlite3_finalize(st);
                         RaiseProviderError(errors, std::move(e));

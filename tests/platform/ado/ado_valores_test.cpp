@@ -2,6 +2,7 @@
 // come in, and text keys as texts even when they read as dates.
 #include "AdoEmpresa.h"
 #include "platform/ado/SqliteBackend.h"
+#include "platform/ado/SqliteUpgrades.h"
 #include "platform/runtime/regional.h"
 
 using namespace ADODB;
@@ -38,12 +39,13 @@ protected:
 
     // A file of an earlier form, VIEJA, written by `sql` straight through
     // the engine (with the store's functions), this test's connection closed.
-    void ArchivoAnterior(const char* sql)
+    void ArchivoAnterior(const char* sql, void (*antes)(sqlite3*) = nullptr)
     {
-        cn->Close();
+        if (cn->State() != adStateClosed) cn->Close();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "VIEJA")).constData(), &db), SQLITE_OK);
         SqliteBackend::RegisterTsql(db);
+        if (antes) antes(db);
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         const std::string error = sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -511,7 +513,7 @@ TEST_F(AdoValores, AFileWithDatesInEarlierFormsIsBroughtToTheOneFormOnce)
     EXPECT_EQ(guardados(), esperado);
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta BETWEEN '01/12/2026' AND '31/12/2026 23:59:59'").toInt(), 5);
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta IS NOT NULL ORDER BY Alta").toString(), "g");
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     // Read through a recordset, the values that were dates read as the same dates.
     RecordsetPtr rs = cn->Execute("SELECT Alta FROM T WHERE Codigo = 'c'");
@@ -536,7 +538,7 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Alta = '13/12/2026'").toString(), "2026-12-13");
     EXPECT_EQ(Uno(cn, "SELECT Codigo FROM T WHERE Codigo = '20261213'").toString(), "20261213");
     EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM T WHERE Alta > '01/12/2026'").toInt(), 1);
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
     const QString definicion = Uno(cn, "SELECT sql FROM sqlite_master WHERE name = 'T'").toString();
     EXPECT_TRUE(definicion.contains("Alta datetime COLLATE CI_AS_FECHA")) << definicion.toStdString();
@@ -550,34 +552,28 @@ TEST_F(AdoValores, AFileOfTheEarlierCollationIsBroughtUpToDateOnce)
 }
 
 // A file whose money columns took what statements computed as the engine
-// computed it, and kept amounts beyond its floating point as their exact
-// text: on opening, once, the amounts it keeps become the form the store
-// converts every written value to, so that they compare and group as the
-// server's; whole amounts, amounts beyond the range and texts read as before,
-// and from then on what a statement writes is converted.
+// computed it: on opening, once, the amounts it keeps become the form the
+// store converts every written value to, so that they compare and group as
+// the server's; whole amounts read as before, and from then on what a
+// statement writes is converted.
 TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
 {
     ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Nombre varchar(10) COLLATE CI_AS NULL,"
                                             " Importe money NULL);"
                                             "INSERT INTO M VALUES (1, 'a', 0.1 + 0.2);"
                                             "INSERT INTO M VALUES (2, 'b', 10.1 * 3);"
-                                            "INSERT INTO M VALUES (3, 'c', x'323030303030303030303030302e30303031');"
                                             "INSERT INTO M VALUES (4, 'd', 3000000000);"
-                                            "INSERT INTO M VALUES (5, 'e', 'abc');"
                                             "PRAGMA user_version = 1;"));
     cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.3").toInt(), 1);
     EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 30.3").toInt(), 2);
-    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 3").toString(), "2000000000000.0001");
     EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 4").toString(), "3000000000");
-    EXPECT_EQ(Uno(cn, "SELECT Importe FROM M WHERE Id = 5").toString(), "abc");
-    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 4);
     EXPECT_EQ(ErrNumber([&] { cn->Execute("UPDATE M SET Importe = '12abc' WHERE Id = 1"); }), 13);
     cn->Execute("UPDATE M SET Importe = Importe + 0.2 WHERE Id = 1");
     EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe = 0.5").toInt(), 1);
-    // A row holding an amount beyond the range is still saved through a recordset.
     RecordsetPtr rs = Recordset::Create();
-    rs->Open("SELECT * FROM M WHERE Id = 3", cn, adOpenDynamic, adLockOptimistic);
+    rs->Open("SELECT * FROM M WHERE Id = 4", cn, adOpenDynamic, adLockOptimistic);
     rs->Fields()["Nombre"] = QStringLiteral("z");
     EXPECT_EQ(ErrNumber([&] { rs->Update(); }), 0);
     rs->Close();
@@ -587,6 +583,98 @@ TEST_F(AdoValores, AFileOfTheEarlierMoneyFormIsBroughtToTheStoresFormOnce)
     cn = AbreAnterior();
     EXPECT_EQ(Uno(cn, "SELECT group_concat(name) FROM sqlite_master").toString(), esquema);
     EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
+}
+
+// The previous version of the store: money columns converting what is
+// written (user_version 3), and amounts written before that still as texts:
+// what a statement wrote as a text ('12.50'), and amounts beyond the engine's
+// floating point as their exact text in a BLOB.
+constexpr const char* kImportesDeTexto =
+    "CREATE TABLE M (Id int NOT NULL PRIMARY KEY, Importe money NULL, Chico smallmoney NULL);"
+    "INSERT INTO M VALUES (1, 10, 1);"
+    "INSERT INTO M VALUES (2, -3, 2);"
+    "INSERT INTO M VALUES (3, -1.5, 3);"
+    "INSERT INTO M VALUES (4, '12.50', ' -0.75 ');"
+    "INSERT INTO M VALUES (5, x'2d3235303030303030303030302e30303030', '');"   // -250000000000.0000
+    "INSERT INTO M VALUES (6, '-0.00005', NULL);"
+    "INSERT INTO M VALUES (7, NULL, NULL);";
+
+// The file of the previous version, its money triggers made as that version made them.
+void ConTriggersDeDinero(sqlite3* db)
+{
+    ASSERT_TRUE(SqliteUpgrades::AseguraConversionDeDinero(db));
+}
+
+// An older file's amounts kept as texts are amounts after the upgrade: they
+// compare, sort, take MIN and MAX and add up among the numbers as the
+// server's, smallmoney's too.
+TEST_F(AdoValores, AnOlderFilesAmountsKeptAsTextCompareAndSortAsNumbersAfterTheUpgrade)
+{
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior(kImportesDeTexto));
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("PRAGMA user_version = 3;", ConTriggersDeDinero));
+    cn = AbreAnterior();
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM M WHERE Importe < 0").toInt(), 4);
+    EXPECT_EQ(Uno(cn, "SELECT MIN(Importe) FROM M").toString(), "-250000000000");
+    EXPECT_EQ(Uno(cn, "SELECT MAX(Importe) FROM M").toString(), "12.5");
+    EXPECT_EQ(Uno(cn, "SELECT group_concat(Id, ' ') FROM (SELECT Id FROM M WHERE Importe IS NOT NULL ORDER BY Importe)")
+                  .toString(),
+              "5 2 3 6 1 4");
+    EXPECT_EQ(Uno(cn, "SELECT group_concat(Id, ' ') FROM (SELECT Id FROM M WHERE Chico IS NOT NULL ORDER BY Chico)")
+                  .toString(),
+              "4 5 1 2 3");
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM M WHERE typeof(Importe) IN ('text', 'blob') OR typeof(Chico) IN ('text', 'blob')")
+                  .toInt(),
+              0);
+    RecordsetPtr rs = cn->Execute("SELECT Importe, Chico FROM M WHERE Id = 4");
+    EXPECT_EQ(rs->Fields()["Importe"].CurrencyValue(), 125000);
+    EXPECT_EQ(rs->Fields()["Chico"].CurrencyValue(), -7500);
+    rs = cn->Execute("SELECT SUM(Importe) AS Total FROM M");
+    EXPECT_EQ(rs->Fields()["Total"].CurrencyValue(), -2499999999820001LL);   // 10 - 3 - 1.5 + 12.5 - 250000000000 - 0.0001
+    EXPECT_EQ(Uno(cn, "PRAGMA user_version").toInt(), 4);
+    EXPECT_EQ(Uno(cn, "PRAGMA integrity_check").toString(), "ok");
+}
+
+// An older file holding an amount the store cannot keep as a number (a
+// fraction beyond 10^11), or a text that is no amount, in a money column:
+// there is no form in which it would compare and sort as the server's, so the
+// opening fails naming each, and the file is left exactly as it was; once
+// they are corrected, it opens and answers as the server.
+TEST_F(AdoValores, AnOlderFileWithAnAmountTheStoreCannotKeepIsNotOpenedUntilItIsCorrected)
+{
+    const std::string filas = std::string(kImportesDeTexto)
+                              + "INSERT INTO M VALUES (8, x'2d313233343536373839303132332e34353637', 5);"   // -1234567890123.4567
+                                "INSERT INTO M VALUES (9, 'abc', 6);";
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior(filas.c_str()));
+    ASSERT_NO_FATAL_FAILURE(ArchivoAnterior("PRAGMA user_version = 3;", ConTriggersDeDinero));
+    const auto guardados = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(dataPath("SRV1", "VIEJA")).constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT (SELECT user_version FROM pragma_user_version) || ':' || group_concat(Id || '='"
+                           " || typeof(Importe) || ':' || IFNULL(CAST(Importe AS TEXT), ''), ' ') FROM M",
+                           -1, &st, nullptr);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    const std::string antes = guardados();
+    auto c = Connection::Create();
+    EXPECT_EQ(ErrNumber([&] { c->Open("PROVIDER=SQLOLEDB;Server=SRV1;Database =VIEJA;UId=sa;Pwd=;"); }), E_FAIL);
+    ASSERT_GT(c->Errors().Count(), 0);
+    const Error e = c->Errors().Item(0);
+    EXPECT_EQ(e.NativeError, 8115);
+    EXPECT_TRUE(e.Description.contains("M.Importe = '-1234567890123.4567'")) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains("M.Importe = 'abc'")) << e.Description.toStdString();
+    EXPECT_EQ(guardados(), antes);
+    // Corrected outside the program, as the message asks.
+    ASSERT_NO_FATAL_FAILURE(
+        ArchivoAnterior("UPDATE M SET Importe = -1234567890123 WHERE Id = 8; DELETE FROM M WHERE Id = 9;"));
+    cn = AbreAnterior();
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM M WHERE Importe < 0").toInt(), 5);
+    EXPECT_EQ(Uno(cn, "SELECT MIN(Importe) FROM M").toString(), "-1234567890123");
+    EXPECT_EQ(Uno(cn, "SELECT Id FROM M WHERE Importe IS NOT NULL ORDER BY Importe").toInt(), 8);
 }
 
 } // namespace
