@@ -97,6 +97,8 @@ std::vector<TsqlRewriter::Statement> Backend::Translate(const QString& sql, cons
     } catch (const TsqlRewriter::SyntaxError& e) {
         RaiseProviderError(errors, {DB_E_ERRORSINCOMMAND, QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(e.near),
                                     QStringLiteral("42000"), 102, kSqlServerSource});
+    } catch (const TsqlRewriter::NotSupported& e) {
+        RaiseProviderError(errors, {DB_E_ERRORSINCOMMAND, e.description, QStringLiteral("42000"), 0, kSqlServerSource});
     }
 }
 

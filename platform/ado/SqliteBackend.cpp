@@ -1079,6 +1079,7 @@ const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& databa
     o.dateCollation = QStringLiteral("CI_AS_FECHA");
     o.lengthChecks = true;
     o.embeddedAmounts = true;
+    o.refusesTargetInFrom = true;
     o.databaseName = database;
     return o;
 }

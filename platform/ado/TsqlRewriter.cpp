@@ -350,6 +350,60 @@ QString DottedName(const Toks& t, qsizetype j, qsizetype e, qsizetype* end)
     return name;
 }
 
+// An UPDATE whose target is named again in its FROM, as a table or as an
+// alias ("UPDATE c SET ... FROM T c", "UPDATE T SET ... FROM T c"), or a
+// DELETE of an alias ("DELETE c FROM T c"): the name, else empty.
+QString TargetNamedInFrom(const Toks& t, qsizetype b, qsizetype e)
+{
+    const QString w = Upper(t[std::size_t(b)]);
+    qsizetype last = 0;
+    const QString target = DottedName(t, NextSig(t, b + 1, e), e, &last);
+    if (target.isEmpty()) return {};
+    if (w == QLatin1String("DELETE")) {
+        const qsizetype n = NextSig(t, last + 1, e);
+        return n < e && Upper(t[std::size_t(n)]) == QLatin1String("FROM") ? target : QString();
+    }
+    if (w != QLatin1String("UPDATE")) return {};
+    static const QSet<QString> fin = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+                                      QStringLiteral("OPTION"), QStringLiteral("HAVING")};
+    static const QSet<QString> noAlias = {QStringLiteral("ON"), QStringLiteral("JOIN"), QStringLiteral("INNER"),
+                                          QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("FULL"),
+                                          QStringLiteral("CROSS"), QStringLiteral("OUTER"), QStringLiteral("WITH"),
+                                          QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+                                          QStringLiteral("OPTION"), QStringLiteral("HAVING")};
+    int depth = 0;
+    bool enFrom = false;
+    for (qsizetype i = last + 1; i < e; ++i) {
+        const Tok& k = t[std::size_t(i)];
+        if (!Significant(k)) continue;
+        if (IsP(k, "(")) ++depth;
+        else if (IsP(k, ")")) --depth;
+        if (depth != 0) continue;
+        const QString u = Upper(k);
+        if (!enFrom) {
+            enFrom = u == QLatin1String("FROM");
+            if (!enFrom) continue;
+        } else if (fin.contains(u)) {
+            break;
+        } else if (u != QLatin1String("JOIN") && !IsP(k, ",")) {
+            continue;
+        }
+        // A table of the FROM list and its alias.
+        qsizetype fin = 0;
+        const QString tabla = DottedName(t, NextSig(t, i + 1, e), e, &fin);
+        if (tabla.isEmpty()) continue;
+        if (tabla.compare(target, Qt::CaseInsensitive) == 0) return target;
+        qsizetype a = NextSig(t, fin + 1, e);
+        if (a < e && Upper(t[std::size_t(a)]) == QLatin1String("AS")) a = NextSig(t, a + 1, e);
+        if (a < e && (t[std::size_t(a)].type == Tok::Ident || t[std::size_t(a)].type == Tok::QIdent)
+            && !noAlias.contains(Upper(t[std::size_t(a)]))
+            && t[std::size_t(a)].text.compare(target, Qt::CaseInsensitive) == 0)
+            return target;
+        i = fin;
+    }
+    return {};
+}
+
 // The significant ranges [first, last] between `open` and its `close`
 // separated by commas at their own level.
 std::vector<std::pair<qsizetype, qsizetype>> Items(const Toks& t, qsizetype from, qsizetype to)
@@ -1592,6 +1646,26 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
             if (n1 < end) s.name = t[std::size_t(n1)].text;
         } else {
             s.kind = Kind::Sql;
+            if (o.refusesTargetInFrom) {
+                if (const QString nombre = TargetNamedInFrom(t, i, end); !nombre.isEmpty())
+                    throw TsqlRewriter::NotSupported{
+                        QStringLiteral("El motor incorporado no ejecuta un %1 cuyo destino ('%2') se nombra también "
+                                       "en su FROM, como tabla o como alias: nombre la tabla como destino, sin "
+                                       "repetirla en el FROM, o elija las filas con una subconsulta en el WHERE.")
+                            .arg(w, nombre)};
+                const auto temporal = [](const Tok& k) {
+                    if (k.type != Tok::Ident || !k.text.startsWith(QLatin1Char('#'))) return false;
+                    qsizetype n = 0;
+                    while (n < k.text.size() && k.text[n] == QLatin1Char('#')) ++n;
+                    return n < k.text.size() && (k.text[n].isLetter() || k.text[n] == QLatin1Char('_'));
+                };
+                for (qsizetype x = i; x < end; ++x)
+                    if (temporal(t[std::size_t(x)]))
+                        throw TsqlRewriter::NotSupported{
+                            QStringLiteral("El motor incorporado no tiene tablas temporales ('%1'): use una tabla "
+                                           "de la base, creada y borrada por el mismo proceso.")
+                                .arg(t[std::size_t(x)].text)};
+            }
             if (lote.conoce() && w == QLatin1String("CREATE")) RememberCreatedTable(t, i, end, lote);
             const std::vector<ValorConvertido> convertidos =
                 lote.conoce() && (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE"))

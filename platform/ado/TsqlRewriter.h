@@ -41,6 +41,13 @@ public:
         // grouped and ordered to the ten-thousandth, TSQL_IMPORTE(...).
         bool embeddedAmounts = false;
         QString databaseName;       // "EMPRESA.dbo.T" -> "T" for this database
+        // The engine joins an UPDATE's target with every table its FROM
+        // names, the target's own name or alias included (as a second copy
+        // of the table): such an UPDATE, which the server runs on the rows
+        // its FROM finds, is refused (NotSupported) instead of changing
+        // every row.  So is a statement that names a temporary table
+        // ("#T", "##T"), which the engine does not have.
+        bool refusesTargetInFrom = false;
         // The columns of a table or view, in order (none: no such table).
         // Set, a value an INSERT or UPDATE writes to a date column goes
         // through the engine's conversion to that type, TSQL_DATETIME(...),
@@ -68,6 +75,11 @@ public:
     //   catch (const TsqlRewriter::SyntaxError& e) { /* "Incorrect syntax near 'e.near'." */ }
     struct SyntaxError {
         QString near;
+    };
+    // A statement the server takes and this engine does not run as it does,
+    // refused with a description of what to write instead.
+    struct NotSupported {
+        QString description;
     };
     static std::vector<Statement> Translate(const QString& batch, const Options& options);
     // The name given to the length check of column `column`; an error that

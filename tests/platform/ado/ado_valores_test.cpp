@@ -481,6 +481,59 @@ TEST_F(AdoValores, DatesCompareAsDatesInEveryFormAndExpression)
     }
 }
 
+// What the embedded store refuses although the server takes it: an amount
+// with a fraction beyond 10^11 written to a money column, an UPDATE or DELETE
+// whose target is named again in its FROM (an alias as the target, or the
+// table joined with a copy of itself, which the engine would run on every
+// row), a temporary table.  Each is refused with an error that says so, and
+// nothing is changed; an UPDATE joined with another table still runs.
+TEST_F(AdoValores, WhatTheEmbeddedStoreDoesNotRunIsRefusedSayingSoAndChangesNothing)
+{
+    const auto importes = [&] {
+        return Uno(cn, "SELECT group_concat(idcomprobante || '=' || IFNULL(IMPORTE, ''), ' ') FROM "
+                       "(SELECT * FROM C_MV_CPTE ORDER BY idcomprobante)")
+            .toString();
+    };
+    const QString antes = importes();
+    ASSERT_FALSE(antes.isEmpty());
+    // A voucher with lines.
+    const QString uno = Uno(cn, "SELECT MIN(c.idcomprobante) FROM C_MV_CPTE c, C_MV_CPTE_RENGLONES r "
+                                "WHERE c.idcomprobante = r.idcomprobante").toString();
+    ASSERT_FALSE(uno.isEmpty());
+    struct Caso {
+        QString sql;
+        long nativo;
+        const char* dice;
+    };
+    const Caso casos[] = {
+        {"UPDATE C_MV_CPTE SET IMPORTE = 100000000000.5 WHERE idcomprobante = '" + uno + "'", 8115, "desbordamiento"},
+        {"INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, IMPORTE) "
+         "VALUES ('X1', 'FB', '1', '13/12/2026', -123456789012.3456)", 8115, "desbordamiento"},
+        {"UPDATE c SET IMPORTE = 7 FROM C_MV_CPTE c WHERE c.idcomprobante = '" + uno + "'", 0, "('c') se nombra"},
+        {"UPDATE c SET c.IMPORTE = 7 FROM C_MV_CPTE AS c WHERE c.idcomprobante = '" + uno + "'", 0, "('c') se nombra"},
+        {"UPDATE C_MV_CPTE SET IMPORTE = 8 FROM C_MV_CPTE c WHERE c.idcomprobante = '" + uno + "'", 0,
+         "('C_MV_CPTE') se nombra"},
+        {"UPDATE dbo.C_MV_CPTE SET IMPORTE = 8 FROM C_MV_CPTE_RENGLONES r INNER JOIN [C_MV_CPTE] c "
+         "ON c.idcomprobante = r.idcomprobante", 0, "('C_MV_CPTE') se nombra"},
+        {"DELETE c FROM C_MV_CPTE c WHERE c.idcomprobante = '" + uno + "'", 0, "DELETE cuyo destino ('c')"},
+        {"CREATE TABLE #Totales (A int)", 0, "tablas temporales ('#Totales')"},
+        {"SELECT idcomprobante INTO #Copia FROM C_MV_CPTE", 0, "tablas temporales ('#Copia')"},
+        {"INSERT INTO ##Global SELECT idcomprobante FROM C_MV_CPTE", 0, "tablas temporales ('##Global')"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_NE(ErrNumber([&] { cn->Execute(c.sql); }), 0) << c.sql.toStdString();
+        ASSERT_GT(cn->Errors().Count(), 0) << c.sql.toStdString();
+        const Error e = cn->Errors().Item(0);
+        EXPECT_EQ(e.NativeError, c.nativo) << c.sql.toStdString();
+        EXPECT_TRUE(e.Description.contains(QString::fromUtf8(c.dice))) << e.Description.toStdString();
+        EXPECT_EQ(importes(), antes) << c.sql.toStdString();
+    }
+    // Joined with another table, the target named once: the rows its FROM finds.
+    cn->Execute("UPDATE C_MV_CPTE SET IMPORTE = 1234.5 FROM C_MV_CPTE_RENGLONES r "
+                "WHERE C_MV_CPTE.idcomprobante = r.idcomprobante AND r.idcomprobante = '" + uno + "'");
+    EXPECT_EQ(Uno(cn, "SELECT group_concat(idcomprobante) FROM C_MV_CPTE WHERE IMPORTE = 1234.5").toString(), uno);
+}
+
 // A file whose date columns hold dates in the forms written before (texts
 // of several forms, the unseparated date become a number): on opening,
 // once, every value that reads as a date takes the one stored form, so that
