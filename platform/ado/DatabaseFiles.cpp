@@ -74,33 +74,28 @@ bool FoldLogIntoFile(const QString& file, QString* why)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) ADODB::SqliteBackend::RegisterTsql(db);   // the indexes' collations, for the check
-    sqlite3_stmt* st = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        // busy, pages in the log, pages copied into the file
-        if (rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 0
-            && sqlite3_column_int(st, 1) == sqlite3_column_int(st, 2))
-            rc = SQLITE_OK;
-        else if (rc == SQLITE_ROW)
-            rc = SQLITE_BUSY;
-        else
-            rc = sqlite3_extended_errcode(db);
-    }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0)
-            rc = SQLITE_OK;
-        else if (rc == SQLITE_ROW)
-            rc = SQLITE_CORRUPT;
-        else
-            rc = sqlite3_extended_errcode(db);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK && why) *why = EngineFailure(db, rc, file);
+    // Runs a pragma of one row: SQLITE_OK when `holds` accepts it, else
+    // `otherwise`, or the engine's failure.
+    bool refused = false;   // by `holds`: the engine has no message of its own
+    const auto pragma = [&](const char* sql, auto holds, int otherwise) {
+        if (rc != SQLITE_OK) return;
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            refused = rc == SQLITE_ROW && !holds(st);
+            rc = rc == SQLITE_ROW ? (refused ? otherwise : SQLITE_OK) : sqlite3_extended_errcode(db);
+        }
+        sqlite3_finalize(st);
+    };
+    // Not busy, and every page of the log copied into the file.
+    pragma("PRAGMA wal_checkpoint(TRUNCATE)",
+           [](sqlite3_stmt* st) { return sqlite3_column_int(st, 0) == 0 && sqlite3_column_int(st, 1) == sqlite3_column_int(st, 2); },
+           SQLITE_BUSY);
+    pragma("PRAGMA quick_check",
+           [](sqlite3_stmt* st) { return qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0; },
+           SQLITE_CORRUPT);
+    if (rc != SQLITE_OK && why) *why = EngineFailure(refused ? nullptr : db, rc, file);
     const int closed = sqlite3_close(db);
     if (rc == SQLITE_OK && closed != SQLITE_OK) {
         rc = closed;
