@@ -56,6 +56,10 @@ FalloFecha FechaDeNumero(double dias, TipoFecha tipo, std::int64_t* ms);
 // A date within the type's range (a `date` loses its time of day).
 FalloFecha FechaDelTipo(std::int64_t* ms, TipoFecha tipo);
 
+// A datetime keeps its time in three-hundredths of a second: milliseconds
+// rounded to the nearest (.001 to .000, .995 to .997, .999 to the next second).
+std::int64_t AlTrescientosavo(std::int64_t ms);
+
 // The form a date column keeps: "yyyy-MM-dd HH:mm:ss.zzz".
 QByteArray TextoDeFecha(std::int64_t ms);
 

@@ -116,7 +116,11 @@ int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
 bool TextoFecha(const void* p, int n, std::int64_t* ms)
 {
     const char* s = static_cast<const char*>(p);
-    return (n >= 8 && detail::ParseDateTimeText(s, n, ms)) || detail::LeeFecha(s, n, ms);
+    if (n >= 8 && detail::ParseDateTimeText(s, n, ms)) {
+        *ms = detail::AlTrescientosavo(*ms);   // a text is the datetime the server makes of it
+        return true;
+    }
+    return detail::LeeFecha(s, n, ms);
 }
 
 // Date columns: two texts that read as dates compare as the dates they
@@ -620,6 +624,180 @@ void FnImporte(sqlite3_context* c, int, sqlite3_value** argv)
     sqlite3_result_double(c, detail::ImporteComoNumero(*m));
 }
 
+// ---------------------------------------------------------------- typed operators
+
+// A value as an amount in ten-thousandths, as the server converts it to
+// money; nothing for a text that is no amount.
+std::optional<std::int64_t> ValorADiezmilesimos(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return detail::IntegerToTenThousandths(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return detail::RealToTenThousandths(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: {
+        const auto partes = NumberText::ReadNumber(ArgText(v).trimmed(), u'.', QChar());
+        if (!partes) return std::nullopt;
+        return NumberText::TenThousandths(*partes, NumberText::Tie::AwayFromZero);
+    }
+    }
+}
+
+// An amount as a money column keeps it: whole, an integer; else the number.
+void ResultadoImporte(sqlite3_context* c, std::int64_t m)
+{
+    if (m % 10000 == 0) return sqlite3_result_int64(c, m / 10000);
+    sqlite3_result_double(c, detail::ImporteComoNumero(m));
+}
+
+const char* const kDivisionPorCero = "Se encontró un error de división entre cero.";
+
+void ErrorDeConversion(sqlite3_context* c, sqlite3_value* texto, const char* tipo)
+{
+    const QByteArray m = QStringLiteral("Error de conversión al convertir el valor varchar '%1' al tipo de datos %2.")
+                             .arg(ArgText(texto), QLatin1String(tipo))
+                             .toUtf8();
+    sqlite3_result_error(c, m.constData(), int(m.size()));
+}
+
+// A text made the number it reads as, for arithmetic with a number.
+bool TextoANumero(sqlite3_value* v, bool* entero, std::int64_t* i, double* d)
+{
+    const QString s = ArgText(v).trimmed();
+    bool ok = false;
+    *i = s.toLongLong(&ok);
+    if (ok) {
+        *entero = true;
+        return true;
+    }
+    *d = s.toDouble(&ok);
+    *entero = false;
+    return ok;
+}
+
+// TSQL_SUMA(a, b): the server's a + b where the type of one of them is only
+// known from its value: two texts concatenate; a text and a number add, the
+// text read as a number (or the server's conversion error); two numbers add.
+void FnSuma(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    const bool textoA = ta == SQLITE_TEXT, textoB = tb == SQLITE_TEXT;
+    if (textoA && textoB) {
+        QByteArray u(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]));
+        u.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
+        return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    bool entero[2];
+    std::int64_t i[2];
+    double d[2];
+    for (int k = 0; k < 2; ++k) {
+        sqlite3_value* v = argv[k];
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_INTEGER) {
+            entero[k] = true;
+            i[k] = sqlite3_value_int64(v);
+        } else if (t == SQLITE_FLOAT) {
+            entero[k] = false;
+            d[k] = sqlite3_value_double(v);
+        } else if (!TextoANumero(v, &entero[k], &i[k], &d[k])) {
+            const bool otroEntero = sqlite3_value_type(argv[1 - k]) == SQLITE_INTEGER;
+            return ErrorDeConversion(c, v, otroEntero ? "int" : "float");
+        }
+    }
+    std::int64_t r = 0;
+    if (entero[0] && entero[1] && !__builtin_add_overflow(i[0], i[1], &r)) return sqlite3_result_int64(c, r);
+    sqlite3_result_double(c, (entero[0] ? double(i[0]) : d[0]) + (entero[1] ? double(i[1]) : d[1]));
+}
+
+// TSQL_COCIENTE(a, b, clase): the server's a / b for the class of its
+// operands' types: 0 integers (the quotient cut toward zero), 1 money (to
+// the ten-thousandth, half away from zero), 2 floating point, -1 as the
+// values come (integers as integers).  By zero it is the server's error 8134.
+void FnCociente(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    if (AnyNull(2, argv)) return sqlite3_result_null(c);
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    const int clase = sqlite3_value_int(argv[2]);
+    if (sqlite3_value_double(b) == 0 && sqlite3_value_int64(b) == 0)
+        return sqlite3_result_error(c, kDivisionPorCero, -1);
+    const bool enteros = sqlite3_value_numeric_type(a) == SQLITE_INTEGER && sqlite3_value_numeric_type(b) == SQLITE_INTEGER;
+    if (clase == 1) {
+        const auto ma = ValorADiezmilesimos(a);
+        if (!ma) return ErrorDeConversion(c, a, "money");
+        const long double q = sqlite3_value_numeric_type(b) == SQLITE_INTEGER
+                                  ? (long double)*ma / (long double)sqlite3_value_int64(b)
+                                  : (long double)*ma / (long double)sqlite3_value_double(b);
+        if (!(std::fabs(q) < 9.2e18L)) return sqlite3_result_error(c, kDesbordeDinero, -1);
+        return ResultadoImporte(c, std::int64_t(std::llroundl(q)));
+    }
+    if ((clase == 0 || clase == -1) && enteros) {
+        const std::int64_t x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
+        if (y == -1) return sqlite3_result_int64(c, x == std::numeric_limits<std::int64_t>::min() ? x : -x);
+        return sqlite3_result_int64(c, x / y);
+    }
+    sqlite3_result_double(c, sqlite3_value_double(a) / sqlite3_value_double(b));
+}
+
+// An amount in ten-thousandths rounded to `decimales` (0 to 4), half away from zero.
+std::int64_t RedondeaDiezmilesimos(std::int64_t m, int decimales)
+{
+    std::int64_t paso = 1;
+    for (int k = decimales; k < 4; ++k) paso *= 10;
+    if (paso == 1) return m;
+    const std::int64_t resto = m % paso;
+    m -= resto;
+    if (2 * (resto < 0 ? -resto : resto) >= paso) m += resto < 0 ? -paso : paso;
+    return m;
+}
+
+const char* const kDesbordeTexto = "Error de desbordamiento aritmético al convertir expression al tipo de datos varchar.";
+
+// TSQL_TEXTO_DINERO(largo, value [, style]): money as the server writes it
+// in a text: two decimals, half away from zero (style 1 with thousands
+// separators, style 2 four decimals); longer than `largo` (0: no limit) is
+// the server's overflow.
+void FnTextoDinero(sqlite3_context* c, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const auto m = ValorADiezmilesimos(argv[1]);
+    if (!m) return ErrorDeConversion(c, argv[1], "money");
+    const int estilo = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
+    const int decimales = estilo == 2 ? 4 : 2;
+    const std::int64_t r = RedondeaDiezmilesimos(*m, decimales);
+    const bool negativo = r < 0;
+    const std::uint64_t u = negativo ? std::uint64_t(0) - std::uint64_t(r) : std::uint64_t(r);
+    QString entera = QString::number(u / 10000);
+    if (estilo == 1)
+        for (qsizetype p = entera.size() - 3; p > 0; p -= 3) entera.insert(p, QLatin1Char(','));
+    QString fraccion = QStringLiteral("%1").arg(u % 10000, 4, 10, QLatin1Char('0')).left(decimales);
+    const QString texto = (negativo ? QStringLiteral("-") : QString()) + entera + QLatin1Char('.') + fraccion;
+    const int largo = sqlite3_value_int(argv[0]);
+    if (largo > 0 && texto.size() > largo) return sqlite3_result_error(c, kDesbordeTexto, -1);
+    ResultText(c, texto);
+}
+
+// TSQL_DECIMAL(escala, value): a number as the server converts it to
+// decimal(p, escala): half away from zero at that scale; a text that is no
+// number, the server's conversion error.
+void FnDecimal(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[1];
+    if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(c);
+    const int escala = sqlite3_value_int(argv[0]);
+    if (escala > 4) {
+        if (sqlite3_value_numeric_type(v) == SQLITE_TEXT) return ErrorDeConversion(c, v, "numeric");
+        const double p = std::pow(10.0, escala);
+        return sqlite3_result_double(c, std::round(sqlite3_value_double(v) * p) / p);
+    }
+    const auto m = ValorADiezmilesimos(v);
+    if (!m) return ErrorDeConversion(c, v, "numeric");
+    const std::int64_t r = RedondeaDiezmilesimos(*m, escala);
+    if (escala == 0) return sqlite3_result_int64(c, r / 10000);
+    sqlite3_result_double(c, double(r) / 10000.0);
+}
+
 // The engine's own error for a money overflow found while reading a
 // result, so that it is told as the one a statement raises: its code.
 int DesbordeDeDinero(sqlite3* db)
@@ -842,6 +1020,10 @@ Error SqliteBackend::MapError(int code, const QString& message, const QString& p
         set(6, 8115, "22003", message);
     } else if (message == QString::fromUtf8(kTextoNoDinero)) {
         set(13, 235, "22018", message);
+    } else if (message == QString::fromUtf8(kDivisionPorCero)) {
+        set(DB_E_ERRORSINCOMMAND, 8134, "22012", message);
+    } else if (message == QString::fromUtf8(kDesbordeTexto)) {
+        set(DB_E_ERRORSINCOMMAND, 8115, "22003", message);
     } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
         set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
     } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
@@ -1077,6 +1259,11 @@ void SqliteBackend::RegisterTsql(sqlite3* db)
         {"TSQL_DINERO", 1, det, FnDinero},
         {"TSQL_DINERO", 2, det, FnDinero},
         {"TSQL_IMPORTE", 1, det, FnImporte},
+        {"TSQL_SUMA", 2, det, FnSuma},
+        {"TSQL_COCIENTE", 3, det, FnCociente},
+        {"TSQL_TEXTO_DINERO", 2, det, FnTextoDinero},
+        {"TSQL_TEXTO_DINERO", 3, det, FnTextoDinero},
+        {"TSQL_DECIMAL", 2, det, FnDecimal},
     };
     for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
@@ -1376,21 +1563,18 @@ void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 void SqliteBackend::TipaDinero(sqlite3_stmt* st, Shape& shape)
 {
     if (std::none_of(shape.pending.begin(), shape.pending.end(), [](char p) { return p != 0; })) return;
-    if (const qint64 version = VersionDeEsquema(); version != m_versionDinero) {
-        m_dinero.clear();
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT DISTINCT upper(p.name) FROM sqlite_master m, pragma_table_info(m.name) p"
-                               " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
-                               " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%')",
-                               -1, &q, nullptr) == SQLITE_OK)
-            while (sqlite3_step(q) == SQLITE_ROW)
-                m_dinero.insert(FromEngineText(sqlite3_column_text(q, 0), sqlite3_column_bytes(q, 0)));
-        sqlite3_finalize(q);
-        m_versionDinero = version;
-    }
     const int n = int(shape.info.size());
-    const std::vector<bool> dinero = detail::SelectListMoney(QString::fromUtf8(sqlite3_sql(st)), n, m_dinero);
+    const QString sql = QString::fromUtf8(sqlite3_sql(st));
+    const std::vector<bool> dinero = detail::SelectListMoney(sql, n, m_catalogo.DineroDe(m_db, sql));
+    const std::vector<int> textos = detail::SelectListText(sql, n);
+    for (int c = 0; c < n; ++c) {
+        if (!shape.pending[std::size_t(c)] || textos[std::size_t(c)] < 0) continue;
+        shape.pending[std::size_t(c)] = 0;
+        shape.storage[std::size_t(c)] = Storage::Text;
+        detail::ColumnInfo& info = shape.info[std::size_t(c)];
+        info.type = textos[std::size_t(c)] > 0 ? adVarChar : adLongVarChar;
+        info.definedSize = textos[std::size_t(c)] > 0 ? textos[std::size_t(c)] : 2147483647;
+    }
     for (int c = 0; c < n; ++c) {
         if (!shape.pending[std::size_t(c)] || !dinero[std::size_t(c)]) continue;
         shape.pending[std::size_t(c)] = 0;
@@ -1448,12 +1632,11 @@ void SqliteBackend::Close()
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
-    m_keys.clear();
+    m_catalogo.Olvida();
     sqlite3_finalize(m_dataVersion);
     m_dataVersion = nullptr;
     sqlite3_finalize(m_versionEsquema);
     m_versionEsquema = nullptr;
-    m_versionClaves = -1;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -1476,7 +1659,6 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_catalogue = false;   // temporary views go with the handle
     OlvidaEsquema();   // the rewrite names this database, its columns and keys
     m_disparadoresDeDinero = other->m_disparadoresDeDinero;
-    m_versionDinero = -1;
 }
 
 // ---------------------------------------------------------------- reading
@@ -1765,7 +1947,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                     || sqlite3_strnicmp(text, "DELETE", 6) == 0)
                     AddAffected(affected, sqlite3_changes(m_db));
                 else {
-                    m_keys.clear();   // a definition may have changed
+                    m_catalogo.Olvida();   // a definition may have changed
                     // A table made or changed: its money columns convert what is
                     // written to them, within the statement's own transaction.
                     if (m_disparadoresDeDinero
@@ -1795,6 +1977,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
+    CatalogoAlDia();
     std::shared_ptr<const std::vector<TsqlRewriter::Statement>> list = m_translated.value(sql);
     if (!list) {
         // What is written to a date column is made a date as the server makes
@@ -1837,28 +2020,20 @@ bool SqliteBackend::CambiaEsquema(const std::vector<TsqlRewriter::Statement>& li
 
 void SqliteBackend::OlvidaEsquema()
 {
-    m_columnas.clear();
+    m_catalogo.Olvida();
     m_translated.clear();
-    m_keys.clear();
+}
+
+void SqliteBackend::CatalogoAlDia()
+{
+    if (!m_catalogo.AlDia(VersionDeEsquema())) m_translated.clear();
 }
 
 std::vector<TsqlRewriter::Column> SqliteBackend::ColumnasDe(const QString& tabla)
 {
-    const QString clave = tabla.toLower();
-    if (const auto it = m_columnas.constFind(clave); it != m_columnas.cend()) return *it;
-    std::vector<TsqlRewriter::Column> columnas;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray u = tabla.toUtf8();
-        sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            columnas.push_back({FromEngineText(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0)),
-                                FromEngineText(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1))});
-    }
-    sqlite3_finalize(st);
-    if (columnas.empty()) m_tablaDesconocida = true;
-    else m_columnas.insert(clave, columnas);
-    return columnas;
+    if (const CatalogoSqlite::Tabla* t = m_catalogo.Busca(m_db, tabla)) return t->columnas;
+    m_tablaDesconocida = true;
+    return {};
 }
 
 // A recordset saves its rows through the same few statements again and again
@@ -2006,7 +2181,7 @@ void SqliteBackend::RollbackTrans(Errors& errors)
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
-    m_keys.clear();   // a definition changed in it is undone
+    m_catalogo.Olvida();   // a definition changed in it is undone
     if (engine && sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
@@ -2080,30 +2255,18 @@ qint64 SqliteBackend::VersionDeEsquema()
     return version;
 }
 
-// Read once per table (as each spelling of its name comes): every Update and
-// Delete of a recordset asks.  A table not there yet is not remembered, and
-// what is remembered holds while the file's definitions stay as they were:
-// another workstation may have made the table anew with another key.
+// Read with the file's other tables, by one statement: every Update and
+// Delete of a recordset asks.  What is read holds while the file's
+// definitions stay as they were: another workstation may have made the
+// table anew with another key.
 QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
 {
     checkLink(errors);
     // A file that cannot be read now keeps what is known: the statement
     // that follows tells the fault, naming its cause.
-    if (const qint64 version = VersionDeEsquema(); version >= 0 && version != m_versionClaves) {
-        m_keys.clear();
-        m_versionClaves = version;
-    }
-    if (const auto it = m_keys.constFind(table); it != m_keys.constEnd()) return *it;
-    Result cols;
-    runSql(QStringLiteral("SELECT name, pk FROM pragma_table_info(%1) ORDER BY pk")
-               .arg(TsqlRewriter::QuoteLiteral(table)),
-           cols, errors);
-    QStringList out;
-    if (!cols.rows || cols.rows->rows == 0) return out;
-    for (std::size_t i = 0; i < cols.rows->rows; ++i)
-        if (cols.rows->columns[1].value(i).toLongLong() > 0) out << cols.rows->columns[0].value(i).toString();
-    m_keys.insert(table, out);
-    return out;
+    CatalogoAlDia();
+    const CatalogoSqlite::Tabla* t = m_catalogo.Busca(m_db, table);
+    return t ? t->clave : QStringList();
 }
 
 } // namespace ADODB

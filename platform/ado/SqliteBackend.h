@@ -5,6 +5,7 @@
 // date columns compares texts that read as dates as dates), the T-SQL functions the program
 // calls, and SQLite's errors reported with SQL Server's native numbers.
 #include "platform/ado/AdoBackend.h"
+#include "platform/ado/CatalogoSqlite.h"
 #include "platform/ado/TsqlRewriter.h"
 
 #include <QHash>
@@ -97,12 +98,16 @@ private:
 
     static void Describe(sqlite3_stmt* st, Shape& shape);
     // Columns without a declared type that are computed from a money column
-    // are money, as on the server.
+    // of the statement's tables are money, as on the server; a conversion to
+    // text is a text, whatever it reads like.
     void TipaDinero(sqlite3_stmt* st, Shape& shape);
     // The file's schema version, which moves with every definition any
     // connection changes; -1 when it cannot be read. What is kept of the
     // tables' definitions holds while it stays the same.
     qint64 VersionDeEsquema();
+    // Once per statement: what is known of the tables, and the rewrites made
+    // from it, go when another definition came.
+    void CatalogoAlDia();
     // Reads every row of a statement whose first step gave `rc` into column storage.
     static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
                                                            detail::ResultadoDeRepuesto* repuesto = nullptr);
@@ -157,23 +162,17 @@ private:
     int m_levels = 0;
     bool m_writing = false;
     bool m_fileChecked = false;   // this transaction has looked at the file
-    // Key columns of base tables, by name, as read from the file;
-    // forgotten when this connection changes a definition, and when the
-    // file's schema version is no longer m_versionClaves.
-    QHash<QString, QStringList> m_keys;
-    qint64 m_versionClaves = -1;
+    // The file's tables as this connection knows them, checked against the
+    // schema version once per statement.
+    CatalogoSqlite m_catalogo;
     sqlite3_stmt* m_versionEsquema = nullptr;   // kept by VersionDeEsquema
     QHash<QString, Compiled> m_compiled;
     QHash<QString, KeptWrite> m_keptWrites;
-    // The names of the money columns of the tables, as of schema version
-    // m_versionDinero; whether the file converts what is written to them.
-    QSet<QString> m_dinero;
-    qint64 m_versionDinero = -1;
+    // Whether the file converts what is written to its money columns.
     bool m_disparadoresDeDinero = false;
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
     QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;
-    QHash<QString, std::vector<TsqlRewriter::Column>> m_columnas;   // by table, lower case
     bool m_tablaDesconocida = false;   // the last rewrite asked for a table not there
 };
 
