@@ -1,11 +1,13 @@
 #pragma once
 // The embedded engine: one SQLite file per database, T-SQL rewritten by
-// TsqlRewriter, SQL Server's text comparison (case-insensitive, trailing
-// blanks ignored) as the collation "CI_AS" of text columns ("CI_AS_FECHA" of
-// date columns compares texts that read as dates as dates), the T-SQL functions the program
-// calls, and SQLite's errors reported with SQL Server's native numbers.
+// TsqlRewriter with the types of CatalogoSqlite, run with the functions and
+// collations of FuncionesTsql, its failures told as ErroresSqlite tells
+// them.  This class opens the file, runs and keeps the statements, reads
+// their rows and keeps the transactions.
 #include "platform/ado/AdoBackend.h"
 #include "platform/ado/CatalogoSqlite.h"
+#include "platform/ado/ErroresSqlite.h"
+#include "platform/ado/FuncionesTsql.h"
 #include "platform/ado/TsqlRewriter.h"
 
 #include <QHash>
@@ -48,12 +50,12 @@ public:
     bool Lost() const override { return m_lost; }
 
     // Registers the collation and T-SQL functions on any SQLite handle.
-    static void RegisterTsql(sqlite3* db);
-    // SQL Server's description of an SQLite failure.  A failure of the
-    // database file itself (I/O, the file gone or moved, it cannot be opened)
-    // is the engine's lost link: SQLSTATE 08S01.  `path` names the file in
-    // the texts that concern it.
-    static Error MapError(int code, const QString& message, const QString& path = {});
+    static void RegisterTsql(sqlite3* db) { detail::RegistraTsql(db); }
+    // SQL Server's description of an SQLite failure (detail::ErrorDeSqlite).
+    static Error MapError(int code, const QString& message, const QString& path = {})
+    {
+        return detail::ErrorDeSqlite(code, message, path);
+    }
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
     // A new file whose tables this engine's own rewrite declared and whose
     // rows it wrote: its date and text columns already carry the collations

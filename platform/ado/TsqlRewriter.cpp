@@ -1357,13 +1357,22 @@ struct Operando {
 class Tipado {
 public:
     Tipado(const Toks& t, qsizetype b, qsizetype e, const Lote* lote, bool funciones)
-        : t(t), b(b), e(e), funciones(funciones)
+        : t(t), b(b), e(e), funciones(funciones), lote(lote && lote->conoce() ? lote : nullptr)
     {
-        if (lote && lote->conoce()) ColumnasDeLaSentencia(*lote);
     }
 
     std::optional<Toks> Reescribe()
     {
+        // Most statements have no operator or conversion a type decides:
+        // they are left as they are without being read.
+        bool alguno = false;
+        for (qsizetype i = b; i < e && !alguno; ++i) {
+            const Tok& x = k(i);
+            alguno = IsP(x, "+") || IsP(x, "/") || Is(x, "CAST") || Is(x, "CONVERT") || Is(x, "AVG");
+        }
+        if (!alguno) return std::nullopt;
+        separa.resize(std::size_t(e - b));
+        for (qsizetype i = b; i < e; ++i) separa[std::size_t(i - b)] = Significant(k(i)) && SeparaOperandos(k(i));
         Region(b, e);
         if (antes.isEmpty() && despues.isEmpty() && cambia.isEmpty()) return std::nullopt;
         Toks out;
@@ -1393,15 +1402,25 @@ private:
     const Toks& t;
     qsizetype b, e;
     bool funciones;
-    QHash<QString, Tipo> columnas;   // lower case; Desconocido where the tables differ
+    const Lote* lote;
+    std::optional<QHash<QString, Tipo>> columnas;   // lower case; Desconocido where the tables differ
+    std::vector<char> separa;                      // by token: Separa
     QHash<qsizetype, QStringList> antes, despues;
     QHash<qsizetype, QString> cambia;
 
     const Tok& k(qsizetype i) const { return t[std::size_t(i)]; }
     qsizetype Sig(qsizetype i, qsizetype hasta) const { return NextSig(t, i, hasta); }
 
+    Tipo TipoDeColumna(const QString& nombre)
+    {
+        if (!lote) return Tipo::Desconocido;
+        if (!columnas) ColumnasDeLaSentencia(*lote);
+        return columnas->value(nombre.toLower(), Tipo::Desconocido);
+    }
+
     void ColumnasDeLaSentencia(const Lote& lote)
     {
+        columnas.emplace();
         bool lista = false;
         for (qsizetype i = b; i < e; ++i) {
             const Tok& x = k(i);
@@ -1422,14 +1441,16 @@ private:
             for (const TsqlRewriter::Column& c : lote.columnas(tabla)) {
                 const QString n = c.name.toLower();
                 const Tipo tipo = TipoDeclarado(c.type);
-                const auto it = columnas.constFind(n);
-                columnas.insert(n, it == columnas.cend() || *it == tipo ? tipo : Tipo::Desconocido);
+                const auto it = columnas->constFind(n);
+                columnas->insert(n, it == columnas->cend() || *it == tipo ? tipo : Tipo::Desconocido);
             }
         }
     }
 
+    bool Separa(const Tok& x) const { return separa[std::size_t(&x - &t[std::size_t(b)])]; }
+
     // A word that separates the operands of a list, a condition or a clause.
-    bool Separa(const Tok& x) const
+    static bool SeparaOperandos(const Tok& x)
     {
         if (IsP(x, ",") || IsP(x, ";") || IsComparison(x)) return true;
         if (x.type != Tok::Ident) return false;
@@ -1611,7 +1632,7 @@ private:
         qsizetype last = 0;
         const QString nombre = DottedName(t, j, to, &last);
         if (nombre.isEmpty()) return {};
-        o.tipo = columnas.value(nombre.toLower(), Tipo::Desconocido);
+        o.tipo = TipoDeColumna(nombre);
         o.last = last;
         return o;
     }
