@@ -89,7 +89,7 @@ Error ErrorDeSqlite(int code, const QString& message, const QString& path)
         set(DB_E_ERRORSINCOMMAND, 8134, "22012", message);
     } else if (message == QString::fromUtf8(kDesbordeTexto)) {
         set(DB_E_ERRORSINCOMMAND, 8115, "22003", message);
-    } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
+    } else if (message.startsWith(QStringLiteral("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
         set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
     } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
         set(DB_E_ERRORSINCOMMAND, 155, "42000", message);

@@ -1522,7 +1522,10 @@ private:
                 r.tipo = Tipo::Texto;
                 r.factores = 1;   // binds tighter than any other arithmetic
             } else if (mas && funciones
-                       && ((textoIzq && d.tipo == Tipo::Desconocido) || (textoDer && acc.tipo == Tipo::Desconocido))) {
+                       && ((textoIzq && (d.tipo == Tipo::Desconocido || Numerico(d.tipo)))
+                           || (textoDer && (acc.tipo == Tipo::Desconocido || Numerico(acc.tipo))))) {
+                // A text and a value whose type only the row tells, or a text
+                // and a number (which the text must read as, or the server's error).
                 antes[acc.first].prepend(QStringLiteral("TSQL_SUMA("));
                 cambia.insert(p, QStringLiteral(","));
                 despues[d.last].append(QStringLiteral(")"));
