@@ -8,9 +8,7 @@
 namespace ADODB {
 namespace detail {
 
-namespace {
-
-constexpr std::int64_t kMsPorDia = 86400000LL;
+// ---------------------------------------------------------------- the calendar
 
 bool Bisiesto(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
@@ -43,6 +41,10 @@ void Civil(std::int64_t dias, int* y, int* m, int* d)
     *m = mp < 10 ? mp + 3 : mp - 9;
     *y = int(yoe + era * 400) + (*m <= 2);
 }
+
+namespace {
+
+constexpr std::int64_t kMsPorDia = 86400000LL;
 
 const std::int64_t k1900 = DiasDesde1970(1900, 1, 1) * kMsPorDia;
 

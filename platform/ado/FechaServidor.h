@@ -29,6 +29,13 @@
 namespace ADODB {
 namespace detail {
 
+// The one calendar of the data objects, proleptic Gregorian as QDate counts:
+// the days of a month, the days from 1970-01-01 to a date, and back.
+bool Bisiesto(int y);
+int DiasDelMes(int y, int m);
+std::int64_t DiasDesde1970(int y, int m, int d);
+void Civil(std::int64_t dias, int* y, int* m, int* d);
+
 // The server's date types, each with its own range.
 enum class TipoFecha { DateTime, SmallDateTime, Date };
 

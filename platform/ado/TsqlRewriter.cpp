@@ -664,13 +664,11 @@ Toks ConvertingValues(const Toks& t, qsizetype b, qsizetype e, const std::vector
     return out;
 }
 
-// The columns (lower case) whose declared type `kind` accepts, of the tables
-// a statement names: after FROM, JOIN, UPDATE and INTO, and after a comma of
-// a FROM list.
-template <class Tipo>
-QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, const Lote& lote, const Tipo& kind)
+// Calls `f` with each table a statement names: after FROM, JOIN, UPDATE and
+// INTO, and after a comma of a FROM list.
+template <class F>
+void ForEachNamedTable(const Toks& t, qsizetype b, qsizetype e, const F& f)
 {
-    QSet<QString> out;
     bool lista = false;
     for (qsizetype i = b; i < e; ++i) {
         const Tok& k = t[std::size_t(i)];
@@ -686,10 +684,20 @@ QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, cons
         if (!antes) continue;
         qsizetype last = 0;
         const QString table = DottedName(t, NextSig(t, i + 1, e), e, &last);
-        if (table.isEmpty()) continue;
+        if (!table.isEmpty()) f(table);
+    }
+}
+
+// The columns (lower case) whose declared type `kind` accepts, of the tables
+// a statement names.
+template <class Tipo>
+QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, const Lote& lote, const Tipo& kind)
+{
+    QSet<QString> out;
+    ForEachNamedTable(t, b, e, [&](const QString& table) {
         for (const TsqlRewriter::Column& c : lote.columnas(table))
             if (kind(c.type)) out.insert(c.name.toLower());
-    }
+    });
     return out;
 }
 
@@ -1421,30 +1429,14 @@ private:
     void ColumnasDeLaSentencia(const Lote& lote)
     {
         columnas.emplace();
-        bool lista = false;
-        for (qsizetype i = b; i < e; ++i) {
-            const Tok& x = k(i);
-            if (!Significant(x)) continue;
-            const QString w = Upper(x);
-            const bool antesDeTabla = w == QLatin1String("FROM") || w == QLatin1String("JOIN")
-                                      || w == QLatin1String("UPDATE") || w == QLatin1String("INTO")
-                                      || (lista && IsP(x, ","));
-            if (w == QLatin1String("FROM")) lista = true;
-            else if (x.type == Tok::Ident && Starters().contains(w)) lista = false;
-            else if (w == QLatin1String("WHERE") || w == QLatin1String("GROUP") || w == QLatin1String("ORDER")
-                     || w == QLatin1String("ON") || w == QLatin1String("HAVING") || IsP(x, "(") || IsP(x, ")"))
-                lista = false;
-            if (!antesDeTabla) continue;
-            qsizetype last = 0;
-            const QString tabla = DottedName(t, Sig(i + 1, e), e, &last);
-            if (tabla.isEmpty()) continue;
+        ForEachNamedTable(t, b, e, [&](const QString& tabla) {
             for (const TsqlRewriter::Column& c : lote.columnas(tabla)) {
                 const QString n = c.name.toLower();
                 const Tipo tipo = TipoDeclarado(c.type);
                 const auto it = columnas->constFind(n);
                 columnas->insert(n, it == columnas->cend() || *it == tipo ? tipo : Tipo::Desconocido);
             }
-        }
+        });
     }
 
     bool Separa(const Tok& x) const { return separa[std::size_t(&x - &t[std::size_t(b)])]; }
