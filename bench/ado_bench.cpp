@@ -438,7 +438,9 @@ BENCHMARK(BM_UpdateContraBare)->Unit(benchmark::kMillisecond)->UseManualTime();
 // Turning a statement the engine has not seen into the engine's SQL (what a
 // query with its values written in costs each time), with the columns of
 // the voucher table known.  Argument 0: a search by texts and a date range;
-// 1: an insert; 2: a date moved by days.
+// 1: an insert; 2: a date moved by days (the program's own statements);
+// 3: a site's statement whose operators the types decide (texts joined,
+// money divided, a date cast), for the cost of the typed rewrite.
 void BM_TraduccionDeSentencias(benchmark::State& state)
 {
     TsqlRewriter::Options o;
@@ -455,11 +457,13 @@ void BM_TraduccionDeSentencias(benchmark::State& state)
         QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, NUMERO, FECHA, CLIENTE, IMPORTE) VALUES "
                        "('000300001521B', 'FB', '00001521', '09/12/2026 10:12', '0', 7240)"),
         QStringLiteral("SELECT idcomprobante, FECHA + 30 AS vence FROM C_MV_CPTE WHERE FECHA + 30 < GETDATE()"),
+        QStringLiteral("SELECT NUMERO + '-' + CLIENTE, IMPORTE / 3 FROM C_MV_CPTE WHERE CAST(FECHA AS date) = "
+                       "'13/12/2026'"),
     };
     const QString& s = sentencias[state.range(0)];
     for (auto _ : state) benchmark::DoNotOptimize(TsqlRewriter::Translate(s, o));
 }
-BENCHMARK(BM_TraduccionDeSentencias)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TraduccionDeSentencias)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -212,26 +212,6 @@ inline int Digits(const char* s, int n)
     return v;
 }
 
-// Proleptic Gregorian calendar, as QDate counts: every date is parsed on
-// opening a result, so the day count is worked out here rather than through
-// a QDate per value.
-inline int DaysInMonth(int y, int m)
-{
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) return 29;
-    return kDays[m - 1];
-}
-
-// Days from 1970-01-01 to y-m-d (y >= 1).
-inline std::int64_t DaysSinceEpoch(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = y / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return std::int64_t(era) * 146097 + doe - 719468;
-}
 } // namespace
 
 bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
@@ -248,7 +228,7 @@ bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
     } else {
         return false;
     }
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DiasDelMes(y, mo)) return false;
     int h = 0, mi = 0, se = 0, ms = 0;
     if (pos < n) {
         if (s[pos] != ' ' && s[pos] != 'T') return false;
@@ -270,7 +250,7 @@ bool ParseDateTimeText(const char* s, int n, std::int64_t* msecs)
         if (pos != n || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
     }
     // Naive date and time counted as if UTC: no zone shifts the stored value.
-    *msecs = DaysSinceEpoch(y, mo, d) * 86400000LL + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
+    *msecs = DiasDesde1970(y, mo, d) * 86400000LL + ((h * 60LL + mi) * 60 + se) * 1000 + ms;
     return true;
 }
 

@@ -8,9 +8,7 @@
 namespace ADODB {
 namespace detail {
 
-namespace {
-
-constexpr std::int64_t kMsPorDia = 86400000LL;
+// ---------------------------------------------------------------- the calendar
 
 bool Bisiesto(int y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
@@ -43,6 +41,10 @@ void Civil(std::int64_t dias, int* y, int* m, int* d)
     *m = mp < 10 ? mp + 3 : mp - 9;
     *y = int(yoe + era * 400) + (*m <= 2);
 }
+
+namespace {
+
+constexpr std::int64_t kMsPorDia = 86400000LL;
 
 const std::int64_t k1900 = DiasDesde1970(1900, 1, 1) * kMsPorDia;
 
@@ -267,8 +269,17 @@ std::optional<TipoFecha> TipoFechaDeclarado(const QString& tipo)
     return std::nullopt;
 }
 
+std::int64_t AlTrescientosavo(std::int64_t ms)
+{
+    std::int64_t segundos = ms / 1000, resto = ms % 1000;
+    if (resto < 0) { resto += 1000; --segundos; }
+    const std::int64_t tics = (resto * 3 + 5) / 10;
+    return segundos * 1000 + (tics * 20 + 3) / 6;
+}
+
 FalloFecha FechaDelTipo(std::int64_t* ms, TipoFecha tipo)
 {
+    if (tipo == TipoFecha::DateTime) *ms = AlTrescientosavo(*ms);
     const Intervalo i = IntervaloDe(tipo);
     if (*ms < i.desde || *ms > i.hasta) return FalloFecha::FueraDeIntervalo;
     if (tipo == TipoFecha::Date) *ms -= ((*ms % kMsPorDia) + kMsPorDia) % kMsPorDia;
@@ -295,7 +306,10 @@ bool LeeFecha(const char* utf8, int bytes, std::int64_t* ms, bool* conDia)
 {
     bool digito = false;
     for (int i = 0; i < bytes && !digito; ++i) digito = utf8[i] >= '0' && utf8[i] <= '9';
-    return digito && Lee(utf8, bytes, ms, conDia) == FalloFecha::Ninguno;
+    if (!digito || Lee(utf8, bytes, ms, conDia) != FalloFecha::Ninguno) return false;
+    // Compared with a date, a text is the datetime the server makes of it.
+    *ms = AlTrescientosavo(*ms);
+    return true;
 }
 
 FalloFecha FechaDeNumero(double dias, TipoFecha tipo, std::int64_t* ms)

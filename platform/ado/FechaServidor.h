@@ -29,6 +29,13 @@
 namespace ADODB {
 namespace detail {
 
+// The one calendar of the data objects, proleptic Gregorian as QDate counts:
+// the days of a month, the days from 1970-01-01 to a date, and back.
+bool Bisiesto(int y);
+int DiasDelMes(int y, int m);
+std::int64_t DiasDesde1970(int y, int m, int d);
+void Civil(std::int64_t dias, int* y, int* m, int* d);
+
 // The server's date types, each with its own range.
 enum class TipoFecha { DateTime, SmallDateTime, Date };
 
@@ -55,6 +62,10 @@ bool LeeFecha(const char* utf8, int bytes, std::int64_t* ms, bool* conDia = null
 FalloFecha FechaDeNumero(double dias, TipoFecha tipo, std::int64_t* ms);
 // A date within the type's range (a `date` loses its time of day).
 FalloFecha FechaDelTipo(std::int64_t* ms, TipoFecha tipo);
+
+// A datetime keeps its time in three-hundredths of a second: milliseconds
+// rounded to the nearest (.001 to .000, .995 to .997, .999 to the next second).
+std::int64_t AlTrescientosavo(std::int64_t ms);
 
 // The form a date column keeps: "yyyy-MM-dd HH:mm:ss.zzz".
 QByteArray TextoDeFecha(std::int64_t ms);

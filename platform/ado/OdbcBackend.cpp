@@ -1,6 +1,6 @@
 #include "platform/ado/OdbcBackend.h"
 
-#include "platform/ado/SqliteBackend.h"
+#include "platform/ado/ErroresSqlite.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -168,7 +168,7 @@ void OdbcBackend::raiseDiag(short handleType, void* handle, Errors& errors)
             const int sc = m.hasMatch() ? m.captured(1).toInt() : int(native);
             if (m.hasMatch()) text.chop(m.capturedLength());
             const QString state5 = e.SQLState;
-            e = SqliteBackend::MapError(sc, text);
+            e = detail::ErrorDeSqlite(sc, text);
             if (e.SQLState == QLatin1String("HY000") && !state5.isEmpty()) e.SQLState = state5;
         } else {
             e.NativeError = long(native);

@@ -188,6 +188,15 @@ bool isMoneyType(const QString& word)
            || word.compare(QLatin1String("SMALLMONEY"), Qt::CaseInsensitive) == 0;
 }
 
+// A text's length written as digits from t[b] on (0 when none).
+int digitsAt(const Tokens& t, std::size_t b, std::size_t e)
+{
+    QString n;
+    for (std::size_t i = b; i < e && t[i].kind == Token::Other && t[i].text.size() == 1 && t[i].text[0].isDigit(); ++i)
+        n += t[i].text;
+    return n.toInt();
+}
+
 // Whether the expression t[b, e) is money: computed from a money column.
 bool money(const Tokens& t, std::size_t b, std::size_t e, const QSet<QString>& columns)
 {
@@ -214,6 +223,11 @@ bool money(const Tokens& t, std::size_t b, std::size_t e, const QSet<QString>& c
                 || f == QLatin1String("FLOOR") || f == QLatin1String("CEILING") || f == QLatin1String("TOTAL")
                 || f == QLatin1String("NULLIF")) {
                 any = any || money(t, args[0].first, args[0].second, columns);
+            } else if (f == QLatin1String("TSQL_DINERO")) {
+                any = true;
+            } else if (f == QLatin1String("TSQL_COCIENTE") && args.size() == 3) {
+                // A quotient whose class is money (1).
+                any = any || digitsAt(t, args[2].first, args[2].second) == 1;
             } else if (f == QLatin1String("IFNULL") || f == QLatin1String("ISNULL") || f == QLatin1String("COALESCE")) {
                 for (const auto& [ab, ae] : args) any = any || money(t, ab, ae, columns);
             } else if (f == QLatin1String("CAST")) {
@@ -279,16 +293,14 @@ bool money(const Tokens& t, std::size_t b, std::size_t e, const QSet<QString>& c
     return any;
 }
 
-} // namespace
-
-std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QString>& moneyColumns)
+// The items of the first SELECT list at the top level of `sql`, split at
+// the commas of their own level.
+std::vector<Tokens> selectItems(QStringView sql)
 {
-    std::vector<bool> out(std::size_t(qMax(columns, 0)), false);
-    if (moneyColumns.isEmpty()) return out;
     const auto list = tokens(sql);
     std::size_t i = 0;
     while (i < list.size() && !(list[i].second == 0 && is(list[i].first, "SELECT"))) ++i;
-    if (i == list.size()) return out;
+    if (i == list.size()) return {};
     ++i;
     if (i < list.size() && (is(list[i].first, "DISTINCT") || is(list[i].first, "ALL"))) ++i;
     std::vector<Tokens> items(1);
@@ -301,12 +313,68 @@ std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QStri
         }
         items.back().push_back(t);
     }
+    return items;
+}
+
+// The length of a text type written "VARCHAR(19)" (0: none written, or MAX;
+// 30 for a text type without length); -1 when the type is no text.
+int textTypeLength(const QString& type)
+{
+    const QString u = type.toUpper();
+    const qsizetype open = u.indexOf(QLatin1Char('('));
+    const QString base = (open < 0 ? u : u.left(open)).trimmed();
+    if (!base.endsWith(QLatin1String("CHAR")) && base != QLatin1String("TEXT") && base != QLatin1String("NTEXT"))
+        return -1;
+    if (open < 0) return base.endsWith(QLatin1String("CHAR")) ? 30 : 0;
+    return u.mid(open + 1).chopped(1).trimmed().toInt();
+}
+
+} // namespace
+
+std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QString>& moneyColumns)
+{
+    std::vector<bool> out(std::size_t(qMax(columns, 0)), false);
+    if (moneyColumns.isEmpty()) return out;
+    const std::vector<Tokens> items = selectItems(sql);
     // Only a list without "*" is matched item by item.
     if (int(items.size()) != columns) return out;
     for (std::size_t c = 0; c < items.size(); ++c) {
         const Tokens& item = items[c];
         if (item.empty() || punct(item.back(), "*")) return std::vector<bool>(out.size(), false);
         out[c] = money(item, 0, item.size(), moneyColumns);
+    }
+    return out;
+}
+
+std::vector<int> SelectListText(QStringView sql, int columns)
+{
+    std::vector<int> out(std::size_t(qMax(columns, 0)), -1);
+    const std::vector<Tokens> items = selectItems(sql);
+    if (int(items.size()) != columns) return out;
+    for (std::size_t c = 0; c < items.size(); ++c) {
+        const Tokens& item = items[c];
+        if (item.size() < 4 || item[0].kind != Token::Word || !punct(item[1], "(")) continue;
+        const std::size_t close = closing(item, 1, item.size());
+        // Nothing after the call but its alias.
+        const std::size_t after = close + 1;
+        if (close >= item.size()
+            || !(after == item.size() || (after + 1 == item.size() && item[after].kind != Token::Other)
+                 || (after + 2 == item.size() && is(item[after], "AS"))))
+            continue;
+        const auto args = arguments(item, 1, close);
+        if (is(item[0], "CONVERT") && args[0].second == args[0].first + 1 && item[args[0].first].kind == Token::Other)
+            out[c] = textTypeLength(item[args[0].first].text);
+        else if (is(item[0], "TSQL_LEFT") && args.size() == 2 && is(item[2], "CONVERT"))
+            out[c] = digitsAt(item, args[1].first, args[1].second);
+        else if (is(item[0], "TSQL_TEXTO_DINERO"))
+            out[c] = digitsAt(item, args[0].first, args[0].second);
+        else if (is(item[0], "CAST")) {
+            for (std::size_t j = 2; j + 1 < close; ++j)
+                if (is(item[j], "AS") && item[j + 1].kind == Token::Word) {
+                    const int n = textTypeLength(item[j + 1].text);
+                    out[c] = n >= 0 && j + 2 < close && punct(item[j + 2], "(") ? digitsAt(item, j + 3, close) : n;
+                }
+        }
     }
     return out;
 }

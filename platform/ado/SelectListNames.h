@@ -30,4 +30,10 @@ std::vector<QString> SelectListNames(QStringView sql, int columns);
 //   SelectListMoney(u"SELECT SUM(IMPORTE) AS t, COUNT(IMPORTE) FROM C", 2, {"IMPORTE"})   // {true, false}
 std::vector<bool> SelectListMoney(QStringView sql, int columns, const QSet<QString>& moneyColumns);
 
+// One entry per result column, as above: the length of the text an item that
+// is a conversion to a text type yields (CONVERT('VARCHAR(19)', ...), CAST(...
+// AS varchar(n)), TSQL_TEXTO_DINERO(n, ...)), 0 for one without a limit, -1
+// for any other item: such a value is a text, whatever it reads like.
+std::vector<int> SelectListText(QStringView sql, int columns);
+
 } // namespace ADODB::detail

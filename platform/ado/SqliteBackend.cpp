@@ -28,6 +28,8 @@
 namespace ADODB {
 
 using detail::Column;
+using detail::DesbordeDeDinero;
+using detail::FromEngineText;
 using detail::RecordsetData;
 using detail::Storage;
 
@@ -43,578 +45,6 @@ namespace {
 namespace {
 
 const QString kJetSource = QStringLiteral("Microsoft JET Database Engine");
-
-QString FromEngineText(const void* text, int bytes)
-{
-    return detail::TextFromUtf8(static_cast<const char*>(text), bytes);
-}
-
-// ---------------------------------------------------------------- collation
-
-inline unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-
-int CompareCiAs(void*, int n1, const void* a, int n2, const void* b)
-{
-    const auto* p = static_cast<const unsigned char*>(a);
-    const auto* q = static_cast<const unsigned char*>(b);
-    while (n1 > 0 && p[n1 - 1] == ' ') --n1;
-    while (n2 > 0 && q[n2 - 1] == ' ') --n2;
-    const int m = n1 < n2 ? n1 : n2;
-    int i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time while both sides are plain ASCII: equal words
-        // are passed over, words that differ are folded to lower case
-        // together and the first byte still different decides.  A word with
-        // a byte above 0x7F leaves the rest to the byte loop below, so the
-        // result is the same as byte by byte.
-        constexpr std::uint64_t unos = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
-        auto minusculas = [](std::uint64_t w) {
-            const std::uint64_t desdeA = w + unos * (0x80 - 'A');      // high bit: byte >= 'A'
-            const std::uint64_t trasZ = w + unos * (0x80 - 'Z' - 1);   // high bit: byte > 'Z'
-            return w | (((desdeA & ~trasZ) & altos) >> 2);             // + 0x20 on 'A'..'Z'
-        };
-        for (; i + 8 <= m; i += 8) {
-            std::uint64_t x, y;
-            std::memcpy(&x, p + i, 8);
-            std::memcpy(&y, q + i, 8);
-            if ((x | y) & altos) break;
-            if (x == y) continue;
-            const std::uint64_t d = minusculas(x) ^ minusculas(y);
-            if (!d) continue;
-            const int k = std::countr_zero(d) / 8;
-            return AsciiLower(p[i + k]) < AsciiLower(q[i + k]) ? -1 : 1;
-        }
-    }
-    for (; i < m; ++i) {
-        const unsigned char x = p[i], y = q[i];
-        if ((x | y) & 0x80) {
-            const QString s1 = FromEngineText(p, n1);
-            const QString s2 = FromEngineText(q, n2);
-            const int r = s1.compare(s2, Qt::CaseInsensitive);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
-        }
-        const unsigned char lx = AsciiLower(x), ly = AsciiLower(y);
-        if (lx != ly) return lx < ly ? -1 : 1;
-    }
-    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-}
-
-// A text compared in a date column: a date in any form the server reads
-// (the stored form first, the quickest to read).
-bool TextoFecha(const void* p, int n, std::int64_t* ms)
-{
-    const char* s = static_cast<const char*>(p);
-    return (n >= 8 && detail::ParseDateTimeText(s, n, ms)) || detail::LeeFecha(s, n, ms);
-}
-
-// Date columns: two texts that read as dates compare as the dates they
-// are, so that the day/month/year literals the program writes meet the
-// "yyyy-MM-dd" values the engine stores, as the server converts them.  A
-// total order: dates first, in time order (two forms of one instant are
-// equal), then the texts that are no date, as text.
-int CompareFechaCiAs(void* x, int n1, const void* a, int n2, const void* b)
-{
-    std::int64_t fa = 0, fb = 0;
-    const bool esA = TextoFecha(a, n1, &fa);
-    const bool esB = TextoFecha(b, n2, &fb);
-    if (esA && esB) return fa < fb ? -1 : (fa > fb ? 1 : 0);
-    if (esA != esB) return esA ? -1 : 1;
-    return CompareCiAs(x, n1, a, n2, b);
-}
-
-// ---------------------------------------------------------------- functions
-
-QString ArgText(sqlite3_value* v)
-{
-    return FromEngineText(sqlite3_value_text(v), sqlite3_value_bytes(v));
-}
-
-void ResultText(sqlite3_context* c, const QString& s)
-{
-    const QByteArray u = s.toUtf8();
-    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-bool AnyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
-    return false;
-}
-
-// A value as the server makes it a date of `tipo`: a text in any form it
-// reads, a number as days since 1900-01-01, an exact amount kept as text
-// as that number.
-detail::FalloFecha ValorAFecha(sqlite3_value* v, detail::TipoFecha tipo, std::int64_t* ms)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return detail::FechaDeNumero(double(sqlite3_value_int64(v)), tipo, ms);
-    case SQLITE_FLOAT: return detail::FechaDeNumero(sqlite3_value_double(v), tipo, ms);
-    case SQLITE_BLOB:
-        if (const auto m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)),
-                                                        sqlite3_value_bytes(v)))
-            return detail::FechaDeNumero(double(*m) / 10000.0, tipo, ms);
-        return detail::FalloFecha::Formato;
-    default: {
-        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        if (!s) return detail::FalloFecha::Formato;
-        return detail::FechaDeTexto(s, sqlite3_value_bytes(v), tipo, ms);
-    }
-    }
-}
-
-void ResultadoErrorDeFecha(sqlite3_context* c, detail::FalloFecha fallo, detail::TipoFecha tipo)
-{
-    const QByteArray m = detail::ErrorDeFecha(fallo, tipo).Description.toUtf8();
-    sqlite3_result_error(c, m.constData(), int(m.size()));
-}
-
-bool ArgDate(sqlite3_value* v, QDateTime* out)
-{
-    std::int64_t ms = 0;
-    if (ValorAFecha(v, detail::TipoFecha::DateTime, &ms) != detail::FalloFecha::Ninguno) return false;
-    *out = detail::MsecsToDateTime(ms);
-    return true;
-}
-
-// TSQL_DATETIME(value) and its kin: what is written to a date column, in
-// the one form the column keeps, or the server's error (nothing written).
-template <detail::TipoFecha Tipo>
-void FnAFecha(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
-    std::int64_t ms = 0;
-    const detail::FalloFecha f = ValorAFecha(argv[0], Tipo, &ms);
-    if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, Tipo);
-    const QByteArray u = detail::TextoDeFecha(ms);
-    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-// TSQL_FECHA_MAS(date, value) and TSQL_FECHA_MENOS(date, value): the server's
-// date + value and date - value.  A number is days (its fraction the part of
-// a day); any other value is made a date and counts as its days since
-// 1900-01-01.  A result beyond the type's range is the server's overflow.
-template <int Signo>
-void FnFechaMasDias(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (AnyNull(2, argv)) return sqlite3_result_null(c);
-    constexpr detail::TipoFecha tipo = detail::TipoFecha::DateTime;
-    std::int64_t ms = 0, delta = 0;
-    detail::FalloFecha f = ValorAFecha(argv[0], tipo, &ms);
-    if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, tipo);
-    const int t = sqlite3_value_type(argv[1]);
-    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-        const double dias = sqlite3_value_double(argv[1]);
-        if (!std::isfinite(dias) || std::fabs(dias) > 1e8)
-            return ResultadoErrorDeFecha(c, detail::FalloFecha::Desbordamiento, tipo);
-        delta = std::llround(dias * 86400000.0);
-    } else {
-        std::int64_t otra = 0, origen = 0;
-        f = ValorAFecha(argv[1], tipo, &otra);
-        if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, tipo);
-        detail::FechaDeNumero(0, tipo, &origen);
-        delta = otra - origen;
-    }
-    ms += Signo * delta;
-    if (detail::FechaDelTipo(&ms, tipo) != detail::FalloFecha::Ninguno)
-        return ResultadoErrorDeFecha(c, detail::FalloFecha::Desbordamiento, tipo);
-    const QByteArray u = detail::TextoDeFecha(ms);
-    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-// TSQL_FECHA_OPERANDO(date): a date in arithmetic the store does not compute
-// as the server does (a number plus a date, a date times something):
-// refused, rather than computed on the number its text begins with.
-void FnFechaOperando(sqlite3_context* c, int, sqlite3_value**)
-{
-    static const QByteArray m = QStringLiteral("la base local no calcula esta operación con una fecha; "
-                                               "use DATEADD o DATEDIFF").toUtf8();
-    sqlite3_result_error(c, m.constData(), int(m.size()));
-}
-
-// A stored value of a date column in the column's form when it reads as a
-// date: a text in any form the server reads, a number as results read it
-// (20261201, what an unseparated date literal became); else as it is.
-void FnFechaGuardada(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    sqlite3_value* v = argv[0];
-    const int t = sqlite3_value_type(v);
-    std::int64_t ms = 0;
-    bool fecha = false;
-    if (t == SQLITE_TEXT) {
-        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        fecha = s && detail::LeeFecha(s, sqlite3_value_bytes(v), &ms);
-    } else if (t == SQLITE_INTEGER || (t == SQLITE_FLOAT && std::fabs(sqlite3_value_double(v)) < 1e15
-                                       && std::trunc(sqlite3_value_double(v)) == sqlite3_value_double(v))) {
-        const QByteArray n = QByteArray::number(qlonglong(t == SQLITE_INTEGER ? sqlite3_value_int64(v)
-                                                                              : qlonglong(sqlite3_value_double(v))));
-        fecha = detail::ParseDateTimeText(n.constData(), int(n.size()), &ms);
-    }
-    if (!fecha) return sqlite3_result_value(c, v);
-    const QByteArray u = detail::TextoDeFecha(ms);
-    sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-}
-
-void FnLen(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
-    const auto* s = sqlite3_value_text(argv[0]);
-    int n = sqlite3_value_bytes(argv[0]);
-    while (n > 0 && s[n - 1] == ' ') --n;
-    sqlite3_int64 chars = 0;
-    for (int i = 0; i < n; ++i)
-        if ((s[i] & 0xC0) != 0x80) ++chars;
-    sqlite3_result_int64(c, chars);
-}
-
-void FnGetDate(sqlite3_context* c, int, sqlite3_value**)
-{
-    ResultText(c, detail::DateTimeToText(AhoraServidor()));
-}
-
-void FnCharIndex(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    const QString needle = ArgText(argv[0]);
-    const QString hay = ArgText(argv[1]);
-    qsizetype from = argc > 2 ? qsizetype(sqlite3_value_int64(argv[2])) - 1 : 0;
-    if (from < 0) from = 0;
-    if (needle.isEmpty()) return sqlite3_result_int64(c, 0);
-    sqlite3_result_int64(c, hay.indexOf(needle, from, Qt::CaseInsensitive) + 1);
-}
-
-void FnUpper(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
-    ResultText(c, ArgText(argv[0]).toUpper());
-}
-
-void FnLower(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(c);
-    ResultText(c, ArgText(argv[0]).toLower());
-}
-
-void FnLeft(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (AnyNull(2, argv)) return sqlite3_result_null(c);
-    ResultText(c, ArgText(argv[0]).left(qsizetype(qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[1])))));
-}
-
-void FnRight(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (AnyNull(2, argv)) return sqlite3_result_null(c);
-    ResultText(c, ArgText(argv[0]).right(qsizetype(qMax<sqlite3_int64>(0, sqlite3_value_int64(argv[1])))));
-}
-
-void FnReplicate(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (AnyNull(2, argv)) return sqlite3_result_null(c);
-    const qsizetype n = qsizetype(std::clamp<long long>(sqlite3_value_int64(argv[1]), 0LL, 8000LL));
-    ResultText(c, ArgText(argv[0]).repeated(n));
-}
-
-void FnSpace(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    if (AnyNull(1, argv)) return sqlite3_result_null(c);
-    ResultText(c, QString(qsizetype(std::clamp<long long>(sqlite3_value_int64(argv[0]), 0LL, 8000LL)), QLatin1Char(' ')));
-}
-
-void FnDatePart(sqlite3_context* c, int argc, sqlite3_value** argv, const QString& part, int dateArg)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    QDateTime d;
-    if (!ArgDate(argv[dateArg], &d))
-        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
-    const QString p = part.toLower();
-    long long v = 0;
-    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = d.date().year();
-    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m")) v = d.date().month();
-    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) v = d.date().day();
-    else if (p == QLatin1String("hour") || p == QLatin1String("hh")) v = d.time().hour();
-    else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) v = d.time().minute();
-    else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = d.time().second();
-    else if (p == QLatin1String("weekday") || p == QLatin1String("dw")) v = d.date().dayOfWeek() % 7 + 1;
-    else if (p == QLatin1String("dayofyear") || p == QLatin1String("dy")) v = d.date().dayOfYear();
-    else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para datepart.", -1);
-    sqlite3_result_int64(c, v);
-}
-
-void FnYear(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("year"), 0); }
-void FnMonth(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("month"), 0); }
-void FnDay(sqlite3_context* c, int argc, sqlite3_value** argv) { FnDatePart(c, argc, argv, QStringLiteral("day"), 0); }
-void FnDatePartSql(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    FnDatePart(c, argc, argv, ArgText(argv[0]), 1);
-}
-
-void FnDateAdd(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    QDateTime d;
-    if (!ArgDate(argv[2], &d))
-        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
-    const QString p = ArgText(argv[0]).toLower();
-    const qint64 n = sqlite3_value_int64(argv[1]);
-    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) d = d.addYears(int(n));
-    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m")) d = d.addMonths(int(n));
-    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) d = d.addDays(n);
-    else if (p == QLatin1String("hour") || p == QLatin1String("hh")) d = d.addSecs(n * 3600);
-    else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) d = d.addSecs(n * 60);
-    else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) d = d.addSecs(n);
-    else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para dateadd.", -1);
-    ResultText(c, detail::DateTimeToText(d));
-}
-
-void FnDateDiff(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    QDateTime a, b;
-    if (!ArgDate(argv[1], &a) || !ArgDate(argv[2], &b))
-        return sqlite3_result_error(c, "Error de conversión al convertir una cadena de caracteres en fecha y/u hora.", -1);
-    const QString p = ArgText(argv[0]).toLower();
-    long long v = 0;
-    if (p == QLatin1String("year") || p == QLatin1String("yy") || p == QLatin1String("yyyy")) v = b.date().year() - a.date().year();
-    else if (p == QLatin1String("month") || p == QLatin1String("mm") || p == QLatin1String("m"))
-        v = (b.date().year() - a.date().year()) * 12LL + b.date().month() - a.date().month();
-    else if (p == QLatin1String("day") || p == QLatin1String("dd") || p == QLatin1String("d")) v = a.date().daysTo(b.date());
-    else {
-        const qint64 secs = detail::DateTimeToMsecs(b) / 1000 - detail::DateTimeToMsecs(a) / 1000;
-        if (p == QLatin1String("hour") || p == QLatin1String("hh")) v = secs / 3600;
-        else if (p == QLatin1String("minute") || p == QLatin1String("mi") || p == QLatin1String("n")) v = secs / 60;
-        else if (p == QLatin1String("second") || p == QLatin1String("ss") || p == QLatin1String("s")) v = secs;
-        else return sqlite3_result_error(c, "Se especificó un parámetro 1 no válido para datediff.", -1);
-    }
-    sqlite3_result_int64(c, v);
-}
-
-// SUM and TOTAL, exact for amounts: integers add as integers (an overflow is
-// the engine's own error), and while every value is an amount to the
-// ten-thousandth (an integer, a number a money column holds, an exact amount
-// kept as text) they add in ten-thousandths, so that a sum of money is exact
-// to the fourth decimal however many rows it adds.  The result is a number
-// where the engine's floating point holds it exactly, else its exact text.
-// Any other value (a measure with more decimals) makes the sum a compensated
-// floating-point one, as the engine's own.
-struct Suma {
-    std::int64_t entero;      // the sum while every value is an integer
-    std::int64_t diez;        // the sum in ten-thousandths while exact
-    double kahan, compensa;   // the floating-point sum
-    bool hay, conFraccion, desbordeEntero, inexacta;
-};
-
-void SumaPaso(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    sqlite3_value* v = argv[0];
-    const int t = sqlite3_value_type(v);
-    if (t == SQLITE_NULL) return;
-    auto* s = static_cast<Suma*>(sqlite3_aggregate_context(c, sizeof(Suma)));
-    if (!s) return sqlite3_result_error_nomem(c);
-    s->hay = true;
-    double d = 0;
-    std::optional<std::int64_t> m;
-    if (t == SQLITE_INTEGER) {
-        const std::int64_t i = sqlite3_value_int64(v);
-        if (__builtin_add_overflow(s->entero, i, &s->entero)) s->desbordeEntero = true;
-        m = detail::IntegerToTenThousandths(i);
-        d = double(i);
-    } else {
-        s->conFraccion = true;
-        if (t == SQLITE_FLOAT) {
-            d = sqlite3_value_double(v);
-            if (const auto r = detail::RealToTenThousandths(d); r && double(*r) / 10000.0 == d) m = r;
-        } else {
-            m = detail::TextToTenThousandths(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                             sqlite3_value_bytes(v));
-            d = m ? double(*m) / 10000.0 : sqlite3_value_double(v);
-        }
-    }
-    if (!m || __builtin_add_overflow(s->diez, *m, &s->diez)) s->inexacta = true;
-    // Kahan-Babuska-Neumaier.
-    const double suma = s->kahan + d;
-    s->compensa += std::fabs(s->kahan) >= std::fabs(d) ? (s->kahan - suma) + d : (d - suma) + s->kahan;
-    s->kahan = suma;
-}
-
-void SumaFin(sqlite3_context* c, bool total)
-{
-    const auto* s = static_cast<Suma*>(sqlite3_aggregate_context(c, 0));
-    if (!s || !s->hay) return total ? sqlite3_result_double(c, 0.0) : sqlite3_result_null(c);
-    if (!s->conFraccion && !total) {
-        if (s->desbordeEntero) return sqlite3_result_error(c, "integer overflow", -1);
-        return sqlite3_result_int64(c, s->entero);
-    }
-    if (!s->inexacta) {
-        if (detail::FormaGuardada(s->diez) != detail::FormaDinero::Fuera)
-            return sqlite3_result_double(c, double(s->diez) / 10000.0);
-        const QByteArray u = detail::TenThousandthsToText(s->diez).toLatin1();
-        return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_result_double(c, s->kahan + s->compensa);
-}
-
-void SumaFinSum(sqlite3_context* c) { SumaFin(c, false); }
-void SumaFinTotal(sqlite3_context* c) { SumaFin(c, true); }
-
-// OBJECT_ID('[dbo.]name'): an id for a table, view or trigger, else NULL.
-void FnObjectId(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (AnyNull(argc, argv)) return sqlite3_result_null(c);
-    QString name = ArgText(argv[0]);
-    if (name.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive)) name = name.mid(4);
-    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(c),
-                           "SELECT rowid FROM sqlite_master WHERE lower(name) = lower(?1)", -1, &st, nullptr)
-        != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return sqlite3_result_null(c);
-    }
-    const QByteArray u = name.toUtf8();
-    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_int64(c, sqlite3_column_int64(st, 0));
-    else sqlite3_result_null(c);
-    sqlite3_finalize(st);
-}
-
-// CONVERT('TYPE', value [, style])
-void FnConvert(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(c);
-    const QString type = ArgText(argv[0]).toUpper();
-    const int style = argc > 2 ? sqlite3_value_int(argv[2]) : 0;
-    sqlite3_value* v = argv[1];
-    const int vt = sqlite3_value_type(v);
-    if (type.contains(QLatin1String("CHAR")) || type == QLatin1String("TEXT") || type == QLatin1String("NTEXT")) {
-        QDateTime d;
-        if (vt == SQLITE_TEXT && argc > 2 && ArgDate(v, &d)) {
-            QString f;
-            switch (style) {
-            case 103: f = QStringLiteral("dd/MM/yyyy"); break;
-            case 3: f = QStringLiteral("dd/MM/yy"); break;
-            case 101: f = QStringLiteral("MM/dd/yyyy"); break;
-            case 102: f = QStringLiteral("yyyy.MM.dd"); break;
-            case 108: f = QStringLiteral("HH:mm:ss"); break;
-            case 112: f = QStringLiteral("yyyyMMdd"); break;
-            case 120: f = QStringLiteral("yyyy-MM-dd HH:mm:ss"); break;
-            default: f = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"); break;
-            }
-            return ResultText(c, d.toString(f));
-        }
-        if (vt == SQLITE_FLOAT) {
-            return ResultText(c, QString::number(sqlite3_value_double(v), 'f', 2));
-        }
-        return sqlite3_result_value(c, v);
-    }
-    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("BIGINT")
-        || type == QLatin1String("SMALLINT") || type == QLatin1String("TINYINT") || type == QLatin1String("BIT")) {
-        if (vt == SQLITE_INTEGER) return sqlite3_result_int64(c, sqlite3_value_int64(v));
-        if (vt == SQLITE_FLOAT) return sqlite3_result_int64(c, sqlite3_int64(std::trunc(sqlite3_value_double(v))));
-        bool ok = false;
-        const QString s = ArgText(v);
-        QString t = s;
-        while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-        const qlonglong n = t.isEmpty() ? 0 : t.toLongLong(&ok);
-        if (!ok && !t.isEmpty()) {
-            const QByteArray m = QStringLiteral("Error de conversión al convertir el valor varchar '%1' al tipo de datos int.")
-                                     .arg(s).toUtf8();
-            return sqlite3_result_error(c, m.constData(), int(m.size()));
-        }
-        return sqlite3_result_int64(c, n);
-    }
-    if (const auto tipo = detail::TipoFechaDeclarado(type)) {
-        std::int64_t ms = 0;
-        const detail::FalloFecha f = ValorAFecha(v, *tipo, &ms);
-        if (f != detail::FalloFecha::Ninguno) return ResultadoErrorDeFecha(c, f, *tipo);
-        const QByteArray u = detail::TextoDeFecha(ms);
-        return sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    // decimal, numeric, money, float, real
-    if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) return sqlite3_result_value(c, v);
-    bool ok = false;
-    const double d = ArgText(v).trimmed().toDouble(&ok);
-    if (!ok) {
-        const QByteArray m = QStringLiteral("Error al convertir el tipo de datos varchar a numeric.").toUtf8();
-        return sqlite3_result_error(c, m.constData(), int(m.size()));
-    }
-    sqlite3_result_double(c, d);
-}
-
-// TSQL_DINERO(value [, small]): `value` as a money column keeps it, as the
-// server converts what a statement writes to money (half away from zero at
-// the fourth decimal, a text in the plain form, an empty text 0): a whole
-// amount as an integer, one with a fraction as the number nearest to it.
-// Beyond the money range (smallmoney's when `small` is 1), or with a
-// fraction beyond what the store keeps, it is an overflow; a text that is no
-// amount, a conversion error.  Every write to a money column goes through it.
-const char* const kDesbordeDinero = "Error de desbordamiento aritmético al convertir expression al tipo de datos money.";
-const char* const kTextoNoDinero =
-    "No se puede convertir un valor char al tipo money. El valor char tiene una sintaxis incorrecta.";
-
-void FnDinero(sqlite3_context* c, int argc, sqlite3_value** argv)
-{
-    sqlite3_value* v = argv[0];
-    std::optional<std::int64_t> m;
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return sqlite3_result_null(c);
-    case SQLITE_INTEGER: m = detail::IntegerToTenThousandths(sqlite3_value_int64(v)); break;
-    case SQLITE_FLOAT: m = detail::RealToTenThousandths(sqlite3_value_double(v)); break;
-    case SQLITE_BLOB:   // an amount a file written before kept as its text
-        m = detail::TextToTenThousandths(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
-        if (!m) return sqlite3_result_error(c, kTextoNoDinero, -1);
-        break;
-    default: {
-        QString t = ArgText(v);
-        while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-        if (t.isEmpty()) {
-            m = 0;
-            break;
-        }
-        const auto partes = NumberText::ReadNumber(t, u'.', QChar());
-        if (!partes) return sqlite3_result_error(c, kTextoNoDinero, -1);
-        m = NumberText::TenThousandths(*partes, NumberText::Tie::AwayFromZero);
-        break;
-    }
-    }
-    const bool pequeno = argc > 1 && sqlite3_value_int(argv[1]) == 1;
-    if (!m || detail::FormaGuardada(*m) == detail::FormaDinero::Fuera
-        || (pequeno && (*m > std::numeric_limits<std::int32_t>::max() || *m < std::numeric_limits<std::int32_t>::min())))
-        return sqlite3_result_error(c, kDesbordeDinero, -1);
-    if (*m % 10000 == 0) return sqlite3_result_int64(c, *m / 10000);
-    sqlite3_result_double(c, double(*m) / 10000.0);
-}
-
-// TSQL_IMPORTE(value): a computed amount (money arithmetic, a sum) as the
-// server compares, groups and orders it: exact to the fourth decimal, so
-// that 10.1 * 3 is 30.3 and a sum kept as its exact text orders among the
-// numbers.  The amount to the ten-thousandth, a whole one as an integer;
-// anything that is no amount (NULL, a text, beyond the money range) as it is.
-void FnImporte(sqlite3_context* c, int, sqlite3_value** argv)
-{
-    sqlite3_value* v = argv[0];
-    std::optional<std::int64_t> m;
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_FLOAT: m = detail::RealToTenThousandths(sqlite3_value_double(v)); break;
-    case SQLITE_TEXT:
-        m = detail::TextToTenThousandths(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        break;
-    default: break;
-    }
-    if (!m) return sqlite3_result_value(c, v);
-    if (*m % 10000 == 0) return sqlite3_result_int64(c, *m / 10000);
-    sqlite3_result_double(c, detail::ImporteComoNumero(*m));
-}
-
-// The engine's own error for a money overflow found while reading a
-// result, so that it is told as the one a statement raises: its code.
-int DesbordeDeDinero(sqlite3* db)
-{
-    const int rc = sqlite3_exec(db, "SELECT TSQL_DINERO(1e400)", nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? SQLITE_ERROR : rc;
-}
 
 // ---------------------------------------------------------------- types
 
@@ -761,100 +191,6 @@ bool Matches(const QVariantList& r, int i, const QString& value)
 
 // ---------------------------------------------------------------- errors
 
-Error SqliteBackend::MapError(int code, const QString& message, const QString& path)
-{
-    Error e;
-    e.Source = kSqlServerSource;
-    e.Number = E_FAIL;
-    const int primary = code & 0xff;
-    static const QRegularExpression nearRx(QStringLiteral("near \"(.*)\": syntax error"));
-    auto after = [&](const char* prefix) {
-        const qsizetype p = message.indexOf(QLatin1String(prefix));
-        return p < 0 ? QString() : message.mid(p + qsizetype(std::strlen(prefix))).trimmed();
-    };
-    auto set = [&](long number, long native, const char* state, const QString& text) {
-        e.Number = number;
-        e.NativeError = native;
-        e.SQLState = QLatin1String(state);
-        e.Description = text;
-    };
-    if (primary == SQLITE_CONSTRAINT) {
-        if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
-            || message.contains(QLatin1String("UNIQUE constraint failed"))) {
-            const QString cols = after("constraint failed:");
-            const QString table = cols.section(QLatin1Char('.'), 0, 0);
-            set(DB_E_INTEGRITYVIOLATION, 2627, "23000",
-                QStringLiteral("Infracción de la restricción PRIMARY KEY 'PK_%1'. No se puede insertar una clave duplicada en el objeto 'dbo.%1'.")
-                    .arg(table));
-        } else if (code == SQLITE_CONSTRAINT_NOTNULL || message.contains(QLatin1String("NOT NULL constraint failed"))) {
-            const QString cols = after("constraint failed:");
-            set(DB_E_INTEGRITYVIOLATION, 515, "23000",
-                QStringLiteral("No se puede insertar el valor NULL en la columna '%1', tabla '%2'; la columna no "
-                               "admite valores NULL. Error de INSERT.")
-                    .arg(cols.section(QLatin1Char('.'), 1), cols.section(QLatin1Char('.'), 0, 0)));
-        } else if (message.contains(QLatin1String("CHECK constraint failed: len_"))) {
-            set(DB_E_DATAOVERFLOW, 8152, "22001", QStringLiteral("Los datos de cadena o binarios se truncarían."));
-        } else {
-            const QString name = after("constraint failed:");
-            set(DB_E_INTEGRITYVIOLATION, 547, "23000",
-                QStringLiteral("La instrucción entró en conflicto con la restricción %1 \"%2\".")
-                    .arg(code == SQLITE_CONSTRAINT_FOREIGNKEY ? QStringLiteral("FOREIGN KEY")
-                                                              : QStringLiteral("CHECK"),
-                         name.isEmpty() ? message : name));
-        }
-    } else if (message.startsWith(QLatin1String("no such table:"))) {
-        QString name = after("no such table:");
-        if (name.startsWith(QLatin1String("main."))) name = name.mid(5);
-        set(DB_E_NOTABLE, 208, "42S02", QStringLiteral("El nombre de objeto '%1' no es válido.").arg(name));
-    } else if (message.startsWith(QLatin1String("no such column:"))) {
-        set(DB_E_ERRORSINCOMMAND, 207, "42S22", QStringLiteral("El nombre de columna '%1' no es válido.").arg(after("no such column:")));
-    } else if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
-        const auto m = nearRx.match(message);
-        set(DB_E_ERRORSINCOMMAND, 102, "42000",
-            QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(m.hasMatch() ? m.captured(1) : QString()));
-    } else if (message.contains(QLatin1String("already exists"))) {
-        QString name = message.section(QLatin1Char(' '), 1, 1);
-        set(DB_E_ERRORSINCOMMAND, 2714, "42S01",
-            QStringLiteral("Ya hay un objeto con el nombre '%1' en la base de datos.").arg(name));
-    } else if (message.startsWith(QLatin1String("duplicate column name:"))) {
-        set(DB_E_ERRORSINCOMMAND, 2705, "42S21",
-            QStringLiteral("Los nombres de columna de cada tabla deben ser únicos. El nombre de columna '%1' se especificó más de una vez.")
-                .arg(after("duplicate column name:")));
-    } else if (message.startsWith(QLatin1String("no such function:"))) {
-        set(DB_E_ERRORSINCOMMAND, 195, "42000",
-            QStringLiteral("'%1' no es un nombre de función integrada reconocido.").arg(after("no such function:")));
-    } else if (const auto fecha = detail::ErrorDeFechaPorTexto(message)) {
-        set(fecha->Number, fecha->NativeError, fecha->SQLState.toLatin1().constData(), fecha->Description);
-    } else if (message == QString::fromUtf8(kDesbordeDinero)) {
-        // As a money field refuses an amount beyond its range.
-        set(6, 8115, "22003", message);
-    } else if (message == QString::fromUtf8(kTextoNoDinero)) {
-        set(13, 235, "22018", message);
-    } else if (message.startsWith(QLatin1String("Error de conversión")) || message.startsWith(QLatin1String("Error al convertir"))) {
-        set(DB_E_ERRORSINCOMMAND, 245, "22018", message);
-    } else if (message.startsWith(QStringLiteral("Se especificó un parámetro"))) {
-        set(DB_E_ERRORSINCOMMAND, 155, "42000", message);
-    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        set(E_FAIL, 1222, "HYT00", QStringLiteral("Se superó el tiempo de espera de la solicitud de bloqueo."));
-    } else if (code == SQLITE_READONLY_DBMOVED) {
-        // The engine calls it read-only; the cause is the file's absence.
-        set(E_FAIL, 823, "08S01",
-            QStringLiteral("El archivo de la base de datos %1se eliminó o se movió mientras estaba en uso: el cambio no se guardó.")
-                .arg(path.isEmpty() ? QString() : QStringLiteral("'%1' ").arg(path)));
-    } else if (primary == SQLITE_READONLY) {
-        set(E_FAIL, 3906, "42000", QStringLiteral("No se pudo actualizar la base de datos porque es de solo lectura."));
-    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
-        set(E_FAIL, 824, "HY000", QStringLiteral("El archivo de la base de datos está dañado o no es una base de datos: %1").arg(message));
-    } else if (primary == SQLITE_FULL) {
-        set(E_FAIL, 1105, "HY000", QStringLiteral("No se pudo asignar espacio en el archivo de la base de datos: %1").arg(message));
-    } else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) {
-        set(E_FAIL, 823, "08S01", QStringLiteral("Error de E/S en el archivo de la base de datos: %1").arg(message));
-    } else {
-        set(E_FAIL, 0, "HY000", QStringLiteral("Error del motor de la base de datos: %1").arg(message));
-    }
-    return e;
-}
-
 void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, lastError()); }
 
 // A lock the engine refused inside an open transaction (one begun outside
@@ -866,7 +202,7 @@ void SqliteBackend::fail(Errors& errors) const { RaiseProviderError(errors, last
 Error SqliteBackend::lastError() const
 {
     const int code = sqlite3_extended_errcode(m_db);
-    Error e = MapError(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    Error e = detail::ErrorDeSqlite(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
     if ((code & 0xff) == SQLITE_BUSY && InTransaction()
         && (code == SQLITE_BUSY_SNAPSHOT || sqlite3_txn_state(m_db, "main") == SQLITE_TXN_READ)) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -892,7 +228,7 @@ bool SqliteBackend::Moved() const
 
 void SqliteBackend::RaiseMoved(Errors& errors) const
 {
-    Error e = MapError(SQLITE_READONLY_DBMOVED, QStringLiteral("attempt to write a readonly database"), m_path);
+    Error e = detail::ErrorDeSqlite(SQLITE_READONLY_DBMOVED, QStringLiteral("attempt to write a readonly database"), m_path);
     if (m_jet) e.Source = kJetSource;
     RaiseProviderError(errors, std::move(e));
 }
@@ -909,7 +245,7 @@ void SqliteBackend::CheckWritable(Errors& errors) const
     const QByteArray name = QFile::encodeName(m_path);
     const QString ruta = QDir::toNativeSeparators(m_path);
     const auto raise = [&](int code, const char* message, const QString& description) {
-        Error e = MapError(code, QString::fromLatin1(message), m_path);
+        Error e = detail::ErrorDeSqlite(code, QString::fromLatin1(message), m_path);
         e.Description = description;
         if (m_jet) e.Source = kJetSource;
         RaiseProviderError(errors, std::move(e));
@@ -1029,47 +365,6 @@ void SqliteBackend::checkLink(Errors& errors) const
 
 // ---------------------------------------------------------------- open / close
 
-void SqliteBackend::RegisterTsql(sqlite3* db)
-{
-    sqlite3_create_collation(db, "CI_AS", SQLITE_UTF8, nullptr, CompareCiAs);
-    sqlite3_create_collation(db, "CI_AS_FECHA", SQLITE_UTF8, nullptr, CompareFechaCiAs);
-    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    struct Fn { const char* name; int args; int flags; void (*f)(sqlite3_context*, int, sqlite3_value**); };
-    const Fn fns[] = {
-        {"LEN", 1, det, FnLen},
-        {"GETDATE", 0, SQLITE_UTF8, FnGetDate},
-        {"CHARINDEX", 2, det, FnCharIndex},
-        {"CHARINDEX", 3, det, FnCharIndex},
-        {"CONVERT", 2, det, FnConvert},
-        {"CONVERT", 3, det, FnConvert},
-        {"UPPER", 1, det, FnUpper},
-        {"LOWER", 1, det, FnLower},
-        {"TSQL_LEFT", 2, det, FnLeft},
-        {"TSQL_RIGHT", 2, det, FnRight},
-        {"REPLICATE", 2, det, FnReplicate},
-        {"SPACE", 1, det, FnSpace},
-        {"YEAR", 1, det, FnYear},
-        {"MONTH", 1, det, FnMonth},
-        {"DAY", 1, det, FnDay},
-        {"DATEPART", 2, det, FnDatePartSql},
-        {"DATEADD", 3, det, FnDateAdd},
-        {"DATEDIFF", 3, det, FnDateDiff},
-        {"OBJECT_ID", 1, SQLITE_UTF8, FnObjectId},
-        {"TSQL_DATETIME", 1, det, FnAFecha<detail::TipoFecha::DateTime>},
-        {"TSQL_SMALLDATETIME", 1, det, FnAFecha<detail::TipoFecha::SmallDateTime>},
-        {"TSQL_DATE", 1, det, FnAFecha<detail::TipoFecha::Date>},
-        {"TSQL_FECHA_GUARDADA", 1, det, FnFechaGuardada},
-        {"TSQL_FECHA_MAS", 2, det, FnFechaMasDias<1>},
-        {"TSQL_FECHA_MENOS", 2, det, FnFechaMasDias<-1>},
-        {"TSQL_FECHA_OPERANDO", 1, det, FnFechaOperando},
-        {"TSQL_DINERO", 1, det, FnDinero},
-        {"TSQL_DINERO", 2, det, FnDinero},
-        {"TSQL_IMPORTE", 1, det, FnImporte},
-    };
-    for (const Fn& f : fns) sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.f, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "SUM", 1, det, nullptr, nullptr, SumaPaso, SumaFinSum, nullptr);
-    sqlite3_create_function_v2(db, "TOTAL", 1, det, nullptr, nullptr, SumaPaso, SumaFinTotal, nullptr);
-}
 
 const TsqlRewriter::Options& SqliteBackend::RewriteOptions(const QString& database)
 {
@@ -1108,7 +403,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &be->m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Error e = MapError(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)), path);
+        Error e = detail::ErrorDeSqlite(rc, QString::fromUtf8(be->m_db ? sqlite3_errmsg(be->m_db) : sqlite3_errstr(rc)), path);
         sqlite3_close(be->m_db);
         be->m_db = nullptr;
         e.Source = jet ? kJetSource : kSqlServerSource;
@@ -1125,7 +420,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     be->m_commandTimeout = -1;   // the first call sets the statement wait
     sqlite3_extended_result_codes(be->m_db, 1);
     sqlite3_busy_timeout(be->m_db, int(qBound(1L, timeoutSeconds, 600L) * 1000));
-    RegisterTsql(be->m_db);
+    detail::RegistraTsql(be->m_db);
     // Write-ahead log, each commit synced once to it before it returns: as
     // durable as the rollback journal, which costs four syncs per commit.
     // The mode stays in the file; a file another program holds locked (or
@@ -1159,21 +454,18 @@ void SqliteBackend::MarcaColacionesAlDia(Errors& errors)
 void SqliteBackend::TipaDinero(sqlite3_stmt* st, Shape& shape)
 {
     if (std::none_of(shape.pending.begin(), shape.pending.end(), [](char p) { return p != 0; })) return;
-    if (const qint64 version = VersionDeEsquema(); version != m_versionDinero) {
-        m_dinero.clear();
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT DISTINCT upper(p.name) FROM sqlite_master m, pragma_table_info(m.name) p"
-                               " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%'"
-                               " AND (p.type LIKE 'money%' OR p.type LIKE 'smallmoney%')",
-                               -1, &q, nullptr) == SQLITE_OK)
-            while (sqlite3_step(q) == SQLITE_ROW)
-                m_dinero.insert(FromEngineText(sqlite3_column_text(q, 0), sqlite3_column_bytes(q, 0)));
-        sqlite3_finalize(q);
-        m_versionDinero = version;
-    }
     const int n = int(shape.info.size());
-    const std::vector<bool> dinero = detail::SelectListMoney(QString::fromUtf8(sqlite3_sql(st)), n, m_dinero);
+    const QString sql = QString::fromUtf8(sqlite3_sql(st));
+    const std::vector<bool> dinero = detail::SelectListMoney(sql, n, m_catalogo.DineroDe(m_db, sql));
+    const std::vector<int> textos = detail::SelectListText(sql, n);
+    for (int c = 0; c < n; ++c) {
+        if (!shape.pending[std::size_t(c)] || textos[std::size_t(c)] < 0) continue;
+        shape.pending[std::size_t(c)] = 0;
+        shape.storage[std::size_t(c)] = Storage::Text;
+        detail::ColumnInfo& info = shape.info[std::size_t(c)];
+        info.type = textos[std::size_t(c)] > 0 ? adVarChar : adLongVarChar;
+        info.definedSize = textos[std::size_t(c)] > 0 ? textos[std::size_t(c)] : 2147483647;
+    }
     for (int c = 0; c < n; ++c) {
         if (!shape.pending[std::size_t(c)] || !dinero[std::size_t(c)]) continue;
         shape.pending[std::size_t(c)] = 0;
@@ -1231,12 +523,11 @@ void SqliteBackend::Close()
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
-    m_keys.clear();
+    m_catalogo.Olvida();
     sqlite3_finalize(m_dataVersion);
     m_dataVersion = nullptr;
     sqlite3_finalize(m_versionEsquema);
     m_versionEsquema = nullptr;
-    m_versionClaves = -1;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -1259,7 +550,6 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_catalogue = false;   // temporary views go with the handle
     OlvidaEsquema();   // the rewrite names this database, its columns and keys
     m_disparadoresDeDinero = other->m_disparadoresDeDinero;
-    m_versionDinero = -1;
 }
 
 // ---------------------------------------------------------------- reading
@@ -1471,15 +761,26 @@ bool SqliteBackend::runCompiled(const QString& sql, Result& result, Errors& erro
     return true;
 }
 
+namespace {
+
+// Statements kept compiled, reads and writes alike, make room one way: the
+// one used longest ago goes.
+template <class Guardadas>
+void HazLugar(Guardadas& guardadas, qsizetype maximo)
+{
+    if (guardadas.size() < maximo) return;
+    auto vieja = guardadas.begin();
+    for (auto it = guardadas.begin(); it != guardadas.end(); ++it)
+        if (it->used < vieja->used) vieja = it;
+    sqlite3_finalize(vieja->st);
+    guardadas.erase(vieja);
+}
+
+} // namespace
+
 void SqliteBackend::keepCompiled(const QString& sql, sqlite3_stmt* st, Shape&& shape)
 {
-    if (m_compiled.size() >= kMaxCompiled) {
-        auto oldest = m_compiled.begin();
-        for (auto it = m_compiled.begin(); it != m_compiled.end(); ++it)
-            if (it->used < oldest->used) oldest = it;
-        sqlite3_finalize(oldest->st);
-        m_compiled.erase(oldest);
-    }
+    HazLugar(m_compiled, kMaxCompiled);
     sqlite3_reset(st);
     m_compiled.insert(sql, Compiled{st, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0), std::move(shape),
                                     ++m_uses, std::make_shared<detail::ResultadoDeRepuesto>()});
@@ -1548,7 +849,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
                     || sqlite3_strnicmp(text, "DELETE", 6) == 0)
                     AddAffected(affected, sqlite3_changes(m_db));
                 else {
-                    m_keys.clear();   // a definition may have changed
+                    m_catalogo.Olvida();   // a definition may have changed
                     // A table made or changed: its money columns convert what is
                     // written to them, within the statement's own transaction.
                     if (m_disparadoresDeDinero
@@ -1578,6 +879,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
 {
     checkLink(errors);
     Result result;
+    CatalogoAlDia();
     std::shared_ptr<const std::vector<TsqlRewriter::Statement>> list = m_translated.value(sql);
     if (!list) {
         // What is written to a date column is made a date as the server makes
@@ -1620,28 +922,20 @@ bool SqliteBackend::CambiaEsquema(const std::vector<TsqlRewriter::Statement>& li
 
 void SqliteBackend::OlvidaEsquema()
 {
-    m_columnas.clear();
+    m_catalogo.Olvida();
     m_translated.clear();
-    m_keys.clear();
+}
+
+void SqliteBackend::CatalogoAlDia()
+{
+    if (!m_catalogo.AlDia(VersionDeEsquema())) m_translated.clear();
 }
 
 std::vector<TsqlRewriter::Column> SqliteBackend::ColumnasDe(const QString& tabla)
 {
-    const QString clave = tabla.toLower();
-    if (const auto it = m_columnas.constFind(clave); it != m_columnas.cend()) return *it;
-    std::vector<TsqlRewriter::Column> columnas;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
-        const QByteArray u = tabla.toUtf8();
-        sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            columnas.push_back({FromEngineText(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0)),
-                                FromEngineText(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1))});
-    }
-    sqlite3_finalize(st);
-    if (columnas.empty()) m_tablaDesconocida = true;
-    else m_columnas.insert(clave, columnas);
-    return columnas;
+    if (const CatalogoSqlite::Tabla* t = m_catalogo.Busca(m_db, tabla)) return t->columnas;
+    m_tablaDesconocida = true;
+    return {};
 }
 
 // A recordset saves its rows through the same few statements again and again
@@ -1660,13 +954,7 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
             sqlite3_finalize(st);
             fail(errors);
         }
-        if (m_keptWrites.size() >= kMaxKeptWrites) {
-            auto oldest = m_keptWrites.begin();
-            for (auto k = m_keptWrites.begin(); k != m_keptWrites.end(); ++k)
-                if (k->used < oldest->used) oldest = k;
-            sqlite3_finalize(oldest->st);
-            m_keptWrites.erase(oldest);
-        }
+        HazLugar(m_keptWrites, kMaxKeptWrites);
         m_keptWrites.insert(sql, KeptWrite{st, ++m_uses});
     }
     // Put back for its next use: no values held, nothing left running.
@@ -1789,7 +1077,7 @@ void SqliteBackend::RollbackTrans(Errors& errors)
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
-    m_keys.clear();   // a definition changed in it is undone
+    m_catalogo.Olvida();   // a definition changed in it is undone
     if (engine && sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) fail(errors);
 }
 
@@ -1863,30 +1151,18 @@ qint64 SqliteBackend::VersionDeEsquema()
     return version;
 }
 
-// Read once per table (as each spelling of its name comes): every Update and
-// Delete of a recordset asks.  A table not there yet is not remembered, and
-// what is remembered holds while the file's definitions stay as they were:
-// another workstation may have made the table anew with another key.
+// Read with the file's other tables, by one statement: every Update and
+// Delete of a recordset asks.  What is read holds while the file's
+// definitions stay as they were: another workstation may have made the
+// table anew with another key.
 QStringList SqliteBackend::KeyColumns(const QString& table, Errors& errors)
 {
     checkLink(errors);
     // A file that cannot be read now keeps what is known: the statement
     // that follows tells the fault, naming its cause.
-    if (const qint64 version = VersionDeEsquema(); version >= 0 && version != m_versionClaves) {
-        m_keys.clear();
-        m_versionClaves = version;
-    }
-    if (const auto it = m_keys.constFind(table); it != m_keys.constEnd()) return *it;
-    Result cols;
-    runSql(QStringLiteral("SELECT name, pk FROM pragma_table_info(%1) ORDER BY pk")
-               .arg(TsqlRewriter::QuoteLiteral(table)),
-           cols, errors);
-    QStringList out;
-    if (!cols.rows || cols.rows->rows == 0) return out;
-    for (std::size_t i = 0; i < cols.rows->rows; ++i)
-        if (cols.rows->columns[1].value(i).toLongLong() > 0) out << cols.rows->columns[0].value(i).toString();
-    m_keys.insert(table, out);
-    return out;
+    CatalogoAlDia();
+    const CatalogoSqlite::Tabla* t = m_catalogo.Busca(m_db, table);
+    return t ? t->clave : QStringList();
 }
 
 } // namespace ADODB

@@ -1,10 +1,13 @@
 #pragma once
 // The embedded engine: one SQLite file per database, T-SQL rewritten by
-// TsqlRewriter, SQL Server's text comparison (case-insensitive, trailing
-// blanks ignored) as the collation "CI_AS" of text columns ("CI_AS_FECHA" of
-// date columns compares texts that read as dates as dates), the T-SQL functions the program
-// calls, and SQLite's errors reported with SQL Server's native numbers.
+// TsqlRewriter with the types of CatalogoSqlite, run with the functions and
+// collations of FuncionesTsql, its failures told as ErroresSqlite tells
+// them.  This class opens the file, runs and keeps the statements, reads
+// their rows and keeps the transactions.
 #include "platform/ado/AdoBackend.h"
+#include "platform/ado/CatalogoSqlite.h"
+#include "platform/ado/ErroresSqlite.h"
+#include "platform/ado/FuncionesTsql.h"
 #include "platform/ado/TsqlRewriter.h"
 
 #include <QHash>
@@ -47,12 +50,12 @@ public:
     bool Lost() const override { return m_lost; }
 
     // Registers the collation and T-SQL functions on any SQLite handle.
-    static void RegisterTsql(sqlite3* db);
-    // SQL Server's description of an SQLite failure.  A failure of the
-    // database file itself (I/O, the file gone or moved, it cannot be opened)
-    // is the engine's lost link: SQLSTATE 08S01.  `path` names the file in
-    // the texts that concern it.
-    static Error MapError(int code, const QString& message, const QString& path = {});
+    static void RegisterTsql(sqlite3* db) { detail::RegistraTsql(db); }
+    // SQL Server's description of an SQLite failure (detail::ErrorDeSqlite).
+    static Error MapError(int code, const QString& message, const QString& path = {})
+    {
+        return detail::ErrorDeSqlite(code, message, path);
+    }
     static const TsqlRewriter::Options& RewriteOptions(const QString& database);
     // A new file whose tables this engine's own rewrite declared and whose
     // rows it wrote: its date and text columns already carry the collations
@@ -97,12 +100,16 @@ private:
 
     static void Describe(sqlite3_stmt* st, Shape& shape);
     // Columns without a declared type that are computed from a money column
-    // are money, as on the server.
+    // of the statement's tables are money, as on the server; a conversion to
+    // text is a text, whatever it reads like.
     void TipaDinero(sqlite3_stmt* st, Shape& shape);
     // The file's schema version, which moves with every definition any
     // connection changes; -1 when it cannot be read. What is kept of the
     // tables' definitions holds while it stays the same.
     qint64 VersionDeEsquema();
+    // Once per statement: what is known of the tables, and the rewrites made
+    // from it, go when another definition came.
+    void CatalogoAlDia();
     // Reads every row of a statement whose first step gave `rc` into column storage.
     static std::unique_ptr<detail::RecordsetData> ReadRows(sqlite3_stmt* st, const Shape& shape, int rc, int* rcOut,
                                                            detail::ResultadoDeRepuesto* repuesto = nullptr);
@@ -157,23 +164,17 @@ private:
     int m_levels = 0;
     bool m_writing = false;
     bool m_fileChecked = false;   // this transaction has looked at the file
-    // Key columns of base tables, by name, as read from the file;
-    // forgotten when this connection changes a definition, and when the
-    // file's schema version is no longer m_versionClaves.
-    QHash<QString, QStringList> m_keys;
-    qint64 m_versionClaves = -1;
+    // The file's tables as this connection knows them, checked against the
+    // schema version once per statement.
+    CatalogoSqlite m_catalogo;
     sqlite3_stmt* m_versionEsquema = nullptr;   // kept by VersionDeEsquema
     QHash<QString, Compiled> m_compiled;
     QHash<QString, KeptWrite> m_keptWrites;
-    // The names of the money columns of the tables, as of schema version
-    // m_versionDinero; whether the file converts what is written to them.
-    QSet<QString> m_dinero;
-    qint64 m_versionDinero = -1;
+    // Whether the file converts what is written to its money columns.
     bool m_disparadoresDeDinero = false;
     std::uint64_t m_uses = 0;
     // Batches as TsqlRewriter made them for this database.
     QHash<QString, std::shared_ptr<const std::vector<TsqlRewriter::Statement>>> m_translated;
-    QHash<QString, std::vector<TsqlRewriter::Column>> m_columnas;   // by table, lower case
     bool m_tablaDesconocida = false;   // the last rewrite asked for a table not there
 };
 

@@ -718,13 +718,11 @@ Toks ConvertingValues(const Toks& t, qsizetype b, qsizetype e, const std::vector
     return out;
 }
 
-// The columns (lower case) whose declared type `kind` accepts, of the tables
-// a statement names: after FROM, JOIN, UPDATE and INTO, and after a comma of
-// a FROM list.
-template <class Tipo>
-QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, const Lote& lote, const Tipo& kind)
+// Calls `f` with each table a statement names: after FROM, JOIN, UPDATE and
+// INTO, and after a comma of a FROM list.
+template <class F>
+void ForEachNamedTable(const Toks& t, qsizetype b, qsizetype e, const F& f)
 {
-    QSet<QString> out;
     bool lista = false;
     for (qsizetype i = b; i < e; ++i) {
         const Tok& k = t[std::size_t(i)];
@@ -740,10 +738,20 @@ QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, cons
         if (!antes) continue;
         qsizetype last = 0;
         const QString table = DottedName(t, NextSig(t, i + 1, e), e, &last);
-        if (table.isEmpty()) continue;
+        if (!table.isEmpty()) f(table);
+    }
+}
+
+// The columns (lower case) whose declared type `kind` accepts, of the tables
+// a statement names.
+template <class Tipo>
+QSet<QString> ColumnsOfNamedTables(const Toks& t, qsizetype b, qsizetype e, const Lote& lote, const Tipo& kind)
+{
+    QSet<QString> out;
+    ForEachNamedTable(t, b, e, [&](const QString& table) {
         for (const TsqlRewriter::Column& c : lote.columnas(table))
             if (kind(c.type)) out.insert(c.name.toLower());
-    }
+    });
     return out;
 }
 
@@ -841,6 +849,8 @@ bool IsDateCall(const Toks& t, qsizetype name, qsizetype e, const Contexto* cx)
     return type < close && type > open && IsDateType(Upper(t[std::size_t(type)]));
 }
 
+Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx, QString* columna = nullptr);
+
 // The operand that ends at `j` (a name, or a call ending at its ")").
 Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, const Contexto* cx,
                         QString* columna = nullptr)
@@ -860,6 +870,27 @@ Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, co
         if (before >= b && IsArithmetic(t[std::size_t(before)])) return Partner::Other;
         return IsDateCall(t, name, e, cx) ? Partner::Date : Partner::Other;
     }
+    if (Is(k, "END")) {
+        // CASE ... END: a date when one of its branches is.
+        int depth = 0;
+        qsizetype caso = -1;
+        for (qsizetype q = j; q >= b && caso < 0; --q) {
+            if (Is(t[std::size_t(q)], "END")) ++depth;
+            else if (Is(t[std::size_t(q)], "CASE") && --depth == 0) caso = q;
+        }
+        for (qsizetype q = caso + 1; caso >= 0 && q < j; ++q) {
+            const Tok& x = t[std::size_t(q)];
+            if (IsP(x, "(")) q = MatchParen(t, q, j);
+            else if (Is(x, "CASE")) q = MatchEnd(t, q, j);
+            else if (Is(x, "THEN") || Is(x, "ELSE")) {
+                QString columna;
+                const Partner p = OperandStartingAt(t, NextSig(t, q + 1, j), j, cx, &columna);
+                if (p == Partner::Date || (p == Partner::Column && cx && cx->EsColumnaFecha(columna)))
+                    return Partner::Date;
+            }
+        }
+        return Partner::Other;
+    }
     if (!IsName(k)) return Partner::Other;
     // A name, perhaps qualified ("a.fecha"), not part of arithmetic.
     qsizetype first = j;
@@ -876,7 +907,7 @@ Partner OperandEndingAt(const Toks& t, qsizetype j, qsizetype b, qsizetype e, co
 }
 
 // The operand that starts at `j`.
-Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx, QString* columna = nullptr)
+Partner OperandStartingAt(const Toks& t, qsizetype j, qsizetype e, const Contexto* cx, QString* columna)
 {
     if (j >= e) return Partner::Other;
     const Tok& k = t[std::size_t(j)];
@@ -1326,6 +1357,510 @@ std::optional<Toks> WithDateArithmetic(const Toks& t, qsizetype b, qsizetype e, 
     return out;
 }
 
+// ---------------------------------------------------------------- typed expressions
+
+// An operand's type as the server decides it: from the declared type of a
+// column, the form of a literal, or what a function yields.  The server's
+// precedence among numbers: Real over Decimal over Dinero over Entero; a
+// text meeting a number becomes that number.
+enum class Tipo { Desconocido, Texto, Entero, Dinero, Decimal, Real, Fecha };
+
+Tipo TipoDeclarado(const QString& declarado)
+{
+    QString t = declarado.trimmed().toUpper();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isSpace() || t[i] == QLatin1Char('(')) {
+            t.truncate(i);
+            break;
+        }
+    if (t.isEmpty()) return Tipo::Desconocido;
+    if (IsTextType(t) || t == QLatin1String("CHARACTER")) return Tipo::Texto;
+    if (t == QLatin1String("INT") || t == QLatin1String("INTEGER") || t == QLatin1String("SMALLINT")
+        || t == QLatin1String("TINYINT") || t == QLatin1String("BIGINT") || t == QLatin1String("BIT"))
+        return Tipo::Entero;
+    if (t == QLatin1String("MONEY") || t == QLatin1String("SMALLMONEY")) return Tipo::Dinero;
+    if (t == QLatin1String("DECIMAL") || t == QLatin1String("NUMERIC")) return Tipo::Decimal;
+    if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL") || t == QLatin1String("DOUBLE")) return Tipo::Real;
+    if (ADODB::detail::TipoFechaDeclarado(t)) return Tipo::Fecha;
+    return Tipo::Desconocido;
+}
+
+bool Numerico(Tipo t) { return t == Tipo::Entero || t == Tipo::Dinero || t == Tipo::Decimal || t == Tipo::Real; }
+
+// The type of a number computed from two: the higher in the server's precedence.
+Tipo Mayor(Tipo a, Tipo b)
+{
+    if (a == Tipo::Desconocido || b == Tipo::Desconocido) return Tipo::Desconocido;
+    if (a == Tipo::Texto) return b;
+    if (b == Tipo::Texto) return a;
+    if (a == Tipo::Fecha || b == Tipo::Fecha) return Tipo::Fecha;
+    return std::max(a, b);
+}
+
+// An operand read: its type, its tokens, whether it is a literal, and (a
+// number literal) whether it is zero.
+struct Operando {
+    Tipo tipo = Tipo::Desconocido;
+    qsizetype first = -1, last = -1;
+    bool literal = false;
+    bool cero = false;
+    int factores = 1;
+};
+
+// The statement rewritten so that each operator does what the types of its
+// operands call for: + of two texts concatenates (||), + of a text and a
+// value whose type only the row tells goes to TSQL_SUMA, which decides as the
+// server does; / of money is money to the ten-thousandth and / by a value
+// that may be zero goes to TSQL_COCIENTE (the server's error 8134 rather
+// than NULL); AVG of an integer is an integer; CAST and CONVERT to money, to
+// decimals and from money to text convert as the server does.  `funciones`:
+// the engine has the TSQL_ functions (the embedded store); without them only
+// texts are concatenated.  Nothing when nothing changes.
+class Tipado {
+public:
+    Tipado(const Toks& t, qsizetype b, qsizetype e, const Lote* lote, bool funciones)
+        : t(t), b(b), e(e), funciones(funciones), lote(lote && lote->conoce() ? lote : nullptr)
+    {
+    }
+
+    std::optional<Toks> Reescribe()
+    {
+        // Most statements have no operator or conversion a type decides:
+        // they are left as they are without being read.
+        bool alguno = false;
+        for (qsizetype i = b; i < e && !alguno; ++i) {
+            const Tok& x = k(i);
+            alguno = IsP(x, "+") || IsP(x, "/") || Is(x, "CAST") || Is(x, "CONVERT") || Is(x, "AVG");
+        }
+        if (!alguno) return std::nullopt;
+        separa.resize(std::size_t(e - b));
+        for (qsizetype i = b; i < e; ++i) separa[std::size_t(i - b)] = Significant(k(i)) && SeparaOperandos(k(i));
+        Region(b, e);
+        if (antes.isEmpty() && despues.isEmpty() && cambia.isEmpty()) return std::nullopt;
+        Toks out;
+        out.reserve(std::size_t(e - b) + 16);
+        for (qsizetype i = b; i < e; ++i) {
+            for (const QString& s : antes.value(i)) {
+                const Toks k = Tokenize(s);
+                out.insert(out.end(), k.begin(), k.end());
+            }
+            if (const auto it = cambia.constFind(i); it != cambia.cend()) {
+                // "a / b" becomes "F(a, b, ...)": no blank before the comma.
+                if (it->startsWith(QLatin1Char(',')) && !out.empty() && out.back().type == Tok::Space) out.pop_back();
+                const Toks k = Tokenize(*it);
+                out.insert(out.end(), k.begin(), k.end());
+            } else {
+                out.push_back(t[std::size_t(i)]);
+            }
+            for (const QString& s : despues.value(i)) {
+                const Toks k = Tokenize(s);
+                out.insert(out.end(), k.begin(), k.end());
+            }
+        }
+        return out;
+    }
+
+private:
+    const Toks& t;
+    qsizetype b, e;
+    bool funciones;
+    const Lote* lote;
+    std::optional<QHash<QString, Tipo>> columnas;   // lower case; Desconocido where the tables differ
+    std::vector<char> separa;                      // by token: Separa
+    QHash<qsizetype, QStringList> antes, despues;
+    QHash<qsizetype, QString> cambia;
+
+    const Tok& k(qsizetype i) const { return t[std::size_t(i)]; }
+    qsizetype Sig(qsizetype i, qsizetype hasta) const { return NextSig(t, i, hasta); }
+
+    Tipo TipoDeColumna(const QString& nombre)
+    {
+        if (!lote) return Tipo::Desconocido;
+        if (!columnas) ColumnasDeLaSentencia(*lote);
+        return columnas->value(nombre.toLower(), Tipo::Desconocido);
+    }
+
+    void ColumnasDeLaSentencia(const Lote& lote)
+    {
+        columnas.emplace();
+        ForEachNamedTable(t, b, e, [&](const QString& tabla) {
+            for (const TsqlRewriter::Column& c : lote.columnas(tabla)) {
+                const QString n = c.name.toLower();
+                const Tipo tipo = TipoDeclarado(c.type);
+                const auto it = columnas->constFind(n);
+                columnas->insert(n, it == columnas->cend() || *it == tipo ? tipo : Tipo::Desconocido);
+            }
+        });
+    }
+
+    bool Separa(const Tok& x) const { return separa[std::size_t(&x - &t[std::size_t(b)])]; }
+
+    // A word that separates the operands of a list, a condition or a clause.
+    static bool SeparaOperandos(const Tok& x)
+    {
+        if (IsP(x, ",") || IsP(x, ";") || IsComparison(x)) return true;
+        if (x.type != Tok::Ident) return false;
+        if (Is(x, "CASE") || Is(x, "NULL")) return false;
+        return EndsOperand(x) || Starters().contains(Upper(x)) || Is(x, "LEFT") || Is(x, "RIGHT")
+               || Is(x, "INNER") || Is(x, "OUTER") || Is(x, "CROSS") || Is(x, "FULL") || Is(x, "USING");
+    }
+
+    // The operands of [from, to), each typed; the type of the whole when it is one operand.
+    Tipo Region(qsizetype from, qsizetype to)
+    {
+        Tipo unico = Tipo::Desconocido;
+        int segmentos = 0;
+        qsizetype i = Sig(from, to);
+        while (i < to) {
+            if (Separa(k(i))) {
+                // "LEFT(" and "RIGHT(" are calls, not joins.
+                const qsizetype n = Sig(i + 1, to);
+                if (!((Is(k(i), "LEFT") || Is(k(i), "RIGHT")) && n < to && IsP(k(n), "("))) {
+                    ++segmentos;
+                    i = n;
+                    continue;
+                }
+            }
+            qsizetype fin = i;
+            const Operando o = Suma(i, to, &fin);
+            ++segmentos;
+            if (segmentos == 1) unico = o.tipo;
+            if (fin < i) {
+                // Not an operand: what it holds in parentheses is looked at on its own.
+                if (IsP(k(i), "(")) {
+                    const qsizetype c = MatchParen(t, i, to);
+                    if (c < to) {
+                        Region(i + 1, c);
+                        i = Sig(c + 1, to);
+                        continue;
+                    }
+                }
+                i = Sig(i + 1, to);
+                continue;
+            }
+            i = Sig(fin + 1, to);
+        }
+        return segmentos == 1 ? unico : Tipo::Desconocido;
+    }
+
+    // Terms joined by + and -, starting at `i`; `*fin` its last token (i - 1: none).
+    Operando Suma(qsizetype i, qsizetype to, qsizetype* fin)
+    {
+        Operando acc = Termino(i, to);
+        if (acc.last < 0) {
+            *fin = i - 1;
+            return acc;
+        }
+        for (;;) {
+            const qsizetype p = Sig(acc.last + 1, to);
+            if (p >= to || !(IsP(k(p), "+") || IsP(k(p), "-"))) break;
+            const Operando d = Termino(Sig(p + 1, to), to);
+            if (d.last < 0) break;
+            Operando r;
+            r.first = acc.first;
+            r.last = d.last;
+            r.factores = 2;
+            const bool mas = IsP(k(p), "+");
+            const bool textoIzq = acc.tipo == Tipo::Texto && acc.factores == 1;
+            const bool textoDer = d.tipo == Tipo::Texto && d.factores == 1;
+            if (mas && textoIzq && textoDer) {
+                cambia.insert(p, QStringLiteral("||"));
+                r.tipo = Tipo::Texto;
+                r.factores = 1;   // binds tighter than any other arithmetic
+            } else if (mas && funciones
+                       && ((textoIzq && (d.tipo == Tipo::Desconocido || Numerico(d.tipo)))
+                           || (textoDer && (acc.tipo == Tipo::Desconocido || Numerico(acc.tipo))))) {
+                // A text and a value whose type only the row tells, or a text
+                // and a number (which the text must read as, or the server's error).
+                antes[acc.first].prepend(QStringLiteral("TSQL_SUMA("));
+                cambia.insert(p, QStringLiteral(","));
+                despues[d.last].append(QStringLiteral(")"));
+                r.tipo = Tipo::Desconocido;
+                r.factores = 1;
+            } else {
+                r.tipo = Mayor(acc.tipo, d.tipo);
+            }
+            acc = r;
+        }
+        *fin = acc.last;
+        return acc;
+    }
+
+    // Factors joined by *, / and %.
+    Operando Termino(qsizetype i, qsizetype to)
+    {
+        Operando acc = Factor(i, to);
+        if (acc.last < 0) return acc;
+        for (;;) {
+            const qsizetype p = Sig(acc.last + 1, to);
+            if (p >= to || !(IsP(k(p), "*") || IsP(k(p), "/") || IsP(k(p), "%"))) break;
+            const Operando d = Factor(Sig(p + 1, to), to);
+            if (d.last < 0) break;
+            Operando r;
+            r.first = acc.first;
+            r.last = d.last;
+            r.factores = acc.factores + 1;
+            r.tipo = Mayor(acc.tipo, d.tipo);
+            if (IsP(k(p), "/") && funciones) {
+                // The class of the quotient: 0 integer, 1 money, 2 floating
+                // point, -1 as the values come.
+                int clase = -1;
+                if (r.tipo == Tipo::Entero) clase = 0;
+                else if (r.tipo == Tipo::Dinero) clase = 1;
+                else if (r.tipo == Tipo::Decimal || r.tipo == Tipo::Real) clase = 2;
+                const bool divisorSeguro = d.literal && !d.cero && Numerico(d.tipo);
+                // A decimal column may hold a whole value as an integer: its
+                // quotient would be cut like an integer's.
+                const bool entera = (clase == 2 && !(acc.literal && acc.tipo != Tipo::Entero)
+                                     && !(d.literal && d.tipo != Tipo::Entero)
+                                     && (acc.tipo == Tipo::Decimal || d.tipo == Tipo::Decimal));
+                if (clase == 1 || entera || !divisorSeguro) {
+                    antes[acc.first].prepend(QStringLiteral("TSQL_COCIENTE("));
+                    cambia.insert(p, QStringLiteral(","));
+                    despues[d.last].append(QStringLiteral(", %1)").arg(clase));
+                }
+            }
+            acc = r;
+        }
+        return acc;
+    }
+
+    Operando Factor(qsizetype i, qsizetype to)
+    {
+        Operando o;
+        if (i >= to) return o;
+        o.first = i;
+        qsizetype j = i;
+        while (j < to && (IsP(k(j), "-") || IsP(k(j), "+") || IsP(k(j), "~"))) j = Sig(j + 1, to);
+        if (j >= to) return {};
+        const Tok& x = k(j);
+        if (x.type == Tok::Num) {
+            o.literal = true;
+            o.tipo = x.text.contains(QLatin1Char('e')) || x.text.contains(QLatin1Char('E')) ? Tipo::Real
+                     : x.text.contains(QLatin1Char('.'))                                     ? Tipo::Decimal
+                                                                                             : Tipo::Entero;
+            bool ok = false;
+            o.cero = x.text.toDouble(&ok) == 0 && ok;
+            o.last = j;
+            return o;
+        }
+        if (x.type == Tok::Str || x.type == Tok::NStr) {
+            o.literal = true;
+            o.tipo = Tipo::Texto;
+            o.last = j;
+            return o;
+        }
+        if (IsP(x, "(")) {
+            const qsizetype c = MatchParen(t, j, to);
+            if (c >= to) return {};
+            o.tipo = Region(j + 1, c);
+            o.last = c;
+            return o;
+        }
+        if (Is(x, "CASE")) {
+            const qsizetype fin = MatchEnd(t, j, to);
+            if (fin >= to) return {};
+            o.tipo = Caso(j, fin);
+            o.last = fin;
+            return o;
+        }
+        if (Is(x, "NULL")) {
+            o.last = j;
+            return o;
+        }
+        if (x.type != Tok::Ident && x.type != Tok::QIdent) return {};
+        if (x.type == Tok::Ident && Separa(x) && !Is(x, "LEFT") && !Is(x, "RIGHT")) return {};
+        const qsizetype abre = Sig(j + 1, to);
+        if (x.type == Tok::Ident && abre < to && IsP(k(abre), "(")) {
+            const qsizetype c = MatchParen(t, abre, to);
+            if (c >= to) return {};
+            o.tipo = Llamada(j, abre, c);
+            o.last = c;
+            return o;
+        }
+        qsizetype last = 0;
+        const QString nombre = DottedName(t, j, to, &last);
+        if (nombre.isEmpty()) return {};
+        o.tipo = TipoDeColumna(nombre);
+        o.last = last;
+        return o;
+    }
+
+    // CASE ... END: what its branches yield, the first of them whose type is known.
+    Tipo Caso(qsizetype caso, qsizetype fin)
+    {
+        Tipo tipo = Tipo::Desconocido;
+        qsizetype i = Sig(caso + 1, fin);
+        bool resultado = false;
+        while (i < fin) {
+            if (Is(k(i), "THEN") || Is(k(i), "ELSE")) {
+                resultado = true;
+                i = Sig(i + 1, fin);
+                continue;
+            }
+            if (Separa(k(i))) {
+                resultado = false;
+                i = Sig(i + 1, fin);
+                continue;
+            }
+            qsizetype f = i;
+            const Operando o = Suma(i, fin, &f);
+            if (f < i) {
+                i = Sig(i + 1, fin);
+                continue;
+            }
+            if (resultado && tipo == Tipo::Desconocido && o.tipo != Tipo::Desconocido) tipo = o.tipo;
+            i = Sig(f + 1, fin);
+        }
+        return tipo;
+    }
+
+    // The type a call yields; its arguments are typed (and rewritten) on their own.
+    Tipo Llamada(qsizetype nombre, qsizetype abre, qsizetype cierra)
+    {
+        const QString f = Upper(k(nombre));
+        if (f == QLatin1String("CAST")) return Cast(nombre, abre, cierra);
+        if (f == QLatin1String("CONVERT")) return Convert(nombre, abre, cierra);
+        std::vector<Tipo> args;
+        for (const auto& [first, last] : Items(t, abre + 1, cierra))
+            args.push_back(first < 0 ? Tipo::Desconocido : Region(first, last + 1));
+        const Tipo primero = args.empty() ? Tipo::Desconocido : args.front();
+        static const QSet<QString> textos = {
+            QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("TSQL_LEFT"), QStringLiteral("TSQL_RIGHT"),
+            QStringLiteral("SUBSTRING"), QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("LTRIM"),
+            QStringLiteral("RTRIM"), QStringLiteral("REPLACE"), QStringLiteral("REPLICATE"), QStringLiteral("SPACE"),
+            QStringLiteral("STR"), QStringLiteral("CHAR"), QStringLiteral("NCHAR"), QStringLiteral("DATENAME")};
+        static const QSet<QString> enteros = {
+            QStringLiteral("LEN"), QStringLiteral("CHARINDEX"), QStringLiteral("DATEPART"), QStringLiteral("DATEDIFF"),
+            QStringLiteral("YEAR"), QStringLiteral("MONTH"), QStringLiteral("DAY"), QStringLiteral("COUNT"),
+            QStringLiteral("ASCII"), QStringLiteral("UNICODE")};
+        static const QSet<QString> fechas = {QStringLiteral("GETDATE"), QStringLiteral("DATEADD"),
+                                             QLatin1String(kFechaMas), QLatin1String(kFechaMenos)};
+        if (textos.contains(f)) return Tipo::Texto;
+        if (enteros.contains(f)) return Tipo::Entero;
+        if (fechas.contains(f) || ADODB::detail::TipoDeFuncion(f)) return Tipo::Fecha;
+        if (f == QLatin1String("TSQL_DINERO") || f == QLatin1String("TSQL_IMPORTE")) return Tipo::Dinero;
+        if (f == QLatin1String("ISNULL") || f == QLatin1String("IFNULL") || f == QLatin1String("COALESCE")) {
+            for (Tipo a : args)
+                if (a != Tipo::Desconocido) return a;
+            return Tipo::Desconocido;
+        }
+        if (f == QLatin1String("AVG")) {
+            // The average of integers is an integer, the sum divided by the count.
+            if (primero == Tipo::Entero && funciones) {
+                antes[nombre].prepend(QStringLiteral("CAST("));
+                despues[cierra].append(QStringLiteral(" AS INTEGER)"));
+            }
+            return primero;
+        }
+        if (f == QLatin1String("SUM") || f == QLatin1String("MIN") || f == QLatin1String("MAX")
+            || f == QLatin1String("ABS") || f == QLatin1String("ROUND") || f == QLatin1String("NULLIF")
+            || f == QLatin1String("FLOOR") || f == QLatin1String("CEILING"))
+            return primero;
+        return Tipo::Desconocido;
+    }
+
+    // The type named by tokens [from, to): its kind, and its length or scale.
+    struct Destino {
+        Tipo tipo = Tipo::Desconocido;
+        QString base;
+        int largo = -1;    // a text's length (30 when not written), a decimal's scale
+        bool pequeno = false;
+    };
+
+    Destino TipoNombrado(qsizetype from, qsizetype to) const
+    {
+        Destino d;
+        const qsizetype n = Sig(from, to);
+        if (n >= to || k(n).type != Tok::Ident) return d;
+        d.base = Upper(k(n));
+        d.tipo = TipoDeclarado(d.base);
+        QStringList args;
+        const qsizetype abre = Sig(n + 1, to);
+        if (abre < to && IsP(k(abre), "(")) {
+            const qsizetype c = MatchParen(t, abre, to);
+            for (const auto& [first, last] : Items(t, abre + 1, c))
+                args << (first < 0 ? QString() : k(first).text);
+        }
+        if (d.tipo == Tipo::Texto) d.largo = args.isEmpty() ? 30 : (Is(k(Sig(abre + 1, to)), "MAX") ? 0 : args[0].toInt());
+        if (d.tipo == Tipo::Decimal) d.largo = args.size() > 1 ? args[1].toInt() : 0;
+        d.pequeno = d.base == QLatin1String("SMALLMONEY");
+        return d;
+    }
+
+    // CAST(value AS type).
+    Tipo Cast(qsizetype nombre, qsizetype abre, qsizetype cierra)
+    {
+        qsizetype as = -1;
+        int depth = 0;
+        for (qsizetype i = abre + 1; i < cierra; ++i) {
+            if (IsP(k(i), "(")) ++depth;
+            else if (IsP(k(i), ")")) --depth;
+            else if (depth == 0 && Is(k(i), "AS")) as = i;
+        }
+        if (as < 0) return Tipo::Desconocido;
+        const Tipo valor = Region(abre + 1, as);
+        const Destino d = TipoNombrado(as + 1, cierra);
+        if (!funciones) return d.tipo;
+        const qsizetype primero = Sig(abre + 1, as);
+        const auto quitaTipo = [&] {
+            for (qsizetype i = as; i < cierra; ++i) cambia.insert(i, QString());
+        };
+        if (d.tipo == Tipo::Texto && valor == Tipo::Dinero && d.largo > 0) {
+            cambia.insert(nombre, QStringLiteral("TSQL_TEXTO_DINERO"));
+            antes[primero].append(QStringLiteral("%1, ").arg(d.largo));
+            quitaTipo();
+        } else if (d.tipo == Tipo::Decimal) {
+            cambia.insert(nombre, QStringLiteral("TSQL_DECIMAL"));
+            antes[primero].append(QStringLiteral("%1, ").arg(d.largo));
+            quitaTipo();
+        } else if (d.tipo == Tipo::Dinero) {
+            cambia.insert(nombre, QStringLiteral("TSQL_DINERO"));
+            quitaTipo();
+            cambia.insert(as, QStringLiteral(", %1").arg(d.pequeno ? 1 : 0));
+        } else if (d.tipo == Tipo::Fecha) {
+            cambia.insert(nombre, ADODB::detail::FuncionDeFecha(*ADODB::detail::TipoFechaDeclarado(d.base)));
+            quitaTipo();
+        }
+        return d.tipo;
+    }
+
+    // CONVERT(type, value [, style]).
+    Tipo Convert(qsizetype nombre, qsizetype abre, qsizetype cierra)
+    {
+        const auto items = Items(t, abre + 1, cierra);
+        if (items.size() < 2 || items[0].first < 0 || items[1].first < 0) return Tipo::Desconocido;
+        for (std::size_t a = 2; a < items.size(); ++a)
+            if (items[a].first >= 0) Region(items[a].first, items[a].second + 1);
+        const Tipo valor = Region(items[1].first, items[1].second + 1);
+        const Destino d = TipoNombrado(items[0].first, items[0].second + 1);
+        if (!funciones) return d.tipo;
+        const auto tipoComo = [&](const QString& texto) {
+            cambia.insert(items[0].first, texto);
+            for (qsizetype i = items[0].first + 1; i <= items[0].second; ++i) cambia.insert(i, QString());
+        };
+        if (d.tipo == Tipo::Texto && valor == Tipo::Dinero && d.largo > 0) {
+            cambia.insert(nombre, QStringLiteral("TSQL_TEXTO_DINERO"));
+            tipoComo(QString::number(d.largo));
+        } else if (d.tipo == Tipo::Texto && valor == Tipo::Fecha && d.largo > 0) {
+            // A date written in a style keeps as much of it as the text's length.
+            antes[nombre].prepend(QStringLiteral("TSQL_LEFT("));
+            despues[cierra].append(QStringLiteral(", %1)").arg(d.largo));
+        } else if (d.tipo == Tipo::Decimal) {
+            cambia.insert(nombre, QStringLiteral("TSQL_DECIMAL"));
+            tipoComo(QString::number(d.largo));
+        } else if (d.tipo == Tipo::Dinero && items.size() == 2) {
+            // TSQL_DINERO(value, small): the type goes after the value.
+            cambia.insert(nombre, QStringLiteral("TSQL_DINERO"));
+            tipoComo(QString());
+            const qsizetype coma = Sig(items[0].second + 1, cierra);
+            cambia.insert(coma, QString());
+            despues[items[1].second].append(QStringLiteral(", %1").arg(d.pequeno ? 1 : 0));
+        }
+        return d.tipo;
+    }
+};
+
 QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::Options& o,
                    const Lote* lote = nullptr)
 {
@@ -1368,16 +1903,22 @@ QString RewriteSql(const Toks& t, qsizetype b, qsizetype e, const TsqlRewriter::
                 const LecturaDeFecha lectura = fechas ? ReadsAsDate(k.text) : LecturaDeFecha{false, true};
                 const bool enLlamada = fechas && InsideDateCall(t, i, b, e, &cx);
                 QString columna;
-                const Partner comparada = fechas && !enLlamada && (lectura.dia || !lectura.fecha)
+                // An unseparated date ('20261201') or an empty one would be
+                // taken for a number, or for a text, by a date column: it is
+                // made the date it stands for before it is compared.
+                const bool sinSeparar = fechas && lectura.fecha && std::all_of(k.text.begin() + 1, k.text.end() - 1, [](QChar ch) {
+                                            return ch.isDigit() || ch == QLatin1Char(' ');
+                                        });
+                const Partner comparada = fechas && !enLlamada && (lectura.dia || !lectura.fecha || sinSeparar)
                                               ? PartnerOf(t, i, b, e, &cx, &columna)
                                               : Partner::Other;
                 const Partner partner = !fechas      ? Partner::Other
                                         : enLlamada   ? Partner::Column
                                         : lectura.dia ? comparada
                                                       : Partner::Other;
-                const bool rechazada = !lectura.fecha && !enLlamada
-                                       && (comparada == Partner::Date
-                                           || (comparada == Partner::Column && cx.EsColumnaFecha(columna)));
+                const bool conFecha = !enLlamada && (comparada == Partner::Date
+                                                     || (comparada == Partner::Column && cx.EsColumnaFecha(columna)));
+                const bool rechazada = conFecha && (!lectura.fecha || sinSeparar);
                 if (rechazada)
                     emitted = ADODB::detail::FuncionDeFecha(ADODB::detail::TipoFecha::DateTime) + QLatin1Char('(')
                               + k.text + QLatin1Char(')');
@@ -1673,11 +2214,19 @@ std::vector<TsqlRewriter::Statement> TranslateRange(const Toks& t, qsizetype b, 
                     : std::vector<ValorConvertido>();
             std::optional<Toks> u;
             if (!convertidos.empty()) u = ConvertingValues(t, i, end, convertidos);
+            if (!lote.conoce() && (w == QLatin1String("SELECT") || w == QLatin1String("INSERT")
+                                   || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")))
+                u = Tipado(t, i, end, nullptr, false).Reescribe();
             if (lote.conoce()) {
                 const Toks& base = u ? *u : t;
                 if (auto v = u ? WithDateArithmetic(base, 0, qsizetype(base.size()), lote)
                                : WithDateArithmetic(t, i, end, lote))
                     u = std::move(v);
+                {
+                    const Toks& actual = u ? *u : t;
+                    const qsizetype desde = u ? 0 : i, hasta = u ? qsizetype(u->size()) : end;
+                    if (auto v = Tipado(actual, desde, hasta, &lote, o.embeddedAmounts).Reescribe()) u = std::move(v);
+                }
                 if (o.embeddedAmounts) {
                     if (auto v = u ? ComparingAmounts(*u, 0, qsizetype(u->size()), lote)
                                    : ComparingAmounts(t, i, end, lote))

@@ -167,7 +167,7 @@ TEST(AdoRewriter, ComputedAmountsAreComparedGroupedAndOrderedAsMoney)
         {"SELECT id FROM T t WHERE 30.3 <> (t.importe + t.iva) OR t.importe > 5",
          "SELECT id FROM T t WHERE 30.3 <> TSQL_IMPORTE((t.importe + t.iva)) OR t.importe > 5"},
         {"SELECT id FROM T WHERE importe / 3 NOT BETWEEN iva - 1 AND 2 AND importe * 2 IN (1, 2)",
-         "SELECT id FROM T WHERE TSQL_IMPORTE(importe / 3) NOT BETWEEN TSQL_IMPORTE(iva - 1) AND 2 AND "
+         "SELECT id FROM T WHERE TSQL_IMPORTE(TSQL_COCIENTE(importe, 3, 1)) NOT BETWEEN TSQL_IMPORTE(iva - 1) AND 2 AND "
          "TSQL_IMPORTE(importe * 2) IN (1, 2)"},
         {"SELECT SUM(importe) FROM T GROUP BY importe * 2, id HAVING SUM(importe) < 0 ORDER BY importe - iva DESC, id",
          "SELECT SUM(importe) FROM T GROUP BY TSQL_IMPORTE(importe * 2), id HAVING TSQL_IMPORTE(SUM(importe)) < 0 "
