@@ -73,6 +73,8 @@ PartesDelTotal Documento::Calcula() const
         if (desglose)
             for (int j = 0; j < 3; ++j)
                 Nj[j] = n.porAlicuota[j] + Sj[j];
+        else if (!S.isZero())
+            Nj[0] = N;   // no nets by rate: the surcharge's rate is the first one's
     }
     // With the whole taxed net in the rates, the nets by rate still add up
     // to it: what each percentage's rounding left goes to the largest.

@@ -1006,6 +1006,7 @@ TEST_F(TablaDeComprobantes, EachSurchargeAndMinimumCaseTotalsToItsRulesAmount)
          .articulos = {L{{{0, "A"}, {7, "1"}, {17, "450"}, {33, "21"}}, 7}}, .otros = {recargo},
          .percepcionIB = "2", .percepcionIVA = "1", .total = "665.5"},
     };
+    Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
     for (const Comprobante& base : comprobantes) {
         for (const bool tarjeta : {false, true}) {
             Comprobante c = base;

@@ -4,6 +4,7 @@
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
+#include "startup/ModGlobal.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
