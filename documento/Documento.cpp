@@ -1,19 +1,10 @@
 #include "documento/Documento.h"
 
+#include <cmath>
+
 namespace {
 
 Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
-
-// A surcharge held out of a net: only one of the same sign that the net
-// holds whole.
-bool Contiene(Currency neto, Currency recargo)
-{
-    if (recargo.isZero())
-        return false;
-    if ((neto < Currency()) != (recargo < Currency()))
-        return false;
-    return Absoluto(neto) >= Absoluto(recargo);
-}
 
 } // namespace
 
@@ -52,36 +43,38 @@ PartesDelTotal Documento::Calcula() const
     // With nets by rate each rate's VAT is taken on its own net, whatever
     // its sign.
     const bool desglose = !Nj[0].isZero() || !Nj[1].isZero() || !Nj[2].isZero();
+    // The card surcharge by rate slot: where its lines put it, else (not
+    // known) the first slot.
+    Currency Sj[3] = {recargoPorAlicuota[0], recargoPorAlicuota[1], recargoPorAlicuota[2]};
+    if (Sj[0].isZero() && Sj[1].isZero() && Sj[2].isZero())
+        Sj[0] = recargoGravado;
+    // The discounts and the advance take the goods and the other concepts:
+    // the nets without the surcharge, which is added back whole afterwards.
+    n.seccion.gravado[2] -= recargoGravado;
+    n.seccion.noGravado[2] -= recargoNoGravado;
     if (descuentaNetos) {
-        // The surcharge stays out of the discounts and comes back
-        // afterwards, exactly when it was taken out. With nets by rate it is
-        // held out of the first rate's net (where the lines put it) when
-        // that net holds it; the first rate's net becomes the whole taxed
-        // net only when there are no nets by rate.
         const Currency S = recargoGravado;
-        const bool sinRecargo = Contiene(N, S);
-        const bool enPrimera = sinRecargo && desglose && Contiene(Nj[0], S);
-        if (sinRecargo) {
-            N -= S;
-            if (enPrimera)
-                Nj[0] -= S;
-            else if (!desglose)
-                Nj[0] = N;
-        }
+        N -= S;
+        if (desglose)
+            for (int j = 0; j < 3; ++j)
+                Nj[j] -= Sj[j];
+        bool conocido = false;
+        for (const auto& fila : n.seccion.gravadoPorAlicuota)
+            for (const Currency& c : fila)
+                conocido = conocido || !c.isZero();
+        if (conocido)
+            for (int j = 0; j < 3; ++j)
+                n.seccion.gravadoPorAlicuota[j][2] -= Sj[j];
         n.gravado = N;
         for (int j = 0; j < 3; ++j)
             n.porAlicuota[j] = Nj[j];
         n.DescuentaGravado();
-        N = n.gravado;
-        for (int j = 0; j < 3; ++j)
-            Nj[j] = n.porAlicuota[j];
-        if (sinRecargo) {
-            N += S;
-            if (enPrimera)
-                Nj[0] += S;
-            else if (!desglose)
-                Nj[0] = N;
-        }
+        N = n.gravado + S;
+        if (desglose)
+            for (int j = 0; j < 3; ++j)
+                Nj[j] = n.porAlicuota[j] + Sj[j];
+        else if (!S.isZero())
+            Nj[0] = N;   // no nets by rate: the surcharge's rate is the first one's
     }
     // With the whole taxed net in the rates, the nets by rate still add up
     // to it: what each percentage's rounding left goes to the largest.
@@ -95,15 +88,9 @@ PartesDelTotal Documento::Calcula() const
     }
     // The untaxed net takes the discounts and what is left of the advance;
     // an exempt surcharge stays out of them, whole.
-    const Currency R = recargoNoGravado;
-    const bool recargoFuera = Contiene(M, R);
-    if (recargoFuera)
-        M -= R;
-    n.noGravado = M;
+    n.noGravado = M - recargoNoGravado;
     n.DescuentaNoGravado();
-    M = n.noGravado;
-    if (recargoFuera)
-        M += R;
+    M = n.noGravado + recargoNoGravado;
 
     PartesDelTotal p;
     p.netoGravado = N;
@@ -130,17 +117,23 @@ PartesDelTotal Documento::Calcula() const
 
     p.percepcionIVA = percepcionIVADeLineas;
     p.percepcionIB = percepcionIBDeLineas;
+    // The goods' taxed net as shown (to the document's decimals): the
+    // perceptions' base is it plus the internal and fuel taxes, and their
+    // minimum is judged on it (a perception the prices include was judged on
+    // the lines' net, while the nets are theirs).
+    p.netoGravadoBienes = PartesDelTotal::Redondeado(N - recargoGravado, decimales);
     if (calculaPercepciones) {
-        // The base is the net as handed back, less the taxed surcharge; the
-        // minimum is compared with the net itself (a perception the prices
-        // include was judged on the lines' net, while the nets are theirs).
-        const Currency netoRedondeado = PartesDelTotal::Redondeado(N, decimales);
-        const Currency base = netoRedondeado + PartesDelTotal::Redondeado(impuestoInterno, decimales)
-                              + PartesDelTotal::Redondeado(impuestoITC, decimales) - recargoGravado;
+        const Currency base = p.netoGravadoBienes + PartesDelTotal::Redondeado(impuestoInterno, decimales)
+                              + PartesDelTotal::Redondeado(impuestoITC, decimales);
+        const auto percibe = [&](const Percepcion& f, Currency deLineas) {
+            if (!percepcionesForzadas)
+                return f.Sobre(base, p.netoGravadoBienes, deLineas, !netosCambiados);
+            return *percepcionesForzadas && f.Calcula() ? deLineas + f.Valor(base) : Currency();
+        };
         if (percepcionIVA.codigo)
-            p.percepcionIVA = percepcionIVA.Sobre(base, N, percepcionIVADeLineas, !netosCambiados);
+            p.percepcionIVA = percibe(percepcionIVA, percepcionIVADeLineas);
         if (percepcionIB.codigo)
-            p.percepcionIB = percepcionIB.Sobre(base, N, percepcionIBDeLineas, !netosCambiados);
+            p.percepcionIB = percibe(percepcionIB, percepcionIBDeLineas);
     }
 
     // Prices that include VAT: while the nets are those of the lines, the
@@ -188,6 +181,8 @@ Documento Documento::De(const EntradaDocumento& e, const CambiosDelCajero& c)
     }
     d.descuentaNetos = !e.pTotalManual && c.reCalcularNeto;
     d.recargoGravado = e.recargoGravado;
+    for (int j = 0; j < 3; ++j)
+        d.recargoPorAlicuota[j] = e.recargoGravadoPorAlicuota[j];
     d.recargoNoGravado = e.recargoNoGravado;
 
     // The VAT of each rate is worked out again on its net when its rate or
@@ -229,4 +224,57 @@ Documento Documento::De(const EntradaDocumento& e, const CambiosDelCajero& c)
         d.redondeosMostrados = e.pRedondeosMostrados;
     }
     return d;
+}
+
+std::optional<double> Documento::DescuentoPorImporte(Currency importe) const
+{
+    Documento d = *this;
+    const auto total = [&d](double porcentaje, std::optional<bool> forzadas) {
+        d.descuento = porcentaje;
+        d.percepcionesForzadas = forzadas;
+        return d.Calcula().total;
+    };
+    const Currency sinDescuento = total(0, std::nullopt);
+    if (importe.isZero())
+        return 0.0;
+    const Currency objetivo = sinDescuento - importe;
+    const auto da = [&](double porcentaje) {
+        return porcentaje >= 0 && porcentaje <= 100 && total(porcentaje, std::nullopt) == objetivo;
+    };
+    // A unit of the last decimal shown.
+    qint64 unidad = 1;
+    for (int k = decimales; k < 4; ++k)
+        unidad *= 10;
+    // Each straight piece of the total: the perceptions charged, or not.
+    // The general discount takes each net by the same percentage, so within
+    // a piece the total falls in proportion to it (the advance, which
+    // absorbs a net it covers, bends it once: a second secant on the point
+    // found follows the bend).
+    for (const bool cobradas : {true, false}) {
+        const Currency t0 = total(0, cobradas);
+        double p = 100;
+        double caida = (t0 - total(100, cobradas)).toDouble();
+        for (int paso = 0; paso < 2 && caida != 0; ++paso) {
+            p = (t0 - objetivo).toDouble() * p / caida;
+            if (!(p > 0 && p <= 100))
+                break;
+            caida = (t0 - total(p, cobradas)).toDouble();
+        }
+        if (caida == 0 || !(p > 0 && p <= 100))
+            continue;
+        // The percentage with fewest decimals that gives the total, then the
+        // worked-out one, then those the roundings of the parts allow around
+        // it (a quarter of a unit of the total apart, two units either way).
+        for (int dec : {0, 1, 2, 3, 4, 6})
+            if (const double r = std::round(p * std::pow(10.0, dec)) / std::pow(10.0, dec); da(r))
+                return r;
+        if (da(p))
+            return p;
+        const double paso = 100.0 * Currency::fromRaw(unidad).toDouble() / (caida * 100.0 / p) / 4;
+        for (int k = 1; k <= 8; ++k)
+            for (const double q : {p - k * paso, p + k * paso})
+                if (da(q))
+                    return q;
+    }
+    return std::nullopt;
 }

@@ -33,6 +33,8 @@
 #include "documento/PartesDelTotal.h"
 #include "documento/Percepcion.h"
 
+#include <optional>
+
 struct Documento {
     // The configured decimals of the amounts (a count; four: as they are).
     int decimales = 2;
@@ -54,11 +56,14 @@ struct Documento {
     // A purchase's supplier discounts (percentages), taken one after the
     // other on every net before the rest.
     double descuentosCompra[5] = {0, 0, 0, 0, 0};
-    // The card surcharge inside the taxed net (its lines' net) and inside
-    // the untaxed net (exempt lines): held out of the discounts and the
-    // advance, whatever its sign (a credit note's is its invoice's negated).
-    // The taxed one is also out of the perceptions' base.
+    // The card surcharge, a part of its own inside the nets: its taxed net
+    // (in the taxed net, in its rate slot's net, in the other concepts'
+    // taxed net) and its exempt amount (in the untaxed nets). The discounts
+    // and the advance take the goods and the other concepts only, whatever
+    // the sign (a credit note's surcharge is its invoice's negated); the
+    // perceptions' base and minimum read the goods' net.
     Currency recargoGravado;
+    Currency recargoPorAlicuota[3];   // all 0: in the first slot
     Currency recargoNoGravado;
 
     // The VAT: each rate's is worked out on its net, unless the caller
@@ -85,6 +90,10 @@ struct Documento {
     Percepcion percepcionIB = {false, 0, {}, true};
     bool calculaPercepciones = true;
 
+    // For DescuentoPorImporte: the perceptions charged (true) or not
+    // (false) whatever their minimum, to follow one straight piece.
+    std::optional<bool> percepcionesForzadas;
+
     // Prices that include VAT: the lines' shown total and its roundings
     // (PartesDelTotal::mostrado), kept while no discount changes the nets.
     bool preciosConIVA = false;
@@ -95,6 +104,17 @@ struct Documento {
 
     // Every part, each rounded once, and the total.
     PartesDelTotal Calcula() const;
+
+    // The general discount (a percentage) that takes `importe` off the
+    // total this document has without a general discount, worked out from
+    // the total's two straight pieces (perceptions charged or not, each
+    // linear in the percentage) and checked on the total itself, rounded:
+    // none when no percentage from 0 to 100 gives that total to the last
+    // decimal (an amount of another sign than the document's, one beyond
+    // the goods, one that falls in the step a perception's minimum makes, or
+    // between two totals the roundings allow). Of the percentages that give
+    // it, the one with fewest decimals.
+    std::optional<double> DescuentoPorImporte(Currency importe) const;
 
     // Whether the discounts or the advance change any net.
     bool Descuenta() const;

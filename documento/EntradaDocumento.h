@@ -78,10 +78,13 @@ struct EntradaDocumento {
     double PorcMDescuento5 = 0;
     bool usaDescuentosMultiples = false;
 
-    // The card surcharge lines: their net in the taxed net and their amount
-    // in the untaxed net (exempt lines), each held out of the discounts; the
-    // taxed one also out of the perceptions' base.
+    // The card surcharge (the lines with a code on the surcharge account, a
+    // sale's only): a part of its own inside the nets as handed (the taxed
+    // net, its rate slot's net and the other concepts' nets hold it). Its
+    // taxed net, that net by rate slot (all 0: in the first slot) and its
+    // exempt amount. No discount takes it, nor the perceptions.
     Currency recargoGravado;
+    Currency recargoGravadoPorAlicuota[3];
     Currency recargoNoGravado;
 
     // The perceptions as handed (a purchase's, and those without a code,

@@ -50,6 +50,10 @@ struct PartesDelTotal {
     Currency percepcionIVA;
     Currency percepcionIB;
     Currency total;
+    // The goods' taxed net (the taxed net without the card surcharge) at
+    // the document's decimals, as shown: what the perceptions' base and
+    // their minimum read. Not a part of the total.
+    Currency netoGravadoBienes;
     // With prices that include VAT: what the lines show, summed, and how
     // many roundings to the last decimal it carries (a line's total, and its
     // unit price with VAT times its quantity; none: no shown total). Not a

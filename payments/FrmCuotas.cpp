@@ -287,14 +287,20 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
         if (juzga([&] { v = gUtil().ValorMoneda(texto->text()); })
             && juzga([&] { r = gUtil().ValorMoneda(Campo(QStringLiteral("RECARGO"))->text()); }) && !juzga.Failed()) {
             OnError::RunStep(rutina, rutinaError, [&] {
+                // The surcharge of the whole card part is on its goods (not
+                // its perceptions); an amount typed, surcharge included,
+                // bears it in its share of that part with its surcharge.
+                const double entero = Recargo(pTotalTjt - PercepcionesDeLaTarjeta());
+                const double conRecargo = pTotalTjt.toDouble() + entero;
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 // The amount shown is rounded to the window's decimals: the
                 // one offered is never more than the total with surcharges.
-                else if (v > RedondeaMoneda(r + pTotalTjt, DecimalesConfigurados))
+                else if (v > RedondeaMoneda(pTotalTjt + Currency::fromDouble(entero), DecimalesConfigurados))
                     mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
-                else if (vb::Round(v, 2) < vb::Round(r + pTotalTjt - PercepcionesDeLaTarjeta(), 2))
-                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")), Importe(Recargo(v)));
+                else if (conRecargo > 0)
+                    window::SetBoxText(*Campo(QStringLiteral("RECARGO")),
+                                       Importe(v.toDouble() * entero / conRecargo));
             });
         }
     } else if (campo == QLatin1String("CUOTAS")) {

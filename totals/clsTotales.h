@@ -266,9 +266,11 @@ public:
         Currency ivaServicios, netoGravadoServicios, netoNoGravadoServicios;
         Currency ivaInsumos, netoGravadoInsumos, netoNoGravadoInsumos;
         Currency ivaOtros, netoGravadoOtros, netoNoGravadoOtros;
-        // The card surcharge lines (other concepts on the surcharge
-        // account): their net in the taxed net and in the untaxed net.
+        // The card surcharge lines (a sale's other concepts with a code on
+        // the surcharge account): their net in the taxed net, in each rate
+        // slot, and in the untaxed net.
         Currency recargoGravado, recargoNoGravado;
+        Currency recargoAlicuota[3];
         Currency extrasArticulos;
         float alicuota[3] = {0, 0, 0};
         Currency ivaAlicuota[3], netoAlicuota[3];
@@ -334,7 +336,9 @@ private:
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
     // seccion: 0 services, 1 articles, 2 other concepts.
-    void AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion);
+    int AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion);
+    // The goods' taxed net as shown, for the perceptions' minimum.
+    Currency NetoDeLosBienes() const;
     void AcumulaMostrado(Currency mostrado, double unidades);
     bool RefusaPreciosDescuadrados();
     // The slot the rate took (0 to 2), or -1 when it found none.

@@ -363,19 +363,12 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
 void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
 {
     m_s.recargoGravado = m_s.recargoNoGravado = Currency();
-    // Read only when the grid has lines.
+    for (Currency& c : m_s.recargoAlicuota) c = Currency();
+    // Read only when a sale's grid has lines: a purchase has no card
+    // surcharge, a line on that account is an ordinary one.
     QString cuenta;
-    if (g.Rows() > 1) Lectura([&] { cuenta = CuentaRecargo(); });
+    if (g.Rows() > 1 && !mEsProveedores) Lectura([&] { cuenta = CuentaRecargo(); });
     for (int r = 1; r < g.Rows(); ++r) {
-        const auto recargo = [&] {
-            // A surcharge line is held out of the discounts, in the net it
-            // is in, and a taxed one out of the perception base; it is
-            // deducted from that base even without a code.
-            if (!IgualRecortado(g.TextMatrix(r, 3), cuenta)) return;
-            const bool exento = ExIvaOtros || g.TextMatrix(r, 6) == QLatin1String("-1");
-            (exento ? m_s.recargoNoGravado : m_s.recargoGravado) += VM(g.TextMatrix(r, 1));
-        };
-        Paso([&recargo] { recargo(); });   // a small closure: no allocation per line
         const auto linea = [&] {
             if (Vacia(g.TextMatrix(r, 0))) return;
             const QString& tipo = g.TextMatrix(r, 4);
@@ -398,6 +391,9 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 recargo = ImporteIVAREC(importe, Currency());
             }
             const Currency mostrado = m_s.muestraConIVA ? Redondea(importe + iva, -1) : Currency();
+            // The card surcharge: a part of its own, in the nets it is in
+            // (a line without a code is in none).
+            const bool recargoTarjeta = !cuenta.isEmpty() && IgualRecortado(g.TextMatrix(r, 3), cuenta);
             m_s.otrosSinIVA += importe;
             m_s.parcial += importe;
             Currency neto;
@@ -413,7 +409,11 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
                 m_s.netoGravadoOtros += importe;
                 mImporteIVAOtros += iva;
             }
-            if (!exento) AcumulaLineaGravada(tasa, iva, neto, 2);
+            const int slot = exento ? -1 : AcumulaLineaGravada(tasa, iva, neto, 2);
+            if (recargoTarjeta) {
+                (exento ? m_s.recargoNoGravado : m_s.recargoGravado) += importe;
+                if (slot >= 0) m_s.recargoAlicuota[slot] += importe;
+            }
             AcumulaMostrado(mostrado, 0);
         };
         Paso([&linea] { linea(); });   // a small closure: no allocation per line
@@ -429,17 +429,18 @@ void clsTotales::AcumulaMostrado(Currency mostrado, double unidades)
     m_s.redondeosMostrados += 1 + int(std::min(std::ceil(std::fabs(unidades)), 1e6));
 }
 
-void clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion)
+int clsTotales::AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion)
 {
     // Every taxed line goes to the slot of its rate (its own, else the
     // default one), whatever the sign of its VAT: a return's is below 0 and
     // a tiny line's rounds to 0, and the slots must still add up to the
     // document's taxed net and VAT. A line of nothing takes no slot.
     const double tasa = tasaLinea != 0 ? tasaLinea : gAlicIVA;
-    if (tasa == 0 || (iva.isZero() && neto.isZero())) return;
+    if (tasa == 0 || (iva.isZero() && neto.isZero())) return -1;
     const int slot = AcumulaPorAlicuota(float(tasa), iva, neto);
-    if (slot < 0) return;
+    if (slot < 0) return -1;
     m_s.netoAlicuotaSeccion[slot][seccion] += neto;
+    return slot;
 }
 
 int clsTotales::AcumulaPorAlicuota(float alicuota, Currency iva, Currency neto)
@@ -520,13 +521,13 @@ std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDP
     ::Percepcion& ib = s.percepciones[1];
     if (!SinBlancos(IdPercIVA).isEmpty()) {
         Lectura([&] { iva = LeePercepcion(IdPercIVA, false); });
-        Paso([&] { iva.enLosPrecios = mPreciosFinales && !varias && iva.Calcula() && iva.Supera(s.netoGravado); });
+        Paso([&] { iva.enLosPrecios = mPreciosFinales && !varias && iva.Calcula() && iva.Supera(NetoDeLosBienes()); });
     }
     if (!SinBlancos(IDPercIB).isEmpty()) {
         Lectura([&] { ib = LeePercepcion(IDPercIB, true); });
         Paso([&] {
             ib.enLosPrecios = false;
-            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || !ib.Calcula() || !ib.Supera(s.netoGravado))
+            if (!((mPreciosFinales || mPreciosFinalesPerc) && !varias) || !ib.Calcula() || !ib.Supera(NetoDeLosBienes()))
                 return;
             // With prices that include only the perceptions of other points
             // of sale, the one of the province's own point of sale is added.
@@ -542,11 +543,20 @@ std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDP
         partes = Documento::De(e, {}).Calcula();
         s.percepcionIVA = partes->percepcionIVA;
         s.percepcionIB = partes->percepcionIB;
-        const auto aplica = [&e](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(e.pNetoGravado)); };
+        const Currency bienes = partes->netoGravadoBienes;
+        const auto aplica = [bienes](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(bienes)); };
         mPorcentajeRetIVA = aplica(iva) ? Cur(iva.Tasa()) : Currency();
         mPorcentajeRetIB = aplica(ib) ? Cur(ib.Tasa()) : Currency();
     });
     return partes;
+}
+
+Currency clsTotales::NetoDeLosBienes() const
+{
+    // The goods' taxed net as the document shows it (without the card
+    // surcharge, to the configured decimals): what a perception's minimum
+    // is judged on.
+    return PartesDelTotal::Redondeado(m_s.netoGravado - m_s.recargoGravado, CantidadDeDecimales(DecimalesConfigurados));
 }
 
 ::Percepcion clsTotales::LeePercepcion(const QString& codigo, bool ingresosBrutos)
@@ -695,6 +705,8 @@ EntradaDocumento clsTotales::Entrada(const NetosDescontados* descuentos) const
     e.PorcMDescuento4 = MPorcMDescuento4;
     e.PorcMDescuento5 = MPorcMDescuento5;
     e.recargoGravado = s.recargoGravado;
+    if (s.netosDeLasLineas)
+        for (int j = 0; j < 3; ++j) e.recargoGravadoPorAlicuota[j] = s.recargoAlicuota[j];
     e.recargoNoGravado = s.recargoNoGravado;
     e.pPercepcionIVA = s.percepcionIVA;
     e.pPercepcionIBrutos = s.percepcionIB;

@@ -373,7 +373,7 @@ private:
     double PorcentajeMostrado(const QString& texto, double retenido) const;
     // A discount typed as an amount: the general percentage that takes
     // exactly that amount off the document's total.
-    void DescuentoPorImporte(Currency importe, Currency total);
+    void DescuentoPorImporte(Currency importe);
     bool ConfigSI(const QString& clave) const;
 
     std::unique_ptr<Dialogo> m_ventana;

@@ -107,13 +107,15 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         lblTotalDescontado->setText(vb::CStr(acumulado));
     }
 
-    // The discounts by section, each on its own base.
+    // The discounts by section, each on its own base; the card surcharge,
+    // in the partial and among the other concepts, is no base of any.
+    const Currency recargo = recargoGravado + recargoNoGravado;
     pParcial = mParcialManual;
     pImporteDescuento1 = Parte(mBaseServicios, pDescuento1);
     pParcial -= pImporteDescuento1;
     pImporteDescuento2 = Parte(mBaseArticulos, pDescuento2);
     pParcial -= pImporteDescuento2;
-    pImporteDescuento3 = Parte(mBaseOtrosConceptos, pDescuento3);
+    pImporteDescuento3 = Parte(mBaseOtrosConceptos - recargo, pDescuento3);
     pParcial -= pImporteDescuento3;
     if (pTieneTasaIVADiferencial)
         pImporteIVA = (pImporteIvaServicios - Parte(pImporteIvaServicios, pDescuento1))
@@ -122,7 +124,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     // The general discount.
     EscribeCaja(QStringLiteral("Parcial"), Fmt(pParcial));
     EscribeCaja(QStringLiteral("PorcentDescuento"), FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false));
-    pImporteDescuento = Parte(pParcial, pDescuento);
+    pImporteDescuento = Parte(pParcial - recargo, pDescuento);
     EscribeCaja(QStringLiteral("ImpDescuento"), Fmt(pImporteDescuento));
     EscribeCaja(QStringLiteral("PorcentDescuento1"), FmtMoneda(vb::CStr(pDescuento1), DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("PorcentDescuento2"), FmtMoneda(vb::CStr(pDescuento2), DecimalesConfigurados, false));

@@ -243,16 +243,19 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             window::SetBoxText(*texto, Formateado(valor));
         } else if (Es(campo, "ImpDescuento")) {
             if (valor.isEmpty()) return;
-            if (!numerico(noNumerico2) || !enRango()) return;
-            if (mAceptando) return;
-            if (Formateado(valor) == Formateado(vb::CStr(pImporteDescuento))) return;
-            const Currency total = TotalDelComprobante();
-            // A zero total gives no percentage: refused instead of dividing by zero.
-            if (total.isZero()) {
-                Rechaza(QStringLiteral("No se puede calcular el porcentaje de descuento con un total en cero"));
+            if (!numerico(noNumerico2)) return;
+            // Read exactly, or refused: an amount beyond the money type, or
+            // with more decimals than the window shows.
+            const std::optional<Currency> importe = ImporteEnRango(valor);
+            if (!importe) return;
+            if (RedondeaMoneda(*importe, DecimalesConfigurados) != *importe) {
+                Rechaza(QStringLiteral("El importe del descuento admite hasta %1 decimales")
+                            .arg(CantidadDeDecimales(DecimalesConfigurados)));
                 return;
             }
-            DescuentoPorImporte(util.ValorMoneda(valor), total);
+            if (mAceptando) return;
+            if (Formateado(valor) == Formateado(vb::CStr(pImporteDescuento))) return;
+            DescuentoPorImporte(*importe);
         } else if (Es(campo, "PorcentDescuento")) {
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
             // The box shows the percentage rounded; a percentage derived from
@@ -282,7 +285,8 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         } else if (Es(campo, "PorcentDescuento1") || Es(campo, "PorcentDescuento2") || Es(campo, "PorcentDescuento3")) {
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
             const int k = campo.right(1).toInt();
-            const Currency base[3] = {mBaseServicios, mBaseArticulos, mBaseOtrosConceptos};
+            const Currency base[3] = {mBaseServicios, mBaseArticulos,
+                                      mBaseOtrosConceptos - recargoGravado - recargoNoGravado};
             const char* nombres[3] = {"Servicios", "Articulos", "Otros Conceptos"};
             double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
             QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
@@ -375,105 +379,37 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         mCampoInvalido = true;
 }
 
-void FrmMvVentasTotales::DescuentoPorImporte(Currency importe, Currency total)
+void FrmMvVentasTotales::DescuentoPorImporte(Currency importe)
 {
-    // The amount is what the document's TOTAL loses, to the cent. A
-    // percentage rounded to the box's decimals misses it, and so may the
-    // plain ratio once each part is rounded; the TOTAL only falls as the
-    // percentage grows, so the percentage that gives the TOTAL asked for is
-    // searched between two bounds, starting from the plain ratio. Each trial
-    // asks the document's arithmetic (no box is touched); only the
-    // percentage found goes through the box and its rule.
-    QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
-    // A copy of the document with the percentage tried: a changed
-    // percentage takes the VAT of every rate again (the discount changes
-    // every net), whatever rate changed before.
-    const auto totalCon = [this](double p) {
-        EntradaDocumento prueba = *this;
-        prueba.pDescuento = p;
-        return ElDocumento(prueba, true, true, true).Calcula().total;
-    };
-    const auto prueba = [&](double p) {
-        pDescuento = p;
-        window::SetBoxText(caja, Formateado(vb::CStr(p)));
-        mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
-        CampoValida(&caja);
-        return TotalDelComprobante();
-    };
-    // The amount is the whole discount, not one more on top of the discount
-    // the document has: it comes off the TOTAL without a discount, so that
-    // typed again it changes nothing and 0 takes the discount away.
-    const double anterior = pDescuento;
-    if (anterior != 0) {
-        total = totalCon(0);
-        if (total.isZero())
-            return;
-    }
-    const double razon = importe.toDouble() * 100.0 / total.toDouble();
-    const auto admitido = [this](double p) {
-        return p >= 0 && p <= 100 && (pEsProveedores || p == 100 || p <= gMaxDto.toDouble());
-    };
-    if (!admitido(razon)) {
-        // Out of range or above the maximum: the discount stays as it was,
-        // and the percentage's rule refuses the amount with its message; an
-        // amount whose percentage no number of the box can hold is told as
-        // out of range where it was typed.
-        std::optional<Currency> porcentaje;
-        try {
-            porcentaje = Currency::fromDouble(razon);
-        } catch (const VBError&) {
-        }
-        if (!porcentaje) {
-            Rechaza(kFueraDeRango);
-            return;
-        }
-        window::SetBoxText(caja, vb::CStr(*porcentaje));
-        CampoValida(&caja);
+    // The amount is what the document's TOTAL loses, the whole discount (not
+    // one more on top of the discount it has): the general discount that
+    // takes it off the total without one is worked out by the document's
+    // arithmetic, and only that percentage goes through the box and its
+    // rule. An amount no percentage gives, or one beyond the cashier's
+    // maximum, is refused here, the percentage left as it was.
+    EntradaDocumento sinDescuento = *this;
+    sinDescuento.pDescuento = 0;
+    // A changed percentage takes the VAT of every rate again.
+    const Documento documento = ElDocumento(sinDescuento, true, true, true);
+    const Currency total = documento.Calcula().total;
+    if (total.isZero() && !importe.isZero()) {
+        Rechaza(QStringLiteral("No se puede calcular el porcentaje de descuento con un total en cero"));
         return;
     }
-    const Currency objetivo = total - importe;
-    // The plainest percentage first: the ratio to the box's decimals, then to
-    // four; the search only when neither gives the amount.
-    for (int decimales : {2, 4}) {
-        const double redondo = vb::Round(razon, decimales);
-        if (redondo > 0 && admitido(redondo) && totalCon(redondo) == objetivo) {
-            prueba(redondo);
-            return;
-        }
+    const std::optional<double> porcentaje = documento.DescuentoPorImporte(importe);
+    if (!porcentaje) {
+        const bool fuera = (importe < Currency()) != (total < Currency())
+                           || (importe < Currency() ? -importe : importe) > (total < Currency() ? -total : total);
+        Rechaza(fuera ? QStringLiteral("El importe del descuento debe estar entre 0 y ") + Fmt(total)
+                      : QStringLiteral("Ningún porcentaje de descuento deja el total en ") + Fmt(total - importe)
+                            + QStringLiteral(": ingrese otro importe"));
+        return;
     }
-    double p = razon, bajo = 0, alto = 100, mejor = razon;
-    Currency mejorDif = Currency::fromUnits(1000000000);
-    for (int paso = 0; paso < 100 && alto - bajo > 1e-13; ++paso) {
-        if (!admitido(p)) {
-            alto = p;
-        } else {
-            const Currency t = totalCon(p);
-            const Currency dif = t - objetivo;
-            if (dif.isZero()) {
-                prueba(p);
-                return;
-            }
-            if ((dif < Currency() ? -dif : dif) < mejorDif) {
-                mejorDif = dif < Currency() ? -dif : dif;
-                mejor = p;
-            }
-            if (dif > Currency())
-                bajo = p;   // the TOTAL is still above: more discount
-            else
-                alto = p;
-            // Next: the ratio corrected by what this trial took off.
-            const Currency quitado = total - t;
-            if (!quitado.isZero() && paso % 2 == 0) {
-                const double q = p * importe.toDouble() / quitado.toDouble();
-                if (q > bajo && q < alto) {
-                    p = q;
-                    continue;
-                }
-            }
-        }
-        p = (bajo + alto) / 2;
-    }
-    // No percentage gives that TOTAL exactly (two parts change their cent at
-    // once): the nearest one stays.
-    prueba(mejor);
+    if (!DescuentoPermitido(*porcentaje))
+        return;
+    QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
+    pDescuento = *porcentaje;
+    window::SetBoxText(caja, Formateado(vb::CStr(*porcentaje)));
+    mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
+    CampoValida(&caja);
 }

@@ -115,28 +115,45 @@ TEST_F(Cuotas, ElPlanEsElPrimeroConCuotasSuficientes)
     }
 }
 
+// An amount typed in the dialog holds its surcharge, and bears the surcharge
+// of the goods in its share of the card part with it. 1000 with 100 of
+// perceptions at 4 instalments (10 %): 90 on the goods, 1090 in all, 500
+// typed bears 41.28. 12600 with perceptions 300 + 200 at 3 instalments
+// (5 %): 605 on the goods' 12100, 13205 in all; 6300 typed bears
+// 6300 x 605 / 13205 = 288.64, 12704 bears 582.05 (never more than the
+// whole part's 605); more than the whole is refused.
 TEST_F(Cuotas, ImporteTecleado)
 {
     struct Caso {
+        const char* total;
+        const char* percepciones;
+        const char* cuotas;
         const char* importe;
         const char* recargo;
         const char* mensaje;
     } casos[] = {
-        {"1100", "90.00", "Importe Incorrecto, no puede superar el total mas recargos"},
-        {"500", "50.00", nullptr},
-        {"1000", "90.00", nullptr},
-        {"0", "90.00", "Debe ingresar un valor mayor a cero!!!"},
+        {"1000", "100", "4", "1100", "90.00", "Importe Incorrecto, no puede superar el total mas recargos"},
+        {"1000", "100", "4", "500", "41.28", nullptr},
+        {"1000", "100", "4", "1000", "82.57", nullptr},
+        {"1000", "100", "4", "1090", "90.00", nullptr},
+        {"1000", "100", "4", "0", "90.00", "Debe ingresar un valor mayor a cero!!!"},
+        {"12600", "500", "3", "6300", "288.64", nullptr},
+        {"12600", "500", "3", "12704", "582.05", nullptr},
+        {"12600", "500", "3", "13205", "605.00", nullptr},
+        {"12600", "500", "3", "13206", "605.00", "Importe Incorrecto, no puede superar el total mas recargos"},
     };
     for (const Caso& c : casos) {
-        auto f = Carga();
+        SCOPED_TRACE(testing::Message() << c.total << " " << c.importe);
+        auto f = Carga("1.1.06", c.total, c.percepciones);
+        f->pTotalCpte = f->pTotalTjt;
         m_ui->onModal([&](QDialog& d) {
             Activa(d);
-            Avanza(*f, "CUOTAS", QStringLiteral("4"));
+            Avanza(*f, "CUOTAS", QString::fromLatin1(c.cuotas));
             if (c.mensaje)
                 m_ui->expectBox(QStringLiteral("Aviso al operador..."), QString::fromLatin1(c.mensaje), ui::vbOK);
             Avanza(*f, "IMPORTE", QString::fromLatin1(c.importe));
-            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo)) << c.importe;
-            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe)) << c.importe;
+            EXPECT_EQ(Campo(*f, "RECARGO")->text(), QString::fromLatin1(c.recargo));
+            EXPECT_EQ(Campo(*f, "IMPORTE")->text(), QString::fromLatin1(c.importe));
             f->CmdCancelar->click();
         });
         ui::ShowModal(*f);

@@ -33,6 +33,30 @@ protected:
         BaseTotales::SetUp();
         Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
     }
+    // The purchase of the sales window's articles (and other concepts, when
+    // `otros`) totalled with the window shown: the cashier types 10 % as the
+    // general discount and F2 accepts. The total the window showed.
+    Currency TotalizaConDiezPorCiento(clsTotales& t, bool otros)
+    {
+        FrmMvVentas& v = FrmMvVentas::Instancia();
+        t.mEsProveedores = true;
+        Currency mostrado;
+        ui.onModal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            FrmMvVentasTotales& w = t.FrmMvVTotales();
+            Tipea(w, "PorcentDescuento", "10");
+            mostrado = totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total"))));
+            for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        t.Totalizar(nullptr, &v.MSFlexGrid2, otros ? &v.MSFlexGrid3 : nullptr, QStringLiteral("1"), QStringLiteral("A"),
+                    false, false, false, true, QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {},
+                    &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        return mostrado;
+    }
 };
 
 struct Caso {
@@ -110,23 +134,8 @@ TEST_F(CompraConDescuentos, AGeneralDiscountTypedIsHandedBackAsTheScreenShowedIt
     for (const bool sinPagos : {true, false}) {
         SCOPED_TRACE(sinPagos ? "sin pagos" : "con pagos");
         clsTotales t;
-        t.mEsProveedores = true;
         t.mNoMostrarMediosDePago = sinPagos;
-        Currency mostrado;
-        ui.onModal([&](QDialog& d) {
-            QApplication::setActiveWindow(&d);
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d)) return;
-            FrmMvVentasTotales& w = t.FrmMvVTotales();
-            Tipea(w, "PorcentDescuento", "10");
-            mostrado = totales::VM(window::BoxText(*w.Campo(QStringLiteral("Total"))));
-            for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
-        });
-        bool totalManual = false;
-        t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
-                    true, QStringLiteral("PROV1"), QStringLiteral("1"), false, {}, {}, &totalManual,
-                    QStringLiteral("FA"), QStringLiteral("0003"), false);
+        const Currency mostrado = TotalizaConDiezPorCiento(t, false);
         ASSERT_TRUE(t.Aceptar);
         EXPECT_EQ(mostrado, C("1129.83"));
         EXPECT_EQ(t.mNetoGravado, C("748.23"));
@@ -177,3 +186,37 @@ TEST_F(CompraConDescuentos, APurchasePaidInPartIsHandedBackOwingTheRest)
 }
 
 } // namespace
+
+// A purchase has no card surcharge: a line on the surcharge account (43101)
+// is an ordinary one, through the cascade and the general discount like the
+// goods. 1000 and 200 at 21 %: 1200 x 0.83136375 x 0.9 = 897.87, VAT
+// 188.55: 1086.42; the line exempt: 748.23 + 157.13 + 149.65 = 1055.01.
+TEST_F(CompraConDescuentos, ALineOnTheSurchargeAccountIsAnOrdinaryLine)
+{
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    struct Caso {
+        const char* nombre;
+        Celdas linea;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {"gravada", {{0, "Recargo"}, {1, "200"}, {3, "43101"}}, "1086.42"},
+        {"exenta", {{0, "Recargo"}, {1, "200"}, {3, "43101"}, {6, "-1"}}, "1055.01"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Llena(v.MSFlexGrid3, ColsOtros, {c.linea});
+        clsTotales t;
+        t.mNoMostrarMediosDePago = true;
+        const Currency mostrado = TotalizaConDiezPorCiento(t, true);
+        ASSERT_TRUE(t.Aceptar);
+        EXPECT_EQ(mostrado, C(c.total));
+        EXPECT_EQ(t.mTotal, C(c.total));
+        // Totalled again silently with the discount handed back.
+        EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A")),
+                  C(c.total));
+    }
+    Llena(v.MSFlexGrid3, ColsOtros, {});
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}

@@ -954,3 +954,76 @@ TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionYRecargoDeTarjetaEl
 }
 
 } // namespace
+
+// The card surcharge is a part of its own and every minimum is judged on the
+// goods' net as shown: each document gives the amount its rules give (worked
+// out by hand beside it) in the window accepted with F2, handed back,
+// silently, totalled again with what was handed back and by card totalling,
+// and its credit note the negation. Perceptions "1" (VAT, 3 %) and "2"
+// (gross income, 2 %) have a minimum of 500.
+TEST_F(TablaDeComprobantes, EachSurchargeAndMinimumCaseTotalsToItsRulesAmount)
+{
+    using L = Linea;
+    const L recargo{{{0, "Recargo"}, {1, "100"}, {3, "43101"}}, 1};
+    const Comprobante comprobantes[] = {
+        // 555.56 less 10 % = 500.004, shown 500.00: within the minimum.
+        {.nombre = "minimo sobre el neto mostrado", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "555.56"}, {33, "21"}}, 7}}, .percepcionIB = "2",
+         .percepcionIVA = "1", .total = "605", .descuento = 10},
+        {.nombre = "solo ingresos brutos en el minimo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "555.56"}, {33, "21"}}, 7}}, .percepcionIB = "2", .total = "605",
+         .descuento = 10},
+        // 3 x 166.668 = 500.004, shown 500.00; the lines show 3 x 201.67.
+        {.nombre = "letra B en el minimo", .letra = "B",
+         .articulos = {L{{{0, "A"}, {7, "3"}, {17, "166.668"}, {33, "21"}}, 7}}, .percepcionIB = "2",
+         .percepcionIVA = "1", .total = "605.01"},
+        // 270 + 230.004: 500.00 + 56.70 + 24.15.
+        {.nombre = "dos alicuotas en el minimo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "300"}, {33, "21"}}, 7},
+                       L{{{0, "B"}, {7, "1"}, {17, "255.56"}, {33, "10.5"}}, 7}},
+         .percepcionIB = "2", .percepcionIVA = "1", .total = "580.85", .descuento = 10},
+        // 900 at 10.5 % (94.50) and the surcharge's 100 at 21 % (21.00).
+        {.nombre = "recargo en su propia alicuota", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "10.5"}}, 7}}, .otros = {recargo}, .total = "1115.5",
+         .descuento = 10},
+        // A line on the surcharge account without a code is in no net.
+        {.nombre = "linea sin codigo en la cuenta del recargo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {L{{{1, "100"}, {3, "43101"}}, 1}}, .total = "1089", .descuento = 10},
+        {.nombre = "linea sin codigo en la cuenta del recargo, exento", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {16, "1"}, {17, "1000"}}, 7}},
+         .otros = {L{{{1, "100"}, {3, "43101"}, {6, "-1"}}, 1}}, .total = "900", .descuento = 10},
+        // (1000 + 450 + 100) x 1.21: the other concepts' 10 % takes the freight only.
+        {.nombre = "otros conceptos con flete y recargo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}},
+         .otros = {L{{{0, "Flete"}, {1, "500"}, {3, "51101"}}, 1}, recargo}, .total = "1875.5",
+         .descuentos = {0, 0, 10}},
+        {.nombre = "otros conceptos con el recargo solo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}, 7}}, .otros = {recargo}, .total = "1331",
+         .descuentos = {0, 0, 10}},
+        // The goods' 450 are within the minimum: (450 + 100) x 1.21.
+        {.nombre = "el recargo no cuenta para el minimo", .letra = "A",
+         .articulos = {L{{{0, "A"}, {7, "1"}, {17, "450"}, {33, "21"}}, 7}}, .otros = {recargo},
+         .percepcionIB = "2", .percepcionIVA = "1", .total = "665.5"},
+    };
+    Sustituto<Currency> maximo(gMaxDto, C("20"));   // the cashier's maximum discount
+    for (const Comprobante& base : comprobantes) {
+        for (const bool tarjeta : {false, true}) {
+            Comprobante c = base;
+            c.tarjeta = tarjeta;
+            SCOPED_TRACE(testing::Message() << c.nombre << (tarjeta ? ", por tarjeta" : ""));
+            const Entregado fc = Entrega(c, false);
+            const Entregado nc = Entrega(c, true);
+            for (const auto& [e, signo] : {std::pair{&fc, 1}, std::pair{&nc, -1}}) {
+                SCOPED_TRACE(signo > 0 ? "factura" : "nota de crédito");
+                const Currency esperado = C(c.total) * Currency::fromUnits(signo);
+                ASSERT_TRUE(e->aceptado);
+                EXPECT_EQ(e->total, esperado);
+                EXPECT_EQ(e->silencioso, esperado);
+                EXPECT_EQ(e->otraVez, esperado);
+                EXPECT_EQ(totales::VM(e->cajaTotal), esperado);
+            }
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}

@@ -287,25 +287,30 @@ TEST_F(Totalizar, Percepciones)
 
 TEST_F(Totalizar, ElRecargoDeTarjetaSaleDeLaBaseDeLasPercepciones)
 {
-    struct Caso { const char* cuenta; const char* columna3; const char* percepcion; } casos[] = {
-        {nullptr, "43101", "27"},        // 1000 - 100 at 3 %
-        {nullptr, " 43101 ", "27"},
-        {"CTA9", " cta9", "27"},
-        {"CTA9", "43101", "30"},
-        {"   ", "43101", "27"},          // a blank account is the default one
+    // 1000 of goods and a line of 100: on the surcharge account it is in
+    // the net but out of the base (3 % of 1000); on another, in both (3 %
+    // of 1100); without a code it is in no net and no surcharge.
+    struct Caso { const char* cuenta; const char* codigo; const char* columna3; const char* percepcion; } casos[] = {
+        {nullptr, "R", "43101", "30"},
+        {nullptr, "R", " 43101 ", "30"},
+        {"CTA9", "R", " cta9", "30"},
+        {"CTA9", "R", "43101", "33"},
+        {"   ", "R", "43101", "30"},          // a blank account is the default one
+        {nullptr, "", "43101", "30"},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.columna3);
+        SCOPED_TRACE(testing::Message() << c.columna3 << " [" << c.codigo << "]");
         if (c.cuenta) Configura(QStringLiteral("CtaRecargo"), QString::fromLatin1(c.cuenta));
         else Quita(QStringLiteral("CtaRecargo"));
         clsTotales t;
         window::HeadlessFlexGrid o;
-        // The surcharge line counts even without a code, and then adds to nothing else.
-        Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, ""}, {1, "100"}, {3, c.columna3}}});
+        Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, c.codigo}, {1, "100"}, {3, c.columna3}}});
         t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), {}, QStringLiteral("1"));
-        EXPECT_EQ(t.UltimasSumas().recargoGravado, c.percepcion == QLatin1String("27") ? C("100") : Currency());
+        const bool conCodigo = *c.codigo != 0;
+        const bool recargo = conCodigo && c.percepcion == QLatin1String("30");
+        EXPECT_EQ(t.UltimasSumas().recargoGravado, recargo ? C("100") : Currency());
         EXPECT_EQ(t.UltimasSumas().percepcionIVA, C(c.percepcion));
-        EXPECT_EQ(t.UltimasSumas().parcial, C("1000"));
+        EXPECT_EQ(t.UltimasSumas().parcial, conCodigo ? C("1100") : C("1000"));
     }
 }
 
@@ -316,15 +321,15 @@ TEST_F(Totalizar, ElRecargoDeTarjetaSaleDeLaBaseDeLasPercepciones)
 TEST_F(Totalizar, LasPercepcionesYLaCuentaDeRecargoSeLeenUnaVezPorDocumento)
 {
     window::HeadlessFlexGrid o;
-    Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, ""}, {1, "100"}, {3, "CTA9"}}});
+    Llena(o, ColsOtros, {{{0, "F"}, {1, "1000"}}, {{0, "R"}, {1, "100"}, {3, "CTA9"}}});
     clsTotales t;
     const auto totaliza = [&] {
         return t.ObtieneImporte(nullptr, nullptr, &o, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("2"),
                                 QStringLiteral("1"));
     };
     sentencias.clear();
-    // 1000 + 210 of VAT + 3 % and 2 % on 1000: the line of CTA9 is no surcharge yet.
-    for (int vez = 0; vez < 3; ++vez) EXPECT_EQ(totaliza(), C("1260")) << vez;
+    // 1100 + 231 of VAT + 3 % and 2 % on 1100: the line of CTA9 is no surcharge yet.
+    for (int vez = 0; vez < 3; ++vez) EXPECT_EQ(totaliza(), C("1386")) << vez;
     EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 2);
     EXPECT_EQ(Sentencias(QStringLiteral("'CtaRecargo'")).size(), 1);
 
@@ -332,10 +337,10 @@ TEST_F(Totalizar, LasPercepcionesYLaCuentaDeRecargoSeLeenUnaVezPorDocumento)
     Ejecuta(QStringLiteral("UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'"));
     t.Inicializa();
     sentencias.clear();
-    // 5 % and 2 % on 1000 less the surcharge of 100.
-    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(totaliza(), C("1273")) << vez;
-    EXPECT_EQ(t.UltimasSumas().percepcionIVA, C("45"));
-    EXPECT_EQ(t.UltimasSumas().percepcionIB, C("18"));
+    // 5 % and 2 % on the goods' 1000, the surcharge of 100 out of them.
+    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(totaliza(), C("1401")) << vez;
+    EXPECT_EQ(t.UltimasSumas().percepcionIVA, C("50"));
+    EXPECT_EQ(t.UltimasSumas().percepcionIB, C("20"));
     EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 2);
     EXPECT_EQ(Sentencias(QStringLiteral("'CtaRecargo'")).size(), 1);
 }

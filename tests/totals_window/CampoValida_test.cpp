@@ -88,11 +88,13 @@ TEST_F(CampoValida, ReglaPorEntrada)
          [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "121.00"); }},
         {"ImpDescuento", "", false, nullptr, false, {}, {}, {}},
         {"ImpDescuento", "12.10", false, nullptr, true, {}, {},
-         // the total loses exactly the amount typed, the internal tax (which
-         // the recomputation brings in) included
-         [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "108.90"); EXPECT_GT(w.pDescuento, 10); }},
+         // the total loses exactly the amount typed: the total without a
+         // discount is the document's as it stands (the fuel tax of 1 that
+         // the recomputation brings in included), 122 less 12.10
+         [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "109.90"); EXPECT_NEAR(w.pDescuento, 10, 1e-9); }},
         {"ImpDescuento", "0.00", false, nullptr, false, {}, {}, {}},
-        {"ImpDescuento", "5", false, "No se puede calcular el porcentaje de descuento con un total en cero", false,
+        // Only the fuel tax of 1 is left: 5 is more than the document.
+        {"ImpDescuento", "5", false, "El importe del descuento debe estar entre 0 y 1.00", false,
          [](auto& w) { w.pParcial = w.pNetoGravado = Currency(); }, {}, {}},
         {"TOTAL", "-1", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "-1.00"); }},
         {"TOTAL", "-1", false, "Debe ingresar un positivo.", false, {},

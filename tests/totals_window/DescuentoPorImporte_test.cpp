@@ -4,6 +4,7 @@
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
+#include "startup/ModGlobal.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
 #include "platform/window/BoxText.h"
@@ -116,7 +117,9 @@ TEST_F(DescuentoPorImporte, UnImporteNuevoReemplazaAlDescuentoAnterior)
         EXPECT_EQ(sinDescuento - gUtil().ValorMoneda(Caja(w, "Total")), Monto(paso.descuento));
     }
     const double porcentaje = w.pDescuento;
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QStringLiteral("El Porcentaje debe ser >= 0 y <= 100"),
+    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
+                    QStringLiteral("El importe del descuento debe estar entre 0 y ")
+                        + QString::number(sinDescuento.toDouble(), 'f', 2),
                     ui::vbOK);
     tipea("123456789");
     EXPECT_TRUE(w.mCampoInvalido);
@@ -125,3 +128,131 @@ TEST_F(DescuentoPorImporte, UnImporteNuevoReemplazaAlDescuentoAnterior)
 }
 
 } // namespace
+
+namespace {
+
+// Documents with a card surcharge and perceptions at 3 % and 2 % (a minimum
+// of 0 or of 500), as the engine hands them: the goods at 21 %, the
+// surcharge among the other concepts at 21 %, in the same rate slot.
+class DescuentoPorImporteConRecargo : public DescuentoPorImporte {
+protected:
+    void SetUp() override
+    {
+        DescuentoPorImporte::SetUp();
+        gDB().EjecutaConsultaSQL(QStringLiteral(
+            "INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES "
+            "('  31', 'IVA 3', 3, 0), ('  32', 'IB 2', 2, 0), ('  33', 'IVA 3 con minimo', 3, 500), "
+            "('  34', 'IB 2 con minimo', 2, 500)"));
+        m_maximo = gMaxDto;
+    }
+    void TearDown() override
+    {
+        gMaxDto = m_maximo;
+        DescuentoPorImporte::TearDown();
+    }
+    static void Muestra(VentanaContada& w, const char* bienes, const char* recargo, bool minimo, int signo = 1)
+    {
+        const Currency s = Currency::fromUnits(signo);
+        const Currency b = Monto(bienes) * s, r = Monto(recargo) * s;
+        w.pNoHabilitarMediosDePago = true;
+        w.pCondicionIVA = QStringLiteral("1");
+        w.pAlicIVA = QStringLiteral("21");
+        w.pParcial = w.pNetoGravado = w.pNetoGravado1 = b + r;
+        w.pRepuestosSinIVA = w.pNetoGravadoInsumos = b;
+        w.pOtrosSinIVA = w.pNetoGravadoOtrosC = r;
+        w.pNetoGravadoAlicuotaSeccion[0][1] = b;
+        w.pNetoGravadoAlicuotaSeccion[0][2] = r;
+        w.recargoGravado = w.recargoGravadoPorAlicuota[0] = r;
+        w.pIdPercepIVA = QLatin1String(minimo ? "33" : "31");
+        w.pIdPercepIB = QLatin1String(minimo ? "34" : "32");
+        w.Cargar();
+        w.CalcularTotales(true, true);
+        w.RecalculaPercepcion(true);
+        w.Ventana().show();
+        Activa(w.Ventana());
+    }
+    Currency m_maximo;
+};
+
+} // namespace
+
+// The amount typed is what the TOTAL loses; the discount shown and the
+// SUBTOTAL are what the goods lost (the surcharge takes none of it): 1000
+// off 13205 is 793.65 off the goods, on the invoice and, typed with its
+// sign, on its credit note.
+TEST_F(DescuentoPorImporteConRecargo, TheAmountComesOffTheTotalAndTheGoodsLoseItsShare)
+{
+    for (const int signo : {1, -1}) {
+        SCOPED_TRACE(signo);
+        VentanaContada w;
+        Muestra(w, "10000", "500", false, signo);
+        const Currency s = Currency::fromUnits(signo);
+        ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("13205") * s);
+        TipeaImporte(w, QLatin1String(signo > 0 ? "1000" : "-1000"));
+        EXPECT_FALSE(w.mCampoInvalido);
+        EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("12205") * s);
+        EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "ImpDescuento")), Monto("793.65") * s);
+        EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "SubTOTAL")), Monto("9706.35") * s);
+        EXPECT_EQ(w.pImporteDescuento.rounded(2), Monto("793.65") * s);
+        w.Ventana().hide();
+    }
+}
+
+// An amount no percentage gives, or one that needs more than the cashier's
+// maximum, is refused where it was typed, with the window's message; the
+// percentage and the total stay as they were.
+TEST_F(DescuentoPorImporteConRecargo, AnAmountNoPercentageGivesIsRefusedLeavingTheDiscount)
+{
+    struct Caso {
+        const char* nombre;
+        const char* bienes;
+        const char* recargo;
+        bool minimo;
+        int signo;
+        const char* tipeado;
+        const char* mensaje;
+        double maximo = 20;
+    };
+    const Caso casos[] = {
+        {"nota de credito, importe positivo", "10000", "500", false, -1, "1000",
+         "El importe del descuento debe estar entre 0 y -13205.00"},
+        {"factura, importe negativo", "10000", "500", false, 1, "-5",
+         "El importe del descuento debe estar entre 0 y 13205.00"},
+        // 756 - 150 = 606 lies between 605.00 (net 500.00, within the
+        // minimum) and 630.01 (net 500.01).
+        {"en el salto del minimo", "600", "0", true, 1, "150",
+         "Ningún porcentaje de descuento deja el total en 606.00: ingrese otro importe"},
+        // 1381 off 13810 needs 10.96 % of the goods.
+        {"mas que el maximo", "10000", "1000", false, 1, "1381", "* No se puede ingresar un descuento mayor al 10 %",
+         10},
+        {"veinte cifras", "10000", "500", false, 1, "12345678901234567890", "El importe está fuera de rango"},
+        {"tres decimales", "10000", "500", false, 1, "0.005", "El importe del descuento admite hasta 2 decimales"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gMaxDto = Currency::fromDouble(c.maximo);
+        VentanaContada w;
+        Muestra(w, c.bienes, c.recargo, c.minimo, c.signo);
+        const QString total = Caja(w, "Total"), porcentaje = Caja(w, "PorcentDescuento");
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), QString::fromUtf8(c.mensaje), ui::vbOK);
+        TipeaImporte(w, QString::fromLatin1(c.tipeado));
+        EXPECT_TRUE(w.mCampoInvalido);
+        EXPECT_EQ(w.pDescuento, 0);
+        EXPECT_EQ(Caja(w, "PorcentDescuento"), porcentaje);
+        EXPECT_EQ(Caja(w, "Total"), total);
+        w.Ventana().hide();
+    }
+}
+
+// Beside the step the minimum makes, the amount that lands on its edge is
+// taken exactly: 151 off 756 leaves 605.00, the net 500.00 within it.
+TEST_F(DescuentoPorImporteConRecargo, AnAmountOnTheMinimumsEdgeIsTakenExactly)
+{
+    VentanaContada w;
+    Muestra(w, "600", "0", true);
+    ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("756"));
+    TipeaImporte(w, QStringLiteral("151"));
+    EXPECT_FALSE(w.mCampoInvalido);
+    EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("605"));
+    EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "PercepIVA")), Currency());
+}

@@ -165,7 +165,11 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
     const QString desborde = QStringLiteral("Aviso al operador!! | El importe está fuera de rango");
     const QString decimales = QStringLiteral("Aviso al operador!! | Campo Importe: se admiten hasta 2 decimales");
     const QString desbordeCuotas = QStringLiteral("Aviso al operador... | El importe está fuera de rango");
-    const QString porcentaje = QStringLiteral("Aviso al operador!! | El Porcentaje debe ser >= 0 y <= 100");
+    // A discount amount is refused as an amount, never as the percentage
+    // it would give (121.00: the document's total, in the region's form).
+    const QString fueraDelTotal = QStringLiteral("Aviso al operador!! | El importe del descuento debe estar entre 0 y 121.00");
+    const QString decimalesDescuento =
+        QStringLiteral("Aviso al operador!! | El importe del descuento admite hasta 2 decimales");
     const QString cero = QStringLiteral("Aviso al operador... | Debe ingresar un valor mayor a cero!!!");
     const QString supera = QStringLiteral("Aviso al operador... | Importe Incorrecto, no puede superar el total mas recargos");
     const QString cotizacion = QStringLiteral("Aviso al operador | La cotización o el importe están fuera de rango");
@@ -185,8 +189,8 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
          {{{nullptr, desborde}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, desborde}, {nullptr, decimales},
            {millones, {}}}}},
         {QStringLiteral("campo de totales"),
-         {{{nullptr, desborde}, {nullptr, porcentaje}, {nullptr, porcentaje}, {"0", {}}, {nullptr, desborde},
-           {nullptr, porcentaje}, {nullptr, porcentaje}}}},
+         {{{nullptr, desborde}, {nullptr, fueraDelTotal}, {nullptr, fueraDelTotal}, {"0", {}}, {nullptr, desborde},
+           {nullptr, decimalesDescuento}, {nullptr, fueraDelTotal}}}},
         {QStringLiteral("cuotas"),
          {{{nullptr, desbordeCuotas}, {"200", {}}, {nullptr, cero}, {nullptr, cero}, {nullptr, desbordeCuotas},
            {nullptr, supera}, {nullptr, supera}}}},
@@ -210,7 +214,10 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
                 const Esperado& e = esperados.at(nombre)[k];
                 auto ui = ScriptedUi::recording(ui::vbOK);
                 const Resultado r = camino(QString::fromLatin1(textos[k]));
-                EXPECT_EQ(ui.boxLines(), e.caja.isEmpty() ? QStringList() : QStringList{e.caja});
+                QString caja = e.caja;
+                if (QLatin1String(region) == QLatin1String("es_AR"))
+                    caja.replace(QStringLiteral("121.00"), QStringLiteral("121,00"));
+                EXPECT_EQ(ui.boxLines(), caja.isEmpty() ? QStringList() : QStringList{caja});
                 // The discount field shows the document's total, which a
                 // discount of nothing, or one refused, leaves at 121.
                 if (nombre == QStringLiteral("campo de totales"))
@@ -357,7 +364,9 @@ TEST_F(ImportesTipeados, UnImporteQueDesbordaLasCuentasSeDiceDondeSeTipeo)
         auto ui = ScriptedUi::recording(ui::vbOK);
         Tipea(&caja, enorme);
         Protegido([&] { QTest::keyClick(&caja, Qt::Key_Return); });
-        EXPECT_EQ(ui.boxLines(), desborde);
+        // An amount the money type holds, far beyond the document's.
+        EXPECT_EQ(ui.boxLines(),
+                  QStringList{QStringLiteral("Aviso al operador!! | El importe del descuento debe estar entre 0 y 0.01")});
         EXPECT_TRUE(w.Ventana().isVisible());
         EXPECT_EQ(caja.text(), enorme);
         EXPECT_EQ(Caja(w, "Total"), QStringLiteral("0.01"));

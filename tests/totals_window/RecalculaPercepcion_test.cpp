@@ -60,7 +60,10 @@ TEST_F(RecalculaPercepcion, PorCodigoNetoYMinimo)
         // base = net + internal taxes + ITC; the minimum is tested on the net alone
         {{.neto = "1000", .internos = "100", .itc = "50", .codigoIva = "3"}, "34.50", "7.00", "1191.50"},
         {{.neto = "500", .internos = "100", .codigoIva = "5", .codigoIb = "5"}, "0.00", "0.00", "600.00"},
-        {{.neto = "500.0001", .codigoIva = "5", .codigoIb = "5"}, "15.00", "15.00", "530.00"},
+        // the minimum is judged on the net as shown: 500.0001 is 500.00,
+        // within it; 500.01 clears it
+        {{.neto = "500.0001", .codigoIva = "5", .codigoIb = "5"}, "0.00", "0.00", "500.00"},
+        {{.neto = "500.01", .codigoIva = "5", .codigoIb = "5"}, "15.00", "15.00", "530.01"},
         // a credit: computed on the negative base
         {{.neto = "-800", .codigoIva = "5", .codigoIb = "5"}, "-24.00", "-24.00", "-848.00"},
         // a negative minimum clears the VAT perception only
