@@ -7,6 +7,7 @@
 // at the end, one line per document, caller and part.
 #include "BaseTotales.h"
 #include "ComprobanteDeReferencia.h"
+#include "database/DB_Dll.h"
 #include "platform/runtime/regional.h"
 #include "platform/window/BoxText.h"
 #include "startup/ModGlobal.h"
@@ -495,6 +496,96 @@ TEST_F(TablaDeReferencia, EveryCallerGivesTheReferencesAmounts)
     for (const std::string& c : casosQueFallan) casos += "  " + c + "\n";
     EXPECT_TRUE(fallas.empty()) << casosQueFallan.size() << " documents differ from the reference:\n"
                                 << casos << "every difference:\n" << lista;
+}
+
+// One engine kept over documents while another workstation changes the
+// perceptions' rows and the surcharge account, and over purchases from
+// suppliers with and without discounts: each document is totalled with the
+// configuration as it stands and its own supplier, by every caller.
+TEST_F(TablaDeReferencia, OneKeptEngineTotalsEachDocumentWithTheConfigurationAsItStands)
+{
+    Configura(QStringLiteral("UsaMultiplesDescuentosCompras"), QStringLiteral("SI"));
+    struct Cambio {
+        const char* nombre;
+        const char* cambio;
+        const char* deshace;
+        FilaPercepcion iva, ib;
+        const char* cuenta;
+    };
+    const FilaPercepcion iva{3, C("500")}, ib{2, C("500")};
+    const Cambio cambios[] = {
+        {"as configured", "", "", iva, ib, "43101"},
+        {"VAT perception 3 to 5 %", "UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 3 WHERE IdPercepcion = '   1'", {5, C("500")}, ib, "43101"},
+        {"minimum 500 to 5000", "UPDATE TA_PERCEPCION SET MinimoNoImponible = 5000 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET MinimoNoImponible = 500 WHERE IdPercepcion = '   1'", {3, C("5000")}, ib, "43101"},
+        {"gross income 2 to 3.5 %", "UPDATE TA_PERCEPCION SET Percepcion = 3.5 WHERE IdPercepcion = '   2'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 2 WHERE IdPercepcion = '   2'", iva, {3.5, C("500")}, "43101"},
+        {"the surcharge account", "INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('CtaRecargo', 'CTA9', 'DATOS')",
+         "DELETE FROM TA_CONFIGURACION WHERE Clave = 'CtaRecargo'", iva, ib, "CTA9"},
+    };
+    Documento d{"1000 and a line of 100 on CTA9", Lineas({Articulo("1000"), Otro("R", "100", "CTA9")}), "1", "2"};
+    clsTotales guardado;
+    for (const Cambio& c : cambios) {
+        const std::string nombre = std::string("kept engine, ") + c.nombre;
+        ADODB::ConnectionPtr otra = ADODB::Connection::Create();
+        otra->Open(gDB().gConnString);
+        if (*c.cambio) otra->Execute(QString::fromLatin1(c.cambio));
+        Comprobante regla = Regla(d, false);
+        regla.percepcionIVA = c.iva;
+        regla.percepcionIB = c.ib;
+        regla.cuentaRecargo = QString::fromLatin1(c.cuenta);
+        Llena(d.c);
+        DelLlamador(guardado, d, d.c);
+        Compara(nombre, "silent", Silencioso(guardado, d, d.c), Calcula(regla));
+        Compara(nombre, "window F2", Totaliza(guardado, d, d.c, false), Calcula(regla));
+        Compara(nombre, "card", Totaliza(guardado, d, d.c, true), Calcula(regla));
+        if (*c.deshace) otra->Execute(QString::fromLatin1(c.deshace));
+        otra->Close();
+    }
+
+    // Purchases: the supplier with discounts, then suppliers or conditions
+    // with none, with and without Inicializa between them.
+    struct Compra {
+        const char* nombre;
+        const char* proveedor;
+        const char* condicion;
+        bool cascada;
+        bool inicializa;
+    };
+    const Compra compras[] = {
+        {"PROV1, condition 1", "PROV1", "1", true, false},
+        {"a supplier with no row", "PROV2", "1", false, true},
+        {"PROV1, condition 1, again", "PROV1", "1", true, false},
+        {"a condition with no row", "PROV1", "2", false, false},
+        {"PROV1, condition 1, a third time", "PROV1", "1", true, true},
+        {"no supplier", "NOENVIADO", "", false, true},
+    };
+    Documento compra{"a purchase of 1000 at 21 %", Con(Lineas({Articulo("1000")}), [](Comprobante& c) { c.compra = true; })};
+    clsTotales motor;
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    for (const Compra& k : compras) {
+        const std::string nombre = std::string("kept engine, purchase: ") + k.nombre;
+        if (k.inicializa) motor.Inicializa();
+        Llena(compra.c);
+        DelLlamador(motor, compra, compra.c);
+        ui.onModal([&](QDialog& dlg) {
+            QApplication::setActiveWindow(&dlg);
+            dlg.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dlg)) return;
+            for (int i = 0; i < 4 && dlg.isVisible(); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dlg, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        motor.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), QStringLiteral("A"), false,
+                        false, false, true, QString::fromLatin1(k.proveedor), QString::fromLatin1(k.condicion), false,
+                        {}, {}, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
+        Compara(nombre, "window F2", DelMotor(motor), Calcula(Regla(compra, k.cascada)));
+        Compara(nombre, "silent after it", Silencioso(motor, compra, compra.c), Calcula(Regla(compra, false)));
+    }
+    std::string lista;
+    for (const std::string& f : fallas) lista += "  " + f + "\n";
+    EXPECT_TRUE(fallas.empty()) << casosQueFallan.size() << " documents differ from the reference:\n" << lista;
 }
 
 } // namespace
