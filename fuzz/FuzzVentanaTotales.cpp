@@ -57,6 +57,7 @@
 #include "Comprobar.h"
 #include "EmpresaDePrueba.h"
 #include "EntornoDePrueba.h"
+#include "PartesEntregadas.h"
 #include "Entrada.h"
 #include "database/DB_Dll.h"
 #include "payments/FrmCotiz.h"
@@ -1047,23 +1048,6 @@ void CompruebaReferencia(const char* quien, const PartesDelTotal& dado, const re
     VERIFICA("referencia", bien, "a part handed back is not the reference document's");
 }
 
-PartesDelTotal PartesDelMotor(const clsTotales& t)
-{
-    PartesDelTotal p;
-    p.netoGravado = t.mNetoGravado;
-    p.netoNoGravado = t.mNetoNoGravado;
-    p.iva[0] = t.mImporteIVA;
-    p.iva[1] = t.mImporteIVA2;
-    p.iva[2] = t.mImporteIVA3;
-    p.ivaRec = t.mImporteIVARec;
-    p.impuestoInterno = t.mImpuestoInterno;
-    p.impuestoITC = t.mImpuestoITC;
-    p.percepcionIVA = t.mPercepcionIVA;
-    p.percepcionIB = t.mPercepcionIBrutos;
-    p.total = t.mTotal;
-    return p;
-}
-
 // What a sale handed back (for a card, or by the window), against the
 // reference with the general discount handed back (the caller's, or the
 // cashier's, typed as a percentage or worked out of an amount); a VAT rate
@@ -1083,11 +1067,11 @@ void CompruebaVentaConReferencia(const clsTotales& t, const Comprobante& doc, co
         VERIFICA("referencia", !p.rechazado || t.mDescuento == doc.descuento,
                  "a typed discount amount the rule refuses was taken");
         if (!p.rechazado) {
-            CompruebaReferencia("typed amount", PartesDelMotor(t), p);
+            CompruebaReferencia("typed amount", PartesEntregadas(t), p);
             return;
         }
     }
-    CompruebaReferencia(cajero ? "window" : "card", PartesDelMotor(t),
+    CompruebaReferencia(cajero ? "window" : "card", PartesEntregadas(t),
                         referencia::Calcula(Referencia(doc, t.mDescuento, false)));
 }
 
@@ -1559,7 +1543,7 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
         if (!descuentoTocado && !tasaTocada && CubreLaReferencia(doc)) {
             Comprobante sinDelLlamador = doc;
             sinDelLlamador.descuento1 = sinDelLlamador.descuento2 = sinDelLlamador.descuento3 = 0;
-            CompruebaReferencia("purchase", PartesDelMotor(t),
+            CompruebaReferencia("purchase", PartesEntregadas(t),
                                 referencia::Calcula(Referencia(sinDelLlamador, 0, true, true)));
         }
         const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};

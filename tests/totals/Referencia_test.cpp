@@ -12,28 +12,6 @@ using namespace referencia;
 
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
 
-Linea Articulo(const char* neto, double tasa = 21, double cantidad = 1)
-{
-    Linea l;
-    l.importe = C(neto);
-    l.tasa = tasa;
-    l.cantidad = cantidad;
-    return l;
-}
-
-Linea Otro(const char* codigo, const char* importe, const char* cuenta = "", double tasa = 0)
-{
-    Linea l;
-    l.seccion = Seccion::Otros;
-    l.codigo = QString::fromLatin1(codigo);
-    l.importe = C(importe);
-    l.cuenta = QString::fromLatin1(cuenta);
-    l.tasa = tasa;
-    return l;
-}
-
-Linea Recargo(const char* importe, double tasa = 0) { return Otro("Recargo", importe, "43101", tasa); }
-
 const FilaPercepcion kIva{3, C("500")};
 const FilaPercepcion kIb{2, C("500")};
 

@@ -7,6 +7,7 @@
 // at the end, one line per document, caller and part.
 #include "BaseTotales.h"
 #include "ComprobanteDeReferencia.h"
+#include "PartesEntregadas.h"
 #include "database/DB_Dll.h"
 #include "platform/runtime/regional.h"
 #include "platform/window/BoxText.h"
@@ -32,39 +33,6 @@ using namespace referencia;
 Currency C(const char* texto) { return Currency::fromInvariantString(QString::fromLatin1(texto)); }
 
 // ---- documents ------------------------------------------------------------------
-
-Linea Articulo(const char* neto, double tasa = 21, double cantidad = 1)
-{
-    Linea l;
-    l.importe = C(neto);
-    l.tasa = tasa;
-    l.cantidad = cantidad;
-    return l;
-}
-
-Linea Servicio(const char* hora, int minutos, double tasa = 21)
-{
-    Linea l;
-    l.seccion = Seccion::Servicios;
-    l.codigo = QStringLiteral("1");
-    l.importe = C(hora);
-    l.minutos = minutos;
-    l.tasa = tasa;
-    return l;
-}
-
-Linea Otro(const char* codigo, const char* importe, const char* cuenta = "", double tasa = 0)
-{
-    Linea l;
-    l.seccion = Seccion::Otros;
-    l.codigo = QString::fromLatin1(codigo);
-    l.importe = C(importe);
-    l.cuenta = QString::fromLatin1(cuenta);
-    l.tasa = tasa;
-    return l;
-}
-
-Linea Recargo(const char* importe, double tasa = 0) { return Otro("Recargo", importe, "43101", tasa); }
 
 Linea Exento(Linea l)
 {
@@ -115,7 +83,7 @@ constexpr double kCascadaProv1[5] = {10, 5.5, 0, 0, 2.25};
 // ---- the callers ------------------------------------------------------------------
 
 struct Resultado {
-    Currency netoGravado, netoNoGravado, iva[3], ivaRec, interno, itc, percIVA, percIB, total;
+    PartesDelTotal p;
     std::optional<Currency> importeDescuento, subtotal;
     bool aceptado = true;
     bool mensaje = false;
@@ -124,17 +92,7 @@ struct Resultado {
 Resultado DelMotor(const clsTotales& t)
 {
     Resultado r;
-    r.netoGravado = t.mNetoGravado;
-    r.netoNoGravado = t.mNetoNoGravado;
-    r.iva[0] = t.mImporteIVA;
-    r.iva[1] = t.mImporteIVA2;
-    r.iva[2] = t.mImporteIVA3;
-    r.ivaRec = t.mImporteIVARec;
-    r.interno = t.mImpuestoInterno;
-    r.itc = t.mImpuestoITC;
-    r.percIVA = t.mPercepcionIVA;
-    r.percIB = t.mPercepcionIBrutos;
-    r.total = t.mTotal;
+    r.p = PartesEntregadas(t);
     r.aceptado = t.Aceptar;
     return r;
 }
@@ -213,17 +171,9 @@ protected:
         FrmMvVentas& v = FrmMvVentas::Instancia();
         const Currency total = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, c.condicion, c.letra,
                                                 QString::fromLatin1(d.percIB), QString::fromLatin1(d.percIVA));
-        const PartesDelTotal p = t.PartesDescontadas();
         Resultado r;
-        r.netoGravado = p.netoGravado;
-        r.netoNoGravado = p.netoNoGravado;
-        for (int j = 0; j < 3; ++j) r.iva[j] = p.iva[j];
-        r.ivaRec = p.ivaRec;
-        r.interno = p.impuestoInterno;
-        r.itc = p.impuestoITC;
-        r.percIVA = p.percepcionIVA;
-        r.percIB = p.percepcionIB;
-        r.total = total;
+        r.p = t.PartesDescontadas();
+        r.p.total = total;
         return r;
     }
 
@@ -261,15 +211,16 @@ protected:
                                     + regla.toInvariantString().toStdString() + ")");
         };
         if (!r.aceptado) distintas.push_back("not accepted");
-        parte("total", r.total, p.total);
-        parte("net", r.netoGravado, p.netoGravado);
-        parte("untaxed", r.netoNoGravado, p.netoNoGravado);
-        for (int j = 0; j < 3; ++j) parte(j == 0 ? "VAT1" : j == 1 ? "VAT2" : "VAT3", r.iva[j], p.iva[j]);
-        parte("surchargeVAT", r.ivaRec, p.ivaRec);
-        parte("internal", r.interno, p.impuestoInterno);
-        parte("ITC", r.itc, p.impuestoITC);
-        parte("VATperception", r.percIVA, p.percepcionIVA);
-        parte("IBperception", r.percIB, p.percepcionIB);
+        const PartesDelTotal& d = r.p;
+        parte("total", d.total, p.total);
+        parte("net", d.netoGravado, p.netoGravado);
+        parte("untaxed", d.netoNoGravado, p.netoNoGravado);
+        for (int j = 0; j < 3; ++j) parte(j == 0 ? "VAT1" : j == 1 ? "VAT2" : "VAT3", d.iva[j], p.iva[j]);
+        parte("surchargeVAT", d.ivaRec, p.ivaRec);
+        parte("internal", d.impuestoInterno, p.impuestoInterno);
+        parte("ITC", d.impuestoITC, p.impuestoITC);
+        parte("VATperception", d.percepcionIVA, p.percepcionIVA);
+        parte("IBperception", d.percepcionIB, p.percepcionIB);
         if (descuento) {
             parte("discount", r.importeDescuento.value_or(Currency()), p.importeDescuento);
             parte("SubTOTAL", r.subtotal.value_or(Currency()), p.subtotal);
