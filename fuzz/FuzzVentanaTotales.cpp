@@ -1208,11 +1208,11 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
     const int cajas = gUi->cajas;
     if (doc.otraVezTarjeta) {
         bool totalManual = false;
-        otra.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+        otra.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                        false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                        &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
     } else {
-        otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra,
+        otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra,
                             doc.percIB, doc.percIVA);
     }
     if (gUi->cajas != cajas || !otra.mTotalizado) return;
@@ -1440,7 +1440,7 @@ void CompruebaNotaDeCredito(const Comprobante& doc, const PartesDelTotal& nota, 
     }
     DelLlamador(t, factura);
     const int cajas = gUi->cajas;
-    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), factura.letra, factura.percIB,
+    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, factura.condicion, factura.letra, factura.percIB,
                      factura.percIVA);
     if (gUi->cajas != cajas || !t.mTotalizado) return;
     const PartesDelTotal f = t.PartesDescontadas();
@@ -1498,7 +1498,7 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
     }
     bool totalManual = false;
     const int cajas = gUi->cajas;
-    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false, false,
                 muestra != 0, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA,
                 &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
     gCajero = nullptr;
@@ -1564,7 +1564,7 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
         VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
         if (muestra == 2) CompruebaPagos(t, *cajero->aceptada, descuentoTocado, tasaTocada);
         const int antes = gUi->cajas;
-        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion,
                                                   doc.letra, doc.percIB, doc.percIVA);
         if (t.mTotalizado && gUi->cajas == antes && !tasaTocada) {
             if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
@@ -1706,7 +1706,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Traza("lines shown %s\n", T(mostrado));
         }
         DelLlamador(t, doc);
-        esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+        esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion,
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
         Traza("silent total %s\n", T(esperado.silencioso));
@@ -1730,7 +1730,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.compra) {
             if (sinCajas && !gCalentando) CompruebaCompra(doc, v, e);
         } else if (doc.tarjeta) {
-            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
             Traza("totalled for a card: %s\n", T(t.mTotal));
@@ -1742,7 +1742,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             Cajero cajero(e, t);
             gCajero = &cajero;
-            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"));
             gCajero = nullptr;
