@@ -14,6 +14,7 @@ public:
     Entrada(const uint8_t* data, size_t size) : m_p(reinterpret_cast<const char*>(data)), m_n(size) {}
 
     bool vacia() const { return m_i >= m_n; }
+    size_t leidos() const { return m_i; }
     quint8 byte() { return m_i < m_n ? quint8(m_p[m_i++]) : 0; }
     quint16 palabra() { return quint16(byte() | (byte() << 8)); }
     quint64 numero()

@@ -53,9 +53,11 @@
 // payments tab after each step (what a reproducer shows); MORVANE_FUZZ_TOLERA
 // (see Tolerada) lets a run look past faults already known.
 //   MORVANE_FUZZ_VER=1 build/fuzz/fuzz_ventana_totales reproducer
+#include "ComprobanteDeReferencia.h"
 #include "Comprobar.h"
 #include "EmpresaDePrueba.h"
 #include "EntornoDePrueba.h"
+#include "PartesEntregadas.h"
 #include "Entrada.h"
 #include "database/DB_Dll.h"
 #include "payments/FrmCotiz.h"
@@ -117,6 +119,7 @@ public:
     int opcion(int n) { return e.opcion(n); }
     quint16 palabra() { return e.palabra(); }
     int nueva(int n) { return e.opcion(n); }
+    size_t leidos() const { return e.leidos(); }
 
 private:
     Entrada e;
@@ -183,6 +186,8 @@ public:
 
 UiDelCajero* gUi = nullptr;
 bool gCalentando = false;   // the warm-up run of LLVMFuzzerInitialize checks nothing
+// The non-taxable minimum of perception rows 6 and 7, set for each document.
+Currency gMinimoCerca;
 
 void Traza(const char* formato, const QString& a = {}, const QString& b = {})
 {
@@ -336,6 +341,8 @@ public:
     std::optional<Pantalla> aceptada;   // the screen of the F2 that was accepted
     bool descuentoTocado = false;
     bool tasaTocada = false;            // a VAT rate typed on the totals tab
+    int tocadosEnTotales = 0;           // entries typed on the totals tab
+    std::optional<Currency> importeTecleado;   // a discount typed as an amount, with Enter
     Currency deudaAlCargar;             // what the payments tab asked when the window opened
     Currency netoAlCargar, noGravadoAlCargar;   // the nets the totals tab showed when it opened
     bool soloF2 = false;       // no script: only the closing F2s (a window without its payments tab)
@@ -473,8 +480,13 @@ private:
             caja->setFocus();
             caja->selectAll();
             Teclea(p);
-            if (e.opcion(4) != 0) Tecla(Qt::Key_Return);
-            else Traza("  (no Enter)\n");
+            ++tocadosEnTotales;
+            if (e.opcion(4) != 0) {
+                Tecla(Qt::Key_Return);
+                if (campo == 1) importeTecleado = Valor(p);
+            } else {
+                Traza("  (no Enter)\n");
+            }
             if (e.opcion(2) == 0) w->SSTab1->setCurrentIndex(1);
             break;
         }
@@ -723,6 +735,17 @@ struct Comprobante {
     // The same lines bought from the supplier whose purchase condition has
     // the multiple discounts 10, 5.5 and 2.25 %, the window not shown.
     bool compra = false;
+    // The customer's VAT condition (2 and 6 pay the VAT surcharge), the
+    // configured decimals, and perceptions whose non-taxable minimum lies
+    // within half a cent of the goods' net (rows 6 and 7, set per document).
+    QString condicion = QStringLiteral("1");
+    int decimales = 2;
+    int minimoCerca = 0;
+    // A line of a kind the older documents had not: a gross-income or VAT
+    // perception line, a surcharge-account line with no code, an exempt
+    // article or service. The untaxed net then holds more than an exempt
+    // surcharge, and the perceptions more than their rate on the base.
+    bool otroNoGravado = false, lineaDePercepcion = false;
 };
 
 Comprobante Arma(Guion& e)
@@ -793,6 +816,48 @@ Comprobante Arma(Guion& e)
         d.otros.push_back(l);
     }
     d.compra = e.nueva(5) == 1;
+    // The choices the reference document brought, read together (an older
+    // input with zero bytes put in here reads as it did;
+    // MORVANE_FUZZ_DONDE=1 prints where).
+    if (qEnvironmentVariableIsSet("MORVANE_FUZZ_DONDE")) std::fprintf(stderr, "reference choices at byte %zu\n", e.leidos());
+    static const char* const condiciones[] = {"1", "2", "4", "5", "6"};
+    d.condicion = QString::fromLatin1(condiciones[e.nueva(5)]);
+    d.decimales = e.nueva(3) == 1 ? 4 : 2;
+    static const char* const cotizaciones[] = {"1201.25", "987.6543", "1.5"};
+    const int cotizacion = e.nueva(3);
+    if (d.cotizacion != Currency::fromUnits(1)) d.cotizacion = C(cotizaciones[cotizacion]);
+    switch (e.nueva(6)) {
+    case 1:
+    case 2: {
+        const bool ib = e.nueva(2) == 0;
+        static const char* const importes[] = {"12.5", "0.01", "300"};
+        Currency importe = C(importes[e.nueva(3)]);
+        if (devolucion) importe = -importe;
+        d.otros.push_back({{0, QStringLiteral("P")}, {1, Regionalizado(importe.toInvariantString())},
+                           {4, QString::fromLatin1(ib ? "RB" : "RI")}});
+        d.lineaDePercepcion = true;
+        break;
+    }
+    case 3: {
+        Currency importe = C("100");
+        if (devolucion) importe = -importe;
+        d.otros.push_back({{0, QString()}, {1, Regionalizado(importe.toInvariantString())}, {3, QStringLiteral("43101")}});
+        break;
+    }
+    case 4:
+        d.articulos.front().push_back({16, QStringLiteral("1")});
+        d.otroNoGravado = true;
+        break;
+    case 5: {
+        const QString hora = Regionalizado(QString::fromLatin1(devolucion ? "-80" : "80"));
+        d.servicios.push_back({{0, QStringLiteral("1")}, {2, QStringLiteral("1:30")}, {5, QStringLiteral("1")}, {6, hora}});
+        d.otroNoGravado = true;
+        break;
+    }
+    default:
+        break;
+    }
+    d.minimoCerca = e.nueva(6);
     return d;
 }
 
@@ -869,7 +934,145 @@ std::optional<FilaPercepcion> FilaDe(const QString& codigo)
     if (c == QLatin1String("2")) return FilaPercepcion{2, 500};
     if (c == QLatin1String("4")) return FilaPercepcion{3, -500};
     if (c == QLatin1String("5")) return FilaPercepcion{2, -500};
+    if (c == QLatin1String("6")) return FilaPercepcion{3, gMinimoCerca.toDouble()};
+    if (c == QLatin1String("7")) return FilaPercepcion{2, gMinimoCerca.toDouble()};
     return std::nullopt;
+}
+
+// ---- the reference ---------------------------------------------------------------
+
+// The document as the reference reads it: the same cells, the rows of its
+// perceptions, the caller's discounts (the general one as given) and, for a
+// purchase handed through the window, the supplier's discounts.
+referencia::Comprobante Referencia(const Comprobante& d, double general, bool cascada, bool compra = false)
+{
+    referencia::Comprobante r;
+    const auto celda = [](const Celdas& l, int col) {
+        for (const auto& [c, t] : l)
+            if (c == col) return t;
+        return QString();
+    };
+    const auto valor = [&](const Celdas& l, int col) { return Valor(celda(l, col)); };
+    for (const Celdas& l : d.servicios) {
+        referencia::Linea x;
+        x.seccion = referencia::Seccion::Servicios;
+        x.codigo = celda(l, 0);
+        x.importe = valor(l, 6);
+        const QString tiempo = celda(l, 2);
+        x.minutos = tiempo.section(QLatin1Char(':'), 0, 0).toInt() * 60 + tiempo.section(QLatin1Char(':'), 1, 1).toInt();
+        x.tasa = valor(l, 23).toDouble();
+        x.exento = vb::Trim(celda(l, 5)) == QLatin1String("1");
+        r.lineas.push_back(x);
+    }
+    for (const Celdas& l : d.articulos) {
+        referencia::Linea x;
+        x.codigo = celda(l, 0);
+        x.cantidad = valor(l, 7).toDouble();
+        x.descuentoLinea = valor(l, 11).toDouble();
+        x.importe = valor(l, 17);
+        x.tasa = valor(l, 33).toDouble();
+        x.exento = !valor(l, 16).isZero();
+        x.interno = valor(l, 40);
+        x.itc = valor(l, 93);
+        r.lineas.push_back(x);
+    }
+    for (const Celdas& l : d.otros) {
+        referencia::Linea x;
+        x.seccion = referencia::Seccion::Otros;
+        x.codigo = celda(l, 0);
+        x.importe = valor(l, 1);
+        x.cuenta = celda(l, 3);
+        x.tipo = celda(l, 4);
+        x.exento = celda(l, 6) == QLatin1String("-1");
+        if (!x.exento) x.tasa = valor(l, 6).toDouble();
+        r.lineas.push_back(x);
+    }
+    r.letra = d.letra;
+    r.decimales = d.decimales;
+    r.condicion = d.condicion;
+    r.compra = compra;
+    if (compra && cascada) {
+        r.cascada[0] = 10;
+        r.cascada[1] = 5.5;
+        r.cascada[4] = 2.25;
+    }
+    r.descuento = general;
+    r.descuentos[0] = d.descuento1;
+    r.descuentos[1] = d.descuento2;
+    r.descuentos[2] = d.descuento3;
+    r.maximo = gMaxDto.toDouble();
+    const auto fila = [](const QString& codigo) -> std::optional<referencia::FilaPercepcion> {
+        const std::optional<FilaPercepcion> f = FilaDe(codigo);
+        if (!f) return std::nullopt;
+        return referencia::FilaPercepcion{f->tasa, Currency::fromDouble(f->minimo)};
+    };
+    r.percepcionIVA = fila(d.percIVA);
+    r.percepcionIB = fila(d.percIB);
+    return r;
+}
+
+// Whether the reference covers the document: it takes no advance, and
+// prices that include the perceptions are worked back from the lines by a
+// rule of their own.
+bool CubreLaReferencia(const Comprobante& d) { return d.anticipo.isZero() && !d.preciosFinales; }
+
+// The parts a caller handed back, each against the reference's, to the cent.
+void CompruebaReferencia(const char* quien, const PartesDelTotal& dado, const referencia::Partes& regla)
+{
+    const struct {
+        const char* que;
+        Currency dado, regla;
+    } partes[] = {
+        {"total", dado.total, regla.total},
+        {"taxed net", dado.netoGravado, regla.netoGravado},
+        {"untaxed net", dado.netoNoGravado, regla.netoNoGravado},
+        {"first VAT", dado.iva[0], regla.iva[0]},
+        {"second VAT", dado.iva[1], regla.iva[1]},
+        {"third VAT", dado.iva[2], regla.iva[2]},
+        {"VAT surcharge", dado.ivaRec, regla.ivaRec},
+        {"internal taxes", dado.impuestoInterno, regla.impuestoInterno},
+        {"fuel tax", dado.impuestoITC, regla.impuestoITC},
+        {"VAT perception", dado.percepcionIVA, regla.percepcionIVA},
+        {"gross-income perception", dado.percepcionIB, regla.percepcionIB},
+    };
+    bool bien = true;
+    for (const auto& p : partes)
+        if (p.dado != p.regla) {
+            Muestra((QString::fromLatin1(quien) + QStringLiteral(", the rule's: ") + QString::fromLatin1(p.que))
+                        .toLatin1()
+                        .constData(),
+                    T(p.dado), T(p.regla));
+            bien = false;
+        }
+    if (!bien) std::fprintf(stderr, "  the rule's document: %s\n", qPrintable(referencia::Texto(regla)));
+    VERIFICA("referencia", bien, "a part handed back is not the reference document's");
+}
+
+// What a sale handed back (for a card, or by the window), against the
+// reference with the general discount handed back (the caller's, or the
+// cashier's, typed as a percentage or worked out of an amount); a VAT rate
+// typed in the window is outside the rules. A discount typed as an amount,
+// the cashier's only entry on the totals tab: taken as the reference works
+// it out, or refused (the caller's discount then stands).
+void CompruebaVentaConReferencia(const clsTotales& t, const Comprobante& doc, const Cajero* cajero)
+{
+    if (!CubreLaReferencia(doc) || (cajero && cajero->tasaTocada)) return;
+    if (cajero && cajero->importeTecleado && cajero->tocadosEnTotales == 1 && doc.descuento == 0) {
+        referencia::Comprobante r = Referencia(doc, 0, false);
+        r.importeDescuento = *cajero->importeTecleado;
+        const referencia::Partes p = referencia::Calcula(r);
+        if (p.rechazado != (t.mDescuento == doc.descuento))
+            Muestra("typed amount: refused by the rule, discount handed back", QString::number(p.rechazado),
+                    QString::number(t.mDescuento));
+        VERIFICA("referencia", !p.rechazado || t.mDescuento == doc.descuento,
+                 "a typed discount amount the rule refuses was taken");
+        if (!p.rechazado) {
+            CompruebaReferencia("typed amount", PartesEntregadas(t), p);
+            return;
+        }
+    }
+    CompruebaReferencia(cajero ? "window" : "card", PartesEntregadas(t),
+                        referencia::Calcula(Referencia(doc, t.mDescuento, false)));
 }
 
 // A perception handed back: its rate on the net handed back plus the
@@ -888,11 +1091,11 @@ void CompruebaPercepcion(const clsTotales& t, const Comprobante& doc, const QStr
                          Currency percepcion, const Margenes& m)
 {
     const std::optional<FilaPercepcion> f = FilaDe(codigo);
-    if (!f) return;
+    if (!f || doc.lineaDePercepcion) return;
     const bool sinIva = t.mImporteIVA.isZero() && t.mImporteIVA2.isZero() && t.mImporteIVA3.isZero();
     const double complemento = sinIva ? m.lineas : 0;
     const double base = (t.mNetoGravado + t.mImpuestoInterno + t.mImpuestoITC - doc.recargoGravado).toDouble();
-    const auto sobre = [&](double b) { return Currency::fromDouble(b * f->tasa / 100).rounded(2); };
+    const auto sobre = [&](double b) { return Currency::fromDouble(b * f->tasa / 100).rounded(doc.decimales); };
     const Currency valor = sobre(base);
     const Currency desde = std::min(sobre(base - complemento), sobre(base + complemento));
     const Currency hasta = std::max(sobre(base - complemento), sobre(base + complemento));
@@ -970,9 +1173,10 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     CompruebaPercepcion(t, doc, doc.percIB, true, t.mPercepcionIBrutos, m);
     // The only untaxed net of these documents is an exempt card surcharge:
     // out of every discount and the advance, it is handed back whole.
-    const Currency exento = doc.recargoExento.rounded(2);
-    if (t.mNetoNoGravado != exento) Muestra("untaxed net, exempt surcharge", T(t.mNetoNoGravado), T(exento));
-    VERIFICA("recargoexento", t.mNetoNoGravado == exento, "an exempt card surcharge is not handed back whole");
+    const Currency exento = doc.recargoExento.rounded(doc.decimales);
+    if (!doc.otroNoGravado && t.mNetoNoGravado != exento) Muestra("untaxed net, exempt surcharge", T(t.mNetoNoGravado), T(exento));
+    VERIFICA("recargoexento", doc.otroNoGravado || t.mNetoNoGravado == exento,
+             "an exempt card surcharge is not handed back whole");
 }
 
 // What the caller sets on the engine before totalling: the rate, the date,
@@ -1004,11 +1208,11 @@ void CompruebaOtraVez(const clsTotales& t, const Comprobante& doc, FrmMvVentas& 
     const int cajas = gUi->cajas;
     if (doc.otraVezTarjeta) {
         bool totalManual = false;
-        otra.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+        otra.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                        false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                        &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
     } else {
-        otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra,
+        otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra,
                             doc.percIB, doc.percIVA);
     }
     if (gUi->cajas != cajas || !otra.mTotalizado) return;
@@ -1236,7 +1440,7 @@ void CompruebaNotaDeCredito(const Comprobante& doc, const PartesDelTotal& nota, 
     }
     DelLlamador(t, factura);
     const int cajas = gUi->cajas;
-    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), factura.letra, factura.percIB,
+    t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, factura.condicion, factura.letra, factura.percIB,
                      factura.percIVA);
     if (gUi->cajas != cajas || !t.mTotalizado) return;
     const PartesDelTotal f = t.PartesDescontadas();
@@ -1294,7 +1498,7 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
     }
     bool totalManual = false;
     const int cajas = gUi->cajas;
-    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false, false,
+    t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false, false,
                 muestra != 0, QStringLiteral("PROV1"), QStringLiteral("1"), false, doc.percIB, doc.percIVA,
                 &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
     gCajero = nullptr;
@@ -1336,6 +1540,12 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
                 VERIFICA("compra", comoSeVio, "a purchase's nets handed back are not those its window showed");
             }
         }
+        if (!descuentoTocado && !tasaTocada && CubreLaReferencia(doc)) {
+            Comprobante sinDelLlamador = doc;
+            sinDelLlamador.descuento1 = sinDelLlamador.descuento2 = sinDelLlamador.descuento3 = 0;
+            CompruebaReferencia("purchase", PartesEntregadas(t),
+                                referencia::Calcula(Referencia(sinDelLlamador, 0, true, true)));
+        }
         const Currency netosPorTasa[] = {t.mNetoGravado1CDto, t.mNetoGravado2CDto, t.mNetoGravado3CDto};
         const Currency ivas[] = {t.mImporteIVA, t.mImporteIVA2, t.mImporteIVA3};
         const QString* tasas[] = {&t.mAlicIVA, &t.mAlicIVA2, &t.mAlicIVA3};
@@ -1354,7 +1564,7 @@ void CompruebaCompra(const Comprobante& doc, FrmMvVentas& v, Guion& e)
         VERIFICA("compra", suma == t.mNetoGravado, "a purchase's nets by rate are not its taxed net");
         if (muestra == 2) CompruebaPagos(t, *cajero->aceptada, descuentoTocado, tasaTocada);
         const int antes = gUi->cajas;
-        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+        const Currency otraVez = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion,
                                                   doc.letra, doc.percIB, doc.percIVA);
         if (t.mTotalizado && gUi->cajas == antes && !tasaTocada) {
             if (otraVez != t.mTotal) Muestra("purchase: total handed back, totalled again", T(t.mTotal), T(otraVez));
@@ -1406,6 +1616,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::fprintf(stderr, "no company database: %s\n", qPrintable(error));
         std::abort();
     }
+    // The perception rows whose minimum each document sets near its net.
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) "
+                                         "VALUES ('   6', 'IVA 3% mínimo al centavo', 3, 0)"));
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) "
+                                         "VALUES ('   7', 'IIBB 2% mínimo al centavo', 2, 0)"));
     // One document worked through first, so that what the platform builds
     // once (fonts, the sales window) is not taken for a leak of an input.
     gCalentando = true;
@@ -1423,7 +1638,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The receipt choice the window keeps between documents starts unset.
     gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'morvanuImprimeRecibo_'"));
 
-    const Comprobante doc = Arma(e);
+    Comprobante doc = Arma(e);
+    Sustituto<QString> decimales(gCantidadDecimales, QString::number(doc.decimales));
+    if (doc.minimoCerca != 0) {
+        // Perceptions whose minimum lies within half a cent of the goods'
+        // taxed net the caller's discounts leave, either side.
+        static const char* const desvios[] = {"-0.005", "-0.0049", "0", "0.0049", "0.005"};
+        const referencia::Partes r = referencia::Calcula(Referencia(doc, doc.descuento, false));
+        Currency neto = r.netoBienes;
+        if (neto < Currency()) neto = -neto;
+        gMinimoCerca = neto + C(desvios[doc.minimoCerca - 1]);
+        gDB().gCnn()->Execute(QStringLiteral("UPDATE TA_PERCEPCION SET MinimoNoImponible = %1 WHERE IdPercepcion IN ('   6', '   7')")
+                                  .arg(gMinimoCerca.toInvariantString()));
+        doc.percIVA = QStringLiteral("6");
+        doc.percIB = QStringLiteral("7");
+    }
     // Prices that include VAT are the company's setting, read by the engine when it is made.
     gDB().gCnn()->Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'PreciosFinales'"));
     if (doc.preciosFinales)
@@ -1477,11 +1706,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Traza("lines shown %s\n", T(mostrado));
         }
         DelLlamador(t, doc);
-        esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"),
+        esperado.silencioso = t.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion,
                                                doc.letra, doc.percIB, doc.percIVA);
         const bool sinCajas = gUi->cajas == 0;
         Traza("silent total %s\n", T(esperado.silencioso));
         const PartesDelTotal silenciosas = t.PartesDescontadas();
+        if (sinCajas && !gCalentando && CubreLaReferencia(doc))
+            CompruebaReferencia("silent", silenciosas, referencia::Calcula(Referencia(doc, doc.descuento, false)));
         {
             const PartesDelTotal& p = silenciosas;
             Traza("  silent parts: net %s, untaxed %s", T(p.netoGravado), T(p.netoNoGravado));
@@ -1499,23 +1730,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (doc.compra) {
             if (sinCajas && !gCalentando) CompruebaCompra(doc, v, e);
         } else if (doc.tarjeta) {
-            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), true);
             Traza("totalled for a card: %s\n", T(t.mTotal));
             if (t.Aceptar && sinCajas && gUi->cajas == 0 && !gCalentando) {
                 CompruebaTotales(t, doc, esperado, false, false);
+                CompruebaVentaConReferencia(t, doc, nullptr);
                 CompruebaOtraVez(t, doc, v);
             }
         } else {
             Cajero cajero(e, t);
             gCajero = &cajero;
-            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, QStringLiteral("1"), doc.letra, false, false,
+            t.Totalizar(&v.MSFlexGrid1, &v.MSFlexGrid2, &v.MSFlexGrid3, doc.condicion, doc.letra, false, false,
                         false, true, QStringLiteral("NOENVIADO"), QString(), false, doc.percIB, doc.percIVA,
                         &totalManual, QStringLiteral("FA"), QStringLiteral("0003"));
             gCajero = nullptr;
             if (t.Aceptar && cajero.aceptada && sinCajas && !gCalentando) {
                 Comprueba(t, doc, *cajero.aceptada, esperado, cajero.descuentoTocado, cajero.tasaTocada);
+                CompruebaVentaConReferencia(t, doc, &cajero);
                 // A rate typed in the window is no caller's to total again with.
                 if (!cajero.tasaTocada) CompruebaOtraVez(t, doc, v);
             }
