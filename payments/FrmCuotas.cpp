@@ -205,7 +205,23 @@ bool FrmCuotas::PorValidar(const QLineEdit* caja) const
 
 int FrmCuotas::ColumnaDelPlan() const
 {
-    const Currency n = vb::Round(gUtil().ValorMoneda(Campo(QStringLiteral("CUOTAS"))->text()), 0);
+    // A number of instalments is digits with a decimal point at most, and
+    // at least one once rounded: "0,005", "1.000,50" or "2e2" is no plan
+    // (rounded as read, they would pick the first one, without its
+    // surcharge).
+    const QString cuotas = vb::Trim(Campo(QStringLiteral("CUOTAS"))->text());
+    int separadores = 0;
+    for (QChar c : cuotas) {
+        if (c == u'.' || c == u',')
+            ++separadores;
+        else if (!c.isDigit())
+            return -1;
+    }
+    if (separadores > 1)
+        return -1;
+    const Currency n = vb::Round(gUtil().ValorMoneda(cuotas), 0);
+    if (n < Currency::fromUnits(1))
+        return -1;
     for (int i = 0; i < 24; ++i)
         if (vb::Round(gUtil().ValorMoneda(TxtBilletes[i]->text()), 0) >= n)
             return i;

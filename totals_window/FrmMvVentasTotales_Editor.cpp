@@ -216,6 +216,9 @@ void FrmMvVentasTotales::CotizacionDeLaFila(int fila, int KeyAscii)
     g.setRow(fila);
     g.setCol(ColMP::Importe);
     MuestraVuelto();
+    // The row is done with its dialog: the next payment is typed in the
+    // code box, as after any entry, and the keys typed next go there.
+    TxtAux1->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMvVentasTotales::EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int /*Shift*/)
