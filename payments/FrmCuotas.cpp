@@ -5,6 +5,7 @@
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/window/AvisoEnCaja.h"
@@ -205,19 +206,14 @@ bool FrmCuotas::PorValidar(const QLineEdit* caja) const
 
 int FrmCuotas::ColumnaDelPlan() const
 {
-    // A number of instalments is digits with a decimal point at most, and
-    // at least one once rounded: "0,005", "1.000,50" or "2e2" is no plan
-    // (rounded as read, they would pick the first one, without its
+    // A number of instalments is digits with the regional decimal point at
+    // most, and at least one once rounded: "0,005", "1.000,50" or "2e2" is
+    // no plan (rounded as read, they would pick the first one, without its
     // surcharge).
     const QString cuotas = vb::Trim(Campo(QStringLiteral("CUOTAS"))->text());
-    int separadores = 0;
-    for (QChar c : cuotas) {
-        if (c == u'.' || c == u',')
-            ++separadores;
-        else if (!c.isDigit())
-            return -1;
-    }
-    if (separadores > 1)
+    const QChar coma = Regional::decimalSeparator();
+    if (cuotas.count(coma) > 1
+        || std::any_of(cuotas.begin(), cuotas.end(), [coma](QChar c) { return !c.isDigit() && c != coma; }))
         return -1;
     const Currency n = vb::Round(gUtil().ValorMoneda(cuotas), 0);
     if (n < Currency::fromUnits(1))
