@@ -410,7 +410,7 @@ TEST_F(CargaRapidaTeclas, UnEnterSostenidoNoAceptaElDialogoDeLaMonedaQueAbrio)
 // F2 refused for a dollars row without its amount: once the message is
 // closed, the amount cell is the current one, and a digit typed there opens
 // the row's rate dialog with that digit as the quantity; its answer is the
-// row's amount.
+// row's amount, and the focus goes on to the code box.
 TEST_F(CargaRapidaTeclas, TrasDebeInformarElImporteUnaTeclaVaALaCotizacionDeLaFila)
 {
     if (!PantallaVirtual::Disponible())
@@ -443,13 +443,19 @@ TEST_F(CargaRapidaTeclas, TrasDebeInformarElImporteUnaTeclaVaALaCotizacionDeLaFi
              return true;
          },
          {QStringLiteral("key"), QStringLiteral("shift")}},
+        // Done with the dialog, the focus is in the code box the screen
+        // shows with the focus colour: the code typed next is the next
+        // payment, never a quantity of the dollars row.
+        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow() && w.TxtAux1->hasFocus(); },
+         QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return")},
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w) && w.TxtAux2->hasFocus(); }, 20000));
     guion.Detiene();
     EXPECT_EQ(cantidad, QStringLiteral("50"));
     EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
     EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("60062.50"));   // 50 at 1201.25
-    EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);   // the key went to no other row's code
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);   // the key went to no other row's code
+    EXPECT_EQ(vb::Trim(Celda(w, 2, 0)), QStringLiteral("CJ"));
     EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
     w.Ventana().hide();
 }
@@ -506,44 +512,6 @@ TEST_F(CargaRapidaTeclas, LasTeclasTipeadasPorAdelantadoLleganALaCajaQueLasToma)
             caja->done(QMessageBox::Ok);
         w.Ventana().hide();
     }
-}
-
-// The dollars dialog opened from the grid's amount cell (after "Debe
-// informar el Importe"): once it is accepted, the focus is in the code box
-// the screen shows with the focus colour, and the code typed next is the
-// next payment; the dollars row keeps its amount.
-TEST_F(CargaRapidaTeclas, TrasElDialogoDeLaMonedaElFocoVaAlCodigo)
-{
-    if (!PantallaVirtual::Disponible())
-        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
-    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
-    VentanaContada w;
-    Muestra(w);
-    Linea(w, 1, QStringLiteral("  US"), QString());
-    w.MSFlexGrid2->setTextMatrix(1, 1, QStringLiteral("Dólares"));
-    w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
-    Prepara(w);
-    Guion guion;
-    guion.Empieza({
-        {[] { return true; }, {QStringLiteral("key"), QStringLiteral("F2")}},
-        {[] { return CajaArriba() && CajaArriba()->isActiveWindow(); }, {QStringLiteral("key"), QStringLiteral("Return")}},
-        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow() && w.MSFlexGrid2->hasFocus(); },
-         {QStringLiteral("key"), QStringLiteral("5")}},
-        {[&] {
-             auto* d = DialogoArriba<FrmCotiz>();
-             return d && d->TxtCantidad->hasFocus() && d->TxtCantidad->text() == QStringLiteral("5");
-         },
-         {QStringLiteral("key"), QStringLiteral("0"), QStringLiteral("Return"), QStringLiteral("Return")}},
-        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow(); },
-         QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return")},
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w) && w.TxtAux2->hasFocus(); }, 20000));
-    guion.Detiene();
-    EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
-    EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
-    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("60062.50"));   // 50 at 1201.25
-    EXPECT_EQ(vb::Trim(Celda(w, 2, 0)), QStringLiteral("CJ"));
-    w.Ventana().hide();
 }
 
 // A double click on a dollars row already taken opens its dialog with the
