@@ -274,6 +274,11 @@ void FrmCargaPercepciones::CmdAceptar_Click()
         FueraDeRango(nullptr);
         return;
     }
+    // Lines that each fit may add up to perceptions no document is saved with.
+    if (!ImporteTecleado::Guardable(total)) {
+        FueraDeRango(nullptr);
+        return;
+    }
     pTotalPercepciones = total;
     pAcepto = true;
     accept();
@@ -281,7 +286,7 @@ void FrmCargaPercepciones::CmdAceptar_Click()
 
 bool FrmCargaPercepciones::ImporteLegible(const QString& importe)
 {
-    if (ImporteTecleado::Lee(importe))
+    if (ImporteTecleado::LeeGuardable(importe))
         return true;
     FueraDeRango(txtImporte);
     return false;

@@ -200,15 +200,33 @@ void FrmCotiz::CargarCotizacionMoneda(int /*Indice*/)
 namespace {
 
 // Rate times quantity, or nothing when either box or their product lies
-// beyond the Currency range.
+// beyond what a document can be saved with.
 std::optional<Currency> Producto(const QString& cotizacion, const QString& cantidad)
 {
     try {
-        return gUtil().ValorMoneda(cotizacion) * gUtil().ValorMoneda(cantidad);
+        const Currency producto = gUtil().ValorMoneda(cotizacion) * gUtil().ValorMoneda(cantidad);
+        if (ImporteTecleado::Guardable(producto))
+            return producto;
     } catch (const VBError&) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
+
+// A quantity of notes is a number as the cashier types one: digits with
+// their separators, a sign at most; a text the amount reader would take a
+// leading part of ("EF", "20x") or an exponent ("2e2") is none.
+bool CantidadNumerica(const QString& cantidad)
+{
+    const QString t = vb::Trim(cantidad);
+    if (!vb::IsNumeric(t))
+        return false;
+    for (QChar c : t)
+        if (!(c.isDigit() || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u' '))
+            return false;
+    return true;
+}
+
+const QString kTituloAviso = QStringLiteral("Aviso al operador");
 
 } // namespace
 
@@ -224,10 +242,14 @@ bool FrmCotiz::FueraDeRango(QLineEdit& caja)
 {
     // Rate and quantity that give no amount are told where they were typed:
     // the box keeps its text, selected, to be corrected.
+    if (&caja == TxtCantidad && !CantidadNumerica(TxtCantidad->text())) {
+        ImporteTecleado::AvisaFueraDeRango(caja, QStringLiteral("El campo cantidad debe ser numérico"), kTituloAviso);
+        return true;
+    }
     if (Producto(TxtCotiz->text(), TxtCantidad->text()))
         return false;
     ImporteTecleado::AvisaFueraDeRango(caja, QStringLiteral("La cotización o el importe están fuera de rango"),
-                               QStringLiteral("Aviso al operador"));
+                               kTituloAviso);
     return true;
 }
 
@@ -256,6 +278,12 @@ void FrmCotiz::CmdOK_Click()
     if (!vb::IsNumeric(vb::Trim(cotizacion))) {
         ui::MsgBox(QStringLiteral("El campo cotización debe ser numérico"), ui::vbCritical,
                    QStringLiteral("Aviso al operador"));
+        return;
+    }
+    if (!CantidadNumerica(TxtCantidad->text())) {
+        ui::MsgBox(QStringLiteral("El campo cantidad debe ser numérico"), ui::vbCritical, kTituloAviso);
+        TxtCantidad->setFocus(Qt::OtherFocusReason);
+        TxtCantidad->selectAll();
         return;
     }
     if (!Producto(cotizacion, TxtCantidad->text())) {

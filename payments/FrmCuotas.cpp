@@ -5,6 +5,7 @@
 #include "platform/runtime/OnError.h"
 #include "platform/runtime/OnErrorCheck.h"
 #include "platform/runtime/ui.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/window/AvisoEnCaja.h"
@@ -205,7 +206,18 @@ bool FrmCuotas::PorValidar(const QLineEdit* caja) const
 
 int FrmCuotas::ColumnaDelPlan() const
 {
-    const Currency n = vb::Round(gUtil().ValorMoneda(Campo(QStringLiteral("CUOTAS"))->text()), 0);
+    // A number of instalments is digits with the regional decimal point at
+    // most, and at least one once rounded: "0,005", "1.000,50" or "2e2" is
+    // no plan (rounded as read, they would pick the first one, without its
+    // surcharge).
+    const QString cuotas = vb::Trim(Campo(QStringLiteral("CUOTAS"))->text());
+    const QChar coma = Regional::decimalSeparator();
+    if (cuotas.count(coma) > 1
+        || std::any_of(cuotas.begin(), cuotas.end(), [coma](QChar c) { return !c.isDigit() && c != coma; }))
+        return -1;
+    const Currency n = vb::Round(gUtil().ValorMoneda(cuotas), 0);
+    if (n < Currency::fromUnits(1))
+        return -1;
     for (int i = 0; i < 24; ++i)
         if (vb::Round(gUtil().ValorMoneda(TxtBilletes[i]->text()), 0) >= n)
             return i;

@@ -18,6 +18,20 @@ std::optional<Currency> Lee(const QString& texto)
     }
 }
 
+bool Guardable(Currency importe)
+{
+    constexpr qint64 kLimite = 100'000'000'000LL * Currency::Scale;   // 10^11
+    return importe.raw() > -kLimite && importe.raw() < kLimite;
+}
+
+std::optional<Currency> LeeGuardable(const QString& texto)
+{
+    const std::optional<Currency> importe = Lee(texto);
+    if (importe && Guardable(*importe))
+        return importe;
+    return std::nullopt;
+}
+
 void AvisaFueraDeRango(QLineEdit& caja, const QString& mensaje, const QString& titulo)
 {
     window::AvisaEnCaja(caja.hasFocus() ? &caja : nullptr, mensaje, ui::vbCritical, titulo);

@@ -99,6 +99,12 @@ bool PideCotizacion(QString& Moneda, QString& Cotizacion, QString& Cantidad, QSt
             f->CmbMoneda->setEnabled(false);
         },
         [&] {
+            // A rate given (a payment taken again) is the one it was made
+            // at; otherwise the currency's rate at that date.
+            if (!vb::Trim(Cotizacion).isEmpty()) {
+                window::SetBoxText(*f->TxtCotiz, Cotizacion);
+                return;
+            }
             QString moneda = Moneda;
             QString fecha = Fecha;
             window::SetBoxText(*f->TxtCotiz, ObtenerCotizacion(moneda, fecha).toString());

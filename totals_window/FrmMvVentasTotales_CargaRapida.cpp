@@ -110,8 +110,11 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     }
     TxtAux2->setFocus();
     LblDescAux->setText(g.TextMatrix(g.Row(), 1));
-    // A card whose instalments gave a surcharge has its amount already.
-    if (g.TextMatrix(g.Row(), 13).startsWith(u'@')) {
+    // A card whose instalments gave a surcharge, or a foreign currency
+    // whose rate dialog gave the amount, has its amount already: the entry
+    // is complete and the next code is typed in its box.
+    if (g.TextMatrix(g.Row(), 13).startsWith(u'@')
+        || (!conImporte && MonedaExtranjera(g.Row()) && !SinImporte(g.TextMatrix(g.Row(), ColMP::Importe)))) {
         int enter = window::vbKeyReturn;
         TxtAux2_KeyPress(enter);
     }
@@ -194,8 +197,11 @@ void FrmMvVentasTotales::TxtAux2_KeyPress(int& KeyAscii)
     TextPropiedades(TxtAux2, ColMP::Importe);
     mControlActivo = TxtAux2;
     // A foreign currency's amount is its quantity at its rate, as its
-    // dialog gave it: not an amount typed over it in the box.
-    if (MonedaExtranjera(fila))
+    // dialog gave it: not an amount typed over it in the box.  A text that
+    // is no amount at all (keys meant for the next code) is refused by the
+    // amount's rule, so the cashier sees where they went.
+    const QString tecleado = vb::Trim(window::BoxText(*TxtAux2));
+    if (MonedaExtranjera(fila) && (tecleado.isEmpty() || vb::IsNumeric(tecleado)))
         window::SetBoxText(*TxtAux2, g.TextMatrix(fila, ColMP::Importe));
     // The rule reads the box and writes the row's amount; a refused amount
     // leaves the row as it was (a card whose data was not given, without

@@ -190,16 +190,18 @@ void FrmMvVentasTotales::MsflexGridEdt(window::FlexGrid& MsFlexGrid, QLineEdit* 
 void FrmMvVentasTotales::CotizacionDeLaFila(int fila, int KeyAscii)
 {
     window::FlexGrid& g = *MSFlexGrid2;
-    // A character typed is the first of the quantity: written in the box the
-    // dialog opens on, once it is up.
-    if (KeyAscii > 32) {
-        const QString tecla{QChar(char16_t(KeyAscii))};
-        QTimer::singleShot(0, &Ventana(), [tecla] {
-            auto* dialogo = qobject_cast<FrmCotiz*>(QApplication::activeModalWidget());
-            if (auto* caja = dialogo ? qobject_cast<QLineEdit*>(dialogo->focusWidget()) : nullptr)
+    // The box the dialog opens on is selected (a row taken again shows its
+    // quantity): what is typed replaces it, as in a cell.  A character typed
+    // is the first of the new quantity.
+    const QString tecla = KeyAscii > 32 ? QString(QChar(char16_t(KeyAscii))) : QString();
+    QTimer::singleShot(0, &Ventana(), [tecla] {
+        auto* dialogo = qobject_cast<FrmCotiz*>(QApplication::activeModalWidget());
+        if (auto* caja = dialogo ? qobject_cast<QLineEdit*>(dialogo->focusWidget()) : nullptr) {
+            caja->selectAll();
+            if (!tecla.isEmpty())
                 caja->insert(tecla);
-        });
-    }
+        }
+    });
     // The line's account taken again through its rule, which asks the rate
     // and writes the amount (a cancel leaves the line as it was).
     g.setRow(fila);
@@ -216,6 +218,9 @@ void FrmMvVentasTotales::CotizacionDeLaFila(int fila, int KeyAscii)
     g.setRow(fila);
     g.setCol(ColMP::Importe);
     MuestraVuelto();
+    // The row is done with its dialog: the next payment is typed in the
+    // code box, as after any entry, and the keys typed next go there.
+    TxtAux1->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMvVentasTotales::EditKeyCode(window::FlexGrid& MsFlexGrid, QLineEdit* Edt, int& KeyCode, int /*Shift*/)

@@ -437,11 +437,29 @@ bool ReglasPago::PlanDeTarjeta(const QString& codigoCuenta, bool noPideDatos)
 void ReglasPago::Cotizacion(const QString& moneda)
 {
     QString codigoMoneda = moneda, cotizacion, cantidad, importe;
+    // A row of this currency that has its amount already is taken again: the
+    // dialog opens on the rate it was made at and the quantity that gave its
+    // amount, so that confirming it changes nothing.
+    const QString importeAntes = m_antes.value(ColMP::Importe);
+    const QString cotizacionAntes = m_antes.value(ColMP::Cotizacion);
+    const std::optional<Currency> valorAntes = ImporteTecleado::Lee(importeAntes);
+    const std::optional<Currency> tasaAntes = ImporteTecleado::Lee(cotizacionAntes);
+    const bool tomadaOtraVez = vb::Val(m_antes.value(ColMP::Moneda)) == vb::Val(moneda) && valorAntes && tasaAntes
+                               && !valorAntes->isZero() && *tasaAntes > Currency();
+    if (tomadaOtraVez) {
+        cotizacion = vb::Trim(cotizacionAntes);
+        cantidad = vb::CStr(Currency::fromDouble(valorAntes->toDouble() / tasaAntes->toDouble()));
+        importe = vb::Trim(importeAntes);
+    }
+    const QString cantidadOfrecida = cantidad;
     if (!FrmMvVentasTotales::servicios().PideCotizacion(codigoMoneda, cotizacion, cantidad, importe,
                                                         vb::CStr(QDateTime(vb::Date(), QTime(0, 0))))) {
         Repone();
         return;
     }
+    // Confirmed as offered: the row keeps its amount to the cent.
+    if (tomadaOtraVez && cantidad == cantidadOfrecida && vb::Trim(cotizacion) == vb::Trim(cotizacionAntes))
+        importe = importeAntes;
     Pone(ColMP::Moneda, codigoMoneda);
     Pone(ColMP::Cotizacion, cotizacion);
     Pone(ColMP::Importe, importe);

@@ -3,6 +3,7 @@
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
 #include "platform/window/HeldKeys.h"
+#include "platform/window/TeclasAdelantadas.h"
 
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -18,6 +19,7 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv), m_tex
     // From the first key on, so that a key held before a message box
     // appears is known as held there.
     HeldKeys::Instance();
+    m_teclasAdelantadas = TeclasAdelantadas::Instala();
 }
 
 namespace {

@@ -5,7 +5,9 @@
 // program with the operator's work unsaved; here it is shown to the operator
 // as the runtime shows it, and the event is taken as handled.  Alt with a
 // letter that is no access key types nothing in any box, and the message
-// boxes tell a held key's repeats from the start (HeldKeys).  Qt's own
+// boxes tell a held key's repeats from the start (HeldKeys).  Keys typed
+// while a modal window opens or closes reach the window on top, in order
+// (TeclasAdelantadas).  Qt's own
 // texts (the boxes' context menu, the file dialog) are shown in Spanish when
 // Qt's Spanish translation is installed (Debian: qt6-translations-l10n).
 //
@@ -20,6 +22,8 @@
 class QTranslator;
 
 namespace window {
+
+class TeclasAdelantadas;
 
 class Aplicacion : public QApplication {
 public:
@@ -43,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<QTranslator> m_textosQt;
+    std::unique_ptr<TeclasAdelantadas> m_teclasAdelantadas;   // keys typed while a window opens or closes
 };
 
 } // namespace window

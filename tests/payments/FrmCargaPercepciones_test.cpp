@@ -213,6 +213,10 @@ TEST_F(Percepciones, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         {"0", "Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"},
         {"abc", "Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!"},
         {"4509567899887766", "El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"},
+        // Beyond what a document is saved with (10^11 with a fraction).
+        {"99999999999999", "El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"},
+        {"100000000000", "El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"},
+        {"99999999999999999999", "El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipeado);
@@ -242,6 +246,32 @@ TEST_F(Percepciones, UnImporteRechazadoSeCorrigeEscribiendoEncima)
         });
         ui::ShowModal(f);
     }
+}
+
+// Lines that each fit but add up to perceptions no document is saved with
+// are refused at the acceptance, the lines kept to be corrected.
+TEST_F(Percepciones, UnTotalQueNoSePuedeGuardarSeRechaza)
+{
+    FrmCargaPercepciones f;
+    m_ui->onModal([&](QDialog& d) {
+        Activa(d);
+        Agrega(f, QStringLiteral("Santa Fe"), QStringLiteral("60000000000"));
+        Agrega(f, QStringLiteral("Buenos Aires"), QStringLiteral("40000000000"));
+        ASSERT_EQ(Lineas(f).size(), 2);
+        m_ui->expectBox(QStringLiteral("Aviso al operador!!!"),
+                        QStringLiteral("El importe está fuera de rango, verifiquelo y vuelva a intentarlo!!!"), ui::vbOK,
+                        ui::vbCritical);
+        f.CmdAceptar->click();
+        m_ui->verify();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Lineas(f).size(), 2);
+        // One just below the edge is taken.
+        Agrega(f, QStringLiteral("Buenos Aires"), QStringLiteral("39999999999.99"));
+        f.CmdAceptar->click();
+    });
+    EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    EXPECT_TRUE(f.pAcepto);
+    EXPECT_EQ(f.pTotalPercepciones, Importe("99999999999.99"));
 }
 
 } // namespace

@@ -167,6 +167,55 @@ TEST_F(Cotiz, CantidadFueraDeRangoSeAvisaDondeSeTipea)
     }
 }
 
+// A quantity that is no number, or that gives an amount no document is
+// saved with, is refused where it is typed, with the dialog's message; the
+// box keeps it selected and the next digits replace it.
+TEST_F(Cotiz, UnaCantidadHostilSeRechazaDondeSeTipea)
+{
+    RegionalGuard r{QStringLiteral("es_AR")};
+    const QString noNumerica = QStringLiteral("El campo cantidad debe ser numérico");
+    const QString fueraDeRango = QStringLiteral("La cotización o el importe están fuera de rango");
+    const struct {
+        const char* cantidad;
+        const QString& mensaje;
+    } casos[] = {
+        {"EF", noNumerica},
+        {"2e2", noNumerica},
+        {"", noNumerica},
+        {"99999999999999999999", fueraDeRango},
+        {"123456789.12", fueraDeRango},       // 148302467930,40 pesos
+        {"99999999999999", fueraDeRango},
+        {"83246619", fueraDeRango},           // 100000001073,75: the first whole quantity beyond
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cantidad);
+        FrmCotiz f;
+        window::SetBoxText(*f.TxtCotiz, QStringLiteral("1201,25"));
+        m_ui->onModal([&](QDialog& d) {
+            Activa(d);
+            f.TxtCantidad->setFocus();
+            QTest::keyClicks(f.TxtCantidad, QString::fromLatin1(c.cantidad));
+            m_ui->expectBox(QStringLiteral("Aviso al operador"), c.mensaje, ui::vbOK, ui::vbCritical);
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            m_ui->verify();
+            EXPECT_EQ(QApplication::focusWidget(), f.TxtCantidad);
+            EXPECT_EQ(f.TxtCantidad->selectedText(), QString::fromLatin1(c.cantidad));
+            // Accepting it is refused the same way.
+            m_ui->expectBox(QStringLiteral("Aviso al operador"), c.mensaje, ui::vbOK, ui::vbCritical);
+            f.CmdOK->click();
+            m_ui->verify();
+            EXPECT_TRUE(d.isVisible());
+            f.TxtCantidad->setFocus();
+            f.TxtCantidad->selectAll();
+            QTest::keyClicks(f.TxtCantidad, QStringLiteral("83246618"));   // the last one within
+            QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
+            EXPECT_EQ(f.TxtImporte->text(), QStringLiteral("99999999872,50"));
+            f.CmdOK->click();
+        });
+        EXPECT_EQ(ui::ShowModal(f), QDialog::Accepted);
+    }
+}
+
 // After Enter in the last box the button that has the focus shows it.
 TEST_F(Cotiz, ElBotonConElFocoSeVe)
 {

@@ -93,6 +93,13 @@ TEST_F(Cuotas, ElPlanEsElPrimeroConCuotasSuficientes)
         {"2.5", 1, "45.00", "1045.00", nullptr},   // instalments rounded half to even
         {"3.5", 2, "90.00", "1090.00", nullptr},
         {"13", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"1000", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        // No count of instalments, whatever a rounding of it would pick.
+        {"0,005", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"0.005", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"1.000,50", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"2e2", -1, "", "", "Cantidad de Cuotas incorrecto"},
+        {"99999999999999", -1, "", "", "Cantidad de Cuotas incorrecto"},
         {"0", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
         {"", -1, "", "", "Debe ingresar un valor mayor a cero!!!"},
     };

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -409,7 +410,7 @@ TEST_F(CargaRapidaTeclas, UnEnterSostenidoNoAceptaElDialogoDeLaMonedaQueAbrio)
 // F2 refused for a dollars row without its amount: once the message is
 // closed, the amount cell is the current one, and a digit typed there opens
 // the row's rate dialog with that digit as the quantity; its answer is the
-// row's amount.
+// row's amount, and the focus goes on to the code box.
 TEST_F(CargaRapidaTeclas, TrasDebeInformarElImporteUnaTeclaVaALaCotizacionDeLaFila)
 {
     if (!PantallaVirtual::Disponible())
@@ -442,13 +443,117 @@ TEST_F(CargaRapidaTeclas, TrasDebeInformarElImporteUnaTeclaVaALaCotizacionDeLaFi
              return true;
          },
          {QStringLiteral("key"), QStringLiteral("shift")}},
+        // Done with the dialog, the focus is in the code box the screen
+        // shows with the focus colour: the code typed next is the next
+        // payment, never a quantity of the dollars row.
+        {[&] { return NadaEncima(w) && w.Ventana().isActiveWindow() && w.TxtAux1->hasFocus(); },
+         QStringList{QStringLiteral("key")} << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return")},
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w) && w.TxtAux2->hasFocus(); }, 20000));
     guion.Detiene();
     EXPECT_EQ(cantidad, QStringLiteral("50"));
     EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
     EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("60062.50"));   // 50 at 1201.25
-    EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);   // the key went to no other row's code
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 3);   // the key went to no other row's code
+    EXPECT_EQ(vb::Trim(Celda(w, 2, 0)), QStringLiteral("CJ"));
     EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
+    w.Ventana().hide();
+}
+
+// Keys typed ahead through the dollars dialog, at a cashier's pace and at a
+// scanner's: every key reaches the box the screen gives it, in order.  The
+// cash typed over the balance offered, "US" opens the rate dialog, its
+// quantity and its two Enters (to "&Aceptar", then accepting) complete the
+// dollars row, and the last code is the next payment in the code box.
+TEST_F(CargaRapidaTeclas, LasTeclasTipeadasPorAdelantadoLleganALaCajaQueLasToma)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
+    for (const char* demora : {"60", "5"}) {
+        SCOPED_TRACE(std::string("ms por tecla: ") + demora);
+        VentanaContada w;
+        MuestraDocumento(w, QStringLiteral("100000"));   // 121000
+        w.SSTab1->setCurrentIndex(1);
+        Prepara(w);
+        // A box that comes up is noted and closed.
+        QStringList cajas;
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (QMessageBox* caja = CajaArriba()) {
+                cajas << caja->text();
+                caja->done(QMessageBox::Ok);
+            }
+        });
+        vigia.start();
+        QProcess teclas;
+        teclas.start(QStringLiteral("xdotool"),
+                     QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::fromLatin1(demora)}
+                         << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return") << Teclas(QStringLiteral("50"))
+                         << QStringLiteral("Return") << Teclas(QStringLiteral("US")) << QStringLiteral("Return")
+                         << Teclas(QStringLiteral("20")) << QStringLiteral("Return") << QStringLiteral("Return")
+                         << Teclas(QStringLiteral("CJ")) << QStringLiteral("Return"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return teclas.state() == QProcess::NotRunning && NadaEncima(w) && w.MSFlexGrid2->Rows() > 3
+                       && vb::Trim(Celda(w, 3, 0)) == QStringLiteral("CJ") && w.TxtAux2->hasFocus();
+            },
+            20000));
+        teclas.waitForFinished(5000);
+        vigia.stop();
+        EXPECT_TRUE(cajas.isEmpty()) << cajas.join(u'|').toStdString();
+        EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("CJ"));
+        EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("50"));
+        EXPECT_EQ(vb::Trim(Celda(w, 2, 0)), QStringLiteral("US"));
+        EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 2, 7)), Monto("24025"));   // 20 at 1201.25
+        EXPECT_EQ(vb::Trim(Celda(w, 3, 0)), QStringLiteral("CJ"));
+        if (QMessageBox* caja = CajaArriba())
+            caja->done(QMessageBox::Ok);
+        w.Ventana().hide();
+    }
+}
+
+// A double click on a dollars row already taken opens its dialog with the
+// row's quantity and rate: confirming it with Enter, Enter changes nothing,
+// and the focus is in the code box afterwards.
+TEST_F(CargaRapidaTeclas, UnDobleClicEnUnaFilaDeDolaresAbreSuCantidadYSuCotizacion)
+{
+    if (!PantallaVirtual::Disponible())
+        GTEST_SKIP() << PantallaVirtual::Falla().toStdString();
+    Sustituto<ui::UiService*> ventanasReales(ui::installed(), nullptr);
+    VentanaContada w;
+    Muestra(w);
+    Linea(w, 1, QStringLiteral("  US"), QStringLiteral("60062.50"));
+    w.MSFlexGrid2->setTextMatrix(1, 1, QStringLiteral("Dólares"));
+    w.MSFlexGrid2->setTextMatrix(1, 15, QStringLiteral("EF"));
+    w.MSFlexGrid2->setTextMatrix(1, 16, QStringLiteral("2"));
+    w.MSFlexGrid2->setTextMatrix(1, 17, QStringLiteral("1201.25"));
+    Prepara(w);
+    QTableView& vista = *w.MSFlexGrid2;
+    const QPoint celda = vista.viewport()->mapToGlobal(vista.visualRect(vista.model()->index(1, 7)).center());
+    QString cantidad, cotizacion;
+    Guion guion;
+    guion.Empieza({
+        {[] { return true; },
+         {QStringLiteral("mousemove"), QString::number(celda.x()), QString::number(celda.y()), QStringLiteral("click"),
+          QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")}},
+        {[&] {
+             auto* d = DialogoArriba<FrmCotiz>();
+             if (!d || !d->TxtCantidad->hasFocus())
+                 return false;
+             cantidad = d->TxtCantidad->text();
+             cotizacion = d->TxtCotiz->text();
+             return true;
+         },
+         {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("Return")}},
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guion.Termino() && NadaEncima(w) && w.TxtAux1->hasFocus(); }, 20000));
+    guion.Detiene();
+    EXPECT_TRUE(guion.Cajas().isEmpty()) << guion.Cajas().join(u'|').toStdString();
+    EXPECT_EQ(gUtil().ValorMoneda(cantidad), Monto("50")) << cantidad.toStdString();
+    EXPECT_EQ(gUtil().ValorMoneda(cotizacion), Monto("1201.25")) << cotizacion.toStdString();
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("60062.50"));
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 17)), Monto("1201.25"));
     w.Ventana().hide();
 }

@@ -177,7 +177,7 @@ TEST_F(EditorPagos, InsertarYBorrarSinConfirmacion)
 
 // The amount of a foreign-currency row is never typed in its cell: a key
 // there asks the row's rate dialog, whose answer is the row's amount (a
-// cancel leaves it as it was); the cursor stays on that amount.
+// cancel leaves it as it was); the focus goes on to the code box.
 TEST_F(EditorPagos, ElImporteEnMonedaExtranjeraSePideASuCotizacion)
 {
     for (bool acepta : {true, false}) {
@@ -205,8 +205,11 @@ TEST_F(EditorPagos, ElImporteEnMonedaExtranjeraSePideASuCotizacion)
         EXPECT_TRUE(w.txtEdit2->isHidden());
         EXPECT_EQ(Celda(w, 1, 7), acepta ? QStringLiteral("6006.25") : QStringLiteral("1000.00"));
         EXPECT_EQ(vb::Trim(Celda(w, 1, 0)), QStringLiteral("US"));
+        // Done with its dialog, the next payment is typed in the code box,
+        // the grid's cursor on the entry row.
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
         EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
-        EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+        EXPECT_EQ(w.MSFlexGrid2->Col(), 0);
         EXPECT_EQ(w.MSFlexGrid2->Rows(), 2);
         w.Ventana().hide();
     }

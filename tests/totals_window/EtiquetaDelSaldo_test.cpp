@@ -49,7 +49,7 @@ TEST_F(EtiquetaDelSaldo, ElSaldoSigueALaTarjetaOLaMonedaComoSeaQueSeCarguen)
         {"VI", true, "121.00", "Su vuelto: 0.00", ""},
         {"VI", false, "121.00", "Su vuelto: 0.00", "121.00"},
         {"US", true, "100.00", "Faltante: 21.00", "21.00"},
-        {"US", false, "100.00", "Faltante: 21.00", "100"},
+        {"US", false, "100.00", "Faltante: 21.00", ""},   // its dialog gave the amount: the entry is complete
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + (c.enLaGrilla ? " grilla" : " carga rapida"));

@@ -194,14 +194,16 @@ TEST_F(ImportesTipeados, CadaCaminoGuardaElImporteEnteroORechazaConSuMensaje)
         {QStringLiteral("cuotas"),
          {{{nullptr, desbordeCuotas}, {"200", {}}, {nullptr, cero}, {nullptr, cero}, {nullptr, desbordeCuotas},
            {nullptr, supera}, {nullptr, supera}}}},
+        // An amount no document is saved with (10^11 and beyond, with a
+        // fraction) is refused where it is typed, not at the save.
         {QStringLiteral("cotizacion"),
          {{{nullptr, cotizacion}, {"200", {}}, {"-50", {}},
            {nullptr, QStringLiteral("Aviso al operador | La cotización no puede ser un Cero (0)")},
-           {nullptr, cotizacion}, {maximo, {}}, {millones, {}}}}},
+           {nullptr, cotizacion}, {nullptr, cotizacion}, {millones, {}}}}},
         {QStringLiteral("percepciones"),
          {{{nullptr, percepcion}, {"200", {}}, {"-50", {}},
            {nullptr, QStringLiteral("Aviso al operador!!! | Debe Informar un importe, verifiquelo y vuelva a intentarlo!!!")},
-           {nullptr, percepcion}, {maximo, {}}, {millones, {}}}}},
+           {nullptr, percepcion}, {nullptr, percepcion}, {millones, {}}}}},
         {QStringLiteral("teclado"),
          {{{nullptr, teclado}, {"200", {}}, {"-50", {}}, {"0", {}}, {nullptr, teclado}, {maximo, {}}, {millones, {}}}}},
     };
