@@ -1,16 +1,21 @@
 #include "totals/LecturasDelMotor.h"
 
 #include "database/DB_Dll.h"
+#include "lecturas/LecturaPercepcion.h"
+#include "platform/runtime/vb.h"
+#include "platform/suite/VelmPrint2.h"
+#include "platform/suite/clsUtil.h"
 #include "startup/ModConfiguracion.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <exception>
 
 namespace {
 
-// What the engines read, and where the database stood when they read it:
-// on which connection's opening (in the version) and from which table.
+// What was read, and where the database stood when it was read: on which
+// connection's opening (in the version) and from which table.
 struct Guardadas {
     std::optional<ADODB::DataVersion> version;
     QString tabla;
@@ -32,6 +37,77 @@ Guardadas& LasGuardadas()
     return g;
 }
 
+// A key or a code as the table compares it: without letter case, and
+// without the trailing blanks a comparison of texts ignores.
+QString Comparable(const QString& texto)
+{
+    qsizetype fin = texto.size();
+    while (fin > 0 && texto.at(fin - 1).isSpace()) --fin;
+    return texto.left(fin).toUpper();
+}
+
+// The literals of `valores`, separated by commas, for an IN list.
+QString Lista(DB_Dll& db, const QStringList& valores)
+{
+    QStringList literales;
+    literales.reserve(valores.size());
+    for (const QString& v : valores) literales << db.SQLValue(v, QStringLiteral("'"));
+    return literales.join(u',');
+}
+
+// Every key kept, read again in one statement: a key without a row reads
+// as Cfg gives it (one blank); a key that more than one row answers is
+// dropped, to be read by itself.
+void ReleeClaves(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
+{
+    if (g.claves.isEmpty()) return;
+    QStringList claves;
+    for (auto it = g.claves.cbegin(); it != g.claves.cend(); ++it) claves << vb::Trim(it.key());
+    claves.removeDuplicates();
+    ADODB::RecordsetPtr rs = cn.Execute(QStringLiteral("SELECT Clave, Valor FROM ") + g.tabla
+                                        + QStringLiteral(" WHERE Clave IN (") + Lista(db, claves)
+                                        + QStringLiteral(")"));
+    QHash<QString, QStringList> filas;
+    const clsUtil& util = gUtil();
+    for (; !rs->Eof(); rs->MoveNext())
+        filas[Comparable(vb::Trim(util.TextoCampo(rs->Fields()[QStringLiteral("Clave")].Value())))]
+            << util.TextoCampo(rs->Fields()[QStringLiteral("Valor")].Value());
+    rs->Close();
+    for (auto it = g.claves.begin(); it != g.claves.end();) {
+        const QStringList valores = filas.value(Comparable(vb::Trim(it.key())));
+        if (valores.size() > 1) {
+            it = g.claves.erase(it);
+            continue;
+        }
+        it.value() = valores.isEmpty() ? QStringLiteral(" ") : valores.first();
+        ++it;
+    }
+}
+
+// Every perception row kept, read again in one statement.
+void ReleePercepciones(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
+{
+    if (g.percepciones.isEmpty()) return;
+    ADODB::RecordsetPtr rs = cn.Execute(QStringLiteral("SELECT * FROM V_Ta_Percepcion WHERE IdPercepcion IN (")
+                                        + Lista(db, g.percepciones.keys()) + QStringLiteral(")"));
+    QHash<QString, QList<LecturasDelMotor::FilaPercepcion>> filas;
+    for (; !rs->Eof(); rs->MoveNext())
+        filas[Comparable(gUtil().TextoCampo(rs->Fields()[QStringLiteral("IdPercepcion")].Value()))]
+            << PercepcionDeLaFila(rs, false);
+    rs->Close();
+    for (auto it = g.percepciones.begin(); it != g.percepciones.end();) {
+        const QList<LecturasDelMotor::FilaPercepcion> leidas = filas.value(Comparable(it.key()));
+        if (leidas.size() > 1) {
+            it = g.percepciones.erase(it);
+            continue;
+        }
+        LecturasDelMotor::FilaPercepcion sinFila;
+        sinFila.codigo = true;
+        it.value() = leidas.isEmpty() ? sinFila : leidas.first();
+        ++it;
+    }
+}
+
 } // namespace
 
 LecturasDelMotor::LecturasDelMotor(bool compartidas)
@@ -39,10 +115,28 @@ LecturasDelMotor::LecturasDelMotor(bool compartidas)
     if (!compartidas) return;
     DB_Dll& db = gDB();
     if (!db.gOpenFlag || !db.gCnn()) return;
-    const std::optional<ADODB::DataVersion> version = db.gCnn()->DataVersion();
+    ADODB::Connection& cn = *db.gCnn();
+    const std::optional<ADODB::DataVersion> version = cn.DataVersion();
     if (!version) return;
     Guardadas& g = LasGuardadas();
-    if (g.version != version || g.tabla.compare(TablaConfiguracion(), Qt::CaseInsensitive) != 0) {
+    const bool mismaTabla = g.tabla.compare(TablaConfiguracion(), Qt::CaseInsensitive) == 0;
+    if (g.version != version) {
+        // The database moved: on the same opening and table, what is kept
+        // is read again at once (a quiet read: a failure drops it all, and
+        // each read then goes to the database, which tells its own failure).
+        bool releidas = false;
+        if (g.version && mismaTabla && g.version->opening == version->opening) {
+            try {
+                ReleeClaves(db, cn, g);
+                ReleePercepciones(db, cn, g);
+                releidas = true;
+            } catch (...) {
+            }
+        }
+        if (!releidas) g.Olvida();
+        g.version = version;
+        g.tabla = TablaConfiguracion();
+    } else if (!mismaTabla) {
         g.Olvida();
         g.version = version;
         g.tabla = TablaConfiguracion();
@@ -112,7 +206,6 @@ void LecturasDelMotor::Guarda(const QString& clave, const QString& valor)
 
 void LecturasDelMotor::Fallo()
 {
-
     LasGuardadas().Olvida();
     m_vigentes = false;
 }

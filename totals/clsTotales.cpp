@@ -22,8 +22,8 @@ double Tasa(LecturasDelMotor& l, const char* clave) { return VM(l.CfgExigida(QSt
 
 clsTotales::clsTotales()
 {
-    // A caller makes an engine for every document: what the engine before
-    // read stands while the database has not changed since.
+    // A caller makes an engine for every document: what was read before
+    // stands while the database has not changed since.
     LecturasDelMotor l;
     mClasePrecioOferta = ConversionCfg::Entero(l.Cfg(QStringLiteral("ClasePrecioOferta")));
     CargaAlicuotasIVA(l);
@@ -56,8 +56,19 @@ FrmMvVentasTotales& clsTotales::FrmMvVTotales()
 
 LecturasDelMotor& clsTotales::Lecturas()
 {
-    if (!m_lecturas) m_lecturas.emplace(m_lecturasCompartidas);
+    if (!m_lecturas) m_lecturas.emplace();
     return *m_lecturas;
+}
+
+void clsTotales::LecturasDelDocumento()
+{
+    // One look at the database as it is now; nothing an earlier document
+    // read (its perception rows, the surcharge account, the point of sale)
+    // is taken from this engine.
+    m_lecturas.reset();
+    m_percepcionesLeidas.clear();
+    m_cuentaRecargo.reset();
+    m_puntoVentaRentas.reset();
 }
 
 void clsTotales::CargaAlicuotasIVA()
@@ -100,15 +111,19 @@ void clsTotales::CargaAlicuotasIVA(LecturasDelMotor& l)
 void clsTotales::Inicializa()
 {
     // Nothing of the previous document stands for the next one, even when
-    // the rates could not be read (that failure stops the caller afterwards).
-    m_percepcionesLeidas.clear();
-    m_cuentaRecargo.reset();
-    m_puntoVentaRentas.reset();
-    m_lecturasCompartidas = false;
-    m_lecturas.reset();
+    // the rates could not be read (that failure stops the caller afterwards):
+    // neither what was read for it nor the supplier's discounts it had.
+    LecturasDelDocumento();
+    for (double* p : {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4, &MPorcMDescuento5})
+        *p = 0;
+    for (Currency* c : {&MImpMDescuento1, &MImpMDescuento2, &MImpMDescuento3, &MImpMDescuento4, &MImpMDescuento5})
+        *c = Currency();
     std::exception_ptr sinAlicuotas;
     try {
-        CargaAlicuotasIVA();
+        // The rates as the configuration stands (what was read before,
+        // while the database has not changed since).
+        LecturasDelMotor l;
+        CargaAlicuotasIVA(l);
     } catch (...) {
         sinAlicuotas = std::current_exception();
     }
