@@ -2,6 +2,7 @@
 
 #include "database/DB_Dll.h"
 #include "lecturas/LecturaPercepcion.h"
+#include "platform/runtime/OnError.h"
 #include "platform/runtime/vb.h"
 #include "platform/suite/VelmPrint2.h"
 #include "platform/suite/clsUtil.h"
@@ -58,21 +59,23 @@ QString Lista(DB_Dll& db, const QStringList& valores)
 // Every key kept, read again in one statement: a key without a row reads
 // as Cfg gives it (one blank); a key that more than one row answers is
 // dropped, to be read by itself.
-void ReleeClaves(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
+bool ReleeClaves(DB_Dll& db, Guardadas& g)
 {
-    if (g.claves.isEmpty()) return;
+    if (g.claves.isEmpty()) return true;
     QStringList claves;
     for (auto it = g.claves.cbegin(); it != g.claves.cend(); ++it) claves << vb::Trim(it.key());
     claves.removeDuplicates();
-    ADODB::RecordsetPtr rs = cn.Execute(QStringLiteral("SELECT Clave, Valor FROM ") + g.tabla
-                                        + QStringLiteral(" WHERE Clave IN (") + Lista(db, claves)
-                                        + QStringLiteral(")"));
+    ADODB::RecordsetPtr rs;
+    const RecordsetCerradoAlSalir cierra{db, rs};
+    db.AbrirRecordset(QStringLiteral("SELECT Clave, Valor FROM ") + g.tabla + QStringLiteral(" WHERE Clave IN (")
+                          + Lista(db, claves) + QStringLiteral(")"),
+                      rs);
+    if (!rs || rs->State() != ADODB::adStateOpen) return false;
     QHash<QString, QStringList> filas;
     const clsUtil& util = gUtil();
     for (; !rs->Eof(); rs->MoveNext())
         filas[Comparable(vb::Trim(util.TextoCampo(rs->Fields()[QStringLiteral("Clave")].Value())))]
             << util.TextoCampo(rs->Fields()[QStringLiteral("Valor")].Value());
-    rs->Close();
     for (auto it = g.claves.begin(); it != g.claves.end();) {
         const QStringList valores = filas.value(Comparable(vb::Trim(it.key())));
         if (valores.size() > 1) {
@@ -82,19 +85,23 @@ void ReleeClaves(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
         it.value() = valores.isEmpty() ? QStringLiteral(" ") : valores.first();
         ++it;
     }
+    return true;
 }
 
 // Every perception row kept, read again in one statement.
-void ReleePercepciones(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
+bool ReleePercepciones(DB_Dll& db, Guardadas& g)
 {
-    if (g.percepciones.isEmpty()) return;
-    ADODB::RecordsetPtr rs = cn.Execute(QStringLiteral("SELECT * FROM V_Ta_Percepcion WHERE IdPercepcion IN (")
-                                        + Lista(db, g.percepciones.keys()) + QStringLiteral(")"));
+    if (g.percepciones.isEmpty()) return true;
+    ADODB::RecordsetPtr rs;
+    const RecordsetCerradoAlSalir cierra{db, rs};
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_Ta_Percepcion WHERE IdPercepcion IN (")
+                          + Lista(db, g.percepciones.keys()) + QStringLiteral(")"),
+                      rs);
+    if (!rs || rs->State() != ADODB::adStateOpen) return false;
     QHash<QString, QList<LecturasDelMotor::FilaPercepcion>> filas;
     for (; !rs->Eof(); rs->MoveNext())
         filas[Comparable(gUtil().TextoCampo(rs->Fields()[QStringLiteral("IdPercepcion")].Value()))]
             << PercepcionDeLaFila(rs, false);
-    rs->Close();
     for (auto it = g.percepciones.begin(); it != g.percepciones.end();) {
         const QList<LecturasDelMotor::FilaPercepcion> leidas = filas.value(Comparable(it.key()));
         if (leidas.size() > 1) {
@@ -106,6 +113,7 @@ void ReleePercepciones(DB_Dll& db, ADODB::Connection& cn, Guardadas& g)
         it.value() = leidas.isEmpty() ? sinFila : leidas.first();
         ++it;
     }
+    return true;
 }
 
 } // namespace
@@ -122,18 +130,30 @@ LecturasDelMotor::LecturasDelMotor(bool compartidas)
     const bool mismaTabla = g.tabla.compare(TablaConfiguracion(), Qt::CaseInsensitive) == 0;
     if (g.version != version) {
         // The database moved: on the same opening and table, what is kept
-        // is read again at once (a quiet read: a failure drops it all, and
-        // each read then goes to the database, which tells its own failure).
-        bool releidas = false;
+        // is read again at once.  A read that failed (told in its box)
+        // drops it all: each value is then read by itself, as it is needed.
+        // What a failed read was to give is a failed read for this look:
+        // its box has told it once.
         if (g.version && mismaTabla && g.version->opening == version->opening) {
-            try {
-                ReleeClaves(db, cn, g);
-                ReleePercepciones(db, cn, g);
-                releidas = true;
-            } catch (...) {
+            const auto relee = [&g](bool (*lee)(DB_Dll&, Guardadas&), DB_Dll& db) {
+                try {
+                    return lee(db, g);
+                } catch (...) {
+                    return false;
+                }
+            };
+            if (!relee(ReleeClaves, db)) {
+                for (auto it = g.claves.cbegin(); it != g.claves.cend(); ++it) m_clavesSinLeer.insert(it.key());
+                g.claves.clear();
             }
+            if (!relee(ReleePercepciones, db)) {
+                for (auto it = g.percepciones.cbegin(); it != g.percepciones.cend(); ++it)
+                    m_percepcionesSinLeer.insert(it.key());
+                g.percepciones.clear();
+            }
+        } else {
+            g.Olvida();
         }
-        if (!releidas) g.Olvida();
         g.version = version;
         g.tabla = TablaConfiguracion();
     } else if (!mismaTabla) {
@@ -147,6 +167,8 @@ LecturasDelMotor::LecturasDelMotor(bool compartidas)
 
 QString LecturasDelMotor::Cfg(const QString& clave)
 {
+    // A read that failed gives what Cfg gives then.
+    if (m_clavesSinLeer.contains(clave)) return {};
     if (m_vigentes) {
         const Guardadas& g = LasGuardadas();
         const auto it = g.claves.constFind(clave);
@@ -163,6 +185,9 @@ QString LecturasDelMotor::Cfg(const QString& clave)
 
 QString LecturasDelMotor::CfgExigida(const QString& clave)
 {
+    if (m_clavesSinLeer.contains(clave))
+        OnError::Stop(QStringLiteral("No se pudo leer la clave de configuración ") + vb::Trim(clave),
+                      QStringLiteral("Cfg"));
     if (m_vigentes) {
         const Guardadas& g = LasGuardadas();
         const auto it = g.claves.constFind(clave);
@@ -185,6 +210,8 @@ QString LecturasDelMotor::CfgExigida(const QString& clave)
 
 std::optional<LecturasDelMotor::FilaPercepcion> LecturasDelMotor::Percepcion(const QString& codigo) const
 {
+    if (m_percepcionesSinLeer.contains(codigo))
+        OnError::Stop(QStringLiteral("No se pudo leer la percepción ") + codigo, QStringLiteral("Totalizar"));
     if (!m_vigentes) return std::nullopt;
     const Guardadas& g = LasGuardadas();
     const auto it = g.percepciones.constFind(codigo);

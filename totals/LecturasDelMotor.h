@@ -9,6 +9,9 @@
 // in two statements, one for the keys and one for the perception rows,
 // before it is taken: a sale saved between two documents costs two reads,
 // not one per key, and a changed key or row is seen by the very next look.
+// One of those reads that failed (told in its box) is a failed read of every
+// key or row it was to give, for that look; the next look reads them one
+// by one.
 // A transaction open, a provider that cannot tell, another configuration
 // table or connection, or a read of these that failed (after its box), and
 // the reads go to the database one by one, as every engine's did.
@@ -23,6 +26,7 @@
 #include "platform/ado/ado.h"
 #include "platform/runtime/Currency.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -42,7 +46,8 @@ public:
     QString CfgExigida(const QString& clave);
 
     // The row kept for the code (as the engine pads it), if any; Guarda
-    // keeps one the caller read.
+    // keeps one the caller read.  A row this look failed to read again
+    // raises that failure's consequence (OnError::Stop), as a key does.
     std::optional<FilaPercepcion> Percepcion(const QString& codigo) const;
     void Guarda(const QString& codigo, const FilaPercepcion& fila);
     // A read the caller made failed: nothing kept stands, the next look
@@ -52,5 +57,8 @@ public:
 private:
     void Guarda(const QString& clave, const QString& valor);
     bool m_vigentes = false;   // what is kept is the database's as it is now
+    // What this look failed to read again (told once, in its box): the
+    // keys read as failed reads, the rows stop their reader.
+    QSet<QString> m_clavesSinLeer, m_percepcionesSinLeer;
     ADODB::DataVersion m_version;
 };
