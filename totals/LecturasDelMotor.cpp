@@ -118,6 +118,15 @@ bool ReleePercepciones(DB_Dll& db, Guardadas& g)
 
 } // namespace
 
+std::optional<LecturasDelMotor::Estado> LecturasDelMotor::EstadoActual()
+{
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag || !db.gCnn()) return std::nullopt;
+    const std::optional<ADODB::DataVersion> version = db.gCnn()->DataVersion();
+    if (!version) return std::nullopt;
+    return Estado{*version, TablaConfiguracion()};
+}
+
 LecturasDelMotor::LecturasDelMotor(bool compartidas)
 {
     if (!compartidas) return;

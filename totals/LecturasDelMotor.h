@@ -41,6 +41,15 @@ public:
     // read from the database (what is kept is then neither used nor added to).
     explicit LecturasDelMotor(bool compartidas = true);
 
+    // Where the database and the configuration table stand now (none when
+    // that cannot be told): equal values, nothing a look read has changed.
+    struct Estado {
+        ADODB::DataVersion version;
+        QString tabla;
+        friend bool operator==(const Estado&, const Estado&) = default;
+    };
+    static std::optional<Estado> EstadoActual();
+
     // Cfg and CfgExigida (ModConfiguracion.h), read only when not kept.
     QString Cfg(const QString& clave);
     QString CfgExigida(const QString& clave);

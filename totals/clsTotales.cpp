@@ -60,15 +60,19 @@ LecturasDelMotor& clsTotales::Lecturas()
     return *m_lecturas;
 }
 
-void clsTotales::LecturasDelDocumento()
+void clsTotales::LecturasDelDocumento(bool nuevoDocumento)
 {
-    // One look at the database as it is now; nothing an earlier document
+    // One look at the database as it is now: what an earlier totalling
     // read (its perception rows, the surcharge account, the point of sale)
-    // is taken from this engine.
+    // stands only while the database has not moved since.
     m_lecturas.reset();
-    m_percepcionesLeidas.clear();
-    m_cuentaRecargo.reset();
-    m_puntoVentaRentas.reset();
+    const std::optional<LecturasDelMotor::Estado> estado = LecturasDelMotor::EstadoActual();
+    if (nuevoDocumento || !estado || estado != m_estadoLeidas) {
+        m_percepcionesLeidas.clear();
+        m_cuentaRecargo.reset();
+        m_puntoVentaRentas.reset();
+    }
+    m_estadoLeidas = nuevoDocumento ? std::nullopt : estado;
 }
 
 void clsTotales::CargaAlicuotasIVA()
@@ -113,7 +117,7 @@ void clsTotales::Inicializa()
     // Nothing of the previous document stands for the next one, even when
     // the rates could not be read (that failure stops the caller afterwards):
     // neither what was read for it nor the supplier's discounts it had.
-    LecturasDelDocumento();
+    LecturasDelDocumento(true);
     for (double* p : {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4, &MPorcMDescuento5})
         *p = 0;
     for (Currency* c : {&MImpMDescuento1, &MImpMDescuento2, &MImpMDescuento3, &MImpMDescuento4, &MImpMDescuento5})

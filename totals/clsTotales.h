@@ -382,16 +382,18 @@ private:
 
     // What a totalling reads besides its lines: the perceptions' rows by
     // their code as the caller gives it, the card surcharge account and the
-    // point of sale of the gross income perception. Read once per totalling
-    // (LecturasDelDocumento starts every one afresh), through one look at
-    // the database (LecturasDelMotor: what was read before, while the
-    // database has not changed since); a read that failed keeps nothing.
+    // point of sale of the gross income perception. Read through one look
+    // at the database per totalling (LecturasDelMotor: what was read
+    // before, while the database has not changed since) and kept while the
+    // database stands where it stood (m_estadoLeidas); Inicializa
+    // (nuevoDocumento) drops them. A read that failed keeps nothing.
     QHash<QString, ::Percepcion> m_percepcionesLeidas;
     std::optional<QString> m_cuentaRecargo;
     std::optional<QString> m_puntoVentaRentas;
     LecturasDelMotor& Lecturas();
-    void LecturasDelDocumento();
+    void LecturasDelDocumento(bool nuevoDocumento = false);
     std::optional<LecturasDelMotor> m_lecturas;
+    std::optional<LecturasDelMotor::Estado> m_estadoLeidas;
 
     std::unique_ptr<FrmMvVentasTotales> m_ventana;
     Sumas m_s;
