@@ -247,13 +247,17 @@ void BM_TotalesContraLazo(benchmark::State& state)
 }
 BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-void BM_MotorNuevoContraLazo(benchmark::State& state)
+// A new engine for every document against the loop; `entreDocumentos`
+// runs before each, not timed.
+template <class EntreDocumentos>
+void MotorNuevoContraLazo(benchmark::State& state, EntreDocumentos entreDocumentos)
 {
     Documento d(int(state.range(0)));
     Lazo lazo;
     Currency motor, plano;
     Pareja p(Reloj::CpuDelHilo);
     for (auto _ : state) {
+        entreDocumentos();
         p.medir(
             state,
             [&] {
@@ -266,6 +270,11 @@ void BM_MotorNuevoContraLazo(benchmark::State& state)
     }
     p.cerrar(state);
     state.counters["total"] = motor.toDouble();
+}
+
+void BM_MotorNuevoContraLazo(benchmark::State& state)
+{
+    MotorNuevoContraLazo(state, [] {});
 }
 BENCHMARK(BM_MotorNuevoContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
@@ -296,25 +305,8 @@ void GrabaVenta(int numero)
 
 void BM_MotorNuevoTrasVenta(benchmark::State& state)
 {
-    Documento d(int(state.range(0)));
-    Lazo lazo;
-    Currency motor, plano;
-    Pareja p(Reloj::CpuDelHilo);
     static int ventas = 0;
-    for (auto _ : state) {
-        GrabaVenta(++ventas);
-        p.medir(
-            state,
-            [&] {
-                clsTotales t;
-                motor = Totalizar(t, d);
-            },
-            [&] { plano = lazo.sumar(d); });
-        benchmark::DoNotOptimize(motor);
-        benchmark::DoNotOptimize(plano);
-    }
-    p.cerrar(state);
-    state.counters["total"] = motor.toDouble();
+    MotorNuevoContraLazo(state, [] { GrabaVenta(++ventas); });
 }
 BENCHMARK(BM_MotorNuevoTrasVenta)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

@@ -1,6 +1,7 @@
 // The engine's state: construction from the configuration, the VAT rates and
 // the reset between documents.
 #include "totals/clsTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "startup/ModConfiguracion.h"
 #include "startup/ModGlobal.h"
@@ -94,7 +95,7 @@ void clsTotales::CargaAlicuotasIVA(LecturasDelMotor& l)
         // A company in condition 5 or 7 sells without VAT but still buys with
         // the configured rates.
         const qint16 condicion = CondicionIvaEmpresa([&l](const QString& clave) { return l.CfgExigida(clave); });
-        if (condicion != 5 && condicion != 7) {
+        if (!EmpresaSinIVA(condicion)) {
             gAlicIVA = Tasa(l, "PIVA");
             gAlicIvaRec = Tasa(l, "PIVAREC");
         } else {

@@ -11,6 +11,7 @@
 // the answer (the stop rule of OnError::Read): its one box has told the
 // failure, and the caller learns from mTotalizado that there is no total.
 #include "totals/clsTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/OnError.h"
@@ -150,8 +151,7 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     LecturasDelDocumento();
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
-    const QStringView condicion = SinBlancos(CondivaCliente);
-    m_s.pagaRecargo = condicion == u"2" || condicion == u"6";
+    m_s.pagaRecargo = PagaRecargoIVA(CondivaCliente);
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
