@@ -18,6 +18,11 @@
 //                                 reads) and its first totalling (the
 //                                 perceptions and accounts that one reads)
 //                                 against the same loop;
+//   BM_MotorNuevoTrasVenta/<lines>  the same, with a sale saved between two
+//                                 documents, as at a till (its header, its
+//                                 lines and its stock movements in one
+//                                 transaction, not timed): the database
+//                                 changed, its configuration did not;
 //   BM_TotalizarSilencioso/<lines>  the engine alone.
 // Both run in one program on one database (embedded engine).
 #include "EmpresaDePrueba.h"
@@ -242,13 +247,17 @@ void BM_TotalesContraLazo(benchmark::State& state)
 }
 BENCHMARK(BM_TotalesContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
-void BM_MotorNuevoContraLazo(benchmark::State& state)
+// A new engine for every document against the loop; `entreDocumentos`
+// runs before each, not timed.
+template <class EntreDocumentos>
+void MotorNuevoContraLazo(benchmark::State& state, EntreDocumentos entreDocumentos)
 {
     Documento d(int(state.range(0)));
     Lazo lazo;
     Currency motor, plano;
     Pareja p(Reloj::CpuDelHilo);
     for (auto _ : state) {
+        entreDocumentos();
         p.medir(
             state,
             [&] {
@@ -262,7 +271,44 @@ void BM_MotorNuevoContraLazo(benchmark::State& state)
     p.cerrar(state);
     state.counters["total"] = motor.toDouble();
 }
+
+void BM_MotorNuevoContraLazo(benchmark::State& state)
+{
+    MotorNuevoContraLazo(state, [] {});
+}
 BENCHMARK(BM_MotorNuevoContraLazo)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// A till's save of the sale just totalled: its header, three lines and their
+// stock movements, in one transaction.
+void GrabaVenta(int numero)
+{
+    ADODB::Connection& cn = *gDB().gCnn();
+    const QString id = QStringLiteral("B%1").arg(numero, 12, 10, QLatin1Char('0'));
+    const QString nro = QStringLiteral("%1").arg(numero % 100000000, 8, 10, QLatin1Char('0'));
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, CLIENTE, "
+                              "IMPORTE, ESTADO) VALUES ('%1', 'FC', 'A', 1, '%2', '2026-12-15', '1', 1386, 'CE')")
+                   .arg(id, nro));
+    for (int r = 1; r <= 3; ++r) {
+        cn.Execute(QStringLiteral("INSERT INTO C_MV_CPTE_RENGLONES (idcomprobante, Grilla, Renglon, Codigo, Cantidad, "
+                                  "Importe, TasaIVA) VALUES ('%1', 2, %2, '%3', '1', 100, 21)")
+                       .arg(id)
+                       .arg(r)
+                       .arg(1000 + r));
+        cn.Execute(QStringLiteral("INSERT INTO MV_STOCK (idcomprobante, TC, NUMERO, FECHA, IDARTICULO, IDDEPOSITO, "
+                                  "CANTIDAD) VALUES ('%1', 'FC', '%2', '2026-12-15', '%3', '1', -1)")
+                       .arg(id, nro)
+                       .arg(1000 + r));
+    }
+    cn.CommitTrans();
+}
+
+void BM_MotorNuevoTrasVenta(benchmark::State& state)
+{
+    static int ventas = 0;
+    MotorNuevoContraLazo(state, [] { GrabaVenta(++ventas); });
+}
+BENCHMARK(BM_MotorNuevoTrasVenta)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_TotalizarSilencioso(benchmark::State& state)
 {
@@ -291,7 +337,8 @@ int main(int argc, char** argv)
     // engine adds its configuration, which must not cost a document many
     // times its lines.
     InformeProporciones informe(std::map<std::string, std::string>{{"BM_TotalesContraLazo", "<= 1.3"},
-                                                                   {"BM_MotorNuevoContraLazo", "<= 5"}});
+                                                                   {"BM_MotorNuevoContraLazo", "<= 5"},
+                                                                   {"BM_MotorNuevoTrasVenta", "<= 5"}});
     benchmark::RunSpecifiedBenchmarks(&informe);
     informe.imprimir();
     benchmark::Shutdown();

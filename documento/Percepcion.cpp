@@ -28,7 +28,7 @@ Currency Percepcion::Valor(Currency base) const
 
 Currency Percepcion::Sobre(Currency base, Currency neto, Currency deLineas, bool enPrecios) const
 {
-    if (!(enPrecios && enLosPrecios) && !Supera(neto))
+    if (!SeCobra(neto, enPrecios))
         return Currency();
     return deLineas + Valor(base);
 }

@@ -40,6 +40,10 @@ struct Percepcion {
     bool Calcula() const { return codigo && tasa > 0; }
     // Whether the net clears the non-taxable minimum.
     bool Supera(Currency neto) const;
+    // Whether the document carries this perception on the taxed net `neto`:
+    // it clears the minimum, or (`enPrecios`: the nets are those of the
+    // prices that include it) the prices include it.
+    bool SeCobra(Currency neto, bool enPrecios = false) const { return (enPrecios && enLosPrecios) || Supera(neto); }
     // The rate as the perception takes it (a gross-income rate at four decimals).
     double Tasa() const;
     // The perception on `base` for the taxed net `neto`, plus the amount of

@@ -1,6 +1,7 @@
 // The engine's state: construction from the configuration, the VAT rates and
 // the reset between documents.
 #include "totals/clsTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "startup/ModConfiguracion.h"
 #include "startup/ModGlobal.h"
@@ -22,8 +23,8 @@ double Tasa(LecturasDelMotor& l, const char* clave) { return VM(l.CfgExigida(QSt
 
 clsTotales::clsTotales()
 {
-    // A caller makes an engine for every document: what the engine before
-    // read stands while the database has not changed since.
+    // A caller makes an engine for every document: what was read before
+    // stands while the database has not changed since.
     LecturasDelMotor l;
     mClasePrecioOferta = ConversionCfg::Entero(l.Cfg(QStringLiteral("ClasePrecioOferta")));
     CargaAlicuotasIVA(l);
@@ -56,8 +57,23 @@ FrmMvVentasTotales& clsTotales::FrmMvVTotales()
 
 LecturasDelMotor& clsTotales::Lecturas()
 {
-    if (!m_lecturas) m_lecturas.emplace(m_lecturasCompartidas);
+    if (!m_lecturas) m_lecturas.emplace();
     return *m_lecturas;
+}
+
+void clsTotales::LecturasDelDocumento(bool nuevoDocumento)
+{
+    // One look at the database as it is now: what an earlier totalling
+    // read (its perception rows, the surcharge account, the point of sale)
+    // stands only while the database has not moved since.
+    m_lecturas.reset();
+    const std::optional<LecturasDelMotor::Estado> estado = LecturasDelMotor::EstadoActual();
+    if (nuevoDocumento || !estado || estado != m_estadoLeidas) {
+        m_percepcionesLeidas.clear();
+        m_cuentaRecargo.reset();
+        m_puntoVentaRentas.reset();
+    }
+    m_estadoLeidas = nuevoDocumento ? std::nullopt : estado;
 }
 
 void clsTotales::CargaAlicuotasIVA()
@@ -79,7 +95,7 @@ void clsTotales::CargaAlicuotasIVA(LecturasDelMotor& l)
         // A company in condition 5 or 7 sells without VAT but still buys with
         // the configured rates.
         const qint16 condicion = CondicionIvaEmpresa([&l](const QString& clave) { return l.CfgExigida(clave); });
-        if (condicion != 5 && condicion != 7) {
+        if (!EmpresaSinIVA(condicion)) {
             gAlicIVA = Tasa(l, "PIVA");
             gAlicIvaRec = Tasa(l, "PIVAREC");
         } else {
@@ -100,15 +116,19 @@ void clsTotales::CargaAlicuotasIVA(LecturasDelMotor& l)
 void clsTotales::Inicializa()
 {
     // Nothing of the previous document stands for the next one, even when
-    // the rates could not be read (that failure stops the caller afterwards).
-    m_percepcionesLeidas.clear();
-    m_cuentaRecargo.reset();
-    m_puntoVentaRentas.reset();
-    m_lecturasCompartidas = false;
-    m_lecturas.reset();
+    // the rates could not be read (that failure stops the caller afterwards):
+    // neither what was read for it nor the supplier's discounts it had.
+    LecturasDelDocumento(true);
+    for (double* p : {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4, &MPorcMDescuento5})
+        *p = 0;
+    for (Currency* c : {&MImpMDescuento1, &MImpMDescuento2, &MImpMDescuento3, &MImpMDescuento4, &MImpMDescuento5})
+        *c = Currency();
     std::exception_ptr sinAlicuotas;
     try {
-        CargaAlicuotasIVA();
+        // The rates as the configuration stands (what was read before,
+        // while the database has not changed since).
+        LecturasDelMotor l;
+        CargaAlicuotasIVA(l);
     } catch (...) {
         sinAlicuotas = std::current_exception();
     }

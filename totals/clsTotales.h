@@ -148,8 +148,8 @@ public:
     QString mLetra;
 
     // ---- state and configuration ------------------------------------------------
-    // Reloads the VAT rates and zeroes the document's amounts and results;
-    // the next totalling reads the perceptions and the accounts it needs anew.
+    // Reloads the VAT rates and zeroes the document's amounts and results,
+    // the supplier's discounts (percentages and amounts) among them.
     // Rates that could not be read (told in their own box) stand as they
     // were, and the consequence is raised after the reset (OnError::Stop).
     void Inicializa();
@@ -328,8 +328,8 @@ public:
     bool PreciosFinales() const { return mPreciosFinales; }
 
 private:
-    // The rates from the database (lecturas: from what earlier engines read,
-    // while it stands).
+    // The rates from the configuration as it stands (lecturas: the look
+    // the caller took).
     void CargaAlicuotasIVA();
     void CargaAlicuotasIVA(LecturasDelMotor& lecturas);
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
@@ -384,20 +384,20 @@ private:
     bool mCompraSoloLoDeLista = false;
     bool mCompraImporteListaBruto = false;
 
-    // What every totalling reads besides its lines: the perceptions' rows by
-    // their code as the caller gives it, the card surcharge account and the point of sale of the gross
-    // income perception. Read on the first totalling that needs them and kept
-    // until Inicializa, which starts the next document from the database as
-    // it is then; a read that failed keeps nothing.
+    // What a totalling reads besides its lines: the perceptions' rows by
+    // their code as the caller gives it, the card surcharge account and the
+    // point of sale of the gross income perception. Read through one look
+    // at the database per totalling (LecturasDelMotor: what was read
+    // before, while the database has not changed since) and kept while the
+    // database stands where it stood (m_estadoLeidas); Inicializa
+    // (nuevoDocumento) drops them. A read that failed keeps nothing.
     QHash<QString, ::Percepcion> m_percepcionesLeidas;
     std::optional<QString> m_cuentaRecargo;
     std::optional<QString> m_puntoVentaRentas;
-    // The engine's first document may take them from what earlier engines
-    // read (one look at the database per totalling); after Inicializa every
-    // document reads them from the database.
     LecturasDelMotor& Lecturas();
-    bool m_lecturasCompartidas = true;
+    void LecturasDelDocumento(bool nuevoDocumento = false);
     std::optional<LecturasDelMotor> m_lecturas;
+    std::optional<LecturasDelMotor::Estado> m_estadoLeidas;
 
     std::unique_ptr<FrmMvVentasTotales> m_ventana;
     Sumas m_s;

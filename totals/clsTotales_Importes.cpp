@@ -2,6 +2,7 @@
 // VAT surcharge, the amounts by invoice letter, the perceptions spread over
 // the lines and the amount shown in a status bar.
 #include "totals/clsTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "platform/runtime/OnError.h"
 #include "totals/clsTotalesComun.h"
@@ -41,11 +42,9 @@ double clsTotales::ImporteIVA(Currency Importe, double TasaIVA) const
 
 Currency clsTotales::ImporteIVAREC(Currency Importe, Currency AlicuotaIREC)
 {
-    // Only customers not registered for VAT ("2", "6") pay the surcharge; the
+    // Only customers not registered for VAT pay the surcharge; the
     // customer's condition is the one handed to the totals window.
-    // Asked on every taxed line: the one-character test first.
-    const QString& condicion = FrmMvVTotales().pCondicionIVA;
-    if (condicion.size() != 1 || (condicion[0] != u'2' && condicion[0] != u'6')) return {};
+    if (!PagaRecargoIVA(FrmMvVTotales().pCondicionIVA)) return {};
     if (AlicuotaIREC > Currency()) return Cur((Importe * AlicuotaIREC).toDouble() / 100);
     return Cur(Importe.toDouble() * gAlicIvaRec / 100);
 }

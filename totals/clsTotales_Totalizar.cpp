@@ -11,6 +11,7 @@
 // the answer (the stop rule of OnError::Read): its one box has told the
 // failure, and the caller learns from mTotalizado that there is no total.
 #include "totals/clsTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/OnError.h"
@@ -20,7 +21,7 @@
 #include "totals/clsTotalesComun.h"
 #include "totals/clsTotalesPasos.h"
 #include "totals_window/FrmMvVentas.h"
-#include "totals_window/LecturaPercepcion.h"
+#include "lecturas/LecturaPercepcion.h"
 
 #include <cmath>
 #include <exception>
@@ -145,11 +146,12 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     // the previous document's answer was; nor is its total the previous one's.
     Aceptar = false;
     mTotalizado = false;
-    m_lecturas.reset();   // what this totalling reads, as the database is now
+    // The document is totalled from its own lines, the caller's variables
+    // and the configuration as it stands: nothing read for an earlier one.
+    LecturasDelDocumento();
     m_s = Sumas{};
     m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
-    const QStringView condicion = SinBlancos(CondivaCliente);
-    m_s.pagaRecargo = condicion == u"2" || condicion == u"6";
+    m_s.pagaRecargo = PagaRecargoIVA(CondivaCliente);
     m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
                                             || IgualRecortado(letra, QStringLiteral("C")));
     m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
@@ -544,7 +546,7 @@ std::optional<PartesDelTotal> clsTotales::CalculaPercepciones(const QString& IDP
         s.percepcionIVA = partes->percepcionIVA;
         s.percepcionIB = partes->percepcionIB;
         const Currency bienes = partes->netoGravadoBienes;
-        const auto aplica = [bienes](const ::Percepcion& f) { return f.codigo && (f.enLosPrecios || f.Supera(bienes)); };
+        const auto aplica = [bienes](const ::Percepcion& f) { return f.codigo && f.SeCobra(bienes, true); };
         mPorcentajeRetIVA = aplica(iva) ? Cur(iva.Tasa()) : Currency();
         mPorcentajeRetIB = aplica(ib) ? Cur(ib.Tasa()) : Currency();
     });
@@ -797,11 +799,13 @@ bool clsTotales::LeeDescuentosProveedor(const QString& Proveedor, const QString&
                           + db.SQLValue(Proveedor, q) + QStringLiteral(" AND IDCOND_CPRA_VTA = ")
                           + db.SQLValue(gUtil().AjustaTexto(CondicionCpra, 4), q),
                       rs);
-    if (rs->Eof()) return true;
     double* destino[] = {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4,
                          &MPorcMDescuento5};
     const char* campos[] = {"PorDto1", "PorDto2", "PorDto3", "PorDto4", "PorDto5"};
-    for (int i = 0; i < 5; ++i) *destino[i] = Moneda(rs, campos[i]).toDouble();
+    // A supplier with no row for the condition has no discounts: none of
+    // another supplier's (or another condition's) stands for this one.
+    const bool fila = !rs->Eof();
+    for (int i = 0; i < 5; ++i) *destino[i] = fila ? Moneda(rs, campos[i]).toDouble() : 0;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // payments tab first; Esc, "[ESC] Cancelar" or the title bar's close hide it
 // with nothing accepted.
 #include "totals_window/FrmMvVentasTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "payments/ModMediosDePago.h"
 #include "platform/runtime/OnError.h"
@@ -237,7 +238,7 @@ bool FrmMvVentasTotales::ValidaAlicuotasIVA()
     const Currency tasas = ValorCaja(QStringLiteral("AlicIva")) + ValorCaja(QStringLiteral("AlicIVARec"))
                          + ValorCaja(QStringLiteral("AlicIVA2")) + ValorCaja(QStringLiteral("AlicIVA3"));
     const Currency neto = ValorCaja(QStringLiteral("NetoGravado"));
-    return !tasas.isZero() || neto.isZero() || gCondIvaEmpresa == 5 || gCondIvaEmpresa == 7;
+    return !tasas.isZero() || neto.isZero() || EmpresaSinIVA(gCondIvaEmpresa);
 }
 
 void FrmMvVentasTotales::Aceptar()

@@ -3,6 +3,7 @@
 // starting tab and the quick-pick slots of the payment means; and its
 // activation.
 #include "totals_window/FrmMvVentasTotales.h"
+#include "startup/CondicionesIVA.h"
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/OnError.h"
@@ -88,7 +89,7 @@ void FrmMvVentasTotales::Form_Load()
             if (gUtil().ValorMoneda(pAlicIVA).isZero())
                 pAlicIVA = servicios().Cfg(QStringLiteral("PIVA")).trimmed();
             pAlicIVARec = servicios().Cfg(QStringLiteral("PIVARec")).trimmed();
-            if (gCondIvaEmpresa == 5 || gCondIvaEmpresa == 7) {
+            if (EmpresaSinIVA(gCondIvaEmpresa)) {
                 pAlicIVA = QStringLiteral("0");
                 pAlicIVARec = QStringLiteral("0");
             }
@@ -99,9 +100,7 @@ void FrmMvVentasTotales::Form_Load()
             YaPaso = false;
         },
         [&] {
-            const QString cond = pCondicionIVA.trimmed();
-            if (cond != QStringLiteral("2") && cond != QStringLiteral("6"))
-                pAlicIVARec = QStringLiteral("0");
+            if (!PagaRecargoIVA(pCondicionIVA)) pAlicIVARec = QStringLiteral("0");
         },
         // what a purchase and a sales document show
         [&] {

@@ -9,7 +9,7 @@
 #include "totals_window/FrmMvVentasTotales.h"
 
 #include "platform/runtime/vb.h"
-#include "totals_window/LecturaPercepcion.h"
+#include "lecturas/LecturaPercepcion.h"
 
 Percepcion FrmMvVentasTotales::FilaDePercepcion(int cual)
 {

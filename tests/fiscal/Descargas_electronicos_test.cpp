@@ -167,13 +167,15 @@ TEST_F(DescargasElectronicos, TheWindowTakesNoCommandWhileTheToolRunsAndKeepsRun
     EXPECT_TRUE(EjecutarCmd(QStringLiteral("c:\\ReporteElectronico\\getaudar"),
                             ArgumentosGetaudar(QString(), 6000, archivo, QStringLiteral("210501"),
                                                QStringLiteral("210531")),
-                            error, &ventana, &codigo));
+                            error, &ventana, &codigo, QStringLiteral("c:\\ReporteElectronico\\")));
     t.stop();
     EXPECT_EQ(codigo, 0);
     EXPECT_GT(eventos, 0);
     EXPECT_FALSE(habilitadaDurante);
     EXPECT_TRUE(ventana.isEnabled());
     EXPECT_TRUE(QFileInfo::exists(archivo));
+    // The tool's log is in its own folder, not in the test program's.
+    EXPECT_TRUE(QFileInfo::exists(carpeta + QStringLiteral("/auditar.log")));
 }
 
 TEST(DescargasEjecutarCmd, ReasonsWhyAProgramDidNotStart)

@@ -64,7 +64,6 @@ protected:
 
 TEST_F(Acceso, TareaDelUsuarioParaEsteProgramaYHora)
 {
-    REQUIERE_CONEXION();
     AbreGDB(QStringLiteral("juan"));
     Sustituto reloj(vb::Reloj(), vb::RelojFijo(QDateTime(QDate(2026, 12, 1), QTime(9, 5, 40))));
     ControlAcceso();
@@ -80,7 +79,6 @@ TEST_F(Acceso, TareaDelUsuarioParaEsteProgramaYHora)
 
 TEST_F(Acceso, SinTareaSupervisorYUsuarioComoLaBase)
 {
-    REQUIERE_CONEXION();
     struct C {
         const char* usuario;
         const char* exe;
@@ -109,7 +107,6 @@ TEST_F(Acceso, SinTareaSupervisorYUsuarioComoLaBase)
 
 TEST_F(Acceso, ComodinesDelNombreDeProcesoNoSeInterpretan)
 {
-    REQUIERE_CONEXION();
     AbreGDB();
     // "MOR_AN" would match the task of "CIERREZ MORVAN" if "_" were a wildcard.
     ControlAcceso(QStringLiteral("MOR_AN"));
@@ -118,7 +115,6 @@ TEST_F(Acceso, ComodinesDelNombreDeProcesoNoSeInterpretan)
 
 TEST_F(Acceso, UsuarioConApostrofo)
 {
-    REQUIERE_CONEXION();
     AbreGDB(QStringLiteral("O'BRIEN"));
     Ejecuta(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('O''BRIEN', 'FIS01')"));
     ControlAcceso();

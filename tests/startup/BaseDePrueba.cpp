@@ -101,8 +101,3 @@ QVariant BaseDePrueba::Valor(const QString& sql)
         return {};
     }
 }
-
-bool BaseDePrueba::ConexionTerminada()
-{
-    return gDB().SQLValue(QStringLiteral("O'B"), QStringLiteral("'")) == QLatin1String("'O''B'");
-}

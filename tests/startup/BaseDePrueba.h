@@ -29,9 +29,6 @@ protected:
     // A single value of a query on gDB()'s connection.
     QVariant Valor(const QString& sql);
 
-    // The connection object's operations are written (not the placeholders).
-    static bool ConexionTerminada();
-
     EntornoDePrueba entorno;
     // The test's folder: "home" (the program folder), "c", "data", "temp".
     QDir dir{entorno.Raiz()};
@@ -41,9 +38,3 @@ protected:
     Sustituto<ServiciosConsulta::FuncionCfg> cfgConsultas{ServiciosConsulta::Cfg()};
     Sustituto<ServiciosConsulta::FuncionMenuExes> menuExes{ServiciosConsulta::MenuExes()};
 };
-
-#define REQUIERE_CONEXION()                                                                    \
-    do {                                                                                       \
-        if (!ConexionTerminada())                                                              \
-            GTEST_SKIP() << "the connection object's operations are not written yet";         \
-    } while (0)

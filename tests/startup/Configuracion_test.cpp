@@ -79,7 +79,6 @@ protected:
 
 TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
 {
-    REQUIERE_CONEXION();
     QString aux = QStringLiteral("antes");
     EXPECT_EQ(Cfg(QStringLiteral("NO_EXISTE"), aux), QStringLiteral(" "));
     EXPECT_EQ(aux, QString());
@@ -99,7 +98,6 @@ TEST_F(Configuracion, CfgClaveFaltanteBlancoYSinConexionVacio)
 
 TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
 {
-    REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIG_TEMP");
     // The table is missing on the first read: in the connection object's box
     // the operator creates the table and retries; nothing else is asked.
@@ -126,7 +124,6 @@ TEST_F(Configuracion, CfgReintentarLeeDeNuevo)
 
 TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
 {
-    REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     GrabaCfg(QStringLiteral(" NuevaClave "), QStringLiteral(" valor "), QStringLiteral(" aux "), false,
              QStringLiteral("DATOS"), true);
@@ -149,7 +146,6 @@ TEST_F(Configuracion, GrabaCfgRecortaLaClaveYNoDuplica)
 // and the value saved is this one's.
 TEST_F(Configuracion, GrabaCfgEscribeDeNuevoLaClaveQueOtraEstacionCambio)
 {
-    REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     ADODB::ConnectionPtr otra = ADODB::Connection::Create();
     otra->Open(gDB().gCnn()->ConnectionString());
@@ -189,7 +185,6 @@ TEST_F(Configuracion, GrabaCfgEscribeDeNuevoLaClaveQueOtraEstacionCambio)
 
 TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
 {
-    REQUIERE_CONEXION();
     Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
     const QString filas = QStringLiteral("SELECT group_concat(Clave || '=' || IFNULL(Valor, ''), ';') FROM "
                                          "(SELECT Clave, Valor FROM TA_CONFIGURACION ORDER BY Clave)");
@@ -215,7 +210,6 @@ TEST_F(Configuracion, ClaveConComillasNoCambiaLaSentencia)
 // read yet) goes to the company's table, where the reader looks for it.
 TEST_F(Configuracion, GrabaCfgSinTablaNombradaGrabaEnLaDeLaEmpresa)
 {
-    REQUIERE_CONEXION();
     for (const char* nombre : {"", "   "}) {
         SCOPED_TRACE(std::string("'") + nombre + "'");
         Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'RECIBO'"));
@@ -231,7 +225,6 @@ TEST_F(Configuracion, GrabaCfgSinTablaNombradaGrabaEnLaDeLaEmpresa)
 
 TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
 {
-    REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("NO_HAY_TABLA");
     auto r = ScriptedUi::recording(ui::vbAbort);
     GrabaCfg(QStringLiteral("K"), QStringLiteral("V"));
@@ -246,7 +239,6 @@ TEST_F(Configuracion, GrabaCfgQueFallaSeInforma)
 // not read the recordset that never opened.  Nothing is written then.
 TEST_F(Configuracion, CadaSentenciaQueFallaSeInformaUnaVez)
 {
-    REQUIERE_CONEXION();
     gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     Clave(QStringLiteral("PERIODO"), QStringLiteral("2026"));
     const std::pair<const char*, std::function<void()>> operaciones[] = {
@@ -274,7 +266,6 @@ TEST_F(Configuracion, CadaSentenciaQueFallaSeInformaUnaVez)
 
 TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)
 {
-    REQUIERE_CONEXION();
     Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
     gUsuarioLogeado = QStringLiteral("SIN TAREA");
     CargaConfiguracion(programa + QLatin1Char('/'));
@@ -296,7 +287,6 @@ TEST_F(Configuracion, CargaSinFilasDaLosValoresPorDefecto)
 
 TEST_F(Configuracion, CargaConvierteCadaClave)
 {
-    REQUIERE_CONEXION();
     RegionalGuard r(QStringLiteral("C"));
     Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
     const std::pair<const char*, const char*> filas[] = {
@@ -336,7 +326,6 @@ TEST_F(Configuracion, CargaConvierteCadaClave)
 
 TEST_F(Configuracion, ProformaSeRestringePorElUsuarioYVentasUsaSusDecimales)
 {
-    REQUIERE_CONEXION();
     Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
     Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('UsaFacturaProforma', 'SI')"));
     Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CantidadDecimales', '3')"));
@@ -354,7 +343,6 @@ TEST_F(Configuracion, ProformaSeRestringePorElUsuarioYVentasUsaSusDecimales)
 
 TEST_F(Configuracion, UsuarioConApostrofoNoRompeLaConsulta)
 {
-    REQUIERE_CONEXION();
     Ejecuta(QStringLiteral("INSERT INTO ta_usuarios (nombre, UNegocio) VALUES ('O''BRIEN', '   7')"));
     gUsuarioLogeado = QStringLiteral("O'BRIEN");
     CargaConfiguracion(programa + QLatin1Char('/'));

@@ -56,7 +56,6 @@ protected:
 
 TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
 {
-    REQUIERE_CONEXION();
     auto ui = ScriptedUi::recording(ui::vbOK);
     QString cadena;
     ConectarBase(false, kLinea, cadena, 3);
@@ -95,7 +94,6 @@ TEST_F(Inicio, ConectaSinPreguntarCargaYRegistra)
 
 TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
 {
-    REQUIERE_CONEXION();
     CreaBase(QStringLiteral("ZJ_ESTADISTICAS"));
     QFile f(Mascaras());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -114,7 +112,6 @@ TEST_F(Inicio, EstadisticasDanElTiempoDeEsperaYUnArchivoDeMascarasQuedaComoEsta)
 
 TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
 {
-    REQUIERE_CONEXION();
     CreaBase(QStringLiteral("ZJ_ESTADISTICAS"));
     {
         auto cn = ADODB::Connection::Create();
@@ -136,7 +133,6 @@ TEST_F(Inicio, TiempoDeEsperaFaltanteSeGuardaEnCero)
 
 TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
 {
-    REQUIERE_CONEXION();
     ScriptedUi ui;
     bool dialogo = false;
     ui.onModal([&](QDialog& d) {
@@ -155,7 +151,6 @@ TEST_F(Inicio, SinServidorAbreElDialogoDeConexion)
 
 TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
 {
-    REQUIERE_CONEXION();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Sustituto fin(DB_Dll::FinPrograma(), kFinSinConexion);
     ScriptedUi ui;
@@ -167,7 +162,6 @@ TEST_F(Inicio, SinConexionElProgramaTerminaConEstadoDistintoDeCero)
 
 TEST_F(Inicio, MuestraADondeSeConectaAntesDeLaPrimeraVentana)
 {
-    REQUIERE_CONEXION();
     auto ui = ScriptedUi::recording(ui::vbOK);
     VentanasMostradas ventanas;
     QString cadena;
@@ -180,7 +174,6 @@ TEST_F(Inicio, MuestraADondeSeConectaAntesDeLaPrimeraVentana)
 
 TEST_F(Inicio, MascarasQueNoSePuedenEscribirSeInformanYSigue)
 {
-    REQUIERE_CONEXION();
     // A folder where the file should be: the file cannot be written.
     ASSERT_TRUE(QDir().mkpath(Mascaras()));
     auto ui = ScriptedUi::recording(ui::vbOK);
@@ -212,7 +205,6 @@ TEST(AjustesDeInicio, ClavesIncorporadasComoValoresPorDefecto)
 
 TEST_F(Inicio, RutaIniConUsuarioPorDefecto)
 {
-    REQUIERE_CONEXION();
     // Dolvenar.INI in the program folder names the server and database; the
     // user and password are the settings' defaults.
     QFile ini(programa + QStringLiteral("/Dolvenar.INI"));

@@ -95,7 +95,6 @@ TEST(ArmaSentencia, ListaNoIniciada)
 
 TEST_F(Sentencias, AgregaCampoQuitaApostrofosYReconoceNull)
 {
-    REQUIERE_CONEXION();
     QString v = QStringLiteral("O'Brien");
     AgregaCampo(QStringLiteral("A"), v, QStringLiteral("'"), true);
     EXPECT_EQ(v, QStringLiteral("OBrien"));
@@ -114,7 +113,6 @@ TEST_F(Sentencias, AgregaCampoQuitaApostrofosYReconoceNull)
 
 TEST_F(Sentencias, ScriptQueFuncionaSeConfirma)
 {
-    REQUIERE_CONEXION();
     gSentencias = {QString()};
     AgregaCampo(QStringLiteral("Clave"), QStringLiteral("K1"), QStringLiteral("'"), true);
     AgregaCampo(QStringLiteral("Valor"), QStringLiteral("V1"), QStringLiteral("'"), false);
@@ -138,7 +136,6 @@ TEST_F(Sentencias, ScriptQueFuncionaSeConfirma)
 
 TEST_F(Sentencias, ListaVaciaNoEnviaNada)
 {
-    REQUIERE_CONEXION();
     bool hay = true;
     long nro = 77;
     QString script, mensaje;
@@ -150,7 +147,6 @@ TEST_F(Sentencias, ListaVaciaNoEnviaNada)
 
 TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
 {
-    REQUIERE_CONEXION();
     const QStringList lista{QString(),
                             QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
                             QString(),
@@ -195,7 +191,6 @@ TEST_F(Sentencias, ClaveDuplicadaSeDeshaceYQuedaEnAUX_ERR)
 
 TEST_F(Sentencias, ScriptQueNoCorrioSeInformaComoFalla)
 {
-    REQUIERE_CONEXION();
     const QStringList lista{QString(),
                             QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NUEVA', '1')"),
                             QString()};
@@ -231,7 +226,6 @@ TEST_F(Sentencias, ScriptQueNoCorrioSeInformaComoFalla)
 // use is a failure, told once naming the cause: not a script done.
 TEST_F(Sentencias, ScriptEnUnaBaseDanadaSeInformaComoFalla)
 {
-    REQUIERE_CONEXION();
     // The table's pages were just written: the write-ahead log holds them.
     Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('OTRA', '1')"));
     {
@@ -255,7 +249,6 @@ TEST_F(Sentencias, ScriptEnUnaBaseDanadaSeInformaComoFalla)
 
 TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)
 {
-    REQUIERE_CONEXION();
     GrabaErrorAux(QStringLiteral("SELECT 1"), QStringLiteral("PRUEBA"), 547, QString(300, QLatin1Char('x')));
     EXPECT_EQ(Valor(QStringLiteral("SELECT LEN(Descripcion) FROM AUX_ERR")).toInt(), 250);
     EXPECT_EQ(Valor(QStringLiteral("SELECT Proceso FROM AUX_ERR")).toString(), QStringLiteral("PRUEBA"));
@@ -263,14 +256,12 @@ TEST_F(Sentencias, GrabaErrorAuxCortaLaDescripcion)
 
 TEST_F(Sentencias, FechaServidorAlSegundo)
 {
-    REQUIERE_CONEXION();
     Sustituto servidor(ADODB::RelojServidor(), vb::RelojFijo(QDateTime(QDate(2026, 7, 15), QTime(9, 30, 5, 987))));
     EXPECT_EQ(FechaServidor(), QDateTime(QDate(2026, 7, 15), QTime(9, 30, 5)));
 }
 
 TEST_F(Sentencias, FechaServidorSinConexionUsaLaDeLaEstacionYLoRegistra)
 {
-    REQUIERE_CONEXION();
     gDB().gCnn()->Close();
     gDB().gOpenFlag = false;
     const QDateTime fija(QDate(2026, 3, 4), QTime(10, 20, 30));

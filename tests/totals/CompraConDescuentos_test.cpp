@@ -121,6 +121,67 @@ TEST_F(CompraConDescuentos, TheNetsByRateFollowTheCascadeTakenOnce)
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
 }
 
+// One engine: a purchase from the supplier with discounts, Inicializa, then
+// 1000 at 21 % for a supplier with no row, for a condition the supplier has
+// no row for, or with no supplier: the next document carries none of the
+// first supplier's discounts (1210) when the window loads, when it is handed
+// back and silently.
+TEST_F(CompraConDescuentos, TheNextDocumentCarriesNoneOfThePreviousSuppliersDiscounts)
+{
+    struct Siguiente {
+        const char* nombre;
+        const char* proveedor;
+        const char* condicion;
+    };
+    const Siguiente siguientes[] = {
+        {"proveedor sin fila", "PROV2", "1"},
+        {"condición sin fila", "PROV1", "2"},
+        {"sin proveedor", "NOENVIADO", ""},
+    };
+    FrmMvVentas& v = FrmMvVentas::Instancia();
+    Llena(v.MSFlexGrid2, ColsArticulos, {{{0, "A"}, {7, "1"}, {17, "1000"}, {33, "21"}}});
+    const auto totaliza = [&](clsTotales& t, const char* proveedor, const char* condicion, Currency* alCargar) {
+        ui.onModal([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return;
+            if (alCargar) *alCargar = totales::VM(window::BoxText(*t.FrmMvVTotales().Campo(QStringLiteral("Total"))));
+            for (int f2 = 0; f2 < 3 && d.isVisible(); ++f2)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F2);
+        });
+        bool totalManual = false;
+        t.Totalizar(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), false, false, false,
+                    true, QString::fromLatin1(proveedor), QString::fromLatin1(condicion), false, {}, {}, &totalManual,
+                    QStringLiteral("FA"), QStringLiteral("0003"), false);
+    };
+    for (const Siguiente& c : siguientes) {
+        for (const bool inicializa : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.nombre << (inicializa ? ", Inicializa" : ""));
+            clsTotales t;
+            t.mEsProveedores = true;
+            t.mNoMostrarMediosDePago = true;
+            totaliza(t, "PROV1", "1", nullptr);
+            ASSERT_TRUE(t.Aceptar);
+            ASSERT_EQ(t.mTotal, C("1005.95"));
+            // Without Inicializa only a supplier read anew drops them: a
+            // document totalled with no supplier keeps the discounts the
+            // caller was handed back (the same document totalled again).
+            if (!inicializa && QByteArray(c.proveedor) == "NOENVIADO") continue;
+            if (inicializa) t.Inicializa();
+            Currency alCargar;
+            totaliza(t, c.proveedor, c.condicion, &alCargar);
+            ASSERT_TRUE(t.Aceptar);
+            EXPECT_EQ(alCargar, C("1210"));
+            EXPECT_EQ(t.mTotal, C("1210"));
+            EXPECT_EQ(t.MPorcMDescuento1, 0);
+            EXPECT_EQ(t.MPorcMDescuento5, 0);
+            EXPECT_EQ(t.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A")),
+                      C("1210"));
+        }
+    }
+    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+}
+
 // A general discount the cashier types on top of the supplier's: the totals
 // tab shows it on every net after the cascade (1000 at 21 % and 300 exempt:
 // 831.3638 and 249.4091, less 10 %: 748.23, VAT 157.13, untaxed 224.47,

@@ -104,8 +104,9 @@ TEST_F(Estado, InicializaReleeLasTasasYCeraSoloLosImportesDelDocumento)
     EXPECT_EQ(t.mTotalM3, Currency());
     EXPECT_EQ(t.mRetencionGanancias, Currency());
     EXPECT_TRUE(t.mCtaPercepcionesOTRAS.isEmpty());
-    EXPECT_EQ(t.MPorcMDescuento3, 7);
-    EXPECT_EQ(t.MImpMDescuento3, Currency::fromUnits(8));
+    // The supplier's discounts were the previous document's.
+    EXPECT_EQ(t.MPorcMDescuento3, 0);
+    EXPECT_EQ(t.MImpMDescuento3, Currency());
     EXPECT_EQ(t.mTotalCobrarComanda, Currency::fromUnits(9));
     EXPECT_EQ(t.mAlicIVA, QStringLiteral("21"));
     EXPECT_EQ(t.mNetoGravado1CDto, Currency::fromUnits(11));

@@ -98,7 +98,9 @@ TEST_F(Importes, ElRecargoDeIvaSoloParaLasCondicionesDosYSeis)
     clsTotales t;
     struct Caso { const char* condicion; const char* alicuota; const char* esperado; } casos[] = {
         {"2", "0", "10.5"}, {"6", "0", "10.5"}, {"2", "5", "5"}, {"6", "2.5", "2.5"},
-        {"1", "0", "0"},   {"2 ", "0", "0"},   {"", "5", "0"}, {"RI", "5", "0"},
+        // The condition as the document's totalling and the window take it:
+        // blanks around the code aside.
+        {"1", "0", "0"},   {"2 ", "0", "10.5"}, {"", "5", "0"}, {"RI", "5", "0"},
     };
     for (const auto& c : casos) {
         t.FrmMvVTotales().pCondicionIVA = QString::fromLatin1(c.condicion);

@@ -88,6 +88,88 @@ TEST_F(LecturasCompartidas, ANewEngineSeesWhatChangedSinceTheLastOneRead)
     }
 }
 
+// One engine kept over several documents totals each from the
+// configuration and the perception rows as they stand when it is totalled,
+// with or without Inicializa between them: another workstation's change
+// made after the first document is in the second.
+TEST_F(LecturasCompartidas, AKeptEngineTotalsTheNextDocumentWithWhatAnotherWorkstationChanged)
+{
+    struct Caso {
+        const char* cambio;
+        const char* deshace;
+        const char* total;
+    };
+    const Caso casos[] = {
+        // 5 % and 2 % on 1100.
+        {"UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 3 WHERE IdPercepcion = '   1'", "1408"},
+        // The net is within the VAT perception's minimum: only 2 % on 1100.
+        {"UPDATE TA_PERCEPCION SET MinimoNoImponible = 5000 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET MinimoNoImponible = 500 WHERE IdPercepcion = '   1'", "1353"},
+        // 3 % and 3.5 % on 1100.
+        {"UPDATE TA_PERCEPCION SET Percepcion = 3.5 WHERE IdPercepcion = '   2'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 2 WHERE IdPercepcion = '   2'", "1402.5"},
+        // The line is the card surcharge: 3 % and 2 % on 1000 only.
+        {"INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('CtaRecargo', 'CTA9', 'DATOS')",
+         "DELETE FROM TA_CONFIGURACION WHERE Clave = 'CtaRecargo'", "1381"},
+    };
+    for (bool inicializa : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (inicializa ? "Inicializa: " : "") << c.cambio);
+            clsTotales t;
+            ASSERT_EQ(Totaliza(t), C("1386"));
+            ASSERT_EQ(Totaliza(t), C("1386"));
+            ADODB::ConnectionPtr otra = ADODB::Connection::Create();
+            otra->Open(gDB().gConnString);
+            otra->Execute(QString::fromLatin1(c.cambio));
+            if (inicializa) t.Inicializa();
+            EXPECT_EQ(Totaliza(t), C(c.total));
+            otra->Execute(QString::fromLatin1(c.deshace));
+            otra->Close();
+            if (inicializa) t.Inicializa();
+            EXPECT_EQ(Totaliza(t), C("1386"));
+        }
+    }
+}
+
+// A sale saved between two documents (this workstation's write, to tables
+// the engine does not read) costs a new engine one statement for every key
+// and row it takes, not one per key; a key changed in the same save is seen.
+TEST_F(LecturasCompartidas, ASaleSavedBetweenTwoDocumentsCostsOneStatementForTheKeysAndOneForTheRows)
+{
+    const auto graba = [this](bool cambiaIva) {
+        ADODB::Connection& cn = *gDB().gCnn();
+        cn.BeginTrans();
+        Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, IMPORTE) "
+                               "VALUES ('X1', 'FC', 'A', 1, '00000001', '2026-12-15', 1386)"));
+        if (cambiaIva) Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '10.5' WHERE Clave = 'PIVA'"));
+        cn.CommitTrans();
+    };
+    {
+        clsTotales primero;
+        ASSERT_EQ(Totaliza(primero), C("1386"));
+    }
+    graba(false);
+    sentencias.clear();
+    {
+        clsTotales t;
+        EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
+        EXPECT_EQ(Totaliza(t), C("1386"));
+    }
+    EXPECT_EQ(sentencias.size(), 2) << sentencias.join(u'\n').toStdString();
+    EXPECT_EQ(Sentencias(QStringLiteral("TA_CONFIGURACION")).size(), 1);
+    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 1);
+
+    Ejecuta(QStringLiteral("DELETE FROM C_MV_CPTE"));
+    graba(true);
+    sentencias.clear();
+    clsTotales t;
+    EXPECT_DOUBLE_EQ(t.gAlicIVA, 10.5);
+    // The surcharge line takes the default rate: 1000 + 100 + 210 + 10.50 of VAT + 3 % and 2 % on 1100.
+    EXPECT_EQ(Totaliza(t), C("1375.5"));
+    EXPECT_EQ(sentencias.size(), 2) << sentencias.join(u'\n').toStdString();
+}
+
 // What a transaction of this workstation changed is not committed: the
 // engines made meanwhile read it, and once it is rolled back they read again.
 TEST_F(LecturasCompartidas, AnEngineMadeInsideATransactionReadsWhatItChanged)

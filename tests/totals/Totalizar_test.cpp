@@ -335,13 +335,15 @@ TEST_F(Totalizar, LasPercepcionesYLaCuentaDeRecargoSeLeenUnaVezPorDocumento)
 
     Configura(QStringLiteral("CtaRecargo"), QStringLiteral("CTA9"));
     Ejecuta(QStringLiteral("UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'"));
-    t.Inicializa();
     sentencias.clear();
+    t.Inicializa();
     // 5 % and 2 % on the goods' 1000, the surcharge of 100 out of them.
     for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(totaliza(), C("1401")) << vez;
     EXPECT_EQ(t.UltimasSumas().percepcionIVA, C("50"));
     EXPECT_EQ(t.UltimasSumas().percepcionIB, C("20"));
-    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 2);
+    // The database moved: what was read is read again, both rows in one
+    // statement and the keys in another, the surcharge account among them.
+    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 1);
     EXPECT_EQ(Sentencias(QStringLiteral("'CtaRecargo'")).size(), 1);
 }
 
@@ -521,13 +523,16 @@ TEST_F(Totalizar, ElPrecioConIvaQueNoSeMuestraNoDesborda)
 // A key of the VAT rates that keeps failing costs one box per load of the
 // rates, however many of the load's steps read it: the load stops at it, the
 // rates read before stand, and the caller stops too (no engine, or no
-// document after Inicializa, whose amounts are reset all the same).
+// document after Inicializa, whose amounts are reset all the same). The
+// database moved before the load (so that nothing kept stands for it) and
+// every statement naming the key fails, the one that reads again all that
+// was kept included.
 TEST_F(Totalizar, UnaClaveDeAlicuotasQueFallaDaUnaCajaPorCarga)
 {
     ADODB::Connection& cn = *gDB().gCnn();
     QString clave;
     Sustituto observa(cn.StatementObserver(), [&](const QString& sql) {
-        if (!clave.isEmpty() && sql.endsWith(clave, Qt::CaseInsensitive))
+        if (!clave.isEmpty() && sql.contains(clave, Qt::CaseInsensitive))
             cn.NextStatementFailure() =
                 ADODB::Error{ADODB::E_FAIL, QStringLiteral("Lock request time out period exceeded."),
                              QStringLiteral("HYT00"), 1222, {}};
@@ -538,6 +543,7 @@ TEST_F(Totalizar, UnaClaveDeAlicuotasQueFallaDaUnaCajaPorCarga)
             clave.clear();
             clsTotales t;
             t.mTotal = C("99");
+            Configura(QStringLiteral("OtraClave"), QString::number(respuesta));
             clave = QString::fromLatin1(falla);
             auto pantalla = ScriptedUi::recording(respuesta);
             EXPECT_TRUE(SeDetiene([&] { t.Inicializa(); }));
@@ -555,10 +561,31 @@ TEST_F(Totalizar, UnaClaveDeAlicuotasQueFallaDaUnaCajaPorCarga)
 
 namespace {
 
+// Every statement that holds `texto` (ignoring case) fails with a lock
+// time-out while this stands.
+class FallanLasQueNombran {
+public:
+    FallanLasQueNombran(ADODB::Connection& cn, const QString& texto)
+        : m_observa(cn.StatementObserver(), [this, &cn, texto](const QString& sql) {
+              if (!sql.contains(texto, Qt::CaseInsensitive)) return;
+              ++vistas;
+              cn.NextStatementFailure() =
+                  ADODB::Error{ADODB::E_FAIL, QStringLiteral("Lock request time out period exceeded."),
+                               QStringLiteral("HYT00"), 1222, {}};
+          })
+    {
+    }
+    int vistas = 0;
+
+private:
+    Sustituto<ADODB::Connection::Observer> m_observa;
+};
+
 // A read the silent total needs (the card surcharge account, a perception)
-// fails after a document was totalled: whatever the answer to its one box,
-// ObtieneImporte hands out no total, neither the previous document's nor one
-// without perceptions, and tells its caller that the totalling stopped.
+// fails after a document was totalled and the database moved: whatever the
+// answer to its one box, ObtieneImporte hands out no total, neither the
+// previous document's nor one without perceptions, and tells its caller that
+// the totalling stopped.
 TEST_F(Totalizar, UnaLecturaFallidaNoDaTotalSilencioso)
 {
     window::HeadlessFlexGrid anterior, a, o;
@@ -574,12 +601,14 @@ TEST_F(Totalizar, UnaLecturaFallidaNoDaTotalSilencioso)
                                        QStringLiteral("2"), QStringLiteral("1")),
                       C("1260"));
             ASSERT_TRUE(t.mTotalizado);
-            t.Inicializa();   // the next document, which reads them again
+            t.Inicializa();
+            // The next document, on a database that moved: it reads them again.
+            Configura(QStringLiteral("OtraClave"), QString::number(respuesta));
             auto pantalla = ScriptedUi::recording(respuesta);
-            FallaSentencia falla(gDB().gCnn(), QString::fromLatin1(lectura));
+            FallanLasQueNombran falla(*gDB().gCnn(), QString::fromLatin1(lectura));
             const Currency total = t.ObtieneImporte(nullptr, &a, &o, QStringLiteral("1"), QStringLiteral("A"),
                                                     QStringLiteral("2"), QStringLiteral("1"));
-            ASSERT_TRUE(falla.fallo());
+            ASSERT_GT(falla.vistas, 0);
             EXPECT_EQ(total, Currency());
             EXPECT_FALSE(t.mTotalizado);
             EXPECT_EQ(pantalla.boxes().size(), 1u) << pantalla.boxLines().join(u'\n').toStdString();

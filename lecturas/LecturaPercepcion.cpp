@@ -1,4 +1,4 @@
-#include "totals_window/LecturaPercepcion.h"
+#include "lecturas/LecturaPercepcion.h"
 
 #include "database/DB_Dll.h"
 #include "platform/runtime/vb.h"
@@ -10,17 +10,22 @@
 Percepcion LeePercepcion(const QString& codigo, bool ingresosBrutos)
 {
     DB_Dll& db = gDB();
-    const clsUtil& util = gUtil();
     ADODB::RecordsetPtr rs;
     const RecordsetCerradoAlSalir cierra{db, rs};
     db.AbrirRecordset(QStringLiteral("Select * from V_Ta_Percepcion  with(nolock)  where IdPercepcion = ")
-                          + db.SQLValue(util.AjustaTexto(vb::Trim(codigo), 4), QStringLiteral("'")),
+                          + db.SQLValue(gUtil().AjustaTexto(vb::Trim(codigo), 4), QStringLiteral("'")),
                       rs);
+    return PercepcionDeLaFila(rs, ingresosBrutos);
+}
+
+Percepcion PercepcionDeLaFila(const ADODB::RecordsetPtr& rs, bool ingresosBrutos)
+{
     Percepcion p;
     p.codigo = true;
     p.ingresosBrutos = ingresosBrutos;
     if (rs->Bof() || rs->Eof())
         return p;
+    const clsUtil& util = gUtil();
     const QVariant tasa = rs->Fields()[QStringLiteral("Percepcion")].Value();
     p.tasa = tasa.isNull() || !tasa.isValid() ? 0 : tasa.toDouble();
     if (p.tasa > 0)

@@ -11,7 +11,12 @@
 // A failed read raises its error to the caller's error handling; the
 // recordset is closed either way.
 #include "documento/Percepcion.h"
+#include "platform/ado/ado.h"
 
 #include <QString>
 
 Percepcion LeePercepcion(const QString& codigo, bool ingresosBrutos);
+
+// The perception a row of V_Ta_Percepcion holds (the recordset on it), by
+// the rules above; `rs` past its rows: the code without a row.
+Percepcion PercepcionDeLaFila(const ADODB::RecordsetPtr& rs, bool ingresosBrutos);
