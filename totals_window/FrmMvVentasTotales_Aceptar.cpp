@@ -287,8 +287,10 @@ void FrmMvVentasTotales::Aceptar()
     const bool conPagos = pCargoMediosDePago;
     if (SSTab1->currentIndex() == 0 || !conPagos) {
         if (!conPagos) {
+            // No payment row: no receipt and no retentions. A discount granted
+            // on the payments tab is still what it is, a discount: what was
+            // collected holds it and nothing else, as the tab shows.
             pImprimirRecibo = false;
-            mTotalDescuentos = Currency();
             mTotalRetGan = Currency();
             mTotalRetIB = Currency();
             mTotalRetIVA = Currency();
@@ -301,6 +303,16 @@ void FrmMvVentasTotales::Aceptar()
             ++mIntentosAceptar;
             if (mIntentosAceptar < 3) {
                 reponeEntradas();
+                // Sent back with nothing collected: the cashier is told why,
+                // once, and how to accept it unpaid all the same.
+                if (!conPagos && !m_avisoSinPagos) {
+                    m_avisoSinPagos = true;
+                    const int faltan = 3 - mIntentosAceptar;
+                    ui::MsgBox(QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; "
+                                              "para aceptar el comprobante sin pagos presione F2 %1 más.")
+                                   .arg(faltan == 1 ? QStringLiteral("una vez") : QStringLiteral("dos veces")),
+                               ui::vbInformation | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
+                }
                 return;
             }
         }

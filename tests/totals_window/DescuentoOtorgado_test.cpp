@@ -181,15 +181,35 @@ TEST_F(DescuentoOtorgado, UnaTarjetaNoCobraMasQueElComprobanteConSuRecargo)
     w.CampoValida(porcentaje);
     ASSERT_EQ(Caja(w, "Total"), QStringLiteral("108.90"));
     w.SSTab1->setCurrentIndex(1);
+    // The balance as it is: the card charges 12.10 beyond the sale now.
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 12.10"));
+    // The figure named is what the card charges taken again now: 108.90
+    // and 5 % of it.
     m_ui->expectBox(kAviso,
                     QStringLiteral("La tarjeta de la fila 1 cobra 127.05, más de lo que el comprobante adeuda con su "
-                                   "recargo (114.95). Vuelva a cargar la tarjeta por el importe adeudado."),
+                                   "recargo (114.34). Vuelva a cargar la tarjeta por el importe adeudado."),
                     ui::vbOK, ui::vbOKOnly | ui::vbExclamation);
     w.CmdAceptar->click();
     m_ui->verify();
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+
+    // Taken again, as the message asks: it charges the figure named.
+    w.PagoCpteMPVaciaLinea(1);
+    Activa(w.Ventana());
+    w.TxtAux1->setFocus();
+    w.TxtAux1->selectAll();
+    m_ui->onModal([](QDialog& d) {
+        auto& f = static_cast<FrmCuotas&>(d);
+        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+        f.CampoValida(f.TxtFields[0]);
+        f.CmdAceptar->click();
+    });
+    Teclea(QStringLiteral("NA"));
+    Tecla(Qt::Key_Return);
+    m_ui->verify();
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("114.34"));
     w.Ventana().hide();
 }
 
