@@ -32,8 +32,6 @@
 namespace {
 
 const QString kClaveRecibo = QStringLiteral("morvanuImprimeRecibo_");
-const QString kSinPagos = QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; para aceptar "
-                                         "el comprobante sin pagos presione F2 dos veces más.");
 
 class Aceptacion : public FixtureTotales {
 protected:
@@ -102,11 +100,7 @@ TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
     for (int intento = 1; intento <= 3; ++intento) {
         PagosConValores(w);
         w.pAcepto = false;
-        // The first time the cashier is told why.
-        if (intento == 1)
-            m_ui->expectBox(QStringLiteral("Aviso al operador!!"), kSinPagos, ui::vbOK, ui::vbOKOnly | ui::vbInformation);
         Tecla(Qt::Key_F2);
-        m_ui->verify();
         SCOPED_TRACE(intento);
         EXPECT_TRUE(w.pAcepto);
         EXPECT_FALSE(w.mAceptando);
@@ -152,10 +146,7 @@ TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
     Muestra(w, QStringLiteral("-173.013"));
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
     for (int intento = 1; intento <= 2; ++intento) {
-        if (intento == 1)
-            m_ui->expectBox(QStringLiteral("Aviso al operador!!"), kSinPagos, ui::vbOK, ui::vbOKOnly | ui::vbInformation);
         w.CmdAceptar->click();
-        m_ui->verify();
         ASSERT_TRUE(w.Ventana().isVisible());
         EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35")) << intento;
     }
@@ -241,9 +232,7 @@ TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
         Muestra(w);
         w.SSTab1->setCurrentIndex(0);
         w.ChkImprimeCobranza->setChecked(true);
-        m_ui->expectBox(QStringLiteral("Aviso al operador!!"), kSinPagos, ui::vbOK, ui::vbOKOnly | ui::vbInformation);
         w.CmdAceptar->click();   // redirected: accepted once, still open
-        m_ui->verify();
         ASSERT_TRUE(w.pAcepto);
         ASSERT_TRUE(w.Ventana().isVisible());
         w.mAceptando = true;

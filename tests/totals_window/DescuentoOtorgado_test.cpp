@@ -156,21 +156,25 @@ TEST_F(DescuentoOtorgado, F2LoJuzgaContraElTotalQueQuedo)
 // total; the cashier is asked to take the card again.
 TEST_F(DescuentoOtorgado, UnaTarjetaNoCobraMasQueElComprobanteConSuRecargo)
 {
+    // The card "NA" taken in the quick entry, its plan of 3 instalments chosen.
+    const auto cobraEnTresCuotas = [this](FrmMvVentasTotales& w) {
+        w.TxtAux1->setFocus();
+        w.TxtAux1->selectAll();
+        m_ui->onModal([](QDialog& d) {
+            auto& f = static_cast<FrmCuotas&>(d);
+            window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+            f.CampoValida(f.TxtFields[0]);
+            f.CmdAceptar->click();
+        });
+        Teclea(QStringLiteral("NA"));
+        Tecla(Qt::Key_Return);
+        m_ui->verify();
+    };
     gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
                                          "Moneda, NoPideDatosTarjeta) VALUES ('1.1.06', 'Naranja', 'NA', 'TJ', '1', 0)"));
     FrmMvVentasTotales w;
     Muestra(w);
-    w.TxtAux1->setFocus();
-    w.TxtAux1->selectAll();
-    m_ui->onModal([](QDialog& d) {
-        auto& f = static_cast<FrmCuotas&>(d);
-        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
-        f.CampoValida(f.TxtFields[0]);
-        f.CmdAceptar->click();
-    });
-    Teclea(QStringLiteral("NA"));
-    Tecla(Qt::Key_Return);
-    m_ui->verify();
+    cobraEnTresCuotas(w);
     ASSERT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));   // 121 and 5 % for 3 instalments
 
     // 10 % off the sale: 108.90, and the card's 6.05 of surcharge.
@@ -198,17 +202,7 @@ TEST_F(DescuentoOtorgado, UnaTarjetaNoCobraMasQueElComprobanteConSuRecargo)
     // Taken again, as the message asks: it charges the figure named.
     w.PagoCpteMPVaciaLinea(1);
     Activa(w.Ventana());
-    w.TxtAux1->setFocus();
-    w.TxtAux1->selectAll();
-    m_ui->onModal([](QDialog& d) {
-        auto& f = static_cast<FrmCuotas&>(d);
-        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
-        f.CampoValida(f.TxtFields[0]);
-        f.CmdAceptar->click();
-    });
-    Teclea(QStringLiteral("NA"));
-    Tecla(Qt::Key_Return);
-    m_ui->verify();
+    cobraEnTresCuotas(w);
     EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("114.34"));
     w.Ventana().hide();
 }

@@ -19,6 +19,15 @@ protected:
         FixtureMediosDePago::SetUp();
         m_cfg.insert(QStringLiteral("MedioDePagoContado"), QStringLiteral("CJ"));
     }
+    // A double click on the amount cell of that row, through the X server.
+    static void DobleClicEnElImporte(FrmMvVentasTotales& w, int fila)
+    {
+        QTableView& vista = *w.MSFlexGrid2;
+        const QPoint celda = vista.viewport()->mapToGlobal(vista.visualRect(vista.model()->index(fila, 7)).center());
+        PantallaVirtual::Xdotool({QStringLiteral("mousemove"), QString::number(celda.x()), QString::number(celda.y()),
+                                  QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                  QStringLiteral("1")});
+    }
     static void Activa(FrmMvVentasTotales& w)
     {
         w.Ventana().activateWindow();
@@ -34,11 +43,7 @@ TEST_F(SaldoTeclas, UnDobleClicEnElImporteYLoTecleadoLoReemplazan)
     Muestra(w);
     Activa(w);
     Linea(w, 1, QStringLiteral("CJ"), QStringLiteral("0.00"));
-    QTableView& vista = *w.MSFlexGrid2;
-    const QPoint celda = vista.viewport()->mapToGlobal(vista.visualRect(vista.model()->index(1, 7)).center());
-    PantallaVirtual::Xdotool({QStringLiteral("mousemove"), QString::number(celda.x()), QString::number(celda.y()),
-                              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                              QStringLiteral("1")});
+    DobleClicEnElImporte(w, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtEdit2->hasFocus(); }, 5000));
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"),
                               QStringLiteral("Return")});
@@ -87,11 +92,7 @@ TEST_F(SaldoTeclas, UnPagoDeMasCorregidoAlSaldoQuitaSuVueltoYF2EntregaLoQueSeVe)
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("0"),
                               QStringLiteral("0"), QStringLiteral("Return")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Celda(w, 2, 7) == QStringLiteral("-79.00"); }, 5000));
-    QTableView& vista = *w.MSFlexGrid2;
-    const QPoint celda = vista.viewport()->mapToGlobal(vista.visualRect(vista.model()->index(1, 7)).center());
-    PantallaVirtual::Xdotool({QStringLiteral("mousemove"), QString::number(celda.x()), QString::number(celda.y()),
-                              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                              QStringLiteral("1")});
+    DobleClicEnElImporte(w, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.txtEdit2->hasFocus(); }, 5000));
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
                               QStringLiteral("Return")});

@@ -48,13 +48,7 @@ TEST_F(Teclas, F2F5YEscLleganASusManejadores)
     Muestra(w);
     w.SSTab1->setCurrentIndex(0);
     ASSERT_EQ(QApplication::focusWidget(), w.TxtFields[1]);
-    // Nothing collected: the cashier is told why the window stays.
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                    QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; para aceptar el "
-                                   "comprobante sin pagos presione F2 dos veces más."),
-                    ui::vbOK, ui::vbOKOnly | ui::vbInformation);
     Tecla(Qt::Key_F2);
-    m_ui->verify();
     Tecla(Qt::Key_F5);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(w.aceptar, 1);

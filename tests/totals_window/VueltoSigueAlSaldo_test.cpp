@@ -116,14 +116,9 @@ TEST_F(VueltoSigueAlSaldo, UnPagoDeMasCorregidoLlevaSuVueltoConElYF2EntregaLoQue
         EXPECT_EQ(antes.cobrado, Monto(c.cobrado));
         EXPECT_TRUE(antes.anticipo.isZero());
         if (c.filas.isEmpty()) {
-            // Nothing collected: told once, accepted unpaid at the third F2.
-            m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                            QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; para "
-                                           "aceptar el comprobante sin pagos presione F2 dos veces más."),
-                            ui::vbOK, ui::vbOKOnly | ui::vbInformation);
+            // Nothing collected: accepted unpaid at the third F2.
             Tecla(Qt::Key_F2);
             Tecla(Qt::Key_F2);
-            m_ui->verify();
             ASSERT_TRUE(w.Ventana().isVisible());
         }
         AceptaComoSeVe(w, antes);
@@ -216,9 +211,9 @@ TEST_F(VueltoSigueAlSaldo, UnaMonedaQuePagaDeMasMuestraSuVueltoAntesDeF2)
     }
 }
 
-// A discount granted on the payments tab with no payment row: F2 tells why
-// it does not accept, and the third hands back the discount as a discount.
-TEST_F(VueltoSigueAlSaldo, SinPagosF2DicePorQueYElDescuentoOtorgadoSeEntregaComoDescuento)
+// A discount granted on the payments tab with no payment row: the third F2
+// hands back the discount as a discount, not as money collected.
+TEST_F(VueltoSigueAlSaldo, SinPagosElDescuentoOtorgadoSeEntregaComoDescuento)
 {
     FrmMvVentasTotales w;
     Muestra(w);
@@ -231,14 +226,9 @@ TEST_F(VueltoSigueAlSaldo, SinPagosF2DicePorQueYElDescuentoOtorgadoSeEntregaComo
     window::SetBoxText(*w.TxtAux1, QString());
     window::SetBoxText(*w.TxtAux2, QString());
     w.TxtAux1->setFocus();
-    m_ui->expectBox(QStringLiteral("Aviso al operador!!"),
-                    QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; para aceptar "
-                                   "el comprobante sin pagos presione F2 dos veces más."),
-                    ui::vbOK, ui::vbOKOnly | ui::vbInformation);
     Tecla(Qt::Key_F2);
-    m_ui->verify();
     ASSERT_TRUE(w.Ventana().isVisible());
-    Tecla(Qt::Key_F2);   // told once only
+    Tecla(Qt::Key_F2);
     ASSERT_TRUE(w.Ventana().isVisible());
     Tecla(Qt::Key_F2);
     ASSERT_FALSE(w.Ventana().isVisible());
