@@ -436,6 +436,14 @@ private:
     void MuestraSaldo(Currency saldo);
     // The change the grid hands back: minus the cash account's negative rows.
     Currency VueltoEnGrilla() const;
+    // The change row the default payment wrote (-1: none) and the amount it
+    // wrote there. It is the balance's: every change of the other rows
+    // rewrites it, or removes it once nothing is paid beyond the debt. A row
+    // the cashier changes or removes is theirs from then on.
+    int m_filaVuelto = -1;
+    Currency m_vueltoEscrito;
+    bool m_siguiendoVuelto = false;
+    void SigueElVuelto();
 
     // ---- payments tab: row validation, instalments, fixed assets
     // The rules of the payment-grid columns ("MP_..."), run by CampoValida
@@ -522,6 +530,14 @@ private:
     // their surcharge (a discount taken after the card lowers it); false,
     // told and the first card row's amount given to the cashier, otherwise.
     bool TarjetasDentroDeLaDeuda();
+    // The card rows of the grid: what they charge, their surcharges, what
+    // the other rows pay, the first card row with an amount (-1: none) and
+    // the most the cards may charge.
+    struct TarjetasEnGrilla {
+        Currency cobran, recargos, otros, tope;
+        int primera = -1;
+    };
+    TarjetasEnGrilla Tarjetas() const;
     bool m_edicionValidada = false;   // the advance key validated the editor's text
     bool m_edicionRetenida = false;   // inside ConEdicionRetenida
     int m_filaEditada = -1, m_colEditada = -1;   // the cell the editor was opened on

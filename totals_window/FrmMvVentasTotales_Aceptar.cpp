@@ -288,8 +288,10 @@ void FrmMvVentasTotales::Aceptar()
     const bool conPagos = pCargoMediosDePago;
     if (SSTab1->currentIndex() == 0 || !conPagos) {
         if (!conPagos) {
+            // No payment row: no receipt and no retentions. A discount granted
+            // on the payments tab is still what it is, a discount: what was
+            // collected holds it and nothing else, as the tab shows.
             pImprimirRecibo = false;
-            mTotalDescuentos = Currency();
             mTotalRetGan = Currency();
             mTotalRetIB = Currency();
             mTotalRetIVA = Currency();

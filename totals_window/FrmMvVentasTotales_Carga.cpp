@@ -195,11 +195,8 @@ void FrmMvVentasTotales::Form_Load()
             mUltimoAlicIva2 = TextoCaja(QStringLiteral("AlicIVA2"));
             mUltimoAlicIva3 = TextoCaja(QStringLiteral("AlicIVA3"));
         },
-        [&] {
-            Caja(QStringLiteral("Parcial")).setEnabled(compras);
-            if (compras)
-                lblVuelto->hide();
-        },
+        // A purchase's payments tab shows its balance as a sale's does.
+        [&] { Caja(QStringLiteral("Parcial")).setEnabled(compras); },
         [&] {
             LBLTOTAL->setText(QStringLiteral("Total :   ")
                               + FmtMoneda(TextoCaja(QStringLiteral("total")), DecimalesConfigurados, false));

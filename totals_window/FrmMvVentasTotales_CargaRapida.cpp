@@ -94,9 +94,18 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     m_filaCargaRapida = conImporte ? -1 : g.Row();
     m_cargaRapidaTomada = false;
     // The row may hold its amount already (a currency at its rate, a card's
-    // plan): the totals and the balance show it at once.
+    // plan): the totals and the balance show it at once. An amount a rate
+    // gave is collected now: what it pays beyond the debt is change, written
+    // now as for an amount typed, so the screen shows before F2 what F2
+    // hands back.
     bool error = false;
     ObtieneTotales(error);
+    if (!conImporte && MonedaExtranjera(g.Row()) && !SinImporte(g.TextMatrix(g.Row(), ColMP::Importe))) {
+        const int fila = g.Row();
+        MediosPagoDefault();
+        g.setRow(fila);
+        g.setCol(0);
+    }
     // The cash means offers what is still owed, whenever it is typed, as
     // the window offers it when it opens; an amount already in the box (the
     // cashier's, a rule's) stays.
@@ -270,6 +279,12 @@ void FrmMvVentasTotales::LimpiaCargaRapida()
 
 void FrmMvVentasTotales::FilasDesplazadas(int desde, int cuantas)
 {
+    // The change row and an open edit stay on their rows; the change row
+    // removed is no longer the window's.
+    if (m_filaVuelto >= desde)
+        m_filaVuelto = cuantas < 0 && m_filaVuelto < desde - cuantas ? -1 : m_filaVuelto + cuantas;
+    if (m_filaEditada >= desde && !(cuantas < 0 && m_filaEditada < desde - cuantas))
+        m_filaEditada += cuantas;
     if (m_filaCargaRapida < 0 || m_filaCargaRapida < desde)
         return;
     if (cuantas < 0 && m_filaCargaRapida < desde - cuantas) {

@@ -232,36 +232,58 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
     return true;
 }
 
-bool FrmMvVentasTotales::TarjetasDentroDeLaDeuda()
+FrmMvVentasTotales::TarjetasEnGrilla FrmMvVentasTotales::Tarjetas() const
 {
-    Cargar();
-    window::FlexGridView& g = *MSFlexGrid2;
-    Currency tarjetas;
-    int primera = -1;
+    const window::FlexGridView& g = *MSFlexGrid2;
+    TarjetasEnGrilla t;
     for (int i = g.FixedRows(); i < g.Rows(); ++i) {
         const QString codigo = vb::Trim(g.TextMatrix(i, ColMP::Cuenta));
         const std::optional<Currency> importe = ImporteTecleado::Lee(g.TextMatrix(i, ColMP::Importe));
         QString descripcion;
-        if (codigo.isEmpty() || !importe || !ast::ValidarCuentaTarjeta(codigo, descripcion, {}))
+        if (codigo.isEmpty() || !importe)
             continue;
-        tarjetas += *importe;
-        if (primera < 0 && *importe > Currency())
-            primera = i;
+        if (!ast::ValidarCuentaTarjeta(codigo, descripcion, {})) {
+            t.otros += *importe;
+            continue;
+        }
+        t.cobran += *importe;
+        const QString obs = g.TextMatrix(i, ColMP::Observaciones);
+        if (obs.startsWith(u'@'))
+            t.recargos += ImporteTecleado::Lee(obs.mid(1)).value_or(Currency());
+        if (t.primera < 0 && *importe > Currency())
+            t.primera = i;
     }
-    if (primera < 0)
-        return true;
     // The cards together charge at most the sale and their surcharges, less
     // the discounts granted: a card charged for a total a discount lowered
     // afterwards would hand the difference back as cash or as an advance.
-    const Currency tope = (mTotalDebitos + mImporteRecargo) - mTotalDescuentos;
-    if (tarjetas <= tope)
+    t.tope = (mTotalDebitos + mImporteRecargo) - mTotalDescuentos;
+    return t;
+}
+
+bool FrmMvVentasTotales::TarjetasDentroDeLaDeuda()
+{
+    Cargar();
+    window::FlexGridView& g = *MSFlexGrid2;
+    const TarjetasEnGrilla t = Tarjetas();
+    if (t.primera < 0 || t.cobran <= t.tope)
         return true;
+    // What the card would charge taken again now, for what is still owed:
+    // that amount and its plan's surcharge on it. A plan's surcharge is in
+    // proportion to the amount the card pays of the document, so it is the
+    // surcharge on the rows scaled to the amount owed now.
+    const Currency pagaba = t.cobran - t.recargos;
+    const Currency adeudado = std::max(Currency(), (mTotalDebitos - mTotalDescuentos) - t.otros);
+    // Rounded as the instalments dialog rounds the surcharge it computes.
+    Currency recargo;
+    if (pagaba > Currency() && t.recargos > Currency())
+        recargo = gUtil().ValorMoneda(FmtMoneda(
+            vb::CStr(t.recargos.toDouble() * adeudado.toDouble() / pagaba.toDouble()), DecimalesConfigurados, false));
     ui::MsgBox(QStringLiteral("La tarjeta de la fila %1 cobra %2, más de lo que el comprobante adeuda con su recargo "
                               "(%3). Vuelva a cargar la tarjeta por el importe adeudado.")
-                   .arg(primera)
-                   .arg(Fmt(tarjetas), Fmt(std::max(Currency(), tope))),
+                   .arg(t.primera)
+                   .arg(Fmt(t.cobran), Fmt(adeudado + recargo)),
                ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
-    g.setRow(primera);
+    g.setRow(t.primera);
     g.setCol(ColMP::Importe);
     g.setFocus();
     return false;

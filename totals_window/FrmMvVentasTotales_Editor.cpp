@@ -468,7 +468,15 @@ void FrmMvVentasTotales::txtEdit2_KeyDown(int& KeyCode, int /*Shift*/)
         EditKeyCode(*MSFlexGrid2, txtEdit2, tecla, 0);
         m_edicionValidada = false;
     }
-    if (campo.compare(QStringLiteral("MP_IMPORTE"), Qt::CaseInsensitive) != 0)
+    // An amount typed, or one a rate gave with the row's account, is
+    // collected: the default payment follows it (the change of what it pays
+    // beyond the debt).
+    const bool importe = campo.compare(QStringLiteral("MP_IMPORTE"), Qt::CaseInsensitive) == 0;
+    const bool porCotizacion = valido && campo.compare(QStringLiteral("MP_CUENTA"), Qt::CaseInsensitive) == 0
+                               && m_filaEditada >= MSFlexGrid2->FixedRows() && m_filaEditada < MSFlexGrid2->Rows()
+                               && MonedaExtranjera(m_filaEditada)
+                               && !SinImporte(MSFlexGrid2->TextMatrix(m_filaEditada, ColMP::Importe));
+    if (!importe && !porCotizacion)
         return;
     // A refused amount keeps its editor open on its cell.
     if (txtEdit2->isHidden())

@@ -51,6 +51,7 @@ void FrmMvVentasTotales::AjustaColumnasPagos(window::FlexGrid& grilla) const
 void FrmMvVentasTotales::InicializaGrids()
 {
     Cargar();
+    m_filaVuelto = -1;
     OnError::Ignore({
         [&] { InicializaGridsMP(*MSFlexGrid2, *dialogo(), m_anchoGrilla); },
         [&] {
@@ -80,6 +81,8 @@ void FrmMvVentasTotales::ObtieneTotales(bool& lerror)
 {
     Cargar();
     const clsUtil& util = gUtil();
+    // The change row first follows the other rows, so the totals are its.
+    SigueElVuelto();
     window::FlexGrid& g = *MSFlexGrid2;
     Currency cobrado, creditos, recargo;
 

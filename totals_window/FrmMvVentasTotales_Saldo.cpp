@@ -191,7 +191,14 @@ void FrmMvVentasTotales::MuestraSaldo(Currency saldo)
     // in "Anticipo a Generar" and handed back as such, never as change too.
     // A document that owes nothing (a credit note) gives no change: its
     // negative cash row is the refund itself.
-    const Currency vuelto = mTotalDebitos + mImporteRecargo > Currency() ? VueltoEnGrilla() : Currency();
+    Currency vuelto = mTotalDebitos + mImporteRecargo > Currency() ? VueltoEnGrilla() : Currency();
+    // Cards charging beyond what is owed (a discount granted after them) pay
+    // no advance: F2 sends the card back. The balance is shown as it is.
+    if (vuelto < -saldo && mTotalDebitos + mImporteRecargo > Currency()) {
+        const TarjetasEnGrilla t = Tarjetas();
+        if (t.primera >= 0 && t.cobran > t.tope)
+            vuelto = -saldo;
+    }
     if (vuelto > Currency()) {
         lblVuelto->setText(QStringLiteral("Su vuelto: ") + TextoImporte(vuelto));
         window::PaintBox(*lblVuelto, window::vbRed, window::vbWhite);
@@ -217,6 +224,73 @@ Currency FrmMvVentasTotales::VueltoEnGrilla() const
             vuelto -= importe;
     }
     return vuelto;
+}
+
+void FrmMvVentasTotales::SigueElVuelto()
+{
+    const int fila = m_filaVuelto;
+    // While accepting, the rows are being checked one by one: nothing moves.
+    if (fila < 0 || m_siguiendoVuelto || mAceptando)
+        return;
+    window::FlexGrid& g = *MSFlexGrid2;
+    const clsUtil& util = gUtil();
+    if (fila < g.FixedRows() || fila >= g.Rows()) {
+        m_filaVuelto = -1;
+        return;
+    }
+    // The row as it was written; changed by the cashier, it is theirs.
+    const QString contado = mMedioDePagoContado.trimmed();
+    bool igual = !contado.isEmpty()
+                 && vb::Trim(g.TextMatrix(fila, ColMP::Cuenta)).compare(contado, Qt::CaseInsensitive) == 0;
+    try {
+        igual = igual && util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe)) == m_vueltoEscrito;
+    } catch (const VBError&) {
+        igual = false;
+    }
+    if (!igual) {
+        m_filaVuelto = -1;
+        return;
+    }
+    // Being edited: it follows once the edit is done.
+    if (txtEdit2 && !txtEdit2->isHidden() && m_filaEditada == fila)
+        return;
+    // What the other rows and the discounts granted pay, against the debt
+    // and the card surcharges. An amount that cannot be read is told by the
+    // totals; the row is left as it is until it can.
+    Currency pagado, recargo;
+    try {
+        for (int i = g.FixedRows(); i < g.Rows(); ++i) {
+            const QString obs = g.TextMatrix(i, ColMP::Observaciones);
+            if (obs.startsWith(QLatin1Char('@')))
+                recargo += util.ValorMoneda(obs.mid(1));
+            if (i != fila)
+                pagado += util.ValorMoneda(g.TextMatrix(i, ColMP::Importe));
+        }
+        pagado += DescuentosOtorgados();
+    } catch (const VBError&) {
+        return;
+    }
+    const QScopedValueRollback siguiendo(m_siguiendoVuelto, true);
+    const Currency debe = mTotalDebitos + recargo;
+    const Currency exceso = pagado - debe;
+    if (exceso > Currency() && debe > Currency()) {
+        if (-exceso != m_vueltoEscrito) {
+            m_vueltoEscrito = -exceso;
+            g.setTextMatrix(fila, ColMP::Importe, TextoImporte(m_vueltoEscrito));
+        }
+        return;
+    }
+    // Nothing paid beyond the debt: no change to give.
+    m_filaVuelto = -1;
+    if (g.Rows() - g.FixedRows() <= 1) {
+        BlanqueaFila(g, fila, 0);
+        return;
+    }
+    const int actual = g.Row();
+    FilasDesplazadas(fila, -1);
+    g.RemoveItem(fila);
+    if (actual > fila)
+        g.setRow(actual - 1);
 }
 
 void FrmMvVentasTotales::MuestraVuelto()
@@ -308,7 +382,8 @@ void FrmMvVentasTotales::MediosPagoDefault()
             ADODB::RecordsetPtr rs;
             bool hallada = false;
             OnError::Ignore({
-                [&] { g.setTextMatrix(fila, ColMP::Cuenta, mMedioDePagoContado); },
+                // Padded as a code typed in the quick entry, so it is drawn as the others are.
+                [&] { g.setTextMatrix(fila, ColMP::Cuenta, gUtil().AjustaTexto(contado, 4)); },
                 [&] { hallada = cuenta(rs); },
             });
             if (hallada) {
@@ -319,7 +394,11 @@ void FrmMvVentasTotales::MediosPagoDefault()
                             g.setTextMatrix(fila, ColMP::CodBanco,
                                             ast::ObtenerBancoDeCuenta(texto(rs, "Codigo"), QStringLiteral("NOENVIADA")));
                     },
-                    [&] { g.setTextMatrix(fila, ColMP::Importe, TextoImporte(saldo)); },
+                    [&] {
+                        g.setTextMatrix(fila, ColMP::Importe, TextoImporte(saldo));
+                        m_filaVuelto = fila;
+                        m_vueltoEscrito = saldo;
+                    },
                     [&] { PintarImportes(); },
                     [&] {
                         bool error = false;

@@ -538,8 +538,10 @@ TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
-    EXPECT_EQ(Pagos(), "US Caja dólares 96100.00");
-    EXPECT_EQ(t.mTotalCobrado, C("96100"));
+    // What the rate pays beyond the sale is change, written as soon as the
+    // rate gave the amount.
+    EXPECT_EQ(Pagos(), "US Caja dólares 96100.00; EF Caja pesos -3289.74");
+    EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
     EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe\r\rFila 1: US Caja dólares");
     ResumenCuadra();
 }

@@ -156,21 +156,25 @@ TEST_F(DescuentoOtorgado, F2LoJuzgaContraElTotalQueQuedo)
 // total; the cashier is asked to take the card again.
 TEST_F(DescuentoOtorgado, UnaTarjetaNoCobraMasQueElComprobanteConSuRecargo)
 {
+    // The card "NA" taken in the quick entry, its plan of 3 instalments chosen.
+    const auto cobraEnTresCuotas = [this](FrmMvVentasTotales& w) {
+        w.TxtAux1->setFocus();
+        w.TxtAux1->selectAll();
+        m_ui->onModal([](QDialog& d) {
+            auto& f = static_cast<FrmCuotas&>(d);
+            window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
+            f.CampoValida(f.TxtFields[0]);
+            f.CmdAceptar->click();
+        });
+        Teclea(QStringLiteral("NA"));
+        Tecla(Qt::Key_Return);
+        m_ui->verify();
+    };
     gDB().gCnn()->Execute(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, "
                                          "Moneda, NoPideDatosTarjeta) VALUES ('1.1.06', 'Naranja', 'NA', 'TJ', '1', 0)"));
     FrmMvVentasTotales w;
     Muestra(w);
-    w.TxtAux1->setFocus();
-    w.TxtAux1->selectAll();
-    m_ui->onModal([](QDialog& d) {
-        auto& f = static_cast<FrmCuotas&>(d);
-        window::SetBoxText(*f.TxtFields[0], QStringLiteral("3"));
-        f.CampoValida(f.TxtFields[0]);
-        f.CmdAceptar->click();
-    });
-    Teclea(QStringLiteral("NA"));
-    Tecla(Qt::Key_Return);
-    m_ui->verify();
+    cobraEnTresCuotas(w);
     ASSERT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("127.05"));   // 121 and 5 % for 3 instalments
 
     // 10 % off the sale: 108.90, and the card's 6.05 of surcharge.
@@ -181,15 +185,25 @@ TEST_F(DescuentoOtorgado, UnaTarjetaNoCobraMasQueElComprobanteConSuRecargo)
     w.CampoValida(porcentaje);
     ASSERT_EQ(Caja(w, "Total"), QStringLiteral("108.90"));
     w.SSTab1->setCurrentIndex(1);
+    // The balance as it is: the card charges 12.10 beyond the sale now.
+    EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 12.10"));
+    // The figure named is what the card charges taken again now: 108.90
+    // and 5 % of it.
     m_ui->expectBox(kAviso,
                     QStringLiteral("La tarjeta de la fila 1 cobra 127.05, más de lo que el comprobante adeuda con su "
-                                   "recargo (114.95). Vuelva a cargar la tarjeta por el importe adeudado."),
+                                   "recargo (114.34). Vuelva a cargar la tarjeta por el importe adeudado."),
                     ui::vbOK, ui::vbOKOnly | ui::vbExclamation);
     w.CmdAceptar->click();
     m_ui->verify();
     EXPECT_TRUE(w.Ventana().isVisible());
     EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
     EXPECT_EQ(w.MSFlexGrid2->Col(), 7);
+
+    // Taken again, as the message asks: it charges the figure named.
+    w.PagoCpteMPVaciaLinea(1);
+    Activa(w.Ventana());
+    cobraEnTresCuotas(w);
+    EXPECT_EQ(gUtil().ValorMoneda(Celda(w, 1, 7)), Monto("114.34"));
     w.Ventana().hide();
 }
 

@@ -126,7 +126,8 @@ TEST_F(Saldo, UnPagoDeMasDejaUnaFilaDeVueltoEnRojo)
         }
         EsperaSaldo(w, "Su vuelto: 50.00", window::vbRed);
         EXPECT_EQ(window::BoxText(*w.TxtAnticipo), QStringLiteral("0.00"));
-        EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Cuenta), QStringLiteral("EF"));
+        // padded as a code the quick entry takes
+        EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Cuenta), QStringLiteral("  EF"));
         EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Descripcion), QStringLiteral("Efectivo"));
         EXPECT_EQ(g.TextMatrix(c.vuelto, ColMP::Importe), QStringLiteral("-50.00"));
         EXPECT_EQ(g.ColoursAt(c.vuelto, ColMP::Importe), std::make_pair(window::vbRed, window::vbWhite));
@@ -153,9 +154,19 @@ TEST_F(Saldo, ElVueltoDeUnPagoDelDobleNoSeTomaPorDuplicado)
     w.MuestraVuelto();
     EsperaSaldo(w, "Su vuelto: 100.00", window::vbRed);
 
-    // the payment lowered to the debt: the row no longer gives change back,
-    // it cancels the debt
+    // the payment lowered to the debt: no change is due, and the change row
+    // goes with it (left, it would cancel the debt)
     w.MSFlexGrid2->setTextMatrix(1, ColMP::Importe, QStringLiteral("100"));
+    w.ObtieneTotales(error);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(w.MSFlexGrid2->Rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, ColMP::Importe), QStringLiteral("100.00"));
+    EsperaSaldo(w, "Su vuelto: 0.00", window::vbBlack);
+
+    // a row of minus the debt the cashier typed is taken for a duplicate still
+    w.MSFlexGrid2->setRows(3);
+    w.MSFlexGrid2->setTextMatrix(2, ColMP::Cuenta, QStringLiteral("EF"));
+    w.MSFlexGrid2->setTextMatrix(2, ColMP::Importe, QStringLiteral("-100"));
     m_ui->expectBox(QStringLiteral("Aviso"), QStringLiteral("Medios de pago incorrectos, verifique duplicados."), ui::vbOK);
     w.ObtieneTotales(error);
     EXPECT_TRUE(error);
