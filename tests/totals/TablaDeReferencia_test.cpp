@@ -532,7 +532,9 @@ TEST_F(TablaDeReferencia, OneKeptEngineTotalsEachDocumentWithTheConfigurationAsI
                         false, false, true, QString::fromLatin1(k.proveedor), QString::fromLatin1(k.condicion), false,
                         {}, {}, &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), false);
         Compara(nombre, "window F2", DelMotor(motor), Calcula(Regla(compra, k.cascada)));
-        Compara(nombre, "silent after it", Silencioso(motor, compra, compra.c), Calcula(Regla(compra, false)));
+        // The silent total of the same document agrees with its window: the
+        // supplier's discounts it was handed back are that document's.
+        Compara(nombre, "silent after it", Silencioso(motor, compra, compra.c), Calcula(Regla(compra, k.cascada)));
     }
     std::string lista;
     for (const std::string& f : fallas) lista += "  " + f + "\n";
