@@ -550,6 +550,8 @@ private:
     int m_filaRevisada = -1;          // the payment row the acceptance is checking, named in its refusals
 
     // ---- acceptance: perceptions, numbering, accept and cancel
+    // The cashier was told why an F2 with no payment did not accept.
+    bool m_avisoSinPagos = false;
     // A taxed net needs a VAT rate, unless the company charges no VAT.
     bool ValidaAlicuotasIVA();
     // The last VerCuotas showed the instalments dialog and the operator cancelled it.

@@ -304,6 +304,16 @@ void FrmMvVentasTotales::Aceptar()
             ++mIntentosAceptar;
             if (mIntentosAceptar < 3) {
                 reponeEntradas();
+                // Sent back with nothing collected: the cashier is told why,
+                // once, and how to accept it unpaid all the same.
+                if (!conPagos && !m_avisoSinPagos) {
+                    m_avisoSinPagos = true;
+                    const int faltan = 3 - mIntentosAceptar;
+                    ui::MsgBox(QStringLiteral("No se cargó ningún medio de pago. Cargue los pagos en esta solapa; "
+                                              "para aceptar el comprobante sin pagos presione F2 %1 más.")
+                                   .arg(faltan == 1 ? QStringLiteral("una vez") : QStringLiteral("dos veces")),
+                               ui::vbInformation | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
+                }
                 return;
             }
         }

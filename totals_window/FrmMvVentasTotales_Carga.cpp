@@ -81,6 +81,7 @@ void FrmMvVentasTotales::Form_Load()
         [&] {
             mAceptando = false;
             mIntentosAceptar = 0;
+            m_avisoSinPagos = false;
             AsignaIconoForm(dialogo());
             gUtil().PreparaFormulario(dialogo(), 2);
         },

@@ -9,6 +9,7 @@
 //   and 500 at 10.5 % and 200 at 27 %: nets 831.3638, 415.6819, 166.2727
 //     (1413.32), VAT 174.59 + 43.65 + 44.89: 1676.45.
 //   and 300 exempt: the untaxed net 249.41: 1925.86.
+#include "AvisoSinPagos.h"
 #include "BaseTotales.h"
 #include "platform/window/BoxText.h"
 #include "totals/clsTotalesComun.h"
@@ -204,7 +205,8 @@ TEST_F(CompraConDescuentos, AGeneralDiscountTypedIsHandedBackAsTheScreenShowedIt
         EXPECT_EQ(t.mImporteIVA, C("157.13"));
         EXPECT_EQ(t.mTotal, C("1129.83"));
     }
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // A purchase paid in part on the payments tab: what is still owed is its

@@ -7,6 +7,7 @@
 // 1 x 200 (10.5 %), other concept 100 (default rate 21 %). Taxed net 600,
 // VAT 84 on 400 and 21 on 200, VAT perception 3 % = 18, IIBB 2 % = 12:
 // total 735.
+#include "AvisoSinPagos.h"
 #include "BaseTotales.h"
 #include "FallaSentencia.h"
 #include "SeDetiene.h"
@@ -628,6 +629,14 @@ TEST_F(Entrega, CadaSentenciaDeUnaTotalizacionFallaConUnaCaja)
                 // or F2 would take it again, through its rule, without an amount.
                 w.TxtAux1->selectAll();
                 QTest::keyClick(w.TxtAux1, Qt::Key_Delete);
+                // Nothing collected: F2 tells why it does not accept, in a
+                // box of its own, apart from the one that told the failure.
+                ScriptedUi aviso;
+                aviso_sin_pagos::Espera(aviso);
+                Tecla(d, Qt::Key_F2);
+                aviso.verify();
+                if (d.isVisible()) d.hide();
+                return;
             }
         }
         Tecla(d, Qt::Key_F2);
@@ -749,7 +758,8 @@ TEST_F(Entrega, AceptarDesdeTotalesSeRedirigeDosVeces)
     EXPECT_FALSE(t.mTienePagos);
     EXPECT_FALSE(t.mImprimirRecibo);
     EXPECT_FALSE(t.FrmMvVTotales().Cargado());
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // A card whose account has instalment plans with a surcharge: the

@@ -499,8 +499,9 @@ TEST_F(PagosDeMuestra, TarjetaCanceladaLaReemplazaElEfectivoTecleado)
 }
 
 // Dollars whose rate dialog was cancelled and asked again from the amount
-// box, accepted with no quantity: the row has no amount (never the pesos
-// offered for the balance), F2 asks for it, and the code cell's Enter asks
+// box, confirmed with no quantity: the dialog refuses it where it is typed;
+// cancelled, no row collects anything (never the pesos offered for the
+// balance), and F2 takes the code left in its box through its rule, asking
 // the rate again.
 TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
 {
@@ -511,20 +512,20 @@ TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
         Tecla(Qt::Key_Tab);
         Activa();
         ASSERT_EQ(QApplication::focusWidget(), w.TxtAux2);
-        ui.onModal([](QDialog& d) {
+        ui.onModal([this](QDialog& d) {
             auto& f = dynamic_cast<FrmCotiz&>(d);
             EXPECT_EQ(f.TxtCantidad->text(), QString());
             f.CmdOK->click();
+            EXPECT_EQ(Avisos(), "Aviso al operador | El campo cantidad debe ser numérico");
+            ASSERT_TRUE(f.isVisible());
+            f.CmdCancelar->click();
         });
+        const qsizetype ventanas = ui.modals().size();
         Tecla(Qt::Key_Return);
-        ASSERT_EQ(Texto(w, 1, 0), QStringLiteral("US"));
+        EXPECT_EQ(ui.modals().size(), ventanas + 1);
+        EXPECT_EQ(Texto(w, 1, 0), QString());
         EXPECT_TRUE(gUtil().ValorMoneda(Texto(w, 1, 7)).isZero()) << Texto(w, 1, 7).toStdString();
-        Acepta();
-        EXPECT_TRUE(w.Ventana().isVisible());
-        Activa();
-        ASSERT_EQ(QApplication::focusWidget(), w.MSFlexGrid2);
-        EXPECT_EQ(w.MSFlexGrid2->Row(), 1);
-        w.MSFlexGrid2->setCol(0);
+        EXPECT_TRUE(gUtil().ValorMoneda(window::BoxText(*w.TxtTot_Cobrado)).isZero());
         ui.onModal([](QDialog& d) {
             auto& f = dynamic_cast<FrmCotiz&>(d);
             f.TxtCantidad->setFocus();
@@ -532,17 +533,17 @@ TEST_F(PagosDeMuestra, DolaresSinCantidadNoSeCobranEnPesos)
             QTest::keyClick(f.TxtCantidad, Qt::Key_Return);
             f.CmdOK->click();
         });
-        Tecla(Qt::Key_Return);   // the editor opened on the code
-        Tecla(Qt::Key_Return);   // and confirmed: the rate asked again
-        EXPECT_EQ(gUtil().ValorMoneda(Texto(w, 1, 7)), C("96100"));
         Acepta();
+        EXPECT_EQ(ui.modals().size(), ventanas + 2);
+        // The rate's amount pays the sale: that F2 accepts it.
+        EXPECT_FALSE(w.Ventana().isVisible());
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();
     // What the rate pays beyond the sale is change, written as soon as the
     // rate gave the amount.
     EXPECT_EQ(Pagos(), "US Caja dólares 96100.00; EF Caja pesos -3289.74");
     EXPECT_EQ(t.mTotalCobrado, C("92810.26"));
-    EXPECT_EQ(Avisos(), "Aviso al operador!! | Debe informar el Importe\r\rFila 1: US Caja dólares");
+    EXPECT_EQ(Avisos(), "Aviso al operador | El campo cantidad debe ser numérico");
     ResumenCuadra();
 }
 
@@ -697,8 +698,15 @@ TEST_F(PagosDeMuestra, DolaresALaUltimaCotizacion)
             f.CmdOK->click();
         });
         Rapido(w, "US");
-        EXPECT_EQ(gUtil().ValorMoneda(w.TxtAux2->text()), C("96100"));
-        Tecla(Qt::Key_Return);
+        // The rate's amount completes the row at once, its change beside it,
+        // and the focus is back on the code for the next payment.
+        EXPECT_EQ(Texto(w, 1, 0), QStringLiteral("US"));
+        EXPECT_EQ(gUtil().ValorMoneda(Texto(w, 1, 7)), C("96100"));
+        EXPECT_EQ(gUtil().ValorMoneda(Texto(w, 2, 7)), C("-3289.74"));
+        EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 3289.74"));
+        Activa();
+        EXPECT_EQ(QApplication::focusWidget(), w.TxtAux1);
+        EXPECT_EQ(vb::Trim(w.TxtAux2->text()), QString());
         Acepta();
     });
     ASSERT_TRUE(t.Aceptar) << Avisos();

@@ -4,6 +4,7 @@
 // to the cent), the window's total is the engine's silent total, and each
 // document's credit note (every amount negated) is handed back as its exact
 // negation.
+#include "AvisoSinPagos.h"
 #include "BaseTotales.h"
 #include "platform/runtime/regional.h"
 #include "startup/ModGlobal.h"
@@ -691,7 +692,8 @@ TEST_F(TablaDeComprobantes, UnDescuentoCambiadoTrasUnF2SeTomaUnaVez)
     EXPECT_EQ(t.mNetoGravado, C("95"));
     EXPECT_EQ(t.mImporteIVA, C("19.95"));
     EXPECT_EQ(t.mTotal, C("114.95"));
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // A discount by section typed in the window (where the configuration shows
@@ -725,7 +727,8 @@ TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoEnLaVentana)
     EXPECT_EQ(otra.ObtieneImporte(&v.MSFlexGrid1, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"), {},
                                   {}),
               C("1210"));
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // A VAT rate typed in the window recomputes the VAT on the nets the caller's
@@ -755,7 +758,8 @@ TEST_F(TablaDeComprobantes, UnaTasaTipeadaRespetaLosDescuentosDelLlamador)
         EXPECT_EQ(t.mImporteIVA, C("94.5"));
         EXPECT_EQ(t.mTotal, C("994.5"));
     }
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(2));
 }
 
 // The cashier's discount of articles takes the perceptions down with the
@@ -786,7 +790,8 @@ TEST_F(TablaDeComprobantes, UnDescuentoDeSeccionTipeadoBajaLasPercepciones)
     EXPECT_EQ(otra.ObtieneImporte(nullptr, &v.MSFlexGrid2, nullptr, QStringLiteral("1"), QStringLiteral("A"),
                                   QStringLiteral("2"), QStringLiteral("1")),
               C("11340"));
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // A general discount typed and taken back to 0 leaves the document as the
@@ -820,7 +825,8 @@ TEST_F(TablaDeComprobantes, UnDescuentoGeneralVueltoACeroDaUnSoloTotal)
     TotalizaEnVentana(abierta, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"), QStringLiteral("1"));
     ASSERT_TRUE(abierta.Aceptar);
     EXPECT_EQ(abierta.mTotal, C("11340"));
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(2));
 }
 
 // The silent total is the window's for the document's own point of sale:
@@ -851,7 +857,8 @@ TEST_F(TablaDeComprobantes, ElTotalSilenciosoEsElDeSuPuntoDeVenta)
     TotalizaEnVentana(t, false, [](FrmMvVentasTotales&) {}, QStringLiteral("2"));
     ASSERT_TRUE(t.Aceptar);
     EXPECT_EQ(t.mTotal, C("12300"));
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(1));
 }
 
 // Letter A with prices that include the gross-income perception (another
@@ -885,7 +892,8 @@ TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionElTotalEsElDeLasLin
         EXPECT_EQ(w.mTotal, C(c.lineas));
         EXPECT_EQ(w.mNetoGravado + w.mImporteIVA + w.mPercepcionIBrutos, w.mTotal);
     }
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(2));
 }
 
 // The same prices with a card surcharge line: the surcharge is out of the
@@ -950,7 +958,8 @@ TEST_F(TablaDeComprobantes, ConPreciosQueIncluyenLaPercepcionYRecargoDeTarjetaEl
         comprueba("ventana", {w.mNetoGravado, w.mImporteIVA, w.mImpuestoInterno, w.mPercepcionIBrutos, w.mTotal});
         EXPECT_EQ(silencioso, w.mTotal);
     }
-    EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // F2 with no payment told why, once for each window shown.
+    EXPECT_EQ(ui.boxLines().join(u'\n').toStdString(), aviso_sin_pagos::Lineas(3));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and held, part by part and to the cent, to the reference document worked
 // out from the same lines by the written rules. Whatever differs is listed
 // at the end, one line per document, caller and part.
+#include "AvisoSinPagos.h"
 #include "BaseTotales.h"
 #include "ComprobanteDeReferencia.h"
 #include "PartesEntregadas.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -183,7 +185,12 @@ protected:
                        const std::function<void(FrmMvVentasTotales&)>& cajero = {})
     {
         FrmMvVentas& v = FrmMvVentas::Instancia();
-        const qsizetype cajas = ui.boxes().size();
+        // The box that tells F2 found no payment is no refusal of the document.
+        const auto rechazos = [&] {
+            return std::count_if(ui.boxes().begin(), ui.boxes().end(),
+                                 [](const ScriptedUi::Box& b) { return b.text != aviso_sin_pagos::kTexto; });
+        };
+        const auto cajas = rechazos();
         if (!tarjeta) ui.onModal([&](QDialog& dlg) {
             QApplication::setActiveWindow(&dlg);
             dlg.activateWindow();
@@ -198,7 +205,7 @@ protected:
                     c.compra ? QStringLiteral("1") : QString(), false, QString::fromLatin1(d.percIB),
                     QString::fromLatin1(d.percIVA), &totalManual, QStringLiteral("FA"), QStringLiteral("0003"), tarjeta);
         Resultado r = DelMotor(t);
-        r.mensaje = ui.boxes().size() != cajas;
+        r.mensaje = rechazos() != cajas;
         return r;
     }
 

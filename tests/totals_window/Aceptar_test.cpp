@@ -2,6 +2,7 @@
 // either tab, the redirect to the payments tab, the VAT-rate refusal, the
 // validation sweep, the three ways of cancelling and a failure inside the
 // acceptance.
+#include "AvisoSinPagos.h"
 #include "FallaSentencia.h"
 #include "FixtureTotales.h"
 
@@ -100,7 +101,11 @@ TEST_F(Aceptacion, DesdeTotalesSinPagosEntregaYPasaDosVecesAMediosDePago)
     for (int intento = 1; intento <= 3; ++intento) {
         PagosConValores(w);
         w.pAcepto = false;
+        // The first time the cashier is told why.
+        if (intento == 1)
+            aviso_sin_pagos::Espera(*m_ui);
         Tecla(Qt::Key_F2);
+        m_ui->verify();
         SCOPED_TRACE(intento);
         EXPECT_TRUE(w.pAcepto);
         EXPECT_FALSE(w.mAceptando);
@@ -146,7 +151,10 @@ TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
     Muestra(w, QStringLiteral("-173.013"));
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
     for (int intento = 1; intento <= 2; ++intento) {
+        if (intento == 1)
+            aviso_sin_pagos::Espera(*m_ui);
         w.CmdAceptar->click();
+        m_ui->verify();
         ASSERT_TRUE(w.Ventana().isVisible());
         EXPECT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35")) << intento;
     }
@@ -232,7 +240,9 @@ TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
         Muestra(w);
         w.SSTab1->setCurrentIndex(0);
         w.ChkImprimeCobranza->setChecked(true);
+        aviso_sin_pagos::Espera(*m_ui);
         w.CmdAceptar->click();   // redirected: accepted once, still open
+        m_ui->verify();
         ASSERT_TRUE(w.pAcepto);
         ASSERT_TRUE(w.Ventana().isVisible());
         w.mAceptando = true;

@@ -1,5 +1,6 @@
 // The window's keys on the offscreen platform, the emphasis of the field
 // captions, the take-over of typed nets and the perceptions by province.
+#include "AvisoSinPagos.h"
 #include "FixtureTotales.h"
 
 #include "database/DB_Dll.h"
@@ -48,7 +49,10 @@ TEST_F(Teclas, F2F5YEscLleganASusManejadores)
     Muestra(w);
     w.SSTab1->setCurrentIndex(0);
     ASSERT_EQ(QApplication::focusWidget(), w.TxtFields[1]);
+    // Nothing collected: the cashier is told why the window stays.
+    aviso_sin_pagos::Espera(*m_ui);
     Tecla(Qt::Key_F2);
+    m_ui->verify();
     Tecla(Qt::Key_F5);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(w.aceptar, 1);

@@ -3,6 +3,7 @@
 // it, and F2 hands back what the payments tab showed when it was pressed.
 // A currency whose rate pays beyond the debt shows its change before the
 // amount's Enter, and F2 hands back the same before or after that Enter.
+#include "AvisoSinPagos.h"
 #include "FixtureMediosDePago.h"
 
 #include "payments/ModMediosDePago.h"
@@ -116,9 +117,11 @@ TEST_F(VueltoSigueAlSaldo, UnPagoDeMasCorregidoLlevaSuVueltoConElYF2EntregaLoQue
         EXPECT_EQ(antes.cobrado, Monto(c.cobrado));
         EXPECT_TRUE(antes.anticipo.isZero());
         if (c.filas.isEmpty()) {
-            // Nothing collected: accepted unpaid at the third F2.
+            // Nothing collected: told once, accepted unpaid at the third F2.
+            aviso_sin_pagos::Espera(*m_ui);
             Tecla(Qt::Key_F2);
             Tecla(Qt::Key_F2);
+            m_ui->verify();
             ASSERT_TRUE(w.Ventana().isVisible());
         }
         AceptaComoSeVe(w, antes);
@@ -161,8 +164,8 @@ TEST_F(VueltoSigueAlSaldo, ElCodigoDeLaFilaDeVueltoSeEscribeComoLosDemas)
 }
 
 // 0.2 dollars at 1000 on a sale of 121: the rate pays 200, so 79 is change,
-// shown as soon as the rate gives the amount; F2 before or after the
-// amount's Enter hands back the screen.
+// shown as soon as the rate gives the amount; F2 at once or after an Enter
+// in the code box hands back the screen.
 TEST_F(VueltoSigueAlSaldo, UnaMonedaQuePagaDeMasMuestraSuVueltoAntesDeF2)
 {
     Sustituto<decltype(FrmMvVentasTotales::servicios().PideCotizacion)> cotizacion{
@@ -177,11 +180,11 @@ TEST_F(VueltoSigueAlSaldo, UnaMonedaQuePagaDeMasMuestraSuVueltoAntesDeF2)
     struct Caso {
         const char* nombre;
         bool enLaGrilla;   // the code typed in the grid's code cell; else in the quick entry
-        bool enter;        // Enter on the amount before F2
+        bool enter;        // Enter in the code box before F2
     };
     const Caso casos[] = {
         {"quick entry, F2 at once", false, false},
-        {"quick entry, Enter then F2", false, true},
+        {"quick entry, Enter in the code box then F2", false, true},
         {"grid", true, false},
     };
     for (const Caso& c : casos) {
@@ -201,7 +204,11 @@ TEST_F(VueltoSigueAlSaldo, UnaMonedaQuePagaDeMasMuestraSuVueltoAntesDeF2)
         EXPECT_EQ(rate.leyenda, QStringLiteral("Su vuelto: 79.00"));
         EXPECT_TRUE(rate.anticipo.isZero());
         if (c.enter) {
-            ASSERT_TRUE(w.TxtAux2->hasFocus());
+            // The row is complete once the rate gave its amount: the focus is
+            // back on the code, the amount box holds nothing left to commit,
+            // and an Enter there out of habit changes nothing.
+            ASSERT_TRUE(w.TxtAux1->hasFocus());
+            EXPECT_EQ(vb::Trim(window::BoxText(*w.TxtAux2)), QString());
             Tecla(Qt::Key_Return);
             const Pantalla tras = Lee(w);
             EXPECT_EQ(tras.filas, rate.filas);
@@ -211,9 +218,9 @@ TEST_F(VueltoSigueAlSaldo, UnaMonedaQuePagaDeMasMuestraSuVueltoAntesDeF2)
     }
 }
 
-// A discount granted on the payments tab with no payment row: the third F2
-// hands back the discount as a discount, not as money collected.
-TEST_F(VueltoSigueAlSaldo, SinPagosElDescuentoOtorgadoSeEntregaComoDescuento)
+// A discount granted on the payments tab with no payment row: F2 tells why
+// it does not accept, and the third hands back the discount as a discount.
+TEST_F(VueltoSigueAlSaldo, SinPagosF2DicePorQueYElDescuentoOtorgadoSeEntregaComoDescuento)
 {
     FrmMvVentasTotales w;
     Muestra(w);
@@ -226,9 +233,11 @@ TEST_F(VueltoSigueAlSaldo, SinPagosElDescuentoOtorgadoSeEntregaComoDescuento)
     window::SetBoxText(*w.TxtAux1, QString());
     window::SetBoxText(*w.TxtAux2, QString());
     w.TxtAux1->setFocus();
+    aviso_sin_pagos::Espera(*m_ui);
     Tecla(Qt::Key_F2);
+    m_ui->verify();
     ASSERT_TRUE(w.Ventana().isVisible());
-    Tecla(Qt::Key_F2);
+    Tecla(Qt::Key_F2);   // told once only
     ASSERT_TRUE(w.Ventana().isVisible());
     Tecla(Qt::Key_F2);
     ASSERT_FALSE(w.Ventana().isVisible());
