@@ -1100,7 +1100,9 @@ void CompruebaPercepcion(const clsTotales& t, const Comprobante& doc, const QStr
     const Currency desde = std::min(sobre(base - complemento), sobre(base + complemento));
     const Currency hasta = std::max(sobre(base - complemento), sobre(base + complemento));
     const bool enRango = desde <= percepcion && percepcion <= hasta;
-    const double neto = std::abs(t.mNetoGravado.toDouble());
+    // The minimum is judged on the goods' net as shown: the taxed card
+    // surcharge is out of it as it is out of the base.
+    const double neto = std::abs((t.mNetoGravado - doc.recargoGravado.rounded(doc.decimales)).toDouble());
     const double tope = ib ? f->minimo : std::abs(f->minimo);
     const double desdeLineas = doc.preciosFinales ? tope / 1.05 : tope;
     const bool dentro = neto <= desdeLineas - m.minimo - complemento, fuera = neto > tope + m.minimo + complemento;
@@ -1129,8 +1131,11 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
         if (t.mTotal != esperado.silencioso) Muestra("total, silent total", T(t.mTotal), T(esperado.silencioso));
         VERIFICA("silencioso", t.mTotal == esperado.silencioso, "the total handed back is not the engine's silent total");
     }
-    // The discount's base: the subtotal before it and before the advance.
-    if (t.mDescuento >= 1 && Abs(t.mSubtotal + t.mImporteDescuento + t.mImporteFCAnticipo) >= Currency::fromUnits(100)) {
+    // The discount's base: the subtotal before it and before the advance,
+    // less the card surcharge, which no discount takes.
+    const Currency baseDescuento = t.mSubtotal + t.mImporteDescuento + t.mImporteFCAnticipo - doc.recargoGravado
+                                 - doc.recargoExento;
+    if (t.mDescuento >= 1 && Abs(baseDescuento) >= Currency::fromUnits(100)) {
         if (t.mImporteDescuento.isZero()) Muestra("discount %, amount", QString::number(t.mDescuento), T(t.mImporteDescuento));
         VERIFICA("descuento", !t.mImporteDescuento.isZero(), "a discount handed back without its amount");
     }

@@ -129,11 +129,12 @@ TEST(ComprobanteDeReferencia, WorksATypedDiscountOutOnTheGoods)
     EXPECT_FALSE(p.rechazado);
     EXPECT_EQ(p.total, C("-12205"));
 
-    // Any sign: a negative amount is a surcharge on the goods.
+    // An amount against the document's sign asks for a negative
+    // percentage, which the discount takes from 0 to 100 only: refused.
     c.importeDescuento = C("-1000");
     p = Calcula(c);
-    EXPECT_FALSE(p.rechazado);
-    EXPECT_EQ(p.total, C("14205"));
+    EXPECT_TRUE(p.rechazado);
+    EXPECT_EQ(p.total, C("13205"));
 }
 
 TEST(ComprobanteDeReferencia, RefusesATypedDiscountNoPercentageGives)

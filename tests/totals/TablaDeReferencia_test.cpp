@@ -251,6 +251,10 @@ protected:
         return c;
     }
 
+    // The last window of the kept engine was a purchase's, which handed it
+    // back its supplier's discounts (a sale's hands back none).
+    bool cascadaDevuelta = false;
+
     void Recorre(const Documento& d, clsTotales& guardado)
     {
         const std::string nombre = d.nombre;
@@ -283,10 +287,14 @@ protected:
             Compara(nombre, "reopened window", Totaliza(t, d, c, false), Calcula(fcCascada));
         }
         {
-            // The same engine over every document of the table.
+            // The same engine over every document of the table. A silent
+            // total reads no supplier: it takes the supplier's discounts the
+            // engine holds, which are the caller's, as the last window
+            // handed them back (a purchase's window reads them anew).
             DelLlamador(guardado, d, d.c);
-            Compara(nombre, "kept engine, silent", Silencioso(guardado, d, d.c), Calcula(fc));
+            Compara(nombre, "kept engine, silent", Silencioso(guardado, d, d.c), Calcula(Regla(d, cascadaDevuelta)));
             Compara(nombre, "kept engine, window", Totaliza(guardado, d, d.c, false), Calcula(fcCascada));
+            cascadaDevuelta = d.c.compra;
         }
         if (*d.porcentajeTipeado || *d.importeTipeado) {
             Comprobante regla = fcCascada;
