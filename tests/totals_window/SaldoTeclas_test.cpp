@@ -68,7 +68,10 @@ TEST_F(SaldoTeclas, AltMLlevaAlCodigoYElSaldoSigueALaTarjeta)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.SSTab1->currentIndex() == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.TxtAux1->hasFocus(); }, 5000));
     PantallaVirtual::Xdotool({QStringLiteral("key"), QStringLiteral("V"), QStringLiteral("I"), QStringLiteral("Return")});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Celda(w, 1, 7).isEmpty(); }, 5000));
+    // The empty row already shows an amount of 0.00: wait for the code and
+    // the amount it brings.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !Celda(w, 1, 0).trimmed().isEmpty() && Celda(w, 1, 7) != QStringLiteral("0.00"); }, 5000));
     EXPECT_EQ(Celda(w, 1, 0).trimmed(), QStringLiteral("VI"));
     EXPECT_EQ(Celda(w, 1, 7), QStringLiteral("121.00"));
     EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Su vuelto: 0.00"));
