@@ -1,5 +1,6 @@
 #include "payments/ImporteTecleado.h"
 
+#include "platform/ado/LimiteDinero.h"
 #include "platform/runtime/VBError.h"
 #include "platform/runtime/ui.h"
 #include "platform/suite/VelmPrint2.h"
@@ -20,8 +21,7 @@ std::optional<Currency> Lee(const QString& texto)
 
 bool Guardable(Currency importe)
 {
-    constexpr qint64 kLimite = 100'000'000'000LL * Currency::Scale;   // 10^11
-    return importe.raw() > -kLimite && importe.raw() < kLimite;
+    return importe.raw() > -ADODB::kLimiteConFraccion && importe.raw() < ADODB::kLimiteConFraccion;
 }
 
 std::optional<Currency> LeeGuardable(const QString& texto)

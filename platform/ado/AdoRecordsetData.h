@@ -3,6 +3,7 @@
 // column storage (one typed vector per column, texts in one UTF-8 buffer per
 // column), so a 100,000-row result costs a few allocations per column rather
 // than one per field.
+#include "platform/ado/LimiteDinero.h"
 #include "platform/ado/ado.h"
 
 #include <QByteArray>
@@ -195,7 +196,6 @@ QString TenThousandthsToText(std::int64_t v);
 // fraction beyond it is outside the store (Fuera) and refused as an overflow;
 // only files written before kept such amounts, as their exact text in a BLOB.
 enum class FormaDinero { Entero, Real, Fuera };
-inline constexpr std::int64_t kLimiteConFraccion = 100'000'000'000'0000LL;   // 10^11, in ten-thousandths
 FormaDinero FormaGuardada(std::int64_t tenThousandths);
 // An amount as a number of the engine that orders it among every amount the
 // store keeps: the number nearest to it, and for one with a fraction never a
