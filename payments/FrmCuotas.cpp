@@ -240,17 +240,31 @@ bool FrmCuotas::CuotaValida()
     return true;
 }
 
+Currency FrmCuotas::PercepcionesDeLaParte(Currency parte, Currency percepciones, Currency totalCpte)
+{
+    // The rest of the perceptions is paid by other means. A card part is
+    // never taken below zero.
+    const Currency cero;
+    parte = std::max(parte, cero);
+    percepciones = std::max(percepciones, cero);
+    if (totalCpte > cero && parte < totalCpte)
+        percepciones = Currency::fromDouble(percepciones.toDouble() * parte.toDouble() / totalCpte.toDouble());
+    return std::min(percepciones, parte);
+}
+
+double FrmCuotas::RecargoIncluido(Currency importe, Currency parte, Currency percepciones, Currency porcentaje)
+{
+    // A plan charges a surcharge or nothing: never one below zero.
+    const double entero = std::max(0.0, ((parte - percepciones) * porcentaje).toDouble() / 100.0);
+    const double conRecargo = parte.toDouble() + entero;
+    if (conRecargo <= 0)
+        return 0;
+    return importe.toDouble() * entero / conRecargo;
+}
+
 Currency FrmCuotas::PercepcionesDeLaTarjeta() const
 {
-    // The card bears the perceptions in the share of the document it pays
-    // (a card paying half of it, half of them): the rest is paid by other
-    // means. At most its own part, and a card part is never taken below zero.
-    const Currency cero;
-    const Currency parte = std::max(pTotalTjt, cero);
-    Currency percepciones = std::max(pTotalPer, cero);
-    if (pTotalCpte > cero && parte < pTotalCpte)
-        percepciones = Currency::fromDouble(percepciones.toDouble() * parte.toDouble() / pTotalCpte.toDouble());
-    return std::min(percepciones, parte);
+    return PercepcionesDeLaParte(pTotalTjt, pTotalPer, pTotalCpte);
 }
 
 double FrmCuotas::Recargo(Currency base) const
@@ -302,17 +316,17 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
                 // The surcharge of the whole card part is on its goods (not
                 // its perceptions); an amount typed, surcharge included,
                 // bears it in its share of that part with its surcharge.
-                const double entero = Recargo(pTotalTjt - PercepcionesDeLaTarjeta());
-                const double conRecargo = pTotalTjt.toDouble() + entero;
+                const Currency percepciones = PercepcionesDeLaTarjeta();
+                const double entero = Recargo(pTotalTjt - percepciones);
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 // The amount shown is rounded to the window's decimals: the
                 // one offered is never more than the total with surcharges.
                 else if (v > RedondeaMoneda(pTotalTjt + Currency::fromDouble(entero), DecimalesConfigurados))
                     mensaje = QStringLiteral("Importe Incorrecto, no puede superar el total mas recargos");
-                else if (conRecargo > 0)
+                else
                     window::SetBoxText(*Campo(QStringLiteral("RECARGO")),
-                                       Importe(v.toDouble() * entero / conRecargo));
+                                       Importe(RecargoIncluido(v, pTotalTjt, percepciones, pRecargoTjt)));
             });
         }
     } else if (campo == QLatin1String("CUOTAS")) {

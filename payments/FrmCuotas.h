@@ -52,6 +52,17 @@ public:
     void CampoValida(QLineEdit* texto);
     bool HayError() const { return m_hayError; }
 
+    // The surcharge inside an amount charged on a card, surcharge included,
+    // by a plan of `porcentaje` %: the plan charges its percentage on the
+    // goods of the part the card pays (`parte`, of which `percepciones` are
+    // perceptions, which bear none), and an amount bears that surcharge in
+    // its share of the part with its surcharge. Never below 0.
+    static double RecargoIncluido(Currency importe, Currency parte, Currency percepciones, Currency porcentaje);
+    // The perceptions a card part bears: their share in it (the part's share
+    // of the document's total, perceptions included; a total of 0 or less:
+    // all of them), at most that part, never below 0.
+    static Currency PercepcionesDeLaParte(Currency parte, Currency percepciones, Currency totalCpte);
+
     // Elements by DataField: CUOTAS 0, IMPORTE 1, RECARGO 2, TOTAL 3, SOCIO 4,
     // CUPONNRO 5, AUTORIZACION 6, PERCEPCIONES 7.
     std::array<QLineEdit*, 8> TxtFields{};
@@ -68,8 +79,7 @@ protected:
 
 private:
     QLineEdit* Campo(const QString& nombre) const;
-    // The perceptions taken off the card's part: their share in it (the card's
-    // part of the document's total), at most that part, never below 0.
+    // The perceptions taken off the card's part (PercepcionesDeLaParte).
     Currency PercepcionesDeLaTarjeta() const;
     // The surcharge of the chosen plan on a base, never below 0.
     double Recargo(Currency base) const;

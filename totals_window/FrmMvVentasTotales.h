@@ -515,11 +515,14 @@ private:
     // A card row's surcharge ("@" in its remarks) taken off: the amount back to
     // what the card pays of the document, no surcharge, no instalments.
     void QuitaRecargo(int fila);
-    // A card row's surcharge recomputed for the amount it now holds: the
-    // percentage of the plan of its instalments on that amount, or none when
-    // no plan charges one. False when the plans could not be read (the
+    // A card row's surcharge recomputed for the amount it now holds, by the
+    // plan of its instalments as the instalments dialog prices an amount
+    // (FrmCuotas::RecargoIncluido), or none when no plan charges one. False when the plans could not be read (the
     // failure told); the row is then left to the caller.
     bool RecalculaRecargo(int fila);
+    // The document's perceptions, which bear no card surcharge, in the money
+    // of the payments tab, rounded to the configured decimals.
+    Currency PercepcionesACobrar() const;
     // The amount column widened to show every amount in it whole, the
     // description column giving up the room.
     void ImportesEnteros();

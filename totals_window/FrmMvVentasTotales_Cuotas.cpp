@@ -117,7 +117,7 @@ void FrmMvVentasTotales::VerCuotas(const QString& pCuenta, int& Cuotas, Currency
             f->pTotalTjt = Redondeado(adeudado);
             // The perceptions are the document's, in its currency; the card
             // pays in the money of the payments tab.
-            f->pTotalPer = Redondeado(ACobrar(pPercepcionIBrutos + pPercepcionIVA));
+            f->pTotalPer = PercepcionesACobrar();
             f->pTotalCpte = ACobrar(pTotal);
             if (!SaldoPagar.isZero())
                 f->pTotalTjt = Redondeado(SaldoPagar);
@@ -162,6 +162,11 @@ void FrmMvVentasTotales::QuitaRecargo(int fila)
                     vb::CStr(util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe)) - util.ValorMoneda(observaciones.mid(1))));
     g.setTextMatrix(fila, ColMP::Observaciones, QString());
     g.setTextMatrix(fila, ColMP::Cuotas, QString());
+}
+
+Currency FrmMvVentasTotales::PercepcionesACobrar() const
+{
+    return RedondeaMoneda(ACobrar(pPercepcionIBrutos + pPercepcionIVA), DecimalesConfigurados);
 }
 
 bool FrmMvVentasTotales::RecalculaRecargo(int fila)
@@ -222,11 +227,15 @@ bool FrmMvVentasTotales::RecalculaRecargo(int fila)
         OnError::Ignore({[&] { db.CierraRecordset(rs); }});
         return false;
     }
-    // The amount typed is what the card is charged; the plan's surcharge is
-    // its percentage of that amount, as the instalments dialog takes an
-    // amount typed there. No plan that charges one: no surcharge.
+    // The amount typed is what the card is charged, surcharge included: it
+    // bears the plan's surcharge on the goods in its share of the document,
+    // as an amount typed in the instalments dialog does (the perceptions
+    // bear none). No plan that charges one: no surcharge.
     const Currency importe = util.ValorMoneda(g.TextMatrix(fila, ColMP::Importe));
-    const Currency recargo = RedondeaMoneda(Currency::fromDouble((importe * porcentaje).toDouble() / 100.0), DecimalesConfigurados);
+    const Currency documento = ACobrar(pTotal);
+    const Currency percepciones = FrmCuotas::PercepcionesDeLaParte(documento, PercepcionesACobrar(), documento);
+    const Currency recargo = RedondeaMoneda(
+        Currency::fromDouble(FrmCuotas::RecargoIncluido(importe, documento, percepciones, porcentaje)), DecimalesConfigurados);
     // The instalments chosen stay on the row either way.
     g.setTextMatrix(fila, ColMP::Observaciones, recargo > Currency() ? QStringLiteral("@") + vb::CStr(recargo) : QString());
     return true;

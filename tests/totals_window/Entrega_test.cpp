@@ -239,7 +239,8 @@ TEST_F(Entrega, ElRecargoDeTarjetaSigueASuFila)
         const char* cuotas;
         const char* recargo;
     } casos[] = {
-        {ColMP::Importe, "100", "100", "@5", "3", "5"},
+        // 100 of the 1270.50 the card paid for 1210 at 5 %: 100 x 60.50 / 1270.50
+        {ColMP::Importe, "100", "100", "@4.76", "3", "4.76"},
         {ColMP::Importe, "1270.50", "1270.50", "@60.5", "3", "60.50"},
         {ColMP::Cuenta, "CJ", "1210", "", "", "0"},
     };
@@ -269,6 +270,49 @@ TEST_F(Entrega, ElRecargoDeTarjetaSigueASuFila)
             }
             w.Ventana().hide();
         }
+    }
+}
+
+// A card amount typed over in the grid bears the surcharge the instalments
+// dialog would give it: its plan's percentage on the goods, in its share of
+// the document with its surcharge. 10000 at 21 % with perceptions 300 + 200
+// (12600) at 3 instalments (5 %) charges 5 % of 12100 = 605 on the whole
+// sale: 6300 bears 6300 x 605 / 13205 = 288.64 (not 5 % of 6300, 315), 12704
+// bears 582.05 (not 635.20, more than the whole sale's), 13205 the whole 605.
+TEST_F(Entrega, UnImporteDeTarjetaLlevaElRecargoDeSuParteDeLosBienes)
+{
+    gDB().gCnn()->Execute(QStringLiteral("INSERT INTO TA_MONEDAS_BILLETE (CUENTA, Valor, Descripcion, Denominacion, "
+                                         "Recargo) VALUES ('T.1.02', 3, '3 cuotas', 3, 5)"));
+    struct Caso {
+        const char* tipeado; const char* recargo;
+    } casos[] = {
+        {"6300", "@288.64"},
+        {"12704", "@582.05"},
+        {"13205.00", "@605"},
+        {"100", "@4.58"},   // 100 x 605 / 13205
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipeado);
+        FrmMvVentasTotales w;
+        w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+        MuestraDocumento(w, QStringLiteral("10000"));
+        w.SSTab1->setCurrentIndex(1);
+        // The document's perceptions, as its load would have charged them.
+        w.pPercepcionIVA = Monto("300");
+        w.pPercepcionIBrutos = Monto("200");
+        w.pTotal = Monto("12600");
+        Linea(w, 1, QStringLiteral("  VI"), QStringLiteral("13205"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Cuotas, QStringLiteral("3"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::Observaciones, QStringLiteral("@605"));
+        w.MSFlexGrid2->setTextMatrix(1, ColMP::AuxMedioDePago, QStringLiteral("TJ"));
+        EnCelda(w, 1, ColMP::Importe);
+        Teclea(QString::fromLatin1(c.tipeado));
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(w.txtEdit2->isHidden());
+        EXPECT_EQ(Valor(Celda(w, 1, ColMP::Importe)), Monto(c.tipeado));
+        EXPECT_EQ(Celda(w, 1, ColMP::Observaciones), QString::fromLatin1(c.recargo));
+        EXPECT_EQ(Celda(w, 1, ColMP::Cuotas), QStringLiteral("3"));
+        w.Ventana().hide();
     }
 }
 
