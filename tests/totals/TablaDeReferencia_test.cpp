@@ -429,6 +429,23 @@ TEST_F(TablaDeReferencia, EveryCallerGivesTheReferencesAmounts)
         // exactly: at four decimals, half to even, 52461.5690.
         {"a net whose VAT lies on a half at four decimals",
          Con(Lineas({Articulo("269999.973"), Recargo("67.02")}), desc(7.5))},
+        // 5 x (33.33 less 20 % = 26.664) = 133.32; less 7.5 % of the articles
+        // (9.999) = 123.321; less 7.5 % (9.249075 -> 9.2491) = 114.0719.
+        // 114.0719 x 10.5 = 1197.75495 -> 1197.7550 as money, over 100 =
+        // 11.97755 -> 11.9776 at four decimals (11.98 at two).
+        {"a VAT whose product with the rate lies on a half at four decimals",
+         Con(Lineas({ConDescuento(Articulo("33.33", 10.5, 5), 20)}), [](Comprobante& c) {
+             c.descuentos[1] = 7.5;
+             c.descuento = 7.5;
+         })},
+        // Shown: the exempt line 5 x 485.11 = 2425.55 with its taxes 0.02 +
+        // 0.02, 2425.59; the taxed one 155.36 x 1.105 = 171.6728 -> 171.67;
+        // in all 2597.26. Parts: net 155.36, untaxed 2425.55, VAT 10.5 % of
+        // 155.36 = 16.3128 -> 16.31, internal 0.02, fuel 0.02: 2597.26, so
+        // the VAT stays 16.31 (the exempt line's taxes are in what it shows).
+        {"letter B, an exempt line with internal and fuel taxes",
+         Con(Lineas({ConImpuestos(Exento(Articulo("485.11", 21, 5)), "0.004", "0.004"), Articulo("155.36", 10.5)}),
+             [](Comprobante& c) { c.letra = QStringLiteral("B"); })},
         // Net 166.455 -> 166.46 shown, internal tax 0.375 -> 0.38 shown;
         // the perception is 3 % of what the document shows, 166.84: 5.0052
         // -> 5.01 (not 3 % of 166.83 at four decimals, 5.00). VAT 21 % of
