@@ -1694,14 +1694,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (col == 7) esperado.redondeos += 1 + std::abs(texto.toInt());
         esperado.preciosConIVA = doc.preciosFinales || doc.letra != QLatin1String("A");
         if (doc.preciosFinales) {
-            // Each line as the sales window totals it, its shown amount rounded.
+            // Each line as the sales window totals it, its shown amount
+            // rounded; a line with no code is in no net, nor in what the
+            // document shows.
             Currency mostrado;
             for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+                if (vb::Trim(v.MSFlexGrid2.TextMatrix(r, 0)).isEmpty()) continue;
                 QString letra = doc.letra;
                 t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, letra, QString(), false, QString(), false, true);
                 mostrado += Valor(v.MSFlexGrid2.TextMatrix(r, 18));
             }
             for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) {
+                if (vb::Trim(v.MSFlexGrid3.TextMatrix(r, 0)).isEmpty()) continue;
                 t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, doc.letra);
                 mostrado += Valor(v.MSFlexGrid3.TextMatrix(r, 2));
             }
