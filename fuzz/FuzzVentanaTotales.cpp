@@ -1147,10 +1147,14 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     // With several rates the perceptions of prices that include VAT are
     // charged on top of what the lines show.
     const bool variasTasas = !TasaDe(t.mAlicIVA2).isZero() || !TasaDe(t.mAlicIVA3).isZero();
+    // The VAT surcharge of a customer who pays it is a part of its own, on
+    // top of the prices shown.
     if (esperado.mostrado && !cambiado) {
-        const Currency encima = variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency();
+        const Currency encima =
+            (variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency()) + t.mImporteIVARec;
         if (t.mTotal - encima != *esperado.mostrado)
-            Muestra("total less the perceptions charged on top, lines shown", T(t.mTotal - encima), T(*esperado.mostrado));
+            Muestra("total less the perceptions charged and the VAT surcharge on top, lines shown", T(t.mTotal - encima),
+                    T(*esperado.mostrado));
         VERIFICA("mostrado", t.mTotal - encima == *esperado.mostrado, "the total handed back is not what the lines show");
     }
     // Each rate's VAT is the rate on its net: the VAT rounded once, taken on

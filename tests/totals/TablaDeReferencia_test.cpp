@@ -424,6 +424,14 @@ TEST_F(TablaDeReferencia, EveryCallerGivesTheReferencesAmounts)
         // with an amount: 0.33, total 3.37 (not 0.01 of VAT on a net of 0.01).
         {"letter B, a cent at 21 % beside 3 x 1.01 at 10.5 %",
          Con(Lineas({Articulo("0.01"), Articulo("1.01", 10.5, 3)}), [](Comprobante& c) { c.letra = QStringLiteral("B"); })},
+        // The same with 5 % off services, which it has none of: nothing is
+        // taken, the total is still what the lines show, 3.37 (not the parts
+        // rounded once, 3.36).
+        {"letter B, a services discount with no services",
+         Con(Lineas({Articulo("0.01"), Articulo("1.01", 10.5, 3)}), [](Comprobante& c) {
+             c.letra = QStringLiteral("B");
+             c.descuentos[0] = 5;
+         })},
         // 269999.973 less 7.5 % (20249.997975 -> 20249.9980) = 249749.975,
         // plus the surcharge 67.02 = 249816.995; 21 % of it is 52461.56895
         // exactly: at four decimals, half to even, 52461.5690.
