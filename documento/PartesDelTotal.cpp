@@ -43,32 +43,41 @@ void PartesDelTotal::RedondeaRepartido(Currency* c, int n, int decimales)
 
 void PartesDelTotal::Redondea(int decimales, bool preciosConIVA)
 {
+    const auto redondea = [decimales](Currency& c) { c = Redondeado(c, decimales); };
+    // The amounts not worked out from the nets count as shown, so that a
+    // run over amounts an earlier run rounded gives the same total.
+    if (preciosConIVA)
+        for (Currency* c : {&ivaRec, &impuestoInterno, &impuestoITC}) redondea(*c);
+    // Without the lines' prices: the amounts with VAT, summed before any
+    // rounding.
+    const Currency sinRedondear =
+        netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
     for (Currency* p : {&netoGravado, &netoNoGravado, &iva[0], &iva[1], &iva[2], &ivaRec, &impuestoInterno,
                         &impuestoITC, &percepcionIVA, &percepcionIB})
-        *p = Redondeado(*p, decimales);
+        redondea(*p);
     preciosDescuadrados = Currency();
-    // Prices that include VAT with the lines' shown total: the parts are
-    // made to add up to it, within the lines' rounding. Without it (a
-    // discount changed the nets) every part stays as rounded once and the
-    // total is their sum, as on any other document.
-    if (preciosConIVA && redondeosMostrados > 0) {
+    if (preciosConIVA) {
         const Currency partes =
             netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC;
-        qint64 unidad = 1;
-        for (int d = decimales; d < 4; ++d) unidad *= 10;
-        const Currency diferencia = mostrado + ivaRec - partes;
-        const Currency tope = Currency::fromRaw(unidad * redondeosMostrados);
-        if (diferencia <= tope && -diferencia <= tope) {
-            // The first part with an amount takes the rounding; with none (a
-            // line of a cent whose net and VAT round to 0) the taxed net
-            // does, so that the total is still what the lines show.
-            Currency* destino = nullptr;
-            for (Currency* c : {&iva[0], &iva[1], &iva[2], &netoGravado, &netoNoGravado})
-                if (destino == nullptr && !c->isZero()) destino = c;
-            *(destino ? destino : &netoGravado) += diferencia;
-        } else {
-            preciosDescuadrados = diferencia;
+        Currency resto = Redondeado(sinRedondear, decimales) - partes;
+        if (redondeosMostrados > 0) {
+            // The lines' rounding, at most.
+            qint64 unidad = 1;
+            for (int d = decimales; d < 4; ++d) unidad *= 10;
+            const Currency diferencia = mostrado + ivaRec - partes;
+            const Currency tope = Currency::fromRaw(unidad * redondeosMostrados);
+            if (diferencia <= tope && -diferencia <= tope)
+                resto = diferencia;
+            else
+                preciosDescuadrados = diferencia;
         }
+        // The first part with an amount takes the rounding; with none (a
+        // line of a cent whose net and VAT round to 0) the taxed net does,
+        // so that the total is still what the lines show.
+        Currency* destino = nullptr;
+        for (Currency* c : {&iva[0], &iva[1], &iva[2], &netoGravado, &netoNoGravado})
+            if (destino == nullptr && !c->isZero()) destino = c;
+        *(destino ? destino : &netoGravado) += resto;
     }
     total = netoGravado + netoNoGravado + iva[0] + iva[1] + iva[2] + ivaRec + impuestoInterno + impuestoITC
             + percepcionIVA + percepcionIB;
