@@ -146,7 +146,9 @@ PartesDelTotal Documento::Calcula() const
         if (calculaPercepciones && percepcionIB.enLosPrecios)
             p.mostrado -= PartesDelTotal::Redondeado(p.percepcionIB, decimales);
     }
-    p.Redondea(decimales, preciosConIVA);
+    // Once a discount has changed the nets there is nothing shown to follow:
+    // each part rounded once, the total their sum, as on any document.
+    p.Redondea(decimales, preciosConIVA && !netosCambiados);
     return p;
 }
 

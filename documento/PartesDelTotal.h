@@ -7,18 +7,21 @@
 //   each part (taxed net, exempt net, the VAT of each rate, the VAT
 //   surcharge, internal and fuel taxes, the VAT and gross-income
 //   perceptions) is rounded once to the decimals given, and the total is
-//   the sum of the rounded parts. With prices that include VAT the total is
-//   what the customer was shown: the sum of what the lines show (mostrado,
-//   each line its price with VAT, its internal and fuel taxes, rounded as
-//   the ticket lists it) plus the VAT surcharge; without it (a discount has
-//   changed the nets), the nets and VAT at full precision and the amounts
-//   not worked out from the nets (VAT surcharge, internal and fuel taxes) as
-//   shown, rounded once. The VAT of the first rate that has any (else a net)
-//   is the complement, so the rounded parts still add up to it. The
-//   complement takes rounding only: at most what the lines' rounding can
-//   make (redondeosMostrados units of the last decimal). A larger difference means the parts are not those of the prices
-//   shown (preciosDescuadrados): it goes into no part, and the total is
-//   that of the parts.
+//   the sum of the rounded parts. With prices that include VAT (the caller
+//   says so only while the nets are those of the prices: once a discount
+//   has changed them there is nothing shown to follow, and each part is
+//   rounded once like any other document's) the total is what the customer
+//   was shown: the sum of what the lines show (mostrado, each line its
+//   price with VAT, its internal and fuel taxes, rounded as the ticket
+//   lists it) plus the VAT surcharge; without that sum, the nets and VAT at
+//   full precision and the amounts not worked out from the nets (VAT
+//   surcharge, internal and fuel taxes) as shown, rounded once. The VAT of
+//   the first rate that has any (else a net) is the complement, so the
+//   rounded parts still add up to it. The complement takes rounding only:
+//   at most what the lines' rounding can make (redondeosMostrados units of
+//   the last decimal). A larger difference means the parts are not those
+//   of the prices shown (preciosDescuadrados): it goes into no part, and
+//   the total is that of the parts.
 //
 // A general discount takes its percentage off each net (Descontado), in the
 // window and in the engine's silent total alike.

@@ -1147,10 +1147,14 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     // With several rates the perceptions of prices that include VAT are
     // charged on top of what the lines show.
     const bool variasTasas = !TasaDe(t.mAlicIVA2).isZero() || !TasaDe(t.mAlicIVA3).isZero();
+    // The VAT surcharge of a customer who pays it is a part of its own, on
+    // top of the prices shown.
     if (esperado.mostrado && !cambiado) {
-        const Currency encima = variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency();
+        const Currency encima =
+            (variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency()) + t.mImporteIVARec;
         if (t.mTotal - encima != *esperado.mostrado)
-            Muestra("total less the perceptions charged on top, lines shown", T(t.mTotal - encima), T(*esperado.mostrado));
+            Muestra("total less the perceptions charged and the VAT surcharge on top, lines shown", T(t.mTotal - encima),
+                    T(*esperado.mostrado));
         VERIFICA("mostrado", t.mTotal - encima == *esperado.mostrado, "the total handed back is not what the lines show");
     }
     // Each rate's VAT is the rate on its net: the VAT rounded once, taken on
@@ -1694,14 +1698,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (col == 7) esperado.redondeos += 1 + std::abs(texto.toInt());
         esperado.preciosConIVA = doc.preciosFinales || doc.letra != QLatin1String("A");
         if (doc.preciosFinales) {
-            // Each line as the sales window totals it, its shown amount rounded.
+            // Each line as the sales window totals it, its shown amount
+            // rounded; a line with no code is in no net, nor in what the
+            // document shows.
             Currency mostrado;
             for (int r = 1; r < v.MSFlexGrid2.Rows(); ++r) {
+                if (vb::Trim(v.MSFlexGrid2.TextMatrix(r, 0)).isEmpty()) continue;
                 QString letra = doc.letra;
                 t.TotalizaLineaArticulos(&v.MSFlexGrid2, r, letra, QString(), false, QString(), false, true);
                 mostrado += Valor(v.MSFlexGrid2.TextMatrix(r, 18));
             }
             for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) {
+                if (vb::Trim(v.MSFlexGrid3.TextMatrix(r, 0)).isEmpty()) continue;
                 t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, doc.letra);
                 mostrado += Valor(v.MSFlexGrid3.TextMatrix(r, 2));
             }

@@ -409,6 +409,58 @@ TEST_F(TablaDeReferencia, EveryCallerGivesTheReferencesAmounts)
              c.letra = QStringLiteral("B");
              c.descuento = 5;
          })},
+        // Net 28.65 - 2.865 = 25.785 -> 25.78; VAT 21 % of 25.785 = 5.41485
+        // -> 5.41; total 31.19. A discount leaves no shown total to follow:
+        // no cent of the rounding moves into the VAT (not 5.42, 31.20).
+        {"letter B, 28.65 less 10 %",
+         Con(Lineas({Articulo("28.65")}), [](Comprobante& c) {
+             c.letra = QStringLiteral("B");
+             c.descuento = 10;
+         })},
+        // Shown: 0.01 x 1.21 = 0.0121 -> 0.01, and 1.01 x 1.105 = 1.11605 ->
+        // 1.12, x 3 = 3.36; in all 3.37. Parts: net 0.01 + 3.03 = 3.04, VAT
+        // 21 % of 0.01 = 0.0021 -> 0.00, 10.5 % of 3.03 = 0.31815 -> 0.32;
+        // 3.36. The cent the lines' rounding leaves goes to the first VAT
+        // with an amount: 0.33, total 3.37 (not 0.01 of VAT on a net of 0.01).
+        {"letter B, a cent at 21 % beside 3 x 1.01 at 10.5 %",
+         Con(Lineas({Articulo("0.01"), Articulo("1.01", 10.5, 3)}), [](Comprobante& c) { c.letra = QStringLiteral("B"); })},
+        // The same with 5 % off services, which it has none of: nothing is
+        // taken, the total is still what the lines show, 3.37 (not the parts
+        // rounded once, 3.36).
+        {"letter B, a services discount with no services",
+         Con(Lineas({Articulo("0.01"), Articulo("1.01", 10.5, 3)}), [](Comprobante& c) {
+             c.letra = QStringLiteral("B");
+             c.descuentos[0] = 5;
+         })},
+        // 269999.973 less 7.5 % (20249.997975 -> 20249.9980) = 249749.975,
+        // plus the surcharge 67.02 = 249816.995; 21 % of it is 52461.56895
+        // exactly: at four decimals, half to even, 52461.5690.
+        {"a net whose VAT lies on a half at four decimals",
+         Con(Lineas({Articulo("269999.973"), Recargo("67.02")}), desc(7.5))},
+        // 5 x (33.33 less 20 % = 26.664) = 133.32; less 7.5 % of the articles
+        // (9.999) = 123.321; less 7.5 % (9.249075 -> 9.2491) = 114.0719.
+        // 114.0719 x 10.5 = 1197.75495 -> 1197.7550 as money, over 100 =
+        // 11.97755 -> 11.9776 at four decimals (11.98 at two).
+        {"a VAT whose product with the rate lies on a half at four decimals",
+         Con(Lineas({ConDescuento(Articulo("33.33", 10.5, 5), 20)}), [](Comprobante& c) {
+             c.descuentos[1] = 7.5;
+             c.descuento = 7.5;
+         })},
+        // Shown: the exempt line 5 x 485.11 = 2425.55 with its taxes 0.02 +
+        // 0.02, 2425.59; the taxed one 155.36 x 1.105 = 171.6728 -> 171.67;
+        // in all 2597.26. Parts: net 155.36, untaxed 2425.55, VAT 10.5 % of
+        // 155.36 = 16.3128 -> 16.31, internal 0.02, fuel 0.02: 2597.26, so
+        // the VAT stays 16.31 (the exempt line's taxes are in what it shows).
+        {"letter B, an exempt line with internal and fuel taxes",
+         Con(Lineas({ConImpuestos(Exento(Articulo("485.11", 21, 5)), "0.004", "0.004"), Articulo("155.36", 10.5)}),
+             [](Comprobante& c) { c.letra = QStringLiteral("B"); })},
+        // Net 166.455 -> 166.46 shown, internal tax 0.375 -> 0.38 shown;
+        // the perception is 3 % of what the document shows, 166.84: 5.0052
+        // -> 5.01 (not 3 % of 166.83 at four decimals, 5.00). VAT 21 % of
+        // 166.455 = 34.95555 -> 34.96; total 166.46 + 34.96 + 0.38 + 5.01 =
+        // 206.81.
+        {"the perception on the net and the internal tax as shown",
+         Lineas({ConImpuestos(Articulo("166.455"), "0.375", "0")}), "4"},
         {"letter C, two rates",
          Con(Lineas({Articulo("2.4711", 21, 37), Articulo("0.3167", 10.5, 250)}),
              [](Comprobante& c) { c.letra = QStringLiteral("C"); })},
