@@ -122,15 +122,16 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
     const int hd = CantidadDeDecimales(s.decimales);
     const int dc = CantidadDeDecimales(DecimalesConfigurados);
     // The document as one value, the one the silent total is made of, with
-    // the caller's discounts and advance.
+    // the caller's discounts and advance, handed over in one call below.
+    EntradaDocumento documento;
     Paso([&] {
         const NetosDescontados descuentos = DescuentosDelLlamador();
-        static_cast<EntradaDocumento&>(w) = Entrada(&descuentos);
+        documento = Entrada(&descuentos);
     });
     Paso([&] {
         w.pIdPercepIVA = IdPercIVA;
         w.pIdPercepIB = IDPercIB;
-        w.pTotalManual = Totalmanual;
+        documento.pTotalManual = Totalmanual;
         w.pParcial = Redondeado(s.parcial, hd);
         w.pCondicionIVA = CondivaCliente;
     });
@@ -150,9 +151,9 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         // from the VAT book hands the book's amounts.
         if (!libroIVA) {
             const PartesDelTotal partes = UltimasPartes();
-            w.pImporteIVA = partes.iva[0];
-            w.pImporteIVA2 = partes.iva[1];
-            w.pImporteIVA3 = partes.iva[2];
+            documento.pImporteIVA = partes.iva[0];
+            documento.pImporteIVA2 = partes.iva[1];
+            documento.pImporteIVA3 = partes.iva[2];
         }
         w.pServiciosSinIVA = Redondeado(s.serviciosSinIVA, dc);
         w.pRepuestosSinIVA = Redondeado(s.articulosSinIVA, dc);
@@ -169,12 +170,13 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
     });
     Paso([&] {
         if (!LeeDescuentosProveedor(Proveedor, CondicionCpra)) return;
-        w.PorcMDescuento1 = MPorcMDescuento1;
-        w.PorcMDescuento2 = MPorcMDescuento2;
-        w.PorcMDescuento3 = MPorcMDescuento3;
-        w.PorcMDescuento4 = MPorcMDescuento4;
-        w.PorcMDescuento5 = MPorcMDescuento5;
+        documento.PorcMDescuento1 = MPorcMDescuento1;
+        documento.PorcMDescuento2 = MPorcMDescuento2;
+        documento.PorcMDescuento3 = MPorcMDescuento3;
+        documento.PorcMDescuento4 = MPorcMDescuento4;
+        documento.PorcMDescuento5 = MPorcMDescuento5;
     });
+    Paso([&] { w.EntregaDocumento(documento); });
     // The due dates of cheques are checked against it.
     Paso([&] { w.pFechaCpte = FechaCorta(mFechaCpte); });
 }
@@ -254,7 +256,7 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mNoTrasladarDtoACosto = TextoABooleano(ValorCasilla(*w.ChkNoPasarACosto));
     });
     Paso([&] {
-        mImporteFCAnticipo = Redondeado(w.pImporteFCAnticipo, hd);
+        mImporteFCAnticipo = Redondeado(w.Entrada().pImporteFCAnticipo, hd);
         mImporteDescuento = Redondeado(w.pImporteDescuento, hd);
         mImporteDescuento1 = Redondeado(w.pImporteDescuento1, hd);
         mImporteDescuento2 = Redondeado(w.pImporteDescuento2, hd);
@@ -286,7 +288,7 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
         mPercepcionGanancias = Redondeado(w.pPercepcionGan, dc);
         mImpuestoInterno = Redondeado(w.pImpuestoInterno, hd);
         // Rounded as its box shows it: a part of the total.
-        mImpuestoITC = Redondeado(w.pimpuestoITC, dc);
+        mImpuestoITC = Redondeado(w.Entrada().pimpuestoITC, dc);
         mNetoGravado = Redondeado(w.pNetoGravado, hd);
         mNetoNoGravado = Redondeado(w.pNetoNoGravado, hd);
         mTotal = Redondeado(w.pTotal, dc);

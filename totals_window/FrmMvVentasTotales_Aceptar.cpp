@@ -56,7 +56,7 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         // taken last.
         if (!ConfirmaCamposPendientes())
             return;
-        if (!pEsProveedores) {
+        if (!mEntrada.pEsProveedores) {
             // A refused discount ends the acceptance with its own message: the
             // sweep would only refuse it a second time.
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
@@ -406,13 +406,13 @@ void FrmMvVentasTotales::PartesEntregadas()
 {
     // The parts of the last computation (what the boxes show), each at the
     // configured decimals, and the discount amounts as worked out.
-    const auto mostrado = [this](Currency c) { return PartesDelTotal::Redondeado(c, decimales); };
+    const auto mostrado = [this](Currency c) { return PartesDelTotal::Redondeado(c, CantidadDeDecimales(DecimalesConfigurados)); };
     pParcial = mostrado(pParcial);
     pImporteDescuento = mostrado(pImporteDescuento);
     pImporteDescuento1 = mostrado(pImporteDescuento1);
     pImporteDescuento2 = mostrado(pImporteDescuento2);
     pImporteDescuento3 = mostrado(pImporteDescuento3);
-    pSubtotal = mostrado(pParcial - pImporteDescuento - pImporteFCAnticipo);
+    pSubtotal = mostrado(pParcial - pImporteDescuento - mEntrada.pImporteFCAnticipo);
     pImporteIVA = mPartes.iva[0];
     pImporteIVARec = mPartes.ivaRec;
     pPercepcionIVA = mPartes.percepcionIVA;
@@ -431,15 +431,13 @@ void FrmMvVentasTotales::CargarValores()
     const auto porcentaje = [this](const char* campo, double retenido) {
         return PorcentajeMostrado(TextoCaja(QString::fromLatin1(campo)), retenido);
     };
-    pDescuento = porcentaje("PorcentDescuento", pDescuento);
-    pDescuento1 = porcentaje("PorcentDescuento1", pDescuento1);
-    pDescuento2 = porcentaje("PorcentDescuento2", pDescuento2);
-    pDescuento3 = porcentaje("PorcentDescuento3", pDescuento3);
+    const char* cajas[4] = {"PorcentDescuento", "PorcentDescuento1", "PorcentDescuento2", "PorcentDescuento3"};
+    for (int k = 0; k < 4; ++k)
+        mCambios.descuento[k] = porcentaje(cajas[k], mCambios.descuento[k]);
+    PublicaDescuentos();
     pAlicIVA = TextoCaja(QStringLiteral("AlicIva"));
     pAlicIVARec = TextoCaja(QStringLiteral("AlicIvaRec"));
-    if (!mNetosEntregados.hay)
-        mNetosEntregados = {true, pNetoGravado, pNetoNoGravado, {}, {}};
-    if (!pEsProveedores && !pTotalManual) {
+    if (!mEntrada.pEsProveedores && !mEntrada.pTotalManual) {
         // A sale's boxes hold what its last computation wrote: the parts
         // are taken from it, not read back from the formatted boxes.
         PartesEntregadas();
@@ -460,8 +458,6 @@ void FrmMvVentasTotales::CargarValores()
         pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
         pTotal = ValorCaja(QStringLiteral("Total"));
     }
-    mNetosEntregados.gravadoEntregado = pNetoGravado;
-    mNetosEntregados.noGravadoEntregado = pNetoNoGravado;
 }
 
 void FrmMvVentasTotales::CmdCancelar_Click()

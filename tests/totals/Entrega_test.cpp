@@ -130,9 +130,9 @@ TEST_F(Entrega, LaVentanaMostradaRecibeElDocumento)
             EXPECT_EQ(w.pCondicionIVA, QStringLiteral("1"));
             EXPECT_EQ(w.pServiciosSinIVA, C("100"));
             EXPECT_EQ(w.pOtrosSinIVA, C("100"));
-            EXPECT_EQ(w.pNetoGravadoServicios, C("100"));
-            EXPECT_EQ(w.pImporteIvaServicios, C("21"));
-            EXPECT_EQ(w.pNetoGravadoOtrosC, C("100"));
+            EXPECT_EQ(w.Entrada().pNetoGravadoServicios, C("100"));
+            EXPECT_EQ(w.Entrada().pImporteIvaServicios, C("21"));
+            EXPECT_EQ(w.Entrada().pNetoGravadoOtrosC, C("100"));
             EXPECT_EQ(w.pTotalCobrarComanda, t.mTotalCobrarComanda);
             EXPECT_EQ(w.pCotizacion, C("1"));
             EXPECT_EQ(w.TcCtrol, QStringLiteral("FA"));
@@ -306,8 +306,8 @@ TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
     ui.onModal([&](QDialog& d) {
         visto = true;
         const FrmMvVentasTotales& w = t.FrmMvVTotales();
-        EXPECT_TRUE(w.pTotalManual);
-        EXPECT_TRUE(w.pEsProveedores);
+        EXPECT_TRUE(w.Entrada().pTotalManual);
+        EXPECT_TRUE(w.Entrada().pEsProveedores);
         EXPECT_EQ(w.pAlicIVA, QStringLiteral("21"));
         EXPECT_EQ(w.pAlicIVA2, QStringLiteral("10.5"));
         EXPECT_EQ(w.PorcMDescuento1, 10);

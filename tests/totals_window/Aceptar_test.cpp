@@ -145,9 +145,9 @@ TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
     // Prices that include VAT: a net of -173.013 at 21 % by rate, as the
     // engine hands a return of two articles of 91.07 less 5 %.
     FrmMvVentasTotales w;
-    w.pPreciosConIVA = true;
-    w.pNetoGravado1 = Monto("-173.013");
-    w.pImporteIVA = Monto("-36.34");
+    Entrega(w)->pPreciosConIVA = true;
+    Entrega(w)->pNetoGravado1 = Monto("-173.013");
+    Entrega(w)->pImporteIVA = Monto("-36.34");
     Muestra(w, QStringLiteral("-173.013"));
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
     for (int intento = 1; intento <= 2; ++intento) {
@@ -264,7 +264,7 @@ TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
 TEST_F(Aceptacion, UnaFallaInesperadaVaALaRutinaDeErroresYLaVentanaQuedaAbierta)
 {
     FrmMvVentasTotales w;
-    w.pEsProveedores = true;
+    Entrega(w)->pEsProveedores = true;
     Muestra(w);
     // The hand-back asks for a field the window no longer has.
     window::ControlProperties sinCampo;
@@ -374,7 +374,7 @@ TEST_F(AceptacionConPagos, LasRetencionesSonLasDeLaGrillaDesdeCualquierControl)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.desde);
         FrmMvVentasTotales w;
-        w.pPercepcionIVA = Monto("7");
+        Entrega(w)->pPercepcionIVA = Monto("7");
         Muestra(w);
         Pagos(w, {{"EF", "1195"}, {"RI", "10"}, {"RB", "5"}});
         w.SSTab1->setCurrentIndex(c.pestana);
@@ -431,7 +431,7 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
 TEST_F(AceptacionConPagos, UnRecargoDeTarjetaConDescuentoGeneralSigueEnLaDeuda)
 {
     FrmMvVentasTotales w;
-    w.pDescuento = 10;
+    Entrega(w)->pDescuento = 10;
     Muestra(w);
     ASSERT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1089.00"));
     Pagos(w, {{"TJ", "1197.90", "@108.90"}});
@@ -565,7 +565,7 @@ TEST_F(AceptacionConPagos, UnCodigoPendienteRechazadoDejaLaVentanaAbierta)
 TEST_F(AceptacionConPagos, LaTerceraAceptacionDesdeTotalesEntregaLasPartesQueCalculo)
 {
     FrmMvVentasTotales w;
-    w.pImporteFCAnticipo = Monto("100");
+    Entrega(w)->pImporteFCAnticipo = Monto("100");
     Muestra(w);
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("1089"));
     Pagos(w, {{"EF", "1089"}});
