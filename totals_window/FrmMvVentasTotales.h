@@ -19,6 +19,7 @@
 //   if (w.pAcepto) total = w.pTotal;
 #include "documento/Documento.h"
 #include "documento/EntradaDocumento.h"
+#include "totals_window/DevolucionDeVentana.h"
 #include "platform/runtime/Currency.h"
 
 #include <QString>
@@ -189,6 +190,11 @@ public:
     const PartesDelTotal& Partes() const { return mPartes; }
     // Sets the amounts an acceptance hands back from the last computation.
     void PartesEntregadas();
+    // Fills the value the window hands back, from what was accepted (or,
+    // run silently, from the last computation's parts handed back): once per
+    // run, when the engine has it accepted.
+    void Devuelve();
+    const DevolucionDeVentana& Devolucion() const { return mDevolucion; }
     void MuestraVuelto();
     virtual void MediosPagoDefault();
     void PintarImportes();
@@ -522,6 +528,8 @@ private:
     EntradaDocumento Vigente() const;
     // The results of the last computation.
     PartesDelTotal mPartes;
+    // What the window hands back.
+    DevolucionDeVentana mDevolucion;
     // The perception rows read by the window itself (the engine did not
     // hand them), with the code each was read for.
     struct FilaLeida {

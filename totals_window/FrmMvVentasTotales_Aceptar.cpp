@@ -341,6 +341,72 @@ void FrmMvVentasTotales::Aceptar()
     dialogo()->hide();
 }
 
+void FrmMvVentasTotales::Devuelve()
+{
+    Cargar();
+    // The empty box is left showing none granted, as the window shows it.
+    if (window::BoxText(*TxtTot_Descuentos).isEmpty())
+        window::SetBoxText(*TxtTot_Descuentos, QStringLiteral("0"));
+    DevolucionDeVentana& d = mDevolucion;
+    d = {};
+    const double descuentos[4] = {pDescuento, pDescuento1, pDescuento2, pDescuento3};
+    const Currency importes[4] = {pImporteDescuento, pImporteDescuento1, pImporteDescuento2, pImporteDescuento3};
+    for (int k = 0; k < 4; ++k) {
+        d.descuento[k] = descuentos[k];
+        d.importeDescuento[k] = importes[k];
+    }
+    d.noTrasladarDtoACosto = ChkNoPasarACosto->checkState() == Qt::Checked;
+    d.anticipo = mEntrada.pImporteFCAnticipo;
+    d.subtotal = pSubtotal;
+    d.alicIVA = pAlicIVA;
+    d.alicIVARec = pAlicIVARec;
+    d.alicIVA2 = pAlicIVA2;
+    d.alicIVA3 = pAlicIVA3;
+    d.importeIVA = pImporteIVA;
+    d.importeIVARec = pImporteIVARec;
+    d.importeIVA2 = pImporteIVA2;
+    d.importeIVA3 = pImporteIVA3;
+    d.netoGravado = pNetoGravado;
+    d.netoNoGravado = pNetoNoGravado;
+    const Currency porAlicuota[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
+    const Currency conDescuento[3] = {pNetoGravado1CDto, pNetoGravado2CDto, pNetoGravado3CDto};
+    for (int j = 0; j < 3; ++j) {
+        d.netoGravadoPorAlicuota[j] = porAlicuota[j];
+        d.netoConDescuentoPorAlicuota[j] = conDescuento[j];
+    }
+    d.ctaPercepcionesOtras = pCtaPercepcionesOtras;
+    d.percepcionIVA = pPercepcionIVA;
+    d.percepcionOtras = pPercepcionOTRAS;
+    d.percepcionIB = pPercepcionIBrutos;
+    d.percepcionGanancias = pPercepcionGan;
+    d.impuestoInterno = pImpuestoInterno;
+    d.impuestoITC = mEntrada.pimpuestoITC;
+    d.total = pTotal;
+    d.serviciosSinIVA = pServiciosSinIVA;
+    d.repuestosSinIVA = pRepuestosSinIVA;
+    d.otrosSinIVA = pOtrosSinIVA;
+    d.totalDebitos = mTotalDebitos;
+    d.totalCobrado = mTotalCobrado;
+    d.totalCreditos = mTotalCreditos;
+    d.totalDescuentos = mTotalDescuentos;
+    d.totalRetGan = mTotalRetGan;
+    d.totalRetIB = mTotalRetIB;
+    d.totalRetIVA = mTotalRetIVA;
+    d.totalRetOtras = mTotalRetOTRAS;
+    d.totalAnticipo = mTotalAnticipo;
+    d.totalAdeudado = mTotalAdeudado;
+    d.cargoMediosDePago = pCargoMediosDePago;
+    d.imprimirRecibo = pImprimirRecibo;
+    d.mpNombreEfectivo = MpNombreEfectivo;
+    d.mpNombreTarjeta = MpNombreTarjeta;
+    const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
+    const Currency imp[5] = {ImpMDescuento1, ImpMDescuento2, ImpMDescuento3, ImpMDescuento4, ImpMDescuento5};
+    for (int k = 0; k < 5; ++k) {
+        d.porcMDescuento[k] = porc[k];
+        d.impMDescuento[k] = imp[k];
+    }
+}
+
 bool FrmMvVentasTotales::DatosValidos()
 {
     Cargar();
