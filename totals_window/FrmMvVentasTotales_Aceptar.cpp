@@ -255,10 +255,10 @@ void FrmMvVentasTotales::Aceptar()
     if (!DatosValidos())
         return;
 
-    // The amounts the window computes its totals from, as they are before
-    // the hand-back overwrites them with the rounded boxes: an acceptance
-    // sent back to the payments tab keeps working from them, or every F2
-    // would compute the VAT again on a net already rounded (a cent off).
+    // The amounts read back, as the last computation wrote them before the
+    // hand-back overwrites them with the parts as shown: an acceptance sent
+    // back to the payments tab leaves them as they were. (No computation
+    // reads them: each starts from the document handed over.)
     struct Entradas {
         Currency parcial, subtotal, iva, ivaRec, percepcionIVA, percepcionIB, impuestoInterno, neto, noGravado, total;
     };
