@@ -2,21 +2,23 @@
 // The totals and payment window "Totales": a document's totals shown and
 // adjusted on the tab "&Totales", its payment means entered on the tab
 // "Carga de &Medios de pago". The totals engine is its only creator: it
-// writes the public properties, has the window load and compute, shows it
-// modally and reads the results back from the same properties.
+// hands the document over as one value (EntregaDocumento) with the public
+// properties around it, has the window load and compute, shows it modally
+// and reads the results back as one value (Devuelve, Devolucion).
 //
 // The properties are plain members: setting or reading one never loads the
 // window, so the engine (and a test) can use them with no window built. The
-// window (the dialog and its controls, then Form_Load reading the properties
-// set so far) is built once, at the first call of a method that works on the
-// controls (CalcularTotales, CampoValida, Cargar, Ventana, ...). The control
-// members are null until then.
+// window (the dialog and its controls, then Form_Load reading the document
+// and the properties set so far) is built once, at the first call of a
+// method that works on the controls (CalcularTotales, CampoValida, Cargar,
+// Ventana, ...). The control members are null until then.
 //
 //   FrmMvVentasTotales& w = totales.FrmMvVTotales();
-//   w.pParcial = parcial; w.pNetoGravado = neto; w.pAlicIVA = "21";
+//   EntradaDocumento e; e.pNetoGravado = e.pNetoGravado1 = neto;
+//   w.EntregaDocumento(e); w.pParcial = parcial; w.pAlicIVA = "21";
 //   w.CalcularTotales(true, true);      // loads first, then computes
 //   ui::ShowModal(w.Ventana());
-//   if (w.pAcepto) total = w.pTotal;
+//   if (w.pAcepto) { w.Devuelve(); total = w.Devolucion().total; }
 #include "documento/Documento.h"
 #include "documento/EntradaDocumento.h"
 #include "totals_window/DevolucionDeVentana.h"
