@@ -1,14 +1,13 @@
 #pragma once
 // What a document's total is worked from, as one value: what the totals
-// engine hands the totals window (the window's properties of the same
-// names, which the window holds as this value) and what only the engine
+// engine hands the totals window in one call and what only the engine
 // knew before: the rates as numbers, the surcharge VAT's rate, the card
 // surcharge lines taxed and exempt, the perceptions the prices include and
 // the supplier's discounts of a purchase. The engine builds it once from its
-// sums (clsTotales::Entrada); the window keeps the copy it was handed and
-// changes it where the cashier does (a net or a rate typed, a discount).
-// Documento::De turns it, with the cashier's changes, into the document's
-// arithmetic, the one way for both:
+// sums (clsTotales::Entrada); the window keeps the copy it was handed as it
+// was handed, and what the cashier changes (a net or a rate typed, a
+// discount) apart from it. Documento::De turns it, with the cashier's
+// changes, into the document's arithmetic, the one way for both:
 //
 //   EntradaDocumento e;                       // as the engine fills it
 //   e.pNetoGravado = e.pNetoGravado1 = neto; e.alicuota[0] = 21;
@@ -109,6 +108,8 @@ struct EntradaDocumento {
     // The nets were typed by hand: taken as they are.
     bool pTotalManual = false;
     bool pTieneTasaIVADiferencial = false;
+
+    bool operator==(const EntradaDocumento&) const = default;
 };
 
 // What the cashier changed on the window since the document was handed (the

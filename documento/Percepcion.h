@@ -36,6 +36,8 @@ struct Percepcion {
     // of them with it (final prices).
     bool enLosPrecios = false;
 
+    bool operator==(const Percepcion&) const = default;
+
     // Whether a row with a rate was read: the perception is worked out.
     bool Calcula() const { return codigo && tasa > 0; }
     // Whether the net clears the non-taxable minimum.

@@ -19,7 +19,6 @@
 #include "totals/clsTotalesComun.h"
 #include "totals/clsTotalesPasos.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -40,16 +39,6 @@ Currency Redondeado(Currency c, int decimales) { return PartesDelTotal::Redondea
 QString TextoSimple(float tasa)
 {
     return Texto(QString::number(double(tasa), 'g', 7).toDouble());
-}
-
-// The check box's value as the runtime writes it: 0 clear, 1 ticked, 2 grayed.
-QString ValorCasilla(const QCheckBox& casilla)
-{
-    switch (casilla.checkState()) {
-    case Qt::Checked: return QStringLiteral("1");
-    case Qt::PartiallyChecked: return QStringLiteral("2");
-    default: return QStringLiteral("0");
-    }
 }
 
 // The document's date as the window compares dates: the regional short date
@@ -99,7 +88,11 @@ void clsTotales::EntregaAVentana(const QString& CondivaCliente, bool MuestraForm
         Aceptar = true;
     }
 
-    if (Aceptar) LeeVentana(w);
+    // Accepted, the window hands back one value, filled once here.
+    if (Aceptar) {
+        Paso([&] { w.Devuelve(); });
+        LeeVentana(w);
+    }
 
     if (MuestraFormTotales) {
         Paso([&] {
@@ -122,15 +115,16 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
     const int hd = CantidadDeDecimales(s.decimales);
     const int dc = CantidadDeDecimales(DecimalesConfigurados);
     // The document as one value, the one the silent total is made of, with
-    // the caller's discounts and advance.
+    // the caller's discounts and advance, handed over in one call below.
+    EntradaDocumento documento;
     Paso([&] {
         const NetosDescontados descuentos = DescuentosDelLlamador();
-        static_cast<EntradaDocumento&>(w) = Entrada(&descuentos);
+        documento = Entrada(&descuentos);
     });
     Paso([&] {
         w.pIdPercepIVA = IdPercIVA;
         w.pIdPercepIB = IDPercIB;
-        w.pTotalManual = Totalmanual;
+        documento.pTotalManual = Totalmanual;
         w.pParcial = Redondeado(s.parcial, hd);
         w.pCondicionIVA = CondivaCliente;
     });
@@ -150,9 +144,9 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
         // from the VAT book hands the book's amounts.
         if (!libroIVA) {
             const PartesDelTotal partes = UltimasPartes();
-            w.pImporteIVA = partes.iva[0];
-            w.pImporteIVA2 = partes.iva[1];
-            w.pImporteIVA3 = partes.iva[2];
+            documento.pImporteIVA = partes.iva[0];
+            documento.pImporteIVA2 = partes.iva[1];
+            documento.pImporteIVA3 = partes.iva[2];
         }
         w.pServiciosSinIVA = Redondeado(s.serviciosSinIVA, dc);
         w.pRepuestosSinIVA = Redondeado(s.articulosSinIVA, dc);
@@ -169,12 +163,13 @@ void clsTotales::PropiedadesDeVentana(FrmMvVentasTotales& w, const QString& Cond
     });
     Paso([&] {
         if (!LeeDescuentosProveedor(Proveedor, CondicionCpra)) return;
-        w.PorcMDescuento1 = MPorcMDescuento1;
-        w.PorcMDescuento2 = MPorcMDescuento2;
-        w.PorcMDescuento3 = MPorcMDescuento3;
-        w.PorcMDescuento4 = MPorcMDescuento4;
-        w.PorcMDescuento5 = MPorcMDescuento5;
+        documento.PorcMDescuento1 = MPorcMDescuento1;
+        documento.PorcMDescuento2 = MPorcMDescuento2;
+        documento.PorcMDescuento3 = MPorcMDescuento3;
+        documento.PorcMDescuento4 = MPorcMDescuento4;
+        documento.PorcMDescuento5 = MPorcMDescuento5;
     });
+    Paso([&] { w.EntregaDocumento(documento); });
     // The due dates of cheques are checked against it.
     Paso([&] { w.pFechaCpte = FechaCorta(mFechaCpte); });
 }
@@ -243,87 +238,85 @@ void clsTotales::LeeVentana(FrmMvVentasTotales& w)
 {
     const int hd = CantidadDeDecimales(m_s.decimales);
     const int dc = CantidadDeDecimales(DecimalesConfigurados);
+    // The one value the window handed back, each amount rounded here.
+    const DevolucionDeVentana& d = w.Devolucion();
     Paso([&] {
-        mDescuento = w.pDescuento;
-        mDescuento1 = w.pDescuento1;
-        mDescuento2 = w.pDescuento2;
-        mDescuento3 = w.pDescuento3;
+        mDescuento = d.descuento[0];
+        mDescuento1 = d.descuento[1];
+        mDescuento2 = d.descuento[2];
+        mDescuento3 = d.descuento[3];
     });
+    Paso([&] { mNoTrasladarDtoACosto = d.noTrasladarDtoACosto; });
     Paso([&] {
-        w.Cargar();
-        mNoTrasladarDtoACosto = TextoABooleano(ValorCasilla(*w.ChkNoPasarACosto));
-    });
-    Paso([&] {
-        mImporteFCAnticipo = Redondeado(w.pImporteFCAnticipo, hd);
-        mImporteDescuento = Redondeado(w.pImporteDescuento, hd);
-        mImporteDescuento1 = Redondeado(w.pImporteDescuento1, hd);
-        mImporteDescuento2 = Redondeado(w.pImporteDescuento2, hd);
-        mImporteDescuento3 = Redondeado(w.pImporteDescuento3, hd);
-        mSubtotal = Redondeado(w.pSubtotal, hd);
-        mAlicIVA = w.pAlicIVA;
-        mAlicIVARec = w.pAlicIVARec;
-        mAlicIVA2 = w.pAlicIVA2;
-        mAlicIVA3 = w.pAlicIVA3;
-        mImporteIVA = Redondeado(w.pImporteIVA, hd);
-        mImporteIVARec = Redondeado(w.pImporteIVARec, hd);
-        mImporteIVA2 = Redondeado(w.pImporteIVA2, hd);
-        mImporteIVA3 = Redondeado(w.pImporteIVA3, hd);
-        mImporteNetoDelIVA = Redondeado(w.pNetoGravado, hd);
-        mImporteNetoDelIVA1 = Redondeado(w.pNetoGravado1, hd);
-        mImporteNetoDelIVA2 = Redondeado(w.pNetoGravado2, hd);
-        mImporteNetoDelIVA3 = Redondeado(w.pNetoGravado3, hd);
+        mImporteFCAnticipo = Redondeado(d.anticipo, hd);
+        mImporteDescuento = Redondeado(d.importeDescuento[0], hd);
+        mImporteDescuento1 = Redondeado(d.importeDescuento[1], hd);
+        mImporteDescuento2 = Redondeado(d.importeDescuento[2], hd);
+        mImporteDescuento3 = Redondeado(d.importeDescuento[3], hd);
+        mSubtotal = Redondeado(d.subtotal, hd);
+        mAlicIVA = d.alicIVA;
+        mAlicIVARec = d.alicIVARec;
+        mAlicIVA2 = d.alicIVA2;
+        mAlicIVA3 = d.alicIVA3;
+        mImporteIVA = Redondeado(d.importeIVA, hd);
+        mImporteIVARec = Redondeado(d.importeIVARec, hd);
+        mImporteIVA2 = Redondeado(d.importeIVA2, hd);
+        mImporteIVA3 = Redondeado(d.importeIVA3, hd);
+        mImporteNetoDelIVA = Redondeado(d.netoGravado, hd);
+        mImporteNetoDelIVA1 = Redondeado(d.netoGravadoPorAlicuota[0], hd);
+        mImporteNetoDelIVA2 = Redondeado(d.netoGravadoPorAlicuota[1], hd);
+        mImporteNetoDelIVA3 = Redondeado(d.netoGravadoPorAlicuota[2], hd);
         // At the taxed net's decimals (the configured ones, as every part
         // of the total), adding up to it.
-        Currency netos[3] = {w.pNetoGravado1CDto, w.pNetoGravado2CDto, w.pNetoGravado3CDto};
+        Currency netos[3] = {d.netoConDescuentoPorAlicuota[0], d.netoConDescuentoPorAlicuota[1],
+                             d.netoConDescuentoPorAlicuota[2]};
         PartesDelTotal::RedondeaRepartido(netos, 3, dc);
         mNetoGravado1CDto = netos[0];
         mNetoGravado2CDto = netos[1];
         mNetoGravado3CDto = netos[2];
-        mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
-        mPercepcionIVA = Redondeado(w.pPercepcionIVA, dc);
-        mPercepcionOTRAS = Redondeado(w.pPercepcionOTRAS, hd);
-        mPercepcionIBrutos = Redondeado(w.pPercepcionIBrutos, dc);
-        mPercepcionGanancias = Redondeado(w.pPercepcionGan, dc);
-        mImpuestoInterno = Redondeado(w.pImpuestoInterno, hd);
+        mCtaPercepcionesOTRAS = d.ctaPercepcionesOtras;
+        mPercepcionIVA = Redondeado(d.percepcionIVA, dc);
+        mPercepcionOTRAS = Redondeado(d.percepcionOtras, hd);
+        mPercepcionIBrutos = Redondeado(d.percepcionIB, dc);
+        mPercepcionGanancias = Redondeado(d.percepcionGanancias, dc);
+        mImpuestoInterno = Redondeado(d.impuestoInterno, hd);
         // Rounded as its box shows it: a part of the total.
-        mImpuestoITC = Redondeado(w.pimpuestoITC, dc);
-        mNetoGravado = Redondeado(w.pNetoGravado, hd);
-        mNetoNoGravado = Redondeado(w.pNetoNoGravado, hd);
-        mTotal = Redondeado(w.pTotal, dc);
-        mServiciosSinIVA = Redondeado(w.pServiciosSinIVA, dc);
-        mRepuestosSinIVA = Redondeado(w.pRepuestosSinIVA, dc);
-        mOtrosSinIVA = Redondeado(w.pOtrosSinIVA, dc);
+        mImpuestoITC = Redondeado(d.impuestoITC, dc);
+        mNetoGravado = Redondeado(d.netoGravado, hd);
+        mNetoNoGravado = Redondeado(d.netoNoGravado, hd);
+        mTotal = Redondeado(d.total, dc);
+        mServiciosSinIVA = Redondeado(d.serviciosSinIVA, dc);
+        mRepuestosSinIVA = Redondeado(d.repuestosSinIVA, dc);
+        mOtrosSinIVA = Redondeado(d.otrosSinIVA, dc);
     });
     Paso([&] {
-        mTotalDebitos = Redondeado(w.mTotalDebitos, dc);
+        mTotalDebitos = Redondeado(d.totalDebitos, dc);
         // What the payment rows add up to, as the window carried it: an
         // amount typed with more decimals than shown is not rounded away.
-        mTotalCobrado = w.mTotalCobrado;
-        mTotalCreditos = w.mTotalCreditos;
-        // The empty box is left showing none granted, as the window shows it.
-        if (window::BoxText(*w.TxtTot_Descuentos).isEmpty()) window::SetBoxText(*w.TxtTot_Descuentos, QStringLiteral("0"));
-        mTotalDescuentos = Redondeado(w.mTotalDescuentos, dc);
+        mTotalCobrado = d.totalCobrado;
+        mTotalCreditos = d.totalCreditos;
+        mTotalDescuentos = Redondeado(d.totalDescuentos, dc);
     });
     Paso([&] {
-        mTotalRetGan = Redondeado(w.mTotalRetGan, dc);
-        mTotalRetIB = Redondeado(w.mTotalRetIB, dc);
-        mTotalRetIVA = Redondeado(w.mTotalRetIVA, dc);
-        mTotalRetOTRAS = Redondeado(w.mTotalRetOTRAS, dc);
-        mTotalAnticipo = w.mTotalAnticipo;
-        mTotalAdeudado = w.mTotalAdeudado;
-        mTienePagos = w.pCargoMediosDePago;
-        mImprimirRecibo = w.pImprimirRecibo;
-        MPorcMDescuento1 = w.PorcMDescuento1;
-        MPorcMDescuento2 = w.PorcMDescuento2;
-        MPorcMDescuento3 = w.PorcMDescuento3;
-        MPorcMDescuento4 = w.PorcMDescuento4;
-        MPorcMDescuento5 = w.PorcMDescuento5;
-        MImpMDescuento1 = w.ImpMDescuento1;
-        MImpMDescuento2 = w.ImpMDescuento2;
-        MImpMDescuento3 = w.ImpMDescuento3;
-        MImpMDescuento4 = w.ImpMDescuento4;
-        MImpMDescuento5 = w.ImpMDescuento5;
-        MpNombreEfectivo = w.MpNombreEfectivo;
-        MpNombreTarjeta = w.MpNombreTarjeta;
+        mTotalRetGan = Redondeado(d.totalRetGan, dc);
+        mTotalRetIB = Redondeado(d.totalRetIB, dc);
+        mTotalRetIVA = Redondeado(d.totalRetIVA, dc);
+        mTotalRetOTRAS = Redondeado(d.totalRetOtras, dc);
+        mTotalAnticipo = d.totalAnticipo;
+        mTotalAdeudado = d.totalAdeudado;
+        mTienePagos = d.cargoMediosDePago;
+        mImprimirRecibo = d.imprimirRecibo;
+        MPorcMDescuento1 = d.porcMDescuento[0];
+        MPorcMDescuento2 = d.porcMDescuento[1];
+        MPorcMDescuento3 = d.porcMDescuento[2];
+        MPorcMDescuento4 = d.porcMDescuento[3];
+        MPorcMDescuento5 = d.porcMDescuento[4];
+        MImpMDescuento1 = d.impMDescuento[0];
+        MImpMDescuento2 = d.impMDescuento[1];
+        MImpMDescuento3 = d.impMDescuento[2];
+        MImpMDescuento4 = d.impMDescuento[3];
+        MImpMDescuento5 = d.impMDescuento[4];
+        MpNombreEfectivo = d.mpNombreEfectivo;
+        MpNombreTarjeta = d.mpNombreTarjeta;
     });
 }

@@ -2,23 +2,26 @@
 // The totals and payment window "Totales": a document's totals shown and
 // adjusted on the tab "&Totales", its payment means entered on the tab
 // "Carga de &Medios de pago". The totals engine is its only creator: it
-// writes the public properties, has the window load and compute, shows it
-// modally and reads the results back from the same properties.
+// hands the document over as one value (EntregaDocumento) with the public
+// properties around it, has the window load and compute, shows it modally
+// and reads the results back as one value (Devuelve, Devolucion).
 //
 // The properties are plain members: setting or reading one never loads the
 // window, so the engine (and a test) can use them with no window built. The
-// window (the dialog and its controls, then Form_Load reading the properties
-// set so far) is built once, at the first call of a method that works on the
-// controls (CalcularTotales, CampoValida, Cargar, Ventana, ...). The control
-// members are null until then.
+// window (the dialog and its controls, then Form_Load reading the document
+// and the properties set so far) is built once, at the first call of a
+// method that works on the controls (CalcularTotales, CampoValida, Cargar,
+// Ventana, ...). The control members are null until then.
 //
 //   FrmMvVentasTotales& w = totales.FrmMvVTotales();
-//   w.pParcial = parcial; w.pNetoGravado = neto; w.pAlicIVA = "21";
+//   EntradaDocumento e; e.pNetoGravado = e.pNetoGravado1 = neto;
+//   w.EntregaDocumento(e); w.pParcial = parcial; w.pAlicIVA = "21";
 //   w.CalcularTotales(true, true);      // loads first, then computes
 //   ui::ShowModal(w.Ventana());
-//   if (w.pAcepto) total = w.pTotal;
+//   if (w.pAcepto) { w.Devuelve(); total = w.Devolucion().total; }
 #include "documento/Documento.h"
 #include "documento/EntradaDocumento.h"
+#include "totals_window/DevolucionDeVentana.h"
 #include "platform/runtime/Currency.h"
 
 #include <QString>
@@ -45,11 +48,13 @@ class QTabWidget;
 class QWidget;
 namespace window { class FlexGrid; class FlexGridView; }
 
-// The properties that say what the document is (its nets, rates, VAT,
-// discounts, perceptions, card surcharge: EntradaDocumento) are the value the
-// engine hands over whole; the window's computation works from its copy and
-// the cashier's changes (Documento::De).
-class FrmMvVentasTotales : public EntradaDocumento {
+// The window keeps three values apart: the document as the engine handed it
+// over (EntradaDocumento, set in one call and never changed afterwards), what
+// the cashier changed on it (rates, discounts, nets or amounts typed), and
+// what the last computation gave (PartesDelTotal). Every computation starts
+// from the first two (Documento::De); the properties the engine reads back
+// are written from the third and never read as input.
+class FrmMvVentasTotales {
 public:
     // What the window asks of the configuration, the accounts table and the
     // program-wide perceptions dialog. The defaults use the shared connection;
@@ -81,6 +86,38 @@ public:
     FrmMvVentasTotales(const FrmMvVentasTotales&) = delete;
     FrmMvVentasTotales& operator=(const FrmMvVentasTotales&) = delete;
 
+    // ---- the document handed over
+    // The document as the engine (or a test) hands it: the one call that
+    // sets it. What the cashier had changed is dropped, and the amounts read
+    // back stand at the document's own until the window computes.
+    void EntregaDocumento(const EntradaDocumento& documento);
+    const EntradaDocumento& Entrada() const { return mEntrada; }
+
+    // ---- what a computation or an acceptance gives (engine out): the
+    // discounts as they stand, the nets before and after discounts, the VAT,
+    // perceptions and internal taxes, and a purchase's supplier discounts.
+    double pDescuento = 0;
+    double pDescuento1 = 0;
+    double pDescuento2 = 0;
+    double pDescuento3 = 0;
+    double PorcMDescuento1 = 0;
+    double PorcMDescuento2 = 0;
+    double PorcMDescuento3 = 0;
+    double PorcMDescuento4 = 0;
+    double PorcMDescuento5 = 0;
+    Currency pNetoGravado;
+    Currency pNetoNoGravado;
+    Currency pNetoGravado1;
+    Currency pNetoGravado2;
+    Currency pNetoGravado3;
+    Currency pImporteIVA;
+    Currency pImporteIVA2;
+    Currency pImporteIVA3;
+    Currency pImporteIVARec;
+    Currency pPercepcionIVA;
+    Currency pPercepcionIBrutos;
+    Currency pImpuestoInterno;
+
     // ---- public properties (engine in, engine out)
     QString pCtaPercepcionesOtras;
     bool PEnControladorFiscal = false;
@@ -111,15 +148,6 @@ public:
     Currency pNetoGravado2CDto;
     Currency pNetoGravado3CDto;
     QString pCondicionIVA;
-    // The document's nets while an acceptance's (the nets after discounts)
-    // are in pNetoGravado and pNetoNoGravado and the window is still open:
-    // a computation starts again from the document's, each as long as the
-    // acceptance's is still there, so no discount is taken twice.
-    struct NetosEntregados {
-        bool hay = false;
-        Currency gravado, noGravado;                     // the document's
-        Currency gravadoEntregado, noGravadoEntregado;   // the acceptance's
-    } mNetosEntregados;
     bool pAcepto = false;
     Currency pServiciosSinIVA;
     Currency pRepuestosSinIVA;
@@ -164,6 +192,11 @@ public:
     const PartesDelTotal& Partes() const { return mPartes; }
     // Sets the amounts an acceptance hands back from the last computation.
     void PartesEntregadas();
+    // Fills the value the window hands back, from what was accepted (or,
+    // run silently, from the last computation's parts handed back): once per
+    // run, when the engine has it accepted.
+    void Devuelve();
+    const DevolucionDeVentana& Devolucion() const { return mDevolucion; }
     void MuestraVuelto();
     virtual void MediosPagoDefault();
     void PintarImportes();
@@ -479,7 +512,26 @@ public:
     void TxtAux2_Validate(bool& Cancel);
 
 private:
+    // The document as handed over.
+    EntradaDocumento mEntrada;
+    // What the cashier changed on it: the discounts (general, then by
+    // section) and a purchase's supplier discounts as they stand, and the
+    // nets and amounts typed (none: the document's own). The VAT of a rate
+    // stands at what was typed or last worked out from its rate, which a
+    // computation that does not work it out again keeps.
+    struct CambiosEnVentana {
+        double descuento[4] = {0, 0, 0, 0};
+        double descuentoCompra[5] = {0, 0, 0, 0, 0};
+        std::optional<Currency> netoGravado, netoNoGravado;
+        std::optional<Currency> iva[3], ivaRec, impuestoInterno, percepcionIVA, percepcionIB;
+    } mCambios;
+    // The document a computation starts from: the one handed over with the
+    // cashier's changes.
+    EntradaDocumento Vigente() const;
+    // The results of the last computation.
     PartesDelTotal mPartes;
+    // What the window hands back.
+    DevolucionDeVentana mDevolucion;
     // The perception rows read by the window itself (the engine did not
     // hand them), with the code each was read for.
     struct FilaLeida {
@@ -491,6 +543,8 @@ private:
     // copy of the input `e` (the window's own, or a variation of it) with the
     // cashier's rates and changed VAT (TodasLasAlicuotas: every rate's VAT
     // worked out again, as a changed discount does).
+    // The discounts as they stand written to the properties read back.
+    void PublicaDescuentos();
     Documento ElDocumento(const EntradaDocumento& e, bool CalcularIVA, bool ReCalcularNeto,
                           bool TodasLasAlicuotas = false);
     // Writes the open editor's text into the grid's current cell and hides

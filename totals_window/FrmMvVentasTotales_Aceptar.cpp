@@ -56,7 +56,7 @@ void FrmMvVentasTotales::CmdAceptar_Click()
         // taken last.
         if (!ConfirmaCamposPendientes())
             return;
-        if (!pEsProveedores) {
+        if (!mEntrada.pEsProveedores) {
             // A refused discount ends the acceptance with its own message: the
             // sweep would only refuse it a second time.
             CampoValida(&Caja(QStringLiteral("PorcentDescuento")));
@@ -255,10 +255,10 @@ void FrmMvVentasTotales::Aceptar()
     if (!DatosValidos())
         return;
 
-    // The amounts the window computes its totals from, as they are before
-    // the hand-back overwrites them with the rounded boxes: an acceptance
-    // sent back to the payments tab keeps working from them, or every F2
-    // would compute the VAT again on a net already rounded (a cent off).
+    // The amounts read back, as the last computation wrote them before the
+    // hand-back overwrites them with the parts as shown: an acceptance sent
+    // back to the payments tab leaves them as they were. (No computation
+    // reads them: each starts from the document handed over.)
     struct Entradas {
         Currency parcial, subtotal, iva, ivaRec, percepcionIVA, percepcionIB, impuestoInterno, neto, noGravado, total;
     };
@@ -341,6 +341,72 @@ void FrmMvVentasTotales::Aceptar()
     dialogo()->hide();
 }
 
+void FrmMvVentasTotales::Devuelve()
+{
+    Cargar();
+    // The empty box is left showing none granted, as the window shows it.
+    if (window::BoxText(*TxtTot_Descuentos).isEmpty())
+        window::SetBoxText(*TxtTot_Descuentos, QStringLiteral("0"));
+    DevolucionDeVentana& d = mDevolucion;
+    d = {};
+    const double descuentos[4] = {pDescuento, pDescuento1, pDescuento2, pDescuento3};
+    const Currency importes[4] = {pImporteDescuento, pImporteDescuento1, pImporteDescuento2, pImporteDescuento3};
+    for (int k = 0; k < 4; ++k) {
+        d.descuento[k] = descuentos[k];
+        d.importeDescuento[k] = importes[k];
+    }
+    d.noTrasladarDtoACosto = ChkNoPasarACosto->checkState() == Qt::Checked;
+    d.anticipo = mEntrada.pImporteFCAnticipo;
+    d.subtotal = pSubtotal;
+    d.alicIVA = pAlicIVA;
+    d.alicIVARec = pAlicIVARec;
+    d.alicIVA2 = pAlicIVA2;
+    d.alicIVA3 = pAlicIVA3;
+    d.importeIVA = pImporteIVA;
+    d.importeIVARec = pImporteIVARec;
+    d.importeIVA2 = pImporteIVA2;
+    d.importeIVA3 = pImporteIVA3;
+    d.netoGravado = pNetoGravado;
+    d.netoNoGravado = pNetoNoGravado;
+    const Currency porAlicuota[3] = {pNetoGravado1, pNetoGravado2, pNetoGravado3};
+    const Currency conDescuento[3] = {pNetoGravado1CDto, pNetoGravado2CDto, pNetoGravado3CDto};
+    for (int j = 0; j < 3; ++j) {
+        d.netoGravadoPorAlicuota[j] = porAlicuota[j];
+        d.netoConDescuentoPorAlicuota[j] = conDescuento[j];
+    }
+    d.ctaPercepcionesOtras = pCtaPercepcionesOtras;
+    d.percepcionIVA = pPercepcionIVA;
+    d.percepcionOtras = pPercepcionOTRAS;
+    d.percepcionIB = pPercepcionIBrutos;
+    d.percepcionGanancias = pPercepcionGan;
+    d.impuestoInterno = pImpuestoInterno;
+    d.impuestoITC = mEntrada.pimpuestoITC;
+    d.total = pTotal;
+    d.serviciosSinIVA = pServiciosSinIVA;
+    d.repuestosSinIVA = pRepuestosSinIVA;
+    d.otrosSinIVA = pOtrosSinIVA;
+    d.totalDebitos = mTotalDebitos;
+    d.totalCobrado = mTotalCobrado;
+    d.totalCreditos = mTotalCreditos;
+    d.totalDescuentos = mTotalDescuentos;
+    d.totalRetGan = mTotalRetGan;
+    d.totalRetIB = mTotalRetIB;
+    d.totalRetIVA = mTotalRetIVA;
+    d.totalRetOtras = mTotalRetOTRAS;
+    d.totalAnticipo = mTotalAnticipo;
+    d.totalAdeudado = mTotalAdeudado;
+    d.cargoMediosDePago = pCargoMediosDePago;
+    d.imprimirRecibo = pImprimirRecibo;
+    d.mpNombreEfectivo = MpNombreEfectivo;
+    d.mpNombreTarjeta = MpNombreTarjeta;
+    const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
+    const Currency imp[5] = {ImpMDescuento1, ImpMDescuento2, ImpMDescuento3, ImpMDescuento4, ImpMDescuento5};
+    for (int k = 0; k < 5; ++k) {
+        d.porcMDescuento[k] = porc[k];
+        d.impMDescuento[k] = imp[k];
+    }
+}
+
 bool FrmMvVentasTotales::DatosValidos()
 {
     Cargar();
@@ -406,13 +472,13 @@ void FrmMvVentasTotales::PartesEntregadas()
 {
     // The parts of the last computation (what the boxes show), each at the
     // configured decimals, and the discount amounts as worked out.
-    const auto mostrado = [this](Currency c) { return PartesDelTotal::Redondeado(c, decimales); };
+    const auto mostrado = [this](Currency c) { return PartesDelTotal::Redondeado(c, CantidadDeDecimales(DecimalesConfigurados)); };
     pParcial = mostrado(pParcial);
     pImporteDescuento = mostrado(pImporteDescuento);
     pImporteDescuento1 = mostrado(pImporteDescuento1);
     pImporteDescuento2 = mostrado(pImporteDescuento2);
     pImporteDescuento3 = mostrado(pImporteDescuento3);
-    pSubtotal = mostrado(pParcial - pImporteDescuento - pImporteFCAnticipo);
+    pSubtotal = mostrado(pParcial - pImporteDescuento - mEntrada.pImporteFCAnticipo);
     pImporteIVA = mPartes.iva[0];
     pImporteIVARec = mPartes.ivaRec;
     pPercepcionIVA = mPartes.percepcionIVA;
@@ -431,15 +497,13 @@ void FrmMvVentasTotales::CargarValores()
     const auto porcentaje = [this](const char* campo, double retenido) {
         return PorcentajeMostrado(TextoCaja(QString::fromLatin1(campo)), retenido);
     };
-    pDescuento = porcentaje("PorcentDescuento", pDescuento);
-    pDescuento1 = porcentaje("PorcentDescuento1", pDescuento1);
-    pDescuento2 = porcentaje("PorcentDescuento2", pDescuento2);
-    pDescuento3 = porcentaje("PorcentDescuento3", pDescuento3);
+    const char* cajas[4] = {"PorcentDescuento", "PorcentDescuento1", "PorcentDescuento2", "PorcentDescuento3"};
+    for (int k = 0; k < 4; ++k)
+        mCambios.descuento[k] = porcentaje(cajas[k], mCambios.descuento[k]);
+    PublicaDescuentos();
     pAlicIVA = TextoCaja(QStringLiteral("AlicIva"));
     pAlicIVARec = TextoCaja(QStringLiteral("AlicIvaRec"));
-    if (!mNetosEntregados.hay)
-        mNetosEntregados = {true, pNetoGravado, pNetoNoGravado, {}, {}};
-    if (!pEsProveedores && !pTotalManual) {
+    if (!mEntrada.pEsProveedores && !mEntrada.pTotalManual) {
         // A sale's boxes hold what its last computation wrote: the parts
         // are taken from it, not read back from the formatted boxes.
         PartesEntregadas();
@@ -460,8 +524,6 @@ void FrmMvVentasTotales::CargarValores()
         pNetoNoGravado = ValorCaja(QStringLiteral("NetoNoGravado"));
         pTotal = ValorCaja(QStringLiteral("Total"));
     }
-    mNetosEntregados.gravadoEntregado = pNetoGravado;
-    mNetosEntregados.noGravadoEntregado = pNetoNoGravado;
 }
 
 void FrmMvVentasTotales::CmdCancelar_Click()

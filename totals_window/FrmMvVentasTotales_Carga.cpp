@@ -76,7 +76,7 @@ void FrmMvVentasTotales::Form_Load()
         const int i = gUtilControles().IndiceCampo(lblTotales, campo);
         return i < 0 ? nullptr : lblTotales[i];
     };
-    const bool compras = pEsProveedores;
+    const bool compras = mEntrada.pEsProveedores;
     OnError::Run(QStringLiteral("Form_Load"), rutina, {
         [&] {
             mAceptando = false;
@@ -108,20 +108,20 @@ void FrmMvVentasTotales::Form_Load()
             CmdCargaPercepciones->hide();
             if (compras) {
                 CmdCargaPercepciones->show();
-                mNetoGravadoManual = pNetoGravado;
-                mNetoGravado2Manual = pNetoGravado2;
-                mNetoGravado3Manual = pNetoGravado3;
-                mNetoNoGravadoManual = pNetoNoGravado;
+                mNetoGravadoManual = mCambios.netoGravado.value_or(mEntrada.pNetoGravado);
+                mNetoGravado2Manual = mEntrada.pNetoGravado2;
+                mNetoGravado3Manual = mEntrada.pNetoGravado3;
+                mNetoNoGravadoManual = mCambios.netoNoGravado.value_or(mEntrada.pNetoNoGravado);
                 ChkNoPasarACosto->show();
                 ChkNoPasarACosto->setChecked(false);
             } else {
                 // A rate's VAT is shown whatever its sign: a credit note's
                 // counts in the total as an invoice's does.
-                const bool iva2 = !pImporteIVA2.isZero();
+                const bool iva2 = !mEntrada.pImporteIVA2.isZero();
                 mostrar(Campo(QStringLiteral("AlicIVA2")), iva2);
                 mostrar(Campo(QStringLiteral("ImpIVA2")), iva2);
                 mostrar(etiqueta(QStringLiteral("ALICIVA2")), iva2);
-                const bool iva3 = !pImporteIVA3.isZero();
+                const bool iva3 = !mEntrada.pImporteIVA3.isZero();
                 mostrar(Campo(QStringLiteral("ALiCIVA3")), iva3);
                 mostrar(Campo(QStringLiteral("ImpIVA3")), iva3);
                 mostrar(etiqueta(QStringLiteral("ALICIVA3")), iva3);
@@ -166,8 +166,8 @@ void FrmMvVentasTotales::Form_Load()
         },
         // field states
         [&] {
-            mostrar(Campo(QStringLiteral("AlicIVA")), !pTieneTasaIVADiferencial);
-            mostrar(Campo(QStringLiteral("AlicIVARec")), !pTieneTasaIVADiferencial);
+            mostrar(Campo(QStringLiteral("AlicIVA")), !mEntrada.pTieneTasaIVADiferencial);
+            mostrar(Campo(QStringLiteral("AlicIVARec")), !mEntrada.pTieneTasaIVADiferencial);
             for (const char* n : {"ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpuestoInt", "NetoGravado", "NetoNoGravado",
                                   "PercepIVA", "PercepIB", "SubServicios", "SubArticulos", "SubOtrosConceptos"})
                 window::SetLocked(Caja(QString::fromLatin1(n)), !compras);
@@ -259,7 +259,7 @@ void FrmMvVentasTotales::Form_Load()
 void FrmMvVentasTotales::Form_Activate()
 {
     Cargar();
-    if (pTotalManual)
+    if (mEntrada.pTotalManual)
         if (QLineEdit* c = Campo(QStringLiteral("SubArticulos")))
             c->setFocus();
 }

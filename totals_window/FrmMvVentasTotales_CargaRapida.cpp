@@ -109,7 +109,7 @@ void FrmMvVentasTotales::TxtAux1_KeyPress(int& KeyAscii)
     // The cash means offers what is still owed, whenever it is typed, as
     // the window offers it when it opens; an amount already in the box (the
     // cashier's, a rule's) stays.
-    if (!conImporte && !pEsProveedores && window::BoxText(*TxtAux2).isEmpty()
+    if (!conImporte && !mEntrada.pEsProveedores && window::BoxText(*TxtAux2).isEmpty()
         && codigo.compare(vb::Trim(mMedioDePagoContado), Qt::CaseInsensitive) == 0) {
         const Currency saldo = Saldo();
         if (saldo > Currency()) {

@@ -64,7 +64,7 @@ void FrmMvVentasTotales::CmdConsultar()
         if (elegido.isEmpty())
             return;
     } else if (Es(tag, "SERIE")) {
-        if (!pEsProveedores)
+        if (!mEntrada.pEsProveedores)
             return;
         consultas.CampoDevuelto = QStringLiteral("NROCOMPROBANTEBANCARIO");
         if (!consultas.CmpsDevueltos)

@@ -98,7 +98,7 @@ bool FrmMvVentasTotales::CeldaBloqueada(const window::FlexGrid& grilla) const
     const int col = grilla.Col();
     const QString codigo = grilla.TextMatrix(grilla.Row(), 0);
     const bool efectivoOTarjeta = EnLista(col, {8, 5, 4, 6, 2}) && LineaEfectivoOTarjeta(codigo);
-    if (pEsProveedores) {
+    if (mEntrada.pEsProveedores) {
         return EnLista(col, {1, 3, 15}) || efectivoOTarjeta
                || (EnLista(col, {7, 6, 8}) && LineaChequeCartera(codigo))
                || ((Es(codigo, "PG") || Es(codigo, "NCC")) && EnLista(col, {8, 4}));

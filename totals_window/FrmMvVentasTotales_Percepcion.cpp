@@ -19,7 +19,7 @@ Percepcion FrmMvVentasTotales::FilaDePercepcion(int cual)
     p.ingresosBrutos = ib;
     if (codigo.isEmpty())
         return p;
-    const Percepcion& entregada = ib ? pFilaPercepcionIB : pFilaPercepcionIVA;
+    const Percepcion& entregada = ib ? mEntrada.pFilaPercepcionIB : mEntrada.pFilaPercepcionIVA;
     if (entregada.codigo)
         return entregada;
     FilaLeida& leida = mFilasLeidas[cual];
@@ -33,7 +33,7 @@ void FrmMvVentasTotales::RecalculaPercepcion(bool ForzarRecalcular)
     Cargar();
     if (ValorCaja(QStringLiteral("PorcentDescuento")).isZero() && !ForzarRecalcular)
         return;
-    if (pEsProveedores)
+    if (mEntrada.pEsProveedores)
         return;
     if (vb::Trim(pIdPercepIVA).isEmpty() && vb::Trim(pIdPercepIB).isEmpty())
         return;

@@ -83,15 +83,15 @@ void FrmMvVentasTotales::Resalta(int lIndex, bool Resaltado)
         const QString texto = window::BoxText(*TxtFields[size_t(i)]);
         return texto != Fmt(calculado) ? std::optional<Currency>(gUtil().ValorMoneda(texto)) : std::nullopt;
     };
-    if (pEsProveedores && lIndex == 10) {
+    if (mEntrada.pEsProveedores && lIndex == 10) {
         if (const std::optional<Currency> v = tecleado(10, mPartes.netoGravado)) {
-            pNetoGravado = *v;
-            mNetoGravadoManual = pNetoGravado;
+            mCambios.netoGravado = pNetoGravado = *v;
+            mNetoGravadoManual = *v;
         }
-    } else if (pEsProveedores && lIndex == 11) {
+    } else if (mEntrada.pEsProveedores && lIndex == 11) {
         if (const std::optional<Currency> v = tecleado(11, mPartes.netoNoGravado)) {
-            pNetoNoGravado = *v;
-            mNetoNoGravadoManual = pNetoNoGravado;
+            mCambios.netoNoGravado = pNetoNoGravado = *v;
+            mNetoNoGravadoManual = *v;
         }
     }
     if (recalculo)
@@ -101,20 +101,20 @@ void FrmMvVentasTotales::Resalta(int lIndex, bool Resaltado)
 void FrmMvVentasTotales::RecalculoTotalManual()
 {
     Cargar();
-    if (!pTotalManual)
+    if (!mEntrada.pTotalManual)
         return;
     const clsUtil& util = gUtil();
     window::SetLocked(Caja(QStringLiteral("total")), false);
-    pDescuento1 = util.ValorMoneda(TextoCaja(QStringLiteral("PorcentDescuento1"))).toDouble();
-    pDescuento2 = util.ValorMoneda(TextoCaja(QStringLiteral("PorcentDescuento2"))).toDouble();
-    pDescuento3 = util.ValorMoneda(TextoCaja(QStringLiteral("PorcentDescuento3"))).toDouble();
+    for (int k = 1; k <= 3; ++k)
+        mCambios.descuento[k] = util.ValorMoneda(TextoCaja(QStringLiteral("PorcentDescuento%1").arg(k))).toDouble();
+    PublicaDescuentos();
     mBaseServicios = ValorCaja(QStringLiteral("SubServicios"));
     mBaseArticulos = ValorCaja(QStringLiteral("SubArticulos"));
     mBaseOtrosConceptos = ValorCaja(QStringLiteral("SubOtrosConceptos"));
     pParcial = (mBaseServicios + mBaseArticulos) + mBaseOtrosConceptos;
     mParcialManual = pParcial;
     EscribeCaja(QStringLiteral("parcial"), vb::CStr(pParcial));
-    pNetoGravado = pParcial;
-    EscribeCaja(QStringLiteral("NetoGravado"), vb::CStr(pNetoGravado));
+    mCambios.netoGravado = pParcial;
+    EscribeCaja(QStringLiteral("NetoGravado"), vb::CStr(pParcial));
     CalcularTotales(false, false);
 }

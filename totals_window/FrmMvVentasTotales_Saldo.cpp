@@ -37,7 +37,7 @@ Currency FrmMvVentasTotales::Saldo() const
 Currency FrmMvVentasTotales::TotalDelComprobante() const
 {
     // Only a total taken by hand is ever typed over the computed one.
-    return pTotalManual ? ValorCaja(QStringLiteral("total")) : pTotal;
+    return mEntrada.pTotalManual ? ValorCaja(QStringLiteral("total")) : pTotal;
 }
 
 void FrmMvVentasTotales::EscribeDebitos(Currency debitos)
@@ -120,7 +120,7 @@ bool FrmMvVentasTotales::TomaDescuentoOtorgado(bool deNuevo)
         return rechaza(QStringLiteral("El descuento otorgado no puede superar lo adeudado: ") + Fmt(adeudado));
     // A discount like any other of a sale: within the cashier's maximum, as
     // a share of what the document asks.
-    if (!pEsProveedores && importe > Currency() && mTotalDebitos > Currency()) {
+    if (!mEntrada.pEsProveedores && importe > Currency() && mTotalDebitos > Currency()) {
         const Currency limite =
             RedondeaMoneda(Currency::fromDouble(mTotalDebitos.toDouble() * gMaxDto.toDouble() / 100.0), DecimalesConfigurados);
         if (importe > limite)
@@ -345,7 +345,7 @@ void FrmMvVentasTotales::MediosPagoDefault()
             saldo = Saldo();
         },
         [&] {
-            if (saldo.isZero() || pEsProveedores || contado.isEmpty())
+            if (saldo.isZero() || mEntrada.pEsProveedores || contado.isEmpty())
                 return;
             if (g.TextMatrix(g.Row(), ColMP::Cuenta).isEmpty()) {
                 elegida = true;

@@ -150,7 +150,7 @@ void FrmMvVentasTotales::SSTab1_Click(int /*PreviousTab*/)
                               + FmtMoneda(TextoCaja(QStringLiteral("total")), DecimalesConfigurados, false));
         },
         [&] {
-            if (!pEsProveedores) {
+            if (!mEntrada.pEsProveedores) {
                 Frame1->hide();
                 Label1->hide();
             }

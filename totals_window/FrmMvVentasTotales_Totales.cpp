@@ -66,37 +66,102 @@ Currency FrmMvVentasTotales::ImporteMenosPorcDto(Currency Importe, double PorcDt
     return Importe - ImportePorcentajeDto(Importe, PorcDto);
 }
 
+void FrmMvVentasTotales::EntregaDocumento(const EntradaDocumento& documento)
+{
+    mEntrada = documento;
+    mCambios = {};
+    mCambios.descuento[0] = documento.pDescuento;
+    mCambios.descuento[1] = documento.pDescuento1;
+    mCambios.descuento[2] = documento.pDescuento2;
+    mCambios.descuento[3] = documento.pDescuento3;
+    const double compra[5] = {documento.PorcMDescuento1, documento.PorcMDescuento2, documento.PorcMDescuento3,
+                              documento.PorcMDescuento4, documento.PorcMDescuento5};
+    for (int k = 0; k < 5; ++k)
+        mCambios.descuentoCompra[k] = compra[k];
+    mPartes = {};
+    PublicaDescuentos();
+    pNetoGravado = documento.pNetoGravado;
+    pNetoNoGravado = documento.pNetoNoGravado;
+    pNetoGravado1 = documento.pNetoGravado1;
+    pNetoGravado2 = documento.pNetoGravado2;
+    pNetoGravado3 = documento.pNetoGravado3;
+    pImporteIVA = documento.pImporteIVA;
+    pImporteIVA2 = documento.pImporteIVA2;
+    pImporteIVA3 = documento.pImporteIVA3;
+    pImporteIVARec = documento.pImporteIVARec;
+    pPercepcionIVA = documento.pPercepcionIVA;
+    pPercepcionIBrutos = documento.pPercepcionIBrutos;
+    pImpuestoInterno = documento.pImpuestoInterno;
+}
+
+void FrmMvVentasTotales::PublicaDescuentos()
+{
+    pDescuento = mCambios.descuento[0];
+    pDescuento1 = mCambios.descuento[1];
+    pDescuento2 = mCambios.descuento[2];
+    pDescuento3 = mCambios.descuento[3];
+    PorcMDescuento1 = mCambios.descuentoCompra[0];
+    PorcMDescuento2 = mCambios.descuentoCompra[1];
+    PorcMDescuento3 = mCambios.descuentoCompra[2];
+    PorcMDescuento4 = mCambios.descuentoCompra[3];
+    PorcMDescuento5 = mCambios.descuentoCompra[4];
+}
+
+EntradaDocumento FrmMvVentasTotales::Vigente() const
+{
+    EntradaDocumento e = mEntrada;
+    e.decimales = CantidadDeDecimales(DecimalesConfigurados);
+    e.usaDescuentosMultiples = mUsaMultiplesDescuentos;
+    e.pDescuento = mCambios.descuento[0];
+    e.pDescuento1 = mCambios.descuento[1];
+    e.pDescuento2 = mCambios.descuento[2];
+    e.pDescuento3 = mCambios.descuento[3];
+    e.PorcMDescuento1 = mCambios.descuentoCompra[0];
+    e.PorcMDescuento2 = mCambios.descuentoCompra[1];
+    e.PorcMDescuento3 = mCambios.descuentoCompra[2];
+    e.PorcMDescuento4 = mCambios.descuentoCompra[3];
+    e.PorcMDescuento5 = mCambios.descuentoCompra[4];
+    if (e.pEsProveedores && mUsaMultiplesDescuentos) {
+        // The cascade is taken off the nets as typed, or as handed.
+        e.pNetoGravado = mNetoGravadoManual;
+        e.pNetoGravado2 = mNetoGravado2Manual;
+        e.pNetoGravado3 = mNetoGravado3Manual;
+        e.pNetoNoGravado = mNetoNoGravadoManual;
+    } else {
+        e.pNetoGravado = mCambios.netoGravado.value_or(e.pNetoGravado);
+        e.pNetoNoGravado = mCambios.netoNoGravado.value_or(e.pNetoNoGravado);
+    }
+    e.pImporteIVA = mCambios.iva[0].value_or(e.pImporteIVA);
+    e.pImporteIVA2 = mCambios.iva[1].value_or(e.pImporteIVA2);
+    e.pImporteIVA3 = mCambios.iva[2].value_or(e.pImporteIVA3);
+    e.pImporteIVARec = mCambios.ivaRec.value_or(e.pImporteIVARec);
+    e.pImpuestoInterno = mCambios.impuestoInterno.value_or(e.pImpuestoInterno);
+    e.pPercepcionIVA = mCambios.percepcionIVA.value_or(e.pPercepcionIVA);
+    e.pPercepcionIBrutos = mCambios.percepcionIB.value_or(e.pPercepcionIBrutos);
+    // A differential rate: the sections' VAT less each section's discount.
+    if (e.pTieneTasaIVADiferencial)
+        e.pImporteIVA = (e.pImporteIvaServicios - Parte(e.pImporteIvaServicios, e.pDescuento1))
+                        + (e.pImporteIvaInsumos - Parte(e.pImporteIvaInsumos, e.pDescuento2))
+                        + (e.pImporteIvaOtrosC - Parte(e.pImporteIvaOtrosC, e.pDescuento3));
+    return e;
+}
+
 void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 {
     Cargar();
-    // After an acceptance that left the window open, the nets it took from
-    // the boxes (after discounts) give way to the document's again; a net
-    // typed since is kept.
-    if (mNetosEntregados.hay) {
-        if (pNetoGravado == mNetosEntregados.gravadoEntregado)
-            pNetoGravado = mNetosEntregados.gravado;
-        if (pNetoNoGravado == mNetosEntregados.noGravadoEntregado)
-            pNetoNoGravado = mNetosEntregados.noGravado;
-        mNetosEntregados.hay = false;
-    }
-
     mUsaMultiplesDescuentos = ConfigSI(QStringLiteral("UsaMultiplesDescuentosCompras"));
-    usaDescuentosMultiples = mUsaMultiplesDescuentos;
+    const EntradaDocumento e = Vigente();
 
     // A purchase's multiple discounts, cascaded: the amounts each takes off
     // the subtotal are shown here; the document's arithmetic takes them off
     // every net, once, from the nets as handed or typed.
-    if (pEsProveedores && mUsaMultiplesDescuentos) {
+    if (e.pEsProveedores && mUsaMultiplesDescuentos) {
         mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
-        const double porc[5] = {PorcMDescuento1, PorcMDescuento2, PorcMDescuento3, PorcMDescuento4, PorcMDescuento5};
+        const double* porc = mCambios.descuentoCompra;
         Currency* imp[5] = {&ImpMDescuento1, &ImpMDescuento2, &ImpMDescuento3, &ImpMDescuento4, &ImpMDescuento5};
         for (int k = 0; k < 5; ++k)
             EscribeCaja(QStringLiteral("PorcMDescuento%1").arg(k + 1), vb::CStr(porc[k]));
         pParcial = mParcialManual;
-        pNetoGravado = mNetoGravadoManual;
-        pNetoGravado2 = mNetoGravado2Manual;
-        pNetoGravado3 = mNetoGravado3Manual;
-        pNetoNoGravado = mNetoNoGravadoManual;
         Currency acumulado;
         for (int k = 0; k < 5; ++k) {
             *imp[k] = RedondeaMoneda(ImportePorcentajeDto(pParcial, porc[k]), DecimalesConfigurados);
@@ -109,35 +174,42 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 
     // The discounts by section, each on its own base; the card surcharge,
     // in the partial and among the other concepts, is no base of any.
-    const Currency recargo = recargoGravado + recargoNoGravado;
+    const Currency recargo = e.recargoGravado + e.recargoNoGravado;
     pParcial = mParcialManual;
-    pImporteDescuento1 = Parte(mBaseServicios, pDescuento1);
+    pImporteDescuento1 = Parte(mBaseServicios, e.pDescuento1);
     pParcial -= pImporteDescuento1;
-    pImporteDescuento2 = Parte(mBaseArticulos, pDescuento2);
+    pImporteDescuento2 = Parte(mBaseArticulos, e.pDescuento2);
     pParcial -= pImporteDescuento2;
-    pImporteDescuento3 = Parte(mBaseOtrosConceptos - recargo, pDescuento3);
+    pImporteDescuento3 = Parte(mBaseOtrosConceptos - recargo, e.pDescuento3);
     pParcial -= pImporteDescuento3;
-    if (pTieneTasaIVADiferencial)
-        pImporteIVA = (pImporteIvaServicios - Parte(pImporteIvaServicios, pDescuento1))
-                      + (pImporteIvaInsumos - Parte(pImporteIvaInsumos, pDescuento2))
-                      + (pImporteIvaOtrosC - Parte(pImporteIvaOtrosC, pDescuento3));
     // The general discount.
     EscribeCaja(QStringLiteral("Parcial"), Fmt(pParcial));
-    EscribeCaja(QStringLiteral("PorcentDescuento"), FmtMoneda(vb::CStr(pDescuento), DecimalesConfigurados, false));
-    pImporteDescuento = Parte(pParcial - recargo, pDescuento);
+    EscribeCaja(QStringLiteral("PorcentDescuento"), FmtMoneda(vb::CStr(e.pDescuento), DecimalesConfigurados, false));
+    pImporteDescuento = Parte(pParcial - recargo, e.pDescuento);
     EscribeCaja(QStringLiteral("ImpDescuento"), Fmt(pImporteDescuento));
-    EscribeCaja(QStringLiteral("PorcentDescuento1"), FmtMoneda(vb::CStr(pDescuento1), DecimalesConfigurados, false));
-    EscribeCaja(QStringLiteral("PorcentDescuento2"), FmtMoneda(vb::CStr(pDescuento2), DecimalesConfigurados, false));
-    EscribeCaja(QStringLiteral("PorcentDescuento3"), FmtMoneda(vb::CStr(pDescuento3), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("PorcentDescuento1"), FmtMoneda(vb::CStr(e.pDescuento1), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("PorcentDescuento2"), FmtMoneda(vb::CStr(e.pDescuento2), DecimalesConfigurados, false));
+    EscribeCaja(QStringLiteral("PorcentDescuento3"), FmtMoneda(vb::CStr(e.pDescuento3), DecimalesConfigurados, false));
     EscribeCaja(QStringLiteral("ImpDescuento1"), Fmt(pImporteDescuento1));
     EscribeCaja(QStringLiteral("ImpDescuento2"), Fmt(pImporteDescuento2));
     EscribeCaja(QStringLiteral("ImpDescuento3"), Fmt(pImporteDescuento3));
-    EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - pImporteFCAnticipo));
+    EscribeCaja(QStringLiteral("SubTOTAL"), Fmt(pParcial - pImporteDescuento - e.pImporteFCAnticipo));
 
-    decimales = CantidadDeDecimales(DecimalesConfigurados);
-    const Documento documento = ElDocumento(*this, CalcularIVA, ReCalcularNeto);
+    const Documento documento = ElDocumento(e, CalcularIVA, ReCalcularNeto);
     const PartesDelTotal partes = documento.Calcula();
     mPartes = partes;
+    // A rate's VAT worked out again stands at that amount until its rate,
+    // a discount or the cashier changes it.
+    for (int j = 0; j < 3; ++j)
+        if (documento.ivaDeLaAlicuota[j]) mCambios.iva[j] = partes.iva[j];
+    if (documento.ivaRecDeLaAlicuota) mCambios.ivaRec = partes.ivaRec;
+    // What the engine reads back, written once from this computation.
+    PublicaDescuentos();
+    pNetoGravado = e.pNetoGravado;
+    pNetoNoGravado = e.pNetoNoGravado;
+    pNetoGravado1 = e.pNetoGravado1;
+    pNetoGravado2 = e.pNetoGravado2;
+    pNetoGravado3 = e.pNetoGravado3;
     pNetoGravado1CDto = partes.netoPorAlicuota[0];
     pNetoGravado2CDto = partes.netoPorAlicuota[1];
     pNetoGravado3CDto = partes.netoPorAlicuota[2];
@@ -147,6 +219,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     pImporteIVARec = partes.ivaRec;
     pPercepcionIVA = partes.percepcionIVA;
     pPercepcionIBrutos = partes.percepcionIB;
+    pImpuestoInterno = e.pImpuestoInterno;
     if (documento.ivaDeLaAlicuota[0]) mUltimoImporteIVA = vb::CStr(pImporteIVA);
     if (documento.ivaRecDeLaAlicuota) mUltimoImpIVARec = vb::CStr(pImporteIVARec);
     if (documento.ivaDeLaAlicuota[1]) mUltimoImpIVA2 = vb::CStr(pImporteIVA2);
@@ -176,7 +249,7 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
 
     mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = false;
 
-    if (pImporteFCAnticipo > Currency()) {
+    if (e.pImporteFCAnticipo > Currency()) {
         QPalette p = lblTotales[2]->palette();
         p.setColor(QPalette::WindowText, window::WindowsColour(0x0000FFFF));
         lblTotales[2]->setPalette(p);
@@ -184,6 +257,6 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
         f.setPointSize(9);
         f.setItalic(false);
         lblTotales[2]->setFont(f);
-        lblTotales[2]->setText(QStringLiteral("(Incluye Anticipo: ") + Fmt(pImporteFCAnticipo) + QStringLiteral(")  SUBTOTAL: "));
+        lblTotales[2]->setText(QStringLiteral("(Incluye Anticipo: ") + Fmt(e.pImporteFCAnticipo) + QStringLiteral(")  SUBTOTAL: "));
     }
 }

@@ -102,7 +102,7 @@ bool FrmMvVentasTotales::DescuentoPermitido(double porcentaje)
     // The cashier's maximum discount binds every discount box of a sale
     // alike; the whole document given away (100) and a purchase are not
     // limited by it.
-    if (pEsProveedores || porcentaje <= 0 || porcentaje == 100 || porcentaje <= gMaxDto.toDouble())
+    if (mEntrada.pEsProveedores || porcentaje <= 0 || porcentaje == 100 || porcentaje <= gMaxDto.toDouble())
         return true;
     Rechaza(QStringLiteral("* No se puede ingresar un descuento mayor al ") + vb::CStr(gMaxDto) + QStringLiteral(" %"));
     return false;
@@ -143,7 +143,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
     // the acceptance does. A purchase's nets may have been typed already
     // discounted: only its general discount is taken again.
     const auto netosDescontados = [&] {
-        return !pEsProveedores || ValorCaja(QStringLiteral("PorcentDescuento")) > Currency();
+        return !mEntrada.pEsProveedores || ValorCaja(QStringLiteral("PorcentDescuento")) > Currency();
     };
     const auto numerico = [&](const QString& mensaje) {
         if (util.EsNumerico(valor))
@@ -193,7 +193,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (cambio(mUltimoAlicIvaRec)) {
                 mCambioAlicIvaRec = true;
                 mUltimoAlicIvaRec = valor;
-                recalcula(false, !pEsProveedores);
+                recalcula(false, !mEntrada.pEsProveedores);
             }
         } else if (Es(campo, "AlicIva2")) {
             if (!numerico(noNumerico) || !rangoTasa()) return;
@@ -201,7 +201,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 mCambioAlicIva2 = true;
                 mUltimoAlicIva2 = valor;
                 pAlicIVA2 = Formateado(valor);
-                recalcula(false, !pEsProveedores);
+                recalcula(false, !mEntrada.pEsProveedores);
             }
         } else if (Es(campo, "AlicIva3")) {
             if (!numerico(noNumerico) || !rangoTasa()) return;
@@ -209,7 +209,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 mCambioAlicIva3 = true;
                 mUltimoAlicIva3 = valor;
                 pAlicIVA3 = Formateado(valor);
-                recalcula(false, !pEsProveedores);
+                recalcula(false, !mEntrada.pEsProveedores);
             }
             pAlicIVA3 = Formateado(valor);
         } else if (Es(campo, "ImporteIVA") || Es(campo, "ImpIVARec") || Es(campo, "ImpIVA2") || Es(campo, "ImpIVA3")
@@ -217,12 +217,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             const QString* alCargar = nullptr;
-            if (Es(campo, "ImporteIVA")) { pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
-            else if (Es(campo, "ImpIVARec")) { pImporteIVARec = v; alCargar = &mUltimoImpIVARec; }
-            else if (Es(campo, "ImpIVA2")) { pImporteIVA2 = v; alCargar = &mUltimoImpIVA2; }
-            else if (Es(campo, "ImpIVA3")) { pImporteIVA3 = v; alCargar = &mUltimoImpIVA3; }
-            else { pImpuestoInterno = v; alCargar = &mUltimoImpuestoInt; }
-            if (pEsProveedores && cambio(*alCargar))
+            if (Es(campo, "ImporteIVA")) { mCambios.iva[0] = pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
+            else if (Es(campo, "ImpIVARec")) { mCambios.ivaRec = pImporteIVARec = v; alCargar = &mUltimoImpIVARec; }
+            else if (Es(campo, "ImpIVA2")) { mCambios.iva[1] = pImporteIVA2 = v; alCargar = &mUltimoImpIVA2; }
+            else if (Es(campo, "ImpIVA3")) { mCambios.iva[2] = pImporteIVA3 = v; alCargar = &mUltimoImpIVA3; }
+            else { mCambios.impuestoInterno = pImpuestoInterno = v; alCargar = &mUltimoImpuestoInt; }
+            if (mEntrada.pEsProveedores && cambio(*alCargar))
                 recalcula(false, false);
         } else if (Es(campo, "PercepIVA") || Es(campo, "PercepIB")) {
             if (!numerico(noNumerico2) || !enRango()) return;
@@ -230,9 +230,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             const bool iva = Es(campo, "PercepIVA");
             // A perception is charged on the document; the retentions are
             // payments, summed from the payment grid (Tot_Retenciones) alone.
-            if (iva) pPercepcionIVA = v;
-            else pPercepcionIBrutos = v;
-            if (pEsProveedores && cambio(iva ? mUltimoPercepIVA : mUltimoPercepIB))
+            if (iva) mCambios.percepcionIVA = pPercepcionIVA = v;
+            else mCambios.percepcionIB = pPercepcionIBrutos = v;
+            if (mEntrada.pEsProveedores && cambio(iva ? mUltimoPercepIVA : mUltimoPercepIB))
                 recalcula(false, false);
         } else if (Es(campo, "TOTAL")) {
             if (!numerico(QStringLiteral("Debe Ingresar un valor numérico.")) || !enRango()) return;
@@ -260,11 +260,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
             // The box shows the percentage rounded; a percentage derived from
             // an amount is held whole while the box still shows it unchanged.
-            const double porc = PorcentajeMostrado(valor, pDescuento);
+            const double porc = PorcentajeMostrado(valor, mCambios.descuento[0]);
             // A refused discount is not kept: the maximum is checked before storing.
             if (!DescuentoPermitido(porc))
                 return;
-            pDescuento = porc;
+            mCambios.descuento[0] = porc;
+            PublicaDescuentos();
             bool cambiado = false;
             if (cambio(mUltimoPorcentDescuento)) {
                 todasLasTasas();
@@ -275,7 +276,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                 CalcularTotales(true, true);
                 // A document with a perception code has its perceptions recomputed,
                 // also after a discount brought them to 0.
-                if (!pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty())) {
+                if (!mEntrada.pEsProveedores && (!vb::Trim(pIdPercepIVA).isEmpty() || !vb::Trim(pIdPercepIB).isEmpty())) {
                     RecalculaPercepcion(cambiado);
                     // The debt of the payments tab follows the total rebuilt
                     // with the new perceptions, not the one computed before them.
@@ -286,9 +287,9 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (!numerico(noNumerico2) || !rangoPorcentaje()) return;
             const int k = campo.right(1).toInt();
             const Currency base[3] = {mBaseServicios, mBaseArticulos,
-                                      mBaseOtrosConceptos - recargoGravado - recargoNoGravado};
+                                      mBaseOtrosConceptos - mEntrada.recargoGravado - mEntrada.recargoNoGravado};
             const char* nombres[3] = {"Servicios", "Articulos", "Otros Conceptos"};
-            double* destino[3] = {&pDescuento1, &pDescuento2, &pDescuento3};
+            double* destino[3] = {&mCambios.descuento[1], &mCambios.descuento[2], &mCambios.descuento[3]};
             QString* guardado[3] = {&mUltimoPorcentDescuento1, &mUltimoPorcentDescuento2, &mUltimoPorcentDescuento3};
             // A section with nothing to discount, and the cashier's maximum,
             // refuse what the cashier types; the caller's percentage (still
@@ -304,6 +305,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             if (tecleado && !DescuentoPermitido(porc))
                 return;
             *destino[k - 1] = porc;
+            PublicaDescuentos();
             if (cambio(*guardado[k - 1])) {
                 todasLasTasas();
                 *guardado[k - 1] = valor;
@@ -321,10 +323,11 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             // it already holds.
             if (Formateado(valor) != Formateado(vb::CStr(mPartes.netoGravado))) {
                 tresTasas();
-                pNetoGravado = v;
+                mCambios.netoGravado = v;
                 mNetoGravadoManual = v;
-                mNetoGravado2Manual = pNetoGravado2;
-                mNetoGravado3Manual = pNetoGravado3;
+                const EntradaDocumento vigente = Vigente();
+                mNetoGravado2Manual = vigente.pNetoGravado2;
+                mNetoGravado3Manual = vigente.pNetoGravado3;
                 CalcularTotales(false, false);   // also while accepting
             }
         } else if (Es(campo, "NetoNoGravado")) {
@@ -333,7 +336,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             const Currency v = util.ValorMoneda(valor);
             if (v != mPartes.netoNoGravado) {
                 tresTasas();
-                pNetoNoGravado = v;
+                mCambios.netoNoGravado = v;
                 mNetoNoGravadoManual = v;
                 recalcula(false, false);
             }
@@ -350,11 +353,11 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         } else if (campo.startsWith(QStringLiteral("PorcMDescuento"), Qt::CaseInsensitive) && campo.size() == 15
                    && campo.at(14) >= u'1' && campo.at(14) <= u'5') {
             if (!numerico(noNumerico2)) return;
-            double* destino[5] = {&PorcMDescuento1, &PorcMDescuento2, &PorcMDescuento3, &PorcMDescuento4, &PorcMDescuento5};
-            *destino[campo.at(14).digitValue() - 1] = util.ValorDoble(valor);
+            mCambios.descuentoCompra[campo.at(14).digitValue() - 1] = util.ValorDoble(valor);
+            PublicaDescuentos();
             recalcula(true, false);
         } else if (Es(campo, "SubServicios") || Es(campo, "SubArticulos") || Es(campo, "SubOtrosConceptos")) {
-            if (!pEsProveedores || !enRango()) return;
+            if (!mEntrada.pEsProveedores || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
             if (Es(campo, "SubServicios")) pServiciosSinIVA = v;
             else if (Es(campo, "SubArticulos")) pRepuestosSinIVA = v;
@@ -387,7 +390,7 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe)
     // arithmetic, and only that percentage goes through the box and its
     // rule. An amount no percentage gives, or one beyond the cashier's
     // maximum, is refused here, the percentage left as it was.
-    EntradaDocumento sinDescuento = *this;
+    EntradaDocumento sinDescuento = Vigente();
     sinDescuento.pDescuento = 0;
     // A changed percentage takes the VAT of every rate again.
     const Documento documento = ElDocumento(sinDescuento, true, true, true);
@@ -408,7 +411,8 @@ void FrmMvVentasTotales::DescuentoPorImporte(Currency importe)
     if (!DescuentoPermitido(*porcentaje))
         return;
     QLineEdit& caja = Caja(QStringLiteral("PorcentDescuento"));
-    pDescuento = *porcentaje;
+    mCambios.descuento[0] = *porcentaje;
+    PublicaDescuentos();
     window::SetBoxText(caja, Formateado(vb::CStr(*porcentaje)));
     mUltimoPorcentDescuento = QStringLiteral("-1");   // recomputed whatever it was
     CampoValida(&caja);

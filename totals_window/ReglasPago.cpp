@@ -106,7 +106,7 @@ void ReglasPago::Importe(const QString& valor)
     }
     // A customer's document may carry a negative amount: one leading minus,
     // nothing else that is not a number.
-    const bool proveedores = m_ventana.pEsProveedores;
+    const bool proveedores = m_ventana.mEntrada.pEsProveedores;
     const QString cifra = !proveedores && valor.startsWith(u'-') ? valor.mid(1) : valor;
     if (cifra.isEmpty() || (!proveedores && cifra.contains(u'-')) || !util.EsNumerico(cifra)) {
         Rechaza(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
@@ -222,7 +222,7 @@ void ReglasPago::Comprobante(const QString& valor)
         Rechaza(QStringLiteral("Numero Comprobante: Se requiere un valor numerico"));
         return;
     }
-    if (m_ventana.pEsProveedores)
+    if (m_ventana.mEntrada.pEsProveedores)
         ChequeDeProveedor(valor);
 }
 
@@ -296,7 +296,7 @@ void ReglasPago::Banco(const QString& valor)
     // A cheque with its bank clears in 48 hours unless told otherwise.
     if (vb::Trim(Celda(ColMP::Clearing)).isEmpty())
         Pone(ColMP::Clearing, QStringLiteral("48"));
-    if (!m_ventana.pEsProveedores) return;
+    if (!m_ventana.mEntrada.pEsProveedores) return;
     QString codigo, descripcion;
     if (ast::ValidarCuentaBanco(CodigoCuenta(), codigo, {}, descripcion)
         && !BuscaEnTabla(QStringLiteral("MA_CUENTAS"), ast::ObtenerCuentaBanco(valor, false, false),

@@ -130,9 +130,9 @@ TEST_F(Entrega, LaVentanaMostradaRecibeElDocumento)
             EXPECT_EQ(w.pCondicionIVA, QStringLiteral("1"));
             EXPECT_EQ(w.pServiciosSinIVA, C("100"));
             EXPECT_EQ(w.pOtrosSinIVA, C("100"));
-            EXPECT_EQ(w.pNetoGravadoServicios, C("100"));
-            EXPECT_EQ(w.pImporteIvaServicios, C("21"));
-            EXPECT_EQ(w.pNetoGravadoOtrosC, C("100"));
+            EXPECT_EQ(w.Entrada().pNetoGravadoServicios, C("100"));
+            EXPECT_EQ(w.Entrada().pImporteIvaServicios, C("21"));
+            EXPECT_EQ(w.Entrada().pNetoGravadoOtrosC, C("100"));
             EXPECT_EQ(w.pTotalCobrarComanda, t.mTotalCobrarComanda);
             EXPECT_EQ(w.pCotizacion, C("1"));
             EXPECT_EQ(w.TcCtrol, QStringLiteral("FA"));
@@ -306,8 +306,8 @@ TEST_F(Entrega, CompraRecargadaDelLibroDeIVA)
     ui.onModal([&](QDialog& d) {
         visto = true;
         const FrmMvVentasTotales& w = t.FrmMvVTotales();
-        EXPECT_TRUE(w.pTotalManual);
-        EXPECT_TRUE(w.pEsProveedores);
+        EXPECT_TRUE(w.Entrada().pTotalManual);
+        EXPECT_TRUE(w.Entrada().pEsProveedores);
         EXPECT_EQ(w.pAlicIVA, QStringLiteral("21"));
         EXPECT_EQ(w.pAlicIVA2, QStringLiteral("10.5"));
         EXPECT_EQ(w.PorcMDescuento1, 10);
@@ -515,6 +515,24 @@ TEST_F(Entrega, PagoEnEfectivoYF2)
     EXPECT_EQ(pagos.TextMatrix(1, 0).trimmed(), QStringLiteral("EF"));
     EXPECT_EQ(totales::VM(pagos.TextMatrix(1, 7)), C("735"));
     EXPECT_TRUE(ui.boxes().empty()) << ui.boxLines().join(u'\n').toStdString();
+    // The one value the window handed back is what the engine stored, each
+    // amount at the engine's decimals.
+    const DevolucionDeVentana& devuelto = w.Devolucion();
+    const auto dos = [](Currency c) { return PartesDelTotal::Redondeado(c, 2); };
+    EXPECT_EQ(dos(devuelto.total), t.mTotal);
+    EXPECT_EQ(dos(devuelto.subtotal), t.mSubtotal);
+    EXPECT_EQ(dos(devuelto.netoGravado), t.mNetoGravado);
+    EXPECT_EQ(dos(devuelto.netoNoGravado), t.mNetoNoGravado);
+    EXPECT_EQ(dos(devuelto.importeIVA), t.mImporteIVA);
+    EXPECT_EQ(dos(devuelto.percepcionIVA), t.mPercepcionIVA);
+    EXPECT_EQ(dos(devuelto.percepcionIB), t.mPercepcionIBrutos);
+    EXPECT_EQ(dos(devuelto.importeDescuento[0]), t.mImporteDescuento);
+    EXPECT_EQ(devuelto.descuento[0], t.mDescuento);
+    EXPECT_EQ(devuelto.alicIVA, t.mAlicIVA);
+    EXPECT_EQ(dos(devuelto.totalDebitos), t.mTotalDebitos);
+    EXPECT_EQ(devuelto.totalCobrado, t.mTotalCobrado);
+    EXPECT_EQ(devuelto.cargoMediosDePago, t.mTienePagos);
+    EXPECT_EQ(devuelto.total, C("735"));
 
     ui.onModal([&](QDialog& d) {
         const FrmMvVentasTotales& nueva = t.FrmMvVTotales();

@@ -145,9 +145,9 @@ TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
     // Prices that include VAT: a net of -173.013 at 21 % by rate, as the
     // engine hands a return of two articles of 91.07 less 5 %.
     FrmMvVentasTotales w;
-    w.pPreciosConIVA = true;
-    w.pNetoGravado1 = Monto("-173.013");
-    w.pImporteIVA = Monto("-36.34");
+    Entrega(w)->pPreciosConIVA = true;
+    Entrega(w)->pNetoGravado1 = Monto("-173.013");
+    Entrega(w)->pImporteIVA = Monto("-36.34");
     Muestra(w, QStringLiteral("-173.013"));
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("-209.35"));
     for (int intento = 1; intento <= 2; ++intento) {
@@ -161,6 +161,91 @@ TEST_F(Aceptacion, UnaAceptacionQueVuelveAMediosDePagoNoCambiaElTotal)
     w.CmdAceptar->click();
     EXPECT_FALSE(w.Ventana().isVisible());
     EXPECT_EQ(w.pTotal, Monto("-209.35"));
+}
+
+// The parts handed back (an acceptance, or the engine's hand-back of a card
+// totalling) hold the nets after the discount; whatever the window computes
+// next starts from the document's own nets. 1000 at 21 % less 10 %: net
+// 900, VAT 189, total 1089 every time (taken again on the 900 handed back it
+// would be 810 and 980.10). A discount typed then as an amount is worked out
+// on the total without any discount: 121 of 1210 is 10 %.
+TEST_F(Aceptacion, AfterAHandBackTheDiscountIsTakenOnceFromTheDocumentsOwnNets)
+{
+    FrmMvVentasTotales w;
+    Entrega(w)->pDescuento = 10;
+    Muestra(w);
+    ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("1089.00"));
+    const auto comprueba = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        EXPECT_EQ(Caja(w, "ImpDescuento"), QStringLiteral("100.00"));
+        EXPECT_EQ(Caja(w, "NetoGravado"), QStringLiteral("900.00"));
+        EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("189.00"));
+        EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("1089.00"));
+    };
+    aviso_sin_pagos::Espera(*m_ui);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    ASSERT_TRUE(w.Ventana().isVisible());
+    w.CalcularTotales(true, true);
+    comprueba("acceptance sent back, computed again");
+
+    w.PartesEntregadas();
+    ASSERT_EQ(w.pNetoGravado, Monto("900"));   // handed back: after the discount
+    w.CalcularTotales(true, true);
+    comprueba("parts handed back, computed again");
+
+    w.PartesEntregadas();
+    QLineEdit& importe = *w.Campo(QStringLiteral("ImpDescuento"));
+    window::SetBoxText(importe, QStringLiteral("121"));
+    w.CampoValida(&importe);
+    EXPECT_NEAR(w.pDescuento, 10, 1e-9);
+    comprueba("121 typed as the discount");
+
+    w.CargarValores();
+    EXPECT_EQ(w.pNetoGravado, Monto("900"));
+    EXPECT_EQ(w.pImporteIVA, Monto("189"));
+    EXPECT_EQ(w.pTotal, Monto("1089"));
+}
+
+// The document handed over is read back as it was handed, to the last bit,
+// after the cashier changed a discount and a rate, the totals were computed
+// and an acceptance handed back its parts.
+TEST_F(Aceptacion, TheDocumentHandedOverIsReadBackUnchangedAfterTheCashiersChangesAndAnAcceptance)
+{
+    EntradaDocumento e;
+    e.pNetoGravado = e.pNetoGravado1 = Monto("1000.0037");
+    e.pNetoGravadoInsumos = e.pNetoGravadoAlicuotaSeccion[0][1] = Monto("1000.0037");
+    e.pNetoNoGravado = Monto("50");
+    e.alicuota[0] = 21;
+    e.pImporteIVA = Monto("210");
+    e.pDescuento = 5;
+    e.pImpuestoInterno = Monto("3.5");
+    e.pPercepcionIBrutos = Monto("7");
+    FrmMvVentasTotales w;
+    w.pCondicionIVA = QStringLiteral("1");
+    w.pAlicIVA = QStringLiteral("21");
+    w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0.00");
+    w.pParcial = Monto("1050.0037");
+    w.pRepuestosSinIVA = Monto("1000.0037");
+    w.EntregaDocumento(e);
+    w.Cargar();
+    w.Ventana().show();
+    Activa(w.Ventana());
+    QLineEdit& porcentaje = *w.Campo(QStringLiteral("PorcentDescuento"));
+    window::SetBoxText(porcentaje, QStringLiteral("10"));
+    w.CampoValida(&porcentaje);
+    QLineEdit& tasa = *w.Campo(QStringLiteral("AlicIva"));
+    window::SetBoxText(tasa, QStringLiteral("10.5"));
+    w.CampoValida(&tasa);
+    ASSERT_EQ(w.pDescuento, 10);
+    aviso_sin_pagos::Espera(*m_ui);
+    w.CmdAceptar->click();
+    m_ui->verify();
+    w.CalcularTotales(true, true);
+    EXPECT_TRUE(w.Entrada() == e);
+    EXPECT_EQ(w.Entrada().pNetoGravado, Monto("1000.0037"));
+    EXPECT_EQ(w.Entrada().pDescuento, 5);
+    EXPECT_EQ(w.Entrada().pImporteIVA, Monto("210"));
 }
 
 TEST_F(Aceptacion, SinSolapaDeMediosDePagoSeOcultaEnseguida)
@@ -264,7 +349,7 @@ TEST_F(Aceptacion, CancelarPorBotonEscOCierre)
 TEST_F(Aceptacion, UnaFallaInesperadaVaALaRutinaDeErroresYLaVentanaQuedaAbierta)
 {
     FrmMvVentasTotales w;
-    w.pEsProveedores = true;
+    Entrega(w)->pEsProveedores = true;
     Muestra(w);
     // The hand-back asks for a field the window no longer has.
     window::ControlProperties sinCampo;
@@ -374,7 +459,7 @@ TEST_F(AceptacionConPagos, LasRetencionesSonLasDeLaGrillaDesdeCualquierControl)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.desde);
         FrmMvVentasTotales w;
-        w.pPercepcionIVA = Monto("7");
+        Entrega(w)->pPercepcionIVA = Monto("7");
         Muestra(w);
         Pagos(w, {{"EF", "1195"}, {"RI", "10"}, {"RB", "5"}});
         w.SSTab1->setCurrentIndex(c.pestana);
@@ -431,7 +516,7 @@ TEST_F(AceptacionConPagos, UnRecargoDeTarjetaPasaALaDeuda)
 TEST_F(AceptacionConPagos, UnRecargoDeTarjetaConDescuentoGeneralSigueEnLaDeuda)
 {
     FrmMvVentasTotales w;
-    w.pDescuento = 10;
+    Entrega(w)->pDescuento = 10;
     Muestra(w);
     ASSERT_EQ(window::BoxText(*w.TxtTot_Debitos), QStringLiteral("1089.00"));
     Pagos(w, {{"TJ", "1197.90", "@108.90"}});
@@ -565,7 +650,7 @@ TEST_F(AceptacionConPagos, UnCodigoPendienteRechazadoDejaLaVentanaAbierta)
 TEST_F(AceptacionConPagos, LaTerceraAceptacionDesdeTotalesEntregaLasPartesQueCalculo)
 {
     FrmMvVentasTotales w;
-    w.pImporteFCAnticipo = Monto("100");
+    Entrega(w)->pImporteFCAnticipo = Monto("100");
     Muestra(w);
     ASSERT_EQ(gUtil().ValorMoneda(Caja(w, "Total")), Monto("1089"));
     Pagos(w, {{"EF", "1089"}});

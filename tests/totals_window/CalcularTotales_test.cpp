@@ -34,8 +34,9 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
         {"descuento general del 10",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.pDescuento = 10;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->pDescuento = 10;
          },
          {}, {}, true,
          {{"Parcial", "100.00"}, {"PorcentDescuento", "10.00"}, {"ImpDescuento", "10.00"}, {"SubTOTAL", "90.00"},
@@ -48,10 +49,11 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
         {"descuentos múltiples de compra en cascada 10 + 10",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pEsProveedores = true;
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.PorcMDescuento1 = 10;
-             w.PorcMDescuento2 = 10;
+             Entrega(w)->pEsProveedores = true;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->PorcMDescuento1 = 10;
+             Entrega(w)->PorcMDescuento2 = 10;
          },
          {{"UsaMultiplesDescuentosCompras", "si"}}, {}, true,
          {{"ImpMDescuento1", "90"}, {"ImpMDescuento2", "81"}, {"ImpMDescuento3", "81"}, {"Parcial", "100.00"},
@@ -65,9 +67,10 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pParcial = Monto("130");
-             w.pNetoGravado = w.pNetoGravado1 = Monto("100");
-             w.pNetoNoGravado = Monto("30");
-             w.pImporteFCAnticipo = Monto("150");
+             Entrega(w)->pNetoGravado1 = Monto("100");
+             Entrega(w)->pNetoGravado = Monto("100");
+             Entrega(w)->pNetoNoGravado = Monto("30");
+             Entrega(w)->pImporteFCAnticipo = Monto("150");
          },
          {}, {}, true,
          {{"NetoGravado", "0.00"}, {"NetoNoGravado", "0.00"}, {"SubTOTAL", "-20.00"}, {"ImporteIVA", "0.00"},
@@ -81,33 +84,36 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pParcial = Monto("130");
-             w.pNetoGravado = Monto("100");
-             w.pNetoNoGravado = Monto("30");
-             w.pImporteFCAnticipo = Monto("50");
+             Entrega(w)->pNetoGravado = Monto("100");
+             Entrega(w)->pNetoNoGravado = Monto("30");
+             Entrega(w)->pImporteFCAnticipo = Monto("50");
          },
          {}, {}, true, {{"NetoGravado", "50.00"}, {"NetoNoGravado", "30.00"}, {"ImporteIVA", "10.50"}}, nullptr},
         {"anticipo de 10 bajo un neto no gravado de 30: lo reduce",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pParcial = w.pNetoNoGravado = Monto("30");
-             w.pImporteFCAnticipo = Monto("10");
+             Entrega(w)->pNetoNoGravado = Monto("30");
+             w.pParcial = Monto("30");
+             Entrega(w)->pImporteFCAnticipo = Monto("10");
          },
          {}, {}, true, {{"NetoGravado", "0.00"}, {"NetoNoGravado", "20.00"}, {"SubTOTAL", "20.00"}}, nullptr},
         {"recargo de tarjeta con descuento: vuelve entero",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.recargoGravado = Monto("50");
-             w.pDescuento = 10;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->recargoGravado = Monto("50");
+             Entrega(w)->pDescuento = 10;
          },
          {}, {}, true, {{"NetoGravado", "95.00"}, {"ImporteIVA", "19.95"}},
          [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pNetoGravado1CDto, Monto("95")); }},
         {"recargo sin IVA sobre el neto no gravado",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pParcial = w.pNetoNoGravado = Monto("100.50");
-             w.recargoNoGravado = Monto("60.50");
-             w.pDescuento = 10;
+             Entrega(w)->pNetoNoGravado = Monto("100.50");
+             w.pParcial = Monto("100.50");
+             Entrega(w)->recargoNoGravado = Monto("60.50");
+             Entrega(w)->pDescuento = 10;
          },
          {{"cfgRecargoTJTSinIVA", "SI"}}, {}, true,
          {{"NetoGravado", "0.00"}, {"NetoNoGravado", "96.50"}}, nullptr},
@@ -116,26 +122,30 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
         {"la línea Recargo de la ventana de ventas no es el recargo del comprobante",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.pDescuento = 10;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->pDescuento = 10;
          },
          {}, {{"Recargo", "50", "60.50"}}, true, {{"NetoGravado", "90.00"}, {"ImporteIVA", "18.90"}}, nullptr},
         {"total manual: netos como vinieron, IVA recalculado",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pTotalManual = true;
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.pNetoNoGravado = Monto("50");
-             w.pImporteIVA = Monto("3");
-             w.pDescuento = 10;
+             Entrega(w)->pTotalManual = true;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->pNetoNoGravado = Monto("50");
+             Entrega(w)->pImporteIVA = Monto("3");
+             Entrega(w)->pDescuento = 10;
          },
          {}, {}, false, {{"NetoGravado", "100.00"}, {"NetoNoGravado", "45.00"}, {"ImporteIVA", "21.00"}}, nullptr},
         {"nota de crédito de dos tasas: cada IVA sobre su neto",
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pAlicIVA2 = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = Monto("-200");
-             w.pNetoGravado1 = w.pNetoGravado2 = Monto("-100");
+             Entrega(w)->pNetoGravado = Monto("-200");
+             w.pParcial = Monto("-200");
+             Entrega(w)->pNetoGravado2 = Monto("-100");
+             Entrega(w)->pNetoGravado1 = Monto("-100");
              w.mCambioAlicIva = w.mCambioAlicIva2 = true;
          },
          {}, {}, true, {{"ImporteIVA", "-21.00"}, {"ImpIVA2", "-10.50"}, {"TOTAL", "-231.50"}},
@@ -144,9 +154,10 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pAlicIVA2 = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = Monto("50");
-             w.pNetoGravado1 = Monto("-50");
-             w.pNetoGravado2 = Monto("100");
+             Entrega(w)->pNetoGravado = Monto("50");
+             w.pParcial = Monto("50");
+             Entrega(w)->pNetoGravado1 = Monto("-50");
+             Entrega(w)->pNetoGravado2 = Monto("100");
              w.mCambioAlicIva = w.mCambioAlicIva2 = true;
          },
          {}, {}, true, {{"ImporteIVA", "-10.50"}, {"ImpIVA2", "10.50"}, {"TOTAL", "50.00"}}, nullptr},
@@ -154,16 +165,20 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pAlicIVA2 = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = w.pNetoGravado2 = Monto("50");
+             Entrega(w)->pNetoGravado2 = Monto("50");
+             Entrega(w)->pNetoGravado = Monto("50");
+             w.pParcial = Monto("50");
              w.mCambioAlicIva = w.mCambioAlicIva2 = true;
          },
          {}, {}, true, {{"ImporteIVA", "0.00"}, {"ImpIVA2", "5.25"}, {"TOTAL", "55.25"}}, nullptr},
         {"precios con IVA: el total es lo mostrado, el IVA su complemento",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pPreciosConIVA = true;
+             Entrega(w)->pPreciosConIVA = true;
              // seven prices of 1.00 at 21 %: 7 x 0.8264
-             w.pParcial = w.pNetoGravado = w.pNetoGravado1 = Monto("5.7848");
+             Entrega(w)->pNetoGravado1 = Monto("5.7848");
+             Entrega(w)->pNetoGravado = Monto("5.7848");
+             w.pParcial = Monto("5.7848");
          },
          {}, {}, true, {{"NetoGravado", "5.78"}, {"ImporteIVA", "1.22"}, {"TOTAL", "7.00"}},
          [](const FrmMvVentasTotales& w) { EXPECT_EQ(w.pImporteIVA, Monto("1.22")); }},
@@ -175,15 +190,16 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pAlicIVA2 = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = Monto("1300");
-             w.pNetoGravado1 = Monto("1100");
-             w.pNetoGravado2 = Monto("200");
-             w.pNetoGravadoServicios = Monto("100");
-             w.pNetoGravadoInsumos = Monto("1200");
-             w.pNetoGravadoAlicuotaSeccion[0][0] = Monto("100");
-             w.pNetoGravadoAlicuotaSeccion[0][1] = Monto("1000");
-             w.pNetoGravadoAlicuotaSeccion[1][1] = Monto("200");
-             w.pDescuento2 = 10;
+             Entrega(w)->pNetoGravado = Monto("1300");
+             w.pParcial = Monto("1300");
+             Entrega(w)->pNetoGravado1 = Monto("1100");
+             Entrega(w)->pNetoGravado2 = Monto("200");
+             Entrega(w)->pNetoGravadoServicios = Monto("100");
+             Entrega(w)->pNetoGravadoInsumos = Monto("1200");
+             Entrega(w)->pNetoGravadoAlicuotaSeccion[0][0] = Monto("100");
+             Entrega(w)->pNetoGravadoAlicuotaSeccion[0][1] = Monto("1000");
+             Entrega(w)->pNetoGravadoAlicuotaSeccion[1][1] = Monto("200");
+             Entrega(w)->pDescuento2 = 10;
          },
          {}, {}, true,
          {{"NetoGravado", "1180.00"}, {"ImporteIVA", "210.00"}, {"ImpIVA2", "18.90"}, {"TOTAL", "1408.90"}},
@@ -195,11 +211,12 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
          [&](FrmMvVentasTotales& w) {
              base(w);
              w.pAlicIVA2 = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = Monto("1200");
-             w.pNetoGravado1 = Monto("1000");
-             w.pNetoGravado2 = Monto("200");
-             w.pNetoGravadoInsumos = Monto("1200");
-             w.pDescuento2 = 10;
+             Entrega(w)->pNetoGravado = Monto("1200");
+             w.pParcial = Monto("1200");
+             Entrega(w)->pNetoGravado1 = Monto("1000");
+             Entrega(w)->pNetoGravado2 = Monto("200");
+             Entrega(w)->pNetoGravadoInsumos = Monto("1200");
+             Entrega(w)->pDescuento2 = 10;
          },
          {}, {}, true,
          {{"NetoGravado", "1080.00"}, {"ImporteIVA", "189.00"}, {"ImpIVA2", "18.90"}, {"TOTAL", "1287.90"}},
@@ -210,12 +227,13 @@ TEST_F(CalcularTotales, CasosSobreLasPropiedades)
         {"IVA diferencial: por sección, menos el descuento general",
          [&](FrmMvVentasTotales& w) {
              base(w);
-             w.pTieneTasaIVADiferencial = true;
+             Entrega(w)->pTieneTasaIVADiferencial = true;
              w.pAlicIVA = QStringLiteral("10.5");
-             w.pParcial = w.pNetoGravado = Monto("100");
-             w.pImporteIvaServicios = Monto("10");
-             w.pImporteIvaInsumos = Monto("11");
-             w.pDescuento = 10;
+             Entrega(w)->pNetoGravado = Monto("100");
+             w.pParcial = Monto("100");
+             Entrega(w)->pImporteIvaServicios = Monto("10");
+             Entrega(w)->pImporteIvaInsumos = Monto("11");
+             Entrega(w)->pDescuento = 10;
          },
          {}, {}, false, {{"NetoGravado", "90.00"}, {"ImporteIVA", "18.90"}}, nullptr},
     };
@@ -246,10 +264,14 @@ TEST_F(CalcularTotales, ElTotalSigueALasPartesPorUnCentavo)
         FrmMvVentasTotales w;
         w.pCondicionIVA = QStringLiteral("1");
         w.pAlicIVA = QStringLiteral("21");
-        w.pParcial = w.pNetoGravado = Monto("100");
+        Entrega(w)->pNetoGravado = Monto("100");
+        w.pParcial = Monto("100");
         w.CalcularTotales(true, true);
         ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("121.00"));
-        w.pPercepcionIVA = Monto(percepcion);
+        // The same document handed again with a perception, its VAT as the
+        // engine hands it (worked out on its net).
+        Entrega(w)->pImporteIVA = Monto("21");
+        Entrega(w)->pPercepcionIVA = Monto(percepcion);
         w.CalcularTotales(false, true);
         EXPECT_EQ(Caja(w, "TOTAL"), QString::fromLatin1(total));
         EXPECT_EQ(w.TxtTot_Debitos->text(), QString::fromLatin1(total));
@@ -259,9 +281,10 @@ TEST_F(CalcularTotales, ElTotalSigueALasPartesPorUnCentavo)
     FrmMvVentasTotales w;
     w.pCondicionIVA = QStringLiteral("1");
     w.pAlicIVA = QStringLiteral("21");
-    w.pParcial = w.pNetoGravado = Monto("100");
+    Entrega(w)->pNetoGravado = Monto("100");
+    w.pParcial = Monto("100");
     w.CalcularTotales(true, true);
-    w.pDescuento = 0.01;
+    Entrega(w)->pDescuento = 0.01;
     w.CalcularTotales(true, true);
     EXPECT_EQ(Caja(w, "NetoGravado"), QStringLiteral("99.99"));
     EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("21.00"));

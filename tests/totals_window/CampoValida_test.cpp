@@ -29,7 +29,7 @@ struct Caso {
     Ajuste comprueba;
 };
 
-const Ajuste compras = [](FrmMvVentasTotales& w) { w.pEsProveedores = true; };
+const Ajuste compras = [](FrmMvVentasTotales& w) { Entrega(w)->pEsProveedores = true; };
 
 TEST_F(CampoValida, ReglaPorEntrada)
 {
@@ -78,13 +78,13 @@ TEST_F(CampoValida, ReglaPorEntrada)
          [](auto& w) { EXPECT_EQ(w.pDescuento2, 20); }},
         {"PorcentDescuento2", "100", false, nullptr, true, [](auto& w) { w.pRepuestosSinIVA = Monto("50"); }, {}, {}},
         {"PorcentDescuento2", "25", false, nullptr, true,
-         [](auto& w) { w.pEsProveedores = true; w.pRepuestosSinIVA = Monto("50"); }, {},
+         [](auto& w) { Entrega(w)->pEsProveedores = true; w.pRepuestosSinIVA = Monto("50"); }, {},
          [](auto& w) { EXPECT_EQ(w.pDescuento2, 25); }},
         // The caller's percentage on a section with nothing in it is no
         // refusal: it takes nothing off.
-        {"PorcentDescuento1", "0.01", false, nullptr, true, [](auto& w) { w.pDescuento1 = 0.01; }, {},
+        {"PorcentDescuento1", "0.01", false, nullptr, true, [](auto& w) { Entrega(w)->pDescuento1 = 0.01; }, {},
          [](auto& w) { EXPECT_EQ(w.pDescuento1, 0.01); EXPECT_EQ(Caja(w, "ImpDescuento1"), "0.00"); }},
-        {"PorcentDescuento3", "5.00", true, nullptr, false, [](auto& w) { w.pDescuento3 = 5; }, {},
+        {"PorcentDescuento3", "5.00", true, nullptr, false, [](auto& w) { Entrega(w)->pDescuento3 = 5; }, {},
          [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "121.00"); }},
         {"ImpDescuento", "", false, nullptr, false, {}, {}, {}},
         {"ImpDescuento", "12.10", false, nullptr, true, {}, {},
@@ -95,14 +95,14 @@ TEST_F(CampoValida, ReglaPorEntrada)
         {"ImpDescuento", "0.00", false, nullptr, false, {}, {}, {}},
         // Only the fuel tax of 1 is left: 5 is more than the document.
         {"ImpDescuento", "5", false, "El importe del descuento debe estar entre 0 y 1.00", false,
-         [](auto& w) { w.pParcial = w.pNetoGravado = Currency(); }, {}, {}},
+         [](auto& w) { w.pParcial = Entrega(w)->pNetoGravado = Currency(); }, {}, {}},
         {"TOTAL", "-1", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(Caja(w, "TOTAL"), "-1.00"); }},
         {"TOTAL", "-1", false, "Debe ingresar un positivo.", false, {},
          [](auto& w) { window::SetLocked(*w.Campo("TOTAL"), false); }, {}},
         {"TOTAL", "x", false, "Debe Ingresar un valor numérico.", false, {}, {}, {}},
         {"NetoGravado", "100.00", false, nullptr, false, compras, {}, [](auto& w) { EXPECT_EQ(w.mNetoGravadoManual, Monto("100")); }},
         {"NetoGravado", "50", false, nullptr, false, {}, {}, [](auto& w) { EXPECT_EQ(w.pNetoGravado, Monto("100")); }},
-        {"NetoGravado", "80", true, nullptr, true, [](auto& w) { w.pEsProveedores = true; w.pParcial = Monto("150"); }, {},
+        {"NetoGravado", "80", true, nullptr, true, [](auto& w) { Entrega(w)->pEsProveedores = true; w.pParcial = Monto("150"); }, {},
          [](auto& w) { EXPECT_EQ(w.pNetoGravado, Monto("80")); EXPECT_EQ(w.mNetoGravadoManual, Monto("80")); }},
         {"PercepIB", "abc", false, numerico2, false, {}, {}, {}},
         {"PercepIVA", "3", false, nullptr, false, {}, {},
@@ -120,13 +120,14 @@ TEST_F(CampoValida, ReglaPorEntrada)
         VentanaContada w;
         w.pCondicionIVA = QStringLiteral("1");
         w.pAlicIVA = QStringLiteral("21");
-        w.pParcial = w.pNetoGravado = Monto("100");
+        Entrega(w)->pNetoGravado = Monto("100");
+        w.pParcial = Monto("100");
         w.pNoHabilitarMediosDePago = true;
         if (c.antes) c.antes(w);
         w.Cargar();
         if (c.despues) c.despues(w);
         w.mAceptando = c.aceptando;
-        w.pimpuestoITC = Monto("1");   // shows only when the totals are computed again
+        Entrega(w)->pimpuestoITC = Monto("1");   // shows only when the totals are computed again
         QLineEdit* caja = w.Campo(QString::fromLatin1(c.campo));
         ASSERT_NE(caja, nullptr);
         window::SetBoxText(*caja, QString::fromUtf8(c.texto));
@@ -152,9 +153,10 @@ TEST_F(CampoValida, UnValorJuzgadoSobreNetosIlegiblesSeRechaza)
         VentanaContada w;
         w.pCondicionIVA = QStringLiteral("1");
         w.pAlicIVA = QStringLiteral("21");
-        w.pParcial = w.pNetoGravado = Monto("100");
+        Entrega(w)->pNetoGravado = Monto("100");
+        w.pParcial = Monto("100");
         w.pNoHabilitarMediosDePago = true;
-        w.pEsProveedores = true;
+        Entrega(w)->pEsProveedores = true;
         w.Cargar();
         window::SetBoxText(*w.Campo(QStringLiteral("NetoNoGravado")), QStringLiteral("99999999999999999999"));
         QLineEdit* caja = w.Campo(QStringLiteral("SubArticulos"));
@@ -189,12 +191,16 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
         w.pAlicIVA = QStringLiteral("21");
         w.pAlicIVA2 = QStringLiteral("27");
         w.pAlicIVA3 = QStringLiteral("10.5");
-        w.pNetoGravado1 = w.pNetoGravado3 = Monto("1000");
-        w.pNetoGravado2 = Monto("100");
-        w.pParcial = w.pNetoGravado = w.pRepuestosSinIVA = w.pNetoGravadoInsumos = Monto("2100");
-        w.pImporteIVA = Monto("210");
-        w.pImporteIVA2 = Monto("27");
-        w.pImporteIVA3 = Monto("105");
+        Entrega(w)->pNetoGravado3 = Monto("1000");
+        Entrega(w)->pNetoGravado1 = Monto("1000");
+        Entrega(w)->pNetoGravado2 = Monto("100");
+        Entrega(w)->pNetoGravadoInsumos = Monto("2100");
+        w.pRepuestosSinIVA = Monto("2100");
+        Entrega(w)->pNetoGravado = Monto("2100");
+        w.pParcial = Monto("2100");
+        Entrega(w)->pImporteIVA = Monto("210");
+        Entrega(w)->pImporteIVA2 = Monto("27");
+        Entrega(w)->pImporteIVA3 = Monto("105");
         w.Cargar();
         ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("2442.00"));
         for (const Paso& p : pasos) {

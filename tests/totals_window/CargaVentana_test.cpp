@@ -93,7 +93,7 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
 {
     m_cfg = {{"SolapaServicios", " mano DE obra "}, {"morvanuImprimeRecibo_", "1"}};
     VentanaContada w;
-    w.pEsProveedores = true;
+    Entrega(w)->pEsProveedores = true;
     w.pCotizacion = Monto("1");
     w.Cargar();
     w.Ventana().show();
@@ -114,7 +114,7 @@ TEST_F(CargaVentana, DocumentoDeCompraYEncabezados)
 
     m_cfg.clear();
     VentanaContada venta;
-    venta.pImporteIVA3 = Monto("5");
+    Entrega(venta)->pImporteIVA3 = Monto("5");
     venta.pCotizacion = Monto("1200");
     venta.Cargar();
     EXPECT_TRUE(window::Locked(*venta.Campo(QStringLiteral("NetoGravado"))));
@@ -143,7 +143,7 @@ TEST_F(CargaVentana, LasCajasMuestranElSeparadorRegional)
         const QChar otro = decimal == u'.' ? u',' : u'.';
         for (const bool compra : {true, false}) {
             VentanaContada w;
-            w.pEsProveedores = compra;
+            Entrega(w)->pEsProveedores = compra;
             w.pCotizacion = Monto("1");
             MuestraDocumento(w, QStringLiteral("1234.5"));
             for (int i = 0; i < 38; ++i)

@@ -109,7 +109,7 @@ TEST_F(ConsultasPagos, F5SinConsultaYEnElVencimiento)
 TEST_F(ConsultasPagos, F5EnLaSerieDeUnaCompraTraeElChequeDeCartera)
 {
     FrmMvVentasTotales w;
-    w.pEsProveedores = true;
+    Entrega(w)->pEsProveedores = true;
     Muestra(w);
     EnCelda(w, 1, 4);
     QString sql;

@@ -44,8 +44,8 @@ TEST_F(CuotasYBienes, RecargoSinPercepcionesYDatosDeVuelta)
 {
     VentanaContada w;
     Prepara(w, "121");
-    w.pPercepcionIBrutos = Monto("10.00");
-    w.pPercepcionIVA = Monto("11.00");
+    Entrega(w)->pPercepcionIBrutos = Monto("10.00");
+    Entrega(w)->pPercepcionIVA = Monto("11.00");
     Salida s;
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);
@@ -77,8 +77,8 @@ TEST_F(CuotasYBienes, EnOtraMonedaLaTarjetaPagaEnMonedaLocal)
     VentanaContada w;
     w.pCotizacion = Monto("2");
     Prepara(w, "121");
-    w.pPercepcionIBrutos = Monto("10.00");
-    w.pPercepcionIVA = Monto("11.00");
+    Entrega(w)->pPercepcionIBrutos = Monto("10.00");
+    Entrega(w)->pPercepcionIVA = Monto("11.00");
     Salida s;
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);

@@ -130,8 +130,8 @@ TEST_F(Disposicion, LosTextosSeVenEnterosConLaLetraDeLaVentana)
                 {"TC", "Tarjeta de crédito"}, {"TD", "Tarjeta de débito"}, {"CP", "Cheques propios"},
                 {"RI", "Retención de IVA"}, {"TR", "Transferencia bancaria"}};
     VentanaContada w;
-    w.pImporteIVA2 = Monto("1");   // every caption of the totals tab shown
-    w.pImporteIVA3 = Monto("1");
+    Entrega(w)->pImporteIVA2 = Monto("1");   // every caption of the totals tab shown
+    Entrega(w)->pImporteIVA3 = Monto("1");
     MuestraDocumento(w);
     // Payments tab: quick-pick captions and the TOTALES frame.
     for (QLabel* l : w.LblMPDesc)

@@ -69,7 +69,8 @@ void FixtureTotales::MuestraDocumento(FrmMvVentasTotales& w, const QString& neto
 {
     w.pCondicionIVA = QStringLiteral("1");
     w.pAlicIVA = tasa;
-    w.pParcial = w.pNetoGravado = Currency::fromInvariantString(neto);
+    Entrega(w)->pNetoGravado = Currency::fromInvariantString(neto);
+    w.pParcial = Currency::fromInvariantString(neto);
     w.Cargar();
     w.Ventana().show();
     Activa(w.Ventana());

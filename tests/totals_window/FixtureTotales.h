@@ -22,8 +22,26 @@ public:
     void MediosPagoDefault() override { ++mediosDefault; }
 };
 
+// The document the window holds, changed and handed over again, as the
+// engine hands it, at the end of the statement that changes it:
+//   Entrega(w)->pNetoGravado = Monto("100");
+class EntregaAlFinal {
+public:
+    explicit EntregaAlFinal(FrmMvVentasTotales& w) : m_w(w), m_e(w.Entrada()) {}
+    ~EntregaAlFinal() { m_w.EntregaDocumento(m_e); }
+    EntregaAlFinal(const EntregaAlFinal&) = delete;
+    EntregaAlFinal& operator=(const EntregaAlFinal&) = delete;
+    EntradaDocumento* operator->() { return &m_e; }
+
+private:
+    FrmMvVentasTotales& m_w;
+    EntradaDocumento m_e;
+};
+inline EntregaAlFinal Entrega(FrmMvVentasTotales& w) { return EntregaAlFinal(w); }
+
 class FixtureTotales : public FixturePagos {
 protected:
+
     void SetUp() override;
     void TearDown() override;
 

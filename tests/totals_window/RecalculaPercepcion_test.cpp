@@ -92,15 +92,16 @@ TEST_F(RecalculaPercepcion, PorCodigoNetoYMinimo)
         VentanaContada w;
         w.pNoHabilitarMediosDePago = true;
         w.pCondicionIVA = QStringLiteral("1");
-        w.pEsProveedores = d.compras;
+        Entrega(w)->pEsProveedores = d.compras;
         w.pIdPercepIVA = QString::fromLatin1(d.codigoIva);
         w.pIdPercepIB = QString::fromLatin1(d.codigoIb);
-        w.pPercepcionIVA = d.sinPercepciones ? Currency() : Monto("4");
-        w.pPercepcionIBrutos = d.sinPercepciones ? Currency() : Monto("7");
-        w.pParcial = w.pNetoGravado = Monto(d.neto);
-        w.pImpuestoInterno = Monto(d.internos);
-        w.pimpuestoITC = Monto(d.itc);
-        w.pDescuento = d.descuento;
+        Entrega(w)->pPercepcionIVA = d.sinPercepciones ? Currency() : Monto("4");
+        Entrega(w)->pPercepcionIBrutos = d.sinPercepciones ? Currency() : Monto("7");
+        Entrega(w)->pNetoGravado = Monto(d.neto);
+        w.pParcial = Monto(d.neto);
+        Entrega(w)->pImpuestoInterno = Monto(d.internos);
+        Entrega(w)->pimpuestoITC = Monto(d.itc);
+        Entrega(w)->pDescuento = d.descuento;
         w.Cargar();
 
         w.RecalculaPercepcion(d.forzar);
@@ -124,7 +125,8 @@ TEST_F(RecalculaPercepcion, EnOtraMonedaLaDeudaSigueEnMonedaLocal)
     w.pIdPercepIVA = QStringLiteral("3");
     w.pCotizacion = Monto("1201.25");
     w.pAlicIVA = QStringLiteral("21");
-    w.pParcial = w.pNetoGravado = Monto("1000");
+    Entrega(w)->pNetoGravado = Monto("1000");
+    w.pParcial = Monto("1000");
     w.Cargar();
 
     w.RecalculaPercepcion(true);
@@ -150,7 +152,8 @@ TEST_F(RecalculaPercepcion, TotalConCuatroDecimales)
         w.pNoHabilitarMediosDePago = true;
         w.pIdPercepIVA = QStringLiteral("10");
         w.pIdPercepIB = QStringLiteral("10");
-        w.pParcial = w.pNetoGravado = Monto("123.456");
+        Entrega(w)->pNetoGravado = Monto("123.456");
+        w.pParcial = Monto("123.456");
         w.Cargar();
         w.RecalculaPercepcion(true);
         EXPECT_EQ(w.pTotal, Monto("148.16"));
@@ -168,11 +171,12 @@ TEST_F(RecalculaPercepcion, VuelvenAlQuitarElDescuento)
     w.pNoHabilitarMediosDePago = true;
     w.pCondicionIVA = QStringLiteral("1");
     w.pAlicIVA = QStringLiteral("21");
-    w.pParcial = w.pNetoGravado = Monto("1000");
+    Entrega(w)->pNetoGravado = Monto("1000");
+    w.pParcial = Monto("1000");
     w.pIdPercepIVA = QStringLiteral("3");
     w.pIdPercepIB = QStringLiteral("10");
-    w.pPercepcionIVA = Monto("30");
-    w.pPercepcionIBrutos = Monto("100");
+    Entrega(w)->pPercepcionIVA = Monto("30");
+    Entrega(w)->pPercepcionIBrutos = Monto("100");
     w.Cargar();
     QLineEdit* descuento = w.Campo(QStringLiteral("PorcentDescuento"));
     for (const auto& [porcentaje, iva, ib] : {std::tuple{"100", "0", "0"}, std::tuple{"0", "30", "100"}}) {

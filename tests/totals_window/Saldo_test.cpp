@@ -185,7 +185,7 @@ TEST_F(Saldo, SinPagoPropuesto)
         SCOPED_TRACE(c.nombre);
         m_cfg.insert(QStringLiteral("MedioDePagoContado"), QString::fromLatin1(c.contado));
         FrmMvVentasTotales w;
-        w.pEsProveedores = c.proveedores;
+        Entrega(w)->pEsProveedores = c.proveedores;
         Prepara(w, c.debitos, {});
         w.lblVuelto->setText(QStringLiteral("sin tocar"));
         window::SetBoxText(*w.TxtAux1, QString());

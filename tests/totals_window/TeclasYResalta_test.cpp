@@ -113,7 +113,8 @@ TEST_F(Teclas, UnTotalTipeadoDevuelveElNetoSoloSiFueAceptado)
     VentanaContada w;
     w.pCondicionIVA = QStringLiteral("1");
     w.pAlicIVA = QStringLiteral("21");
-    w.pParcial = w.pNetoGravado = Monto("100");
+    Entrega(w)->pNetoGravado = Monto("100");
+    w.pParcial = Monto("100");
     w.Cargar();
     QLineEdit* total = w.Campo(QStringLiteral("TOTAL"));
     const int i = int(std::find(w.TxtFields.begin(), w.TxtFields.end(), total) - w.TxtFields.begin());
@@ -162,8 +163,8 @@ TEST_F(Teclas, FiltroDeTeclasYValidacionQueNoRetieneElFoco)
 TEST_F(Teclas, FocoAlActivarYDePercepcionAlTotal)
 {
     VentanaContada w;
-    w.pTotalManual = true;
-    w.pEsProveedores = true;
+    Entrega(w)->pTotalManual = true;
+    Entrega(w)->pEsProveedores = true;
     w.pNoHabilitarMediosDePago = true;
     Muestra(w);
     EXPECT_EQ(QApplication::focusWidget(), w.Campo(QStringLiteral("SubArticulos")));
@@ -233,7 +234,7 @@ TEST_F(Teclas, NetosDeCompraYTotalManual)
 {
     {
         VentanaContada w;
-        w.pEsProveedores = true;
+        Entrega(w)->pEsProveedores = true;
         w.Cargar();
         window::SetBoxText(*w.TxtFields[10], QStringLiteral("70"));
         window::SetBoxText(*w.TxtFields[11], QStringLiteral("5"));
@@ -252,7 +253,7 @@ TEST_F(Teclas, NetosDeCompraYTotalManual)
         EXPECT_EQ(w.pNetoGravado, Currency());
     }
     VentanaContada w;
-    w.pTotalManual = true;
+    Entrega(w)->pTotalManual = true;
     w.pAlicIVA = QStringLiteral("21");
     w.Cargar();
     EXPECT_TRUE(window::Locked(*w.Campo(QStringLiteral("TOTAL"))));
@@ -278,7 +279,8 @@ TEST_F(Teclas, PercepcionesPorProvinciaAceptadasYCanceladas)
                      std::function<FrmCargaPercepciones&()>([&]() -> FrmCargaPercepciones& { return dialogo; }));
     VentanaContada w;
     w.pAlicIVA = QStringLiteral("21");
-    w.pParcial = w.pNetoGravado = Monto("100");
+    Entrega(w)->pNetoGravado = Monto("100");
+    w.pParcial = Monto("100");
     w.Cargar();
     m_ui->onModal([](QDialog& d) {
         auto& f = static_cast<FrmCargaPercepciones&>(d);

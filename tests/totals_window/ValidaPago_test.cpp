@@ -231,7 +231,7 @@ TEST_F(ValidaPago, ReglaPorColumnaYEntrada)
         SCOPED_TRACE(testing::Message() << c.campo << " = '" << c.texto.toStdString() << "'"
                                         << (c.proveedores ? " compras" : ""));
         VentanaContada w;
-        w.pEsProveedores = c.proveedores;
+        Entrega(w)->pEsProveedores = c.proveedores;
         w.pFechaCpte = c.fechaCpte;
         Prepara(w);
         for (const auto& [col, texto] : c.antes)
@@ -393,7 +393,7 @@ TEST_F(ValidaPago, TarjetaQuePagaParteDeUnComprobanteConPercepciones)
     VentanaContada w;
     Prepara(w);
     w.pTotal = Monto("1000");
-    w.pPercepcionIBrutos = Monto("500.00");
+    Entrega(w)->pPercepcionIBrutos = Monto("500.00");
     w.MSFlexGrid2->setTextMatrix(1, 7, QStringLiteral("300"));
     m_ui->onModal([&](QDialog& d) {
         auto& f = static_cast<FrmCuotas&>(d);
@@ -488,7 +488,7 @@ TEST_F(ValidaPago, BusquedaQueFallaSeInformaUnaVez)
         for (int respuesta : {ui::vbIgnore, ui::vbAbort}) {
             SCOPED_TRACE(testing::Message() << c.campo << " " << c.bloqueo << ", respuesta " << respuesta);
             VentanaContada w;
-            w.pEsProveedores = c.proveedores;
+            Entrega(w)->pEsProveedores = c.proveedores;
             Prepara(w);
             w.MSFlexGrid2->setTextMatrix(1, 0, QString::fromLatin1(c.cuenta));
             w.MSFlexGrid2->setTextMatrix(1, 3, QStringLiteral("antes"));

@@ -252,7 +252,7 @@ TEST_F(VueltoSigueAlSaldo, SinPagosF2DicePorQueYElDescuentoOtorgadoSeEntregaComo
 TEST_F(VueltoSigueAlSaldo, UnaCompraMuestraSuSaldo)
 {
     FrmMvVentasTotales w;
-    w.pEsProveedores = true;
+    Entrega(w)->pEsProveedores = true;
     Muestra(w);
     EXPECT_TRUE(w.lblVuelto->isVisible());
     EXPECT_EQ(w.lblVuelto->text(), QStringLiteral("Faltante: 121.00"));
