@@ -1173,11 +1173,12 @@ std::optional<bool> SqliteBackend::WroteAnyOf(const DataVersion& since, const QS
     if (since.opening != m_opening || since.writes > m_escrituras || m_ultimaDefinicion > since.writes)
         return std::nullopt;
     // What a view reads holds while no definition changed: none through
-    // this connection (above), none through another while what others
-    // committed stays where it was when it was told.
+    // this connection since it was told, none through another while what
+    // others committed stays where it was then.
     const std::optional<DataVersion> ahora = Version();
     if (!ahora) return std::nullopt;
-    if (!m_tablasDeSegun || m_tablasDeSegun->others != ahora->others || m_tablasDeSegun->opening != ahora->opening) {
+    if (!m_tablasDeSegun || m_tablasDeSegun->others != ahora->others || m_tablasDeSegun->opening != ahora->opening
+        || m_tablasDeSegun->writes < m_ultimaDefinicion) {
         m_tablasDe.clear();
         m_tablasDeSegun = ahora;
     }
