@@ -916,6 +916,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
         throw;
     }
     if (cambiaEsquema) OlvidaEsquema();
+    MiraTrasConfirmar();
     return result;
 }
 
@@ -992,7 +993,9 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         RaiseProviderError(errors, std::move(e));
     }
     putBack();
-    return sqlite3_changes(m_db);
+    const long cambiadas = sqlite3_changes(m_db);
+    MiraTrasConfirmar();
+    return cambiadas;
 }
 
 // ---------------------------------------------------------------- transactions
@@ -1027,6 +1030,8 @@ void SqliteBackend::Vigila()
     m_tablasDe.clear();
     m_tablasDeSegun.reset();
     m_versionVista.reset();
+    m_consultada = false;
+    m_mirarTrasConfirmar = false;
     sqlite3_set_authorizer(m_db, &SqliteBackend::Autoriza, this);
     sqlite3_update_hook(m_db, &SqliteBackend::Escribe, this);
     sqlite3_commit_hook(m_db, &SqliteBackend::Confirma, this);
@@ -1035,7 +1040,7 @@ void SqliteBackend::Vigila()
 
 // Called by the engine as it compiles a statement, for every action the
 // statement may take; nothing is refused.
-int SqliteBackend::Autoriza(void* p, int accion, const char* a1, const char* a2, const char* /*base*/,
+int SqliteBackend::Autoriza(void* p, int accion, const char* a1, const char* /*a2*/, const char* /*base*/,
                             const char* origen)
 {
     auto* be = static_cast<SqliteBackend*>(p);
@@ -1116,6 +1121,12 @@ int SqliteBackend::Confirma(void* p)
 {
     auto* be = static_cast<SqliteBackend*>(p);
     ++be->m_escrituras;
+    // A reader looked since the last commit: the look it will make next is
+    // made as soon as this commit is done (MiraTrasConfirmar), while the
+    // write is being paid for, and the reader's own is then the cheap one.
+    // Writes that nobody looks between (a load) make no look.
+    be->m_mirarTrasConfirmar = be->m_consultada;
+    be->m_consultada = false;
     for (const QByteArray& t : std::as_const(be->m_escritasEnCurso)) be->m_escritaEn.insert(t, be->m_escrituras);
     if (be->m_definicionEnCurso) be->m_ultimaDefinicion = be->m_escrituras;
     be->m_escritasEnCurso.clear();
@@ -1220,6 +1231,19 @@ bool SqliteBackend::CabeceraDelLog(unsigned char (&cabecera)[48])
 
 std::optional<DataVersion> SqliteBackend::Version()
 {
+    m_consultada = true;
+    return Mira();
+}
+
+void SqliteBackend::MiraTrasConfirmar()
+{
+    if (!m_mirarTrasConfirmar || !m_db || !sqlite3_get_autocommit(m_db)) return;
+    m_mirarTrasConfirmar = false;
+    Mira();
+}
+
+std::optional<DataVersion> SqliteBackend::Mira()
+{
     if (!m_db || m_lost) return std::nullopt;
     // While the log's header reads as it read just before the last full
     // look, and this connection has committed nothing since, no connection
@@ -1308,6 +1332,7 @@ void SqliteBackend::CommitTrans(Errors& errors)
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
+    MiraTrasConfirmar();
 }
 
 void SqliteBackend::RollbackTrans(Errors& errors)

@@ -177,6 +177,12 @@ private:
     // full look found it before it looked (see Version), and that look.
     bool CabeceraDelLog(unsigned char (&cabecera)[48]);
     unsigned char m_cabeceraVista[48] = {};
+    // The full look (Version without the count of who asked); asked for
+    // since the last commit; to be made once the commit under way is done.
+    std::optional<DataVersion> Mira();
+    void MiraTrasConfirmar();
+    bool m_consultada = false;
+    bool m_mirarTrasConfirmar = false;
     std::optional<DataVersion> m_versionVista;
     bool m_logCompartido = false;   // the file is in write-ahead log mode, its index in shared memory
 
