@@ -116,7 +116,29 @@ bool ReleePercepciones(DB_Dll& db, Guardadas& g)
     return true;
 }
 
+// What the kept reads come from: the configuration table and the
+// perceptions' view (as the tables it reads).
+bool EscritasPorEstaConexion(ADODB::Connection& cn, const ADODB::DataVersion& desde, const QString& tabla)
+{
+    return cn.WroteAnyOf(desde, {tabla, QStringLiteral("V_Ta_Percepcion")}) != false;
+}
+
 } // namespace
+
+bool LecturasDelMotor::Vigentes(const Estado& antes, const Estado& ahora)
+{
+    if (antes == ahora) return true;
+    if (antes.tabla.compare(ahora.tabla, Qt::CaseInsensitive) != 0) return false;
+    // Only this connection committed since (a sale saved), and nothing of
+    // it in the configuration or the perceptions: what was read stands.
+    // Anything another connection committed, or a write this connection
+    // cannot vouch for, and it is read again.
+    if (antes.version.opening != ahora.version.opening || antes.version.others != ahora.version.others)
+        return false;
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag || !db.gCnn()) return false;
+    return !EscritasPorEstaConexion(*db.gCnn(), antes.version, antes.tabla);
+}
 
 std::optional<LecturasDelMotor::Estado> LecturasDelMotor::EstadoActual()
 {
@@ -137,7 +159,10 @@ LecturasDelMotor::LecturasDelMotor(bool compartidas)
     if (!version) return;
     Guardadas& g = LasGuardadas();
     const bool mismaTabla = g.tabla.compare(TablaConfiguracion(), Qt::CaseInsensitive) == 0;
-    if (g.version != version) {
+    if (g.version && g.version != version && mismaTabla
+        && Vigentes(Estado{*g.version, g.tabla}, Estado{*version, TablaConfiguracion()})) {
+        g.version = version;
+    } else if (g.version != version) {
         // The database moved: on the same opening and table, what is kept
         // is read again at once.  A read that failed (told in its box)
         // drops it all: each value is then read by itself, as it is needed.

@@ -7,8 +7,11 @@
 // (ADODB::Connection::DataVersion).  When the database has moved since (a
 // sale saved, another workstation's change), everything kept is read again
 // in two statements, one for the keys and one for the perception rows,
-// before it is taken: a sale saved between two documents costs two reads,
-// not one per key, and a changed key or row is seen by the very next look.
+// before it is taken, and a changed key or row is seen by the very next
+// look.  A move that is only this program's own connection committing
+// what touches neither the configuration table nor the perceptions (a sale
+// saved between two documents) reads nothing again
+// (ADODB::Connection::WroteAnyOf).
 // One of those reads that failed (told in its box) is a failed read of every
 // key or row it was to give, for that look; the next look reads them one
 // by one.
@@ -49,6 +52,10 @@ public:
         friend bool operator==(const Estado&, const Estado&) = default;
     };
     static std::optional<Estado> EstadoActual();
+    // Whether what was read at `antes` stands at `ahora`: nothing moved,
+    // or only this connection committed, and none of it in the
+    // configuration table or the perception rows.
+    static bool Vigentes(const Estado& antes, const Estado& ahora);
 
     // Cfg and CfgExigida (ModConfiguracion.h), read only when not kept.
     QString Cfg(const QString& clave);

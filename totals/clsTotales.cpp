@@ -65,10 +65,11 @@ void clsTotales::LecturasDelDocumento(bool nuevoDocumento)
 {
     // One look at the database as it is now: what an earlier totalling
     // read (its perception rows, the surcharge account, the point of sale)
-    // stands only while the database has not moved since.
+    // stands only while nothing it came from has moved since (a sale this
+    // program saved meanwhile changes none of it).
     m_lecturas.reset();
     const std::optional<LecturasDelMotor::Estado> estado = LecturasDelMotor::EstadoActual();
-    if (nuevoDocumento || !estado || estado != m_estadoLeidas) {
+    if (nuevoDocumento || !estado || !m_estadoLeidas || !LecturasDelMotor::Vigentes(*m_estadoLeidas, *estado)) {
         m_percepcionesLeidas.clear();
         m_cuentaRecargo.reset();
         m_puntoVentaRentas.reset();

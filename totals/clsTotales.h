@@ -388,8 +388,9 @@ private:
     // their code as the caller gives it, the card surcharge account and the
     // point of sale of the gross income perception. Read through one look
     // at the database per totalling (LecturasDelMotor: what was read
-    // before, while the database has not changed since) and kept while the
-    // database stands where it stood (m_estadoLeidas); Inicializa
+    // before, while the database has not changed since) and kept while
+    // nothing they come from moved (m_estadoLeidas,
+    // LecturasDelMotor::Vigentes); Inicializa
     // (nuevoDocumento) drops them. A read that failed keeps nothing.
     QHash<QString, ::Percepcion> m_percepcionesLeidas;
     std::optional<QString> m_cuentaRecargo;

@@ -45,6 +45,11 @@ public:
     virtual void LockForEdit(Errors& /*errors*/) {}
     // Connection::DataVersion; a backend that cannot tell gives none.
     virtual std::optional<DataVersion> Version() { return std::nullopt; }
+    // Connection::WroteAnyOf; a backend that keeps no record gives none.
+    virtual std::optional<bool> WroteAnyOf(const DataVersion& /*since*/, const QStringList& /*tablesOrViews*/)
+    {
+        return std::nullopt;
+    }
     virtual std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                           Errors& errors) = 0;
     virtual QString CurrentDatabase() const = 0;

@@ -255,6 +255,12 @@ std::optional<ADODB::DataVersion> Connection::DataVersion()
     return m_backend->Version();
 }
 
+std::optional<bool> Connection::WroteAnyOf(const ADODB::DataVersion& since, const QStringList& tablesOrViews)
+{
+    if (!m_backend || m_backend->Lost()) return std::nullopt;
+    return m_backend->WroteAnyOf(since, tablesOrViews);
+}
+
 void Connection::CommitTrans()
 {
     beginCall_();

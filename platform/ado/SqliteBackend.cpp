@@ -432,6 +432,15 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     // Above a normal cycle between checkpoints (1000 pages), so that the
     // file is not cut and grown again on every one.
     sqlite3_exec(be->m_db, "PRAGMA journal_size_limit=6291456", nullptr, nullptr, nullptr);
+    {
+        sqlite3_stmt* modo = nullptr;
+        if (sqlite3_prepare_v2(be->m_db, "PRAGMA main.journal_mode", -1, &modo, nullptr) == SQLITE_OK
+            && sqlite3_step(modo) == SQLITE_ROW) {
+            const char* m = reinterpret_cast<const char*>(sqlite3_column_text(modo, 0));
+            be->m_logCompartido = m && sqlite3_stricmp(m, "wal") == 0;
+        }
+        sqlite3_finalize(modo);
+    }
     // Check that this is a database before reporting success.
     char* msg = nullptr;
     if (sqlite3_exec(be->m_db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;",
@@ -442,6 +451,7 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const QString& path, const QS
     }
     if (std::optional<Error> e = SqliteUpgrades::ActualizaArchivo(be->m_db, path)) RaiseProviderError(errors, std::move(*e));
     be->m_disparadoresDeDinero = SqliteUpgrades::ConvierteDinero(be->m_db);
+    be->Vigila();
     return be;
 }
 
@@ -550,6 +560,8 @@ void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
     m_catalogue = false;   // temporary views go with the handle
     OlvidaEsquema();   // the rewrite names this database, its columns and keys
     m_disparadoresDeDinero = other->m_disparadoresDeDinero;
+    m_logCompartido = other->m_logCompartido;
+    Vigila();   // the handle's hooks told the other backend
 }
 
 // ---------------------------------------------------------------- reading
@@ -806,6 +818,7 @@ long SqliteBackend::runSql(const QString& sql, Result& result, Errors& errors)
     while (p < end) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
+        SinDefinicionPendiente();
         if (sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail) != SQLITE_OK) {
             sqlite3_finalize(st);
             fail(errors);
@@ -903,6 +916,7 @@ Backend::Result SqliteBackend::Execute(const QString& sql, Errors& errors)
         throw;
     }
     if (cambiaEsquema) OlvidaEsquema();
+    MiraTrasConfirmar();
     return result;
 }
 
@@ -950,6 +964,7 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         it->used = ++m_uses;
     } else {
         const QByteArray u = sql.toUtf8();
+        SinDefinicionPendiente();
         if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
             fail(errors);
@@ -978,7 +993,9 @@ long SqliteBackend::ExecuteParams(const QString& sql, const QVariantList& params
         RaiseProviderError(errors, std::move(e));
     }
     putBack();
-    return sqlite3_changes(m_db);
+    const long cambiadas = sqlite3_changes(m_db);
+    MiraTrasConfirmar();
+    return cambiadas;
 }
 
 // ---------------------------------------------------------------- transactions
@@ -990,9 +1007,256 @@ bool SqliteBackend::InTransaction() const
     return !sqlite3_get_autocommit(m_db);
 }
 
+// ---------------------------------------------------------------- what changed
+
+// Each statement of a text runs before the next is compiled: outside a
+// transaction, a definition compiled before this one either committed
+// (Confirma counted it) or never ran (its compiling failed, or its run).
+void SqliteBackend::SinDefinicionPendiente()
+{
+    if (!sqlite3_get_autocommit(m_db)) return;
+    m_definicionEnCurso = false;
+    m_soltando.clear();
+}
+
+void SqliteBackend::Vigila()
+{
+    m_escritasEnCurso.clear();
+    m_ultimaEscrita.clear();
+    m_definicionEnCurso = false;
+    m_escrituras = 0;
+    m_ultimaDefinicion = 0;
+    m_escritaEn.clear();
+    m_tablasDe.clear();
+    m_tablasDeSegun.reset();
+    m_versionVista.reset();
+    m_consultada = false;
+    m_mirarTrasConfirmar = false;
+    sqlite3_set_authorizer(m_db, &SqliteBackend::Autoriza, this);
+    sqlite3_update_hook(m_db, &SqliteBackend::Escribe, this);
+    sqlite3_commit_hook(m_db, &SqliteBackend::Confirma, this);
+    sqlite3_rollback_hook(m_db, &SqliteBackend::Deshace, this);
+}
+
+// Called by the engine as it compiles a statement, for every action the
+// statement may take; nothing is refused.
+int SqliteBackend::Autoriza(void* p, int accion, const char* a1, const char* /*a2*/, const char* /*base*/,
+                            const char* origen)
+{
+    auto* be = static_cast<SqliteBackend*>(p);
+    switch (accion) {
+    case SQLITE_DELETE:
+        // A DELETE with no WHERE would empty the table in one step, naming
+        // no row; told to ignore it, the engine deletes the same rows one by
+        // one, each named to Escribe.  Never where a DROP asks (of the
+        // schema's table, then of what it drops): there it would skip the
+        // drop.
+        if (!a1 || sqlite3_strnicmp(a1, "sqlite_", 7) == 0) return SQLITE_OK;
+        if (!be->m_soltando.isEmpty() && sqlite3_stricmp(a1, be->m_soltando.constData()) == 0) {
+            be->m_soltando.clear();
+            return SQLITE_OK;
+        }
+        return SQLITE_IGNORE;
+    case SQLITE_READ:
+        // A view's columns are told as read from the view itself, and its
+        // tables' columns as read on behalf of the view (`origen`).
+        if (be->m_leidasAlCompilar && a1) be->m_leidasAlCompilar->insert(QByteArray(a1).toUpper());
+        if (be->m_vistasAlCompilar && origen) be->m_vistasAlCompilar->insert(QByteArray(origen).toUpper());
+        return SQLITE_OK;
+    case SQLITE_PRAGMA:
+        // Those that may change what a name reads without a statement
+        // that defines (the schema written as a table) count as one.
+        if (a1 && (sqlite3_stricmp(a1, "journal_mode") == 0 || sqlite3_stricmp(a1, "locking_mode") == 0))
+            be->m_logCompartido = false;
+        if (a1 && (sqlite3_stricmp(a1, "writable_schema") == 0 || sqlite3_stricmp(a1, "schema_version") == 0))
+            be->m_definicionEnCurso = true;
+        return SQLITE_OK;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        be->m_soltando = a1 ? QByteArray(a1) : QByteArray();
+        be->m_definicionEnCurso = true;
+        return SQLITE_OK;
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_VTABLE:
+        // Compiled in this transaction, whether or not it runs: its commit
+        // counts as one that may have changed what any name reads.
+        be->m_definicionEnCurso = true;
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// A row of a table with row numbers inserted, updated or deleted, by a
+// statement or by a trigger or a foreign key's action.
+void SqliteBackend::Escribe(void* p, int /*operacion*/, const char* /*base*/, const char* tabla, long long /*fila*/)
+{
+    auto* be = static_cast<SqliteBackend*>(p);
+    if (!tabla || be->m_ultimaEscrita == tabla) return;
+    be->m_ultimaEscrita = tabla;
+    be->m_escritasEnCurso.insert(be->m_ultimaEscrita.toUpper());
+}
+
+// A transaction that wrote is about to commit.  Should the commit fail
+// after all, what it would have written stays counted: a reader then reads
+// again for nothing, never keeps what changed.
+int SqliteBackend::Confirma(void* p)
+{
+    auto* be = static_cast<SqliteBackend*>(p);
+    ++be->m_escrituras;
+    // A reader looked since the last commit: the look it will make next is
+    // made as soon as this commit is done (MiraTrasConfirmar), while the
+    // write is being paid for, and the reader's own is then the cheap one.
+    // Writes that nobody looks between (a load) make no look.
+    be->m_mirarTrasConfirmar = be->m_consultada;
+    be->m_consultada = false;
+    for (const QByteArray& t : std::as_const(be->m_escritasEnCurso)) be->m_escritaEn.insert(t, be->m_escrituras);
+    if (be->m_definicionEnCurso) be->m_ultimaDefinicion = be->m_escrituras;
+    be->m_escritasEnCurso.clear();
+    be->m_ultimaEscrita.clear();
+    be->m_definicionEnCurso = false;
+    be->m_soltando.clear();
+    return 0;
+}
+
+void SqliteBackend::Deshace(void* p)
+{
+    auto* be = static_cast<SqliteBackend*>(p);
+    be->m_escritasEnCurso.clear();
+    be->m_ultimaEscrita.clear();
+    be->m_definicionEnCurso = false;
+    be->m_soltando.clear();
+}
+
+std::optional<QSet<QByteArray>> SqliteBackend::TablasDe(const QString& nombre)
+{
+    // Only a plain name (or schema.name) is compiled into the read.
+    for (const QChar c : nombre)
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.')) return std::nullopt;
+    if (nombre.isEmpty()) return std::nullopt;
+    const QString clave = nombre.toUpper();
+    if (const auto it = m_tablasDe.constFind(clave); it != m_tablasDe.cend()) return *it;
+    QSet<QByteArray> leidas, vistas;
+    sqlite3_stmt* st = nullptr;
+    m_leidasAlCompilar = &leidas;
+    m_vistasAlCompilar = &vistas;
+    const QByteArray sql = "SELECT * FROM " + nombre.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr);
+    m_leidasAlCompilar = nullptr;
+    m_vistasAlCompilar = nullptr;
+    sqlite3_finalize(st);
+    leidas -= vistas;
+    std::optional<QSet<QByteArray>> tablas;
+    if (rc == SQLITE_OK && !leidas.isEmpty()) {
+        tablas = leidas;
+        // A table without row numbers is written without Escribe hearing
+        // of it: what it holds cannot be vouched for.
+        for (const QByteArray& t : std::as_const(leidas))
+            if (sqlite3_table_column_metadata(m_db, nullptr, t.constData(), "rowid", nullptr, nullptr, nullptr,
+                                              nullptr, nullptr)
+                != SQLITE_OK)
+                tablas.reset();
+    }
+    m_tablasDe.insert(clave, tablas);
+    return tablas;
+}
+
+std::optional<bool> SqliteBackend::WroteAnyOf(const DataVersion& since, const QStringList& nombres)
+{
+    if (!m_db || m_lost || InTransaction()) return std::nullopt;
+    if (since.opening != m_opening || since.writes > m_escrituras || m_ultimaDefinicion > since.writes)
+        return std::nullopt;
+    // What a view reads holds while no definition changed: none through
+    // this connection since it was told, none through another while what
+    // others committed stays where it was then.
+    const std::optional<DataVersion> ahora = Version();
+    if (!ahora) return std::nullopt;
+    if (!m_tablasDeSegun || m_tablasDeSegun->others != ahora->others || m_tablasDeSegun->opening != ahora->opening
+        || m_tablasDeSegun->writes < m_ultimaDefinicion) {
+        m_tablasDe.clear();
+        m_tablasDeSegun = ahora;
+    }
+    for (const QString& nombre : nombres) {
+        const std::optional<QSet<QByteArray>> tablas = TablasDe(nombre);
+        if (!tablas) return std::nullopt;
+        for (const QByteArray& t : *tablas)
+            if (m_escritaEn.value(t, 0) > since.writes) return true;
+    }
+    return false;
+}
+
+// The header of the write-ahead log's index, in the memory every
+// connection to the file shares, read as the engine reads it before each
+// read, without a lock: the writer stores its two copies one after the
+// other, so two equal copies are a whole header.  It changes with every
+// commit of any connection (its count of changes, the last frame, the
+// log's salts when the log starts over).  False when the file keeps no
+// such index in shared memory, or the copies differ (a commit under way).
+bool SqliteBackend::CabeceraDelLog(unsigned char (&cabecera)[48])
+{
+    if (!m_logCompartido || !m_db) return false;
+    sqlite3_file* archivo = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK || !archivo
+        || !archivo->pMethods || archivo->pMethods->iVersion < 2 || !archivo->pMethods->xShmMap)
+        return false;
+    volatile void* region = nullptr;
+    // 32 KiB: the engine's size for each piece of the index; the header
+    // is at the start of the first, mapped since the connection's first read.
+    if (archivo->pMethods->xShmMap(archivo, 0, 32768, 0, &region) != SQLITE_OK || !region) return false;
+    const volatile unsigned char* h = static_cast<const volatile unsigned char*>(region);
+    unsigned char segunda[48];
+    for (int i = 0; i < 48; ++i) cabecera[i] = h[i];
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (int i = 0; i < 48; ++i) segunda[i] = h[48 + i];
+    // Byte 12: the index was built (a header of zeros is not yet one).
+    return std::memcmp(cabecera, segunda, sizeof segunda) == 0 && cabecera[12] != 0;
+}
+
 std::optional<DataVersion> SqliteBackend::Version()
 {
+    m_consultada = true;
+    return Mira();
+}
+
+void SqliteBackend::MiraTrasConfirmar()
+{
+    if (!m_mirarTrasConfirmar || !m_db || !sqlite3_get_autocommit(m_db)) return;
+    m_mirarTrasConfirmar = false;
+    Mira();
+}
+
+std::optional<DataVersion> SqliteBackend::Mira()
+{
     if (!m_db || m_lost) return std::nullopt;
+    // While the log's header reads as it read just before the last full
+    // look, and this connection has committed nothing since, no connection
+    // committed anything in between: that look holds, with no lock taken.
+    // (The engine itself tells a change to its data version by the same
+    // header.)  The header is read before the look: a commit between the
+    // two makes the next one look again.
+    unsigned char cabecera[48];
+    const bool estable = CabeceraDelLog(cabecera);
+    if (estable && m_versionVista && m_versionVista->writes == m_escrituras
+        && std::memcmp(cabecera, m_cabeceraVista, sizeof cabecera) == 0)
+        return m_versionVista;
+    m_versionVista.reset();
     if (!m_dataVersion && sqlite3_prepare_v2(m_db, "PRAGMA main.data_version", -1, &m_dataVersion, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_dataVersion);
         m_dataVersion = nullptr;
@@ -1005,9 +1269,13 @@ std::optional<DataVersion> SqliteBackend::Version()
     if (sqlite3_step(m_dataVersion) == SQLITE_ROW) {
         unsigned int propia = 0;
         if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &propia) == SQLITE_OK)
-            v = DataVersion{m_opening, propia, std::uint64_t(sqlite3_column_int64(m_dataVersion, 0))};
+            v = DataVersion{m_opening, propia, std::uint64_t(sqlite3_column_int64(m_dataVersion, 0)), m_escrituras};
     }
     sqlite3_reset(m_dataVersion);
+    if (v && estable) {
+        std::memcpy(m_cabeceraVista, cabecera, sizeof cabecera);
+        m_versionVista = v;
+    }
     return v;
 }
 
@@ -1064,6 +1332,7 @@ void SqliteBackend::CommitTrans(Errors& errors)
     m_levels = 0;
     m_writing = false;
     m_fileChecked = false;
+    MiraTrasConfirmar();
 }
 
 void SqliteBackend::RollbackTrans(Errors& errors)

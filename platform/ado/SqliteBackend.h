@@ -39,6 +39,7 @@ public:
     bool InTransaction() const override;
     void LockForEdit(Errors& errors) override;
     std::optional<DataVersion> Version() override;
+    std::optional<bool> WroteAnyOf(const DataVersion& since, const QStringList& tablesOrViews) override;
     std::unique_ptr<detail::RecordsetData> Schema(long schema, const QVariantList& restrictions,
                                                   Errors& errors) override;
     QString CurrentDatabase() const override { return m_database; }
@@ -146,6 +147,44 @@ private:
     // The last failure of the handle, described.
     Error lastError() const;
     long runSql(const QString& sql, Result& result, Errors& errors);
+
+    // What this connection writes, told by the engine as it happens (see
+    // Vigila): the tables whose rows the open transaction changed, and
+    // whether a statement that defines or drops was compiled in it; at its
+    // commit, the count of writing transactions and, per table, the last
+    // one that wrote it.
+    void Vigila();
+    void SinDefinicionPendiente();
+    static int Autoriza(void* be, int accion, const char* a1, const char* a2, const char* base, const char* origen);
+    static void Escribe(void* be, int operacion, const char* base, const char* tabla, long long fila);
+    static int Confirma(void* be);
+    static void Deshace(void* be);
+    QSet<QByteArray> m_escritasEnCurso;
+    QByteArray m_ultimaEscrita;   // the table of the last row written, looked up once per run of rows
+    bool m_definicionEnCurso = false;
+    QByteArray m_soltando;   // what the DROP being compiled drops
+    std::uint64_t m_escrituras = 0;
+    std::uint64_t m_ultimaDefinicion = 0;
+    QHash<QByteArray, std::uint64_t> m_escritaEn;
+    // The tables a view or table reads (upper case), told by the engine
+    // while it compiles a read of it; kept until a definition changes.
+    std::optional<QSet<QByteArray>> TablasDe(const QString& nombre);
+    QHash<QString, std::optional<QSet<QByteArray>>> m_tablasDe;
+    std::optional<DataVersion> m_tablasDeSegun;   // where the file stood when they were told
+    QSet<QByteArray>* m_leidasAlCompilar = nullptr;
+    QSet<QByteArray>* m_vistasAlCompilar = nullptr;
+    // The header of the shared index of the write-ahead log as the last
+    // full look found it before it looked (see Version), and that look.
+    bool CabeceraDelLog(unsigned char (&cabecera)[48]);
+    unsigned char m_cabeceraVista[48] = {};
+    // The full look (Version without the count of who asked); asked for
+    // since the last commit; to be made once the commit under way is done.
+    std::optional<DataVersion> Mira();
+    void MiraTrasConfirmar();
+    bool m_consultada = false;
+    bool m_mirarTrasConfirmar = false;
+    std::optional<DataVersion> m_versionVista;
+    bool m_logCompartido = false;   // the file is in write-ahead log mode, its index in shared memory
 
     sqlite3* m_db = nullptr;
     // Which opening of a file m_db is (DataVersion::opening), and the

@@ -319,6 +319,7 @@ struct DataVersion {
     std::uint64_t opening = 0;   // which opening of which database file
     std::uint64_t own = 0;       // commits through this connection
     std::uint64_t others = 0;    // commits through any other connection or program
+    std::uint64_t writes = 0;    // transactions that wrote through this connection
     friend bool operator==(const DataVersion&, const DataVersion&) = default;
 };
 
@@ -363,6 +364,17 @@ public:
     // observer nor an injected failure sees it) and costs a small part of a
     // query: a reader may keep what it read for as long as this stays equal.
     std::optional<ADODB::DataVersion> DataVersion();
+    // Whether what this connection committed after `since` (a value its
+    // DataVersion gave) may have changed a row of one of `tablesOrViews`
+    // (a view stands for the tables it reads); what other connections
+    // committed is not counted here (DataVersion::others tells that).  Empty
+    // when that cannot be told: a definition of a table or view changed
+    // through this connection since, a name that is not there, a table
+    // whose rows are kept by their key instead of a row number, or a
+    // provider that keeps no such record.  A reader whose kept rows come
+    // from these tables may keep them across this connection's own writes
+    // (a sale saved) when the answer is false.
+    std::optional<bool> WroteAnyOf(const ADODB::DataVersion& since, const QStringList& tablesOrViews);
 
     // adSchemaTables (20): TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE
     // ("TABLE" / "VIEW"), restrictions catalog, schema, name, type.

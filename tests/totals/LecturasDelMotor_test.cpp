@@ -133,41 +133,70 @@ TEST_F(LecturasCompartidas, AKeptEngineTotalsTheNextDocumentWithWhatAnotherWorks
 }
 
 // A sale saved between two documents (this workstation's write, to tables
-// the engine does not read) costs a new engine one statement for every key
-// and row it takes, not one per key; a key changed in the same save is seen.
-TEST_F(LecturasCompartidas, ASaleSavedBetweenTwoDocumentsCostsOneStatementForTheKeysAndOneForTheRows)
+// the engine does not read) leaves what was read standing: a new engine and
+// a kept one send no statement.  A key or a perception row changed in the
+// same save, or by a statement that empties the table, is read again.
+TEST_F(LecturasCompartidas, ASaleSavedBetweenTwoDocumentsReadsNothingAgainUnlessItChangedWhatWasRead)
 {
-    const auto graba = [this](bool cambiaIva) {
+    const auto graba = [this](const char* cambio) {
         ADODB::Connection& cn = *gDB().gCnn();
         cn.BeginTrans();
         Ejecuta(QStringLiteral("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, IMPORTE) "
                                "VALUES ('X1', 'FC', 'A', 1, '00000001', '2026-12-15', 1386)"));
-        if (cambiaIva) Ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '10.5' WHERE Clave = 'PIVA'"));
+        if (cambio) Ejecuta(QString::fromLatin1(cambio));
         cn.CommitTrans();
+        Ejecuta(QStringLiteral("DELETE FROM C_MV_CPTE WHERE idcomprobante = 'X1'"));
     };
-    {
-        clsTotales primero;
-        ASSERT_EQ(Totaliza(primero), C("1386"));
-    }
-    graba(false);
+    clsTotales kept;
+    ASSERT_EQ(Totaliza(kept), C("1386"));
+    graba(nullptr);
     sentencias.clear();
     {
         clsTotales t;
         EXPECT_DOUBLE_EQ(t.gAlicIVA, 21);
         EXPECT_EQ(Totaliza(t), C("1386"));
     }
-    EXPECT_EQ(sentencias.size(), 2) << sentencias.join(u'\n').toStdString();
-    EXPECT_EQ(Sentencias(QStringLiteral("TA_CONFIGURACION")).size(), 1);
-    EXPECT_EQ(Sentencias(QStringLiteral("V_Ta_Percepcion")).size(), 1);
+    EXPECT_EQ(Totaliza(kept), C("1386"));
+    EXPECT_TRUE(sentencias.isEmpty()) << sentencias.join(u'\n').toStdString();
 
-    Ejecuta(QStringLiteral("DELETE FROM C_MV_CPTE"));
-    graba(true);
-    sentencias.clear();
-    clsTotales t;
-    EXPECT_DOUBLE_EQ(t.gAlicIVA, 10.5);
-    // The surcharge line takes the default rate: 1000 + 100 + 210 + 10.50 of VAT + 3 % and 2 % on 1100.
-    EXPECT_EQ(Totaliza(t), C("1375.5"));
-    EXPECT_EQ(sentencias.size(), 2) << sentencias.join(u'\n').toStdString();
+    struct Caso {
+        const char* cambio;
+        const char* deshace;
+        double iva;
+        const char* total;
+        bool inicializa;   // the rates are the engine's from its making or Inicializa on
+    };
+    const Caso casos[] = {
+        // The surcharge line takes the default rate: 1000 + 100 + 210 + 10.50 of VAT + 3 % and 2 % on 1100.
+        {"UPDATE TA_CONFIGURACION SET Valor = '10.5' WHERE Clave = 'PIVA'",
+         "UPDATE TA_CONFIGURACION SET Valor = '21' WHERE Clave = 'PIVA'", 10.5, "1375.5", true},
+        // The line is the card surcharge: 3 % and 2 % on 1000 only.
+        {"INSERT INTO TA_CONFIGURACION (Clave, Valor, Grupo) VALUES ('CtaRecargo', 'CTA9', 'DATOS')",
+         "DELETE FROM TA_CONFIGURACION WHERE Clave = 'CtaRecargo'", 21, "1381", false},
+        // 5 % and 2 % on 1100.
+        {"UPDATE TA_PERCEPCION SET Percepcion = 5 WHERE IdPercepcion = '   1'",
+         "UPDATE TA_PERCEPCION SET Percepcion = 3 WHERE IdPercepcion = '   1'", 21, "1408", false},
+        // No perception rows at all: 1000 + 100 + 231 of VAT.
+        {"DELETE FROM TA_PERCEPCION",
+         "INSERT INTO TA_PERCEPCION (IdPercepcion, Descripcion, Percepcion, MinimoNoImponible) VALUES "
+         "('   1', 'IVA', 3, 500), ('   2', 'IIBB', 2, 500)",
+         21, "1331", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        ASSERT_EQ(Totaliza(kept), C("1386"));
+        graba(c.cambio);
+        if (c.inicializa) kept.Inicializa();
+        EXPECT_EQ(Totaliza(kept), C(c.total)) << "the engine kept";
+        {
+            clsTotales t;
+            EXPECT_DOUBLE_EQ(t.gAlicIVA, c.iva);
+            EXPECT_EQ(Totaliza(t), C(c.total)) << "a new engine";
+        }
+        Ejecuta(QString::fromLatin1(c.deshace));
+        kept.Inicializa();
+        EXPECT_EQ(Totaliza(kept), C("1386"));
+    }
 }
 
 // What a transaction of this workstation changed is not committed: the

@@ -357,4 +357,61 @@ TEST_F(AdoEstaciones, TheDataVersionMovesWithEveryChangeOfAnyWorkstation)
     EXPECT_FALSE(cn->DataVersion().has_value());
 }
 
+// What this connection's own commits wrote, table by table, for a reader
+// that keeps rows of some tables across the program's other writes: a row
+// of a table is told, through a view too, and a table emptied by a DELETE
+// with no WHERE; a table not written is not; another program's write is not
+// this connection's (its data version tells it); a definition changed here
+// leaves nothing vouched for.  A DROP still drops.
+TEST_F(AdoEstaciones, ItIsToldWhichTablesThisConnectionsOwnCommitsWrote)
+{
+    ConnectionPtr cn = Abre();
+    cn->Execute("CREATE TABLE Leida (n int)");
+    cn->Execute("CREATE TABLE Otra (n int)");
+    cn->Execute("CREATE VIEW V_Leida AS SELECT n FROM Leida");
+    cn->Execute("INSERT INTO Leida (n) VALUES (1)");
+    const std::optional<DataVersion> v0 = cn->DataVersion();
+    ASSERT_TRUE(v0.has_value());
+    const QStringList leidas{QStringLiteral("Leida")}, vista{QStringLiteral("V_Leida")};
+    EXPECT_EQ(cn->WroteAnyOf(*v0, leidas), false);
+
+    cn->BeginTrans();
+    cn->Execute("INSERT INTO C_MV_CPTE (idcomprobante, TC, LETRA, SUCURSAL, NUMERO, FECHA, IMPORTE) "
+                "VALUES ('X1', 'FC', 'A', 1, '00000001', '2026-12-15', 10)");
+    cn->Execute("INSERT INTO Otra (n) VALUES (1)");
+    EXPECT_FALSE(cn->WroteAnyOf(*v0, leidas).has_value()) << "inside a transaction";
+    cn->CommitTrans();
+    const std::optional<DataVersion> v1 = cn->DataVersion();
+    EXPECT_NE(v1, v0);
+    EXPECT_EQ(v1->others, v0->others);
+    EXPECT_EQ(cn->WroteAnyOf(*v0, leidas), false);
+    EXPECT_EQ(cn->WroteAnyOf(*v0, vista), false);
+    EXPECT_EQ(cn->WroteAnyOf(*v0, {QStringLiteral("Otra")}), true);
+
+    QProcess otra;
+    Inicia(otra, {ruta, "INSERT INTO Leida (n) VALUES (2)"});
+    Termina(otra);
+    const std::optional<DataVersion> v2 = cn->DataVersion();
+    ASSERT_TRUE(v2.has_value());
+    EXPECT_NE(v2->others, v1->others) << "another program's commit";
+    EXPECT_EQ(cn->WroteAnyOf(*v1, leidas), false) << "not this connection's";
+
+    for (const char* escritura : {"UPDATE Leida SET n = 3 WHERE n = 1", "DELETE FROM Leida"}) {
+        SCOPED_TRACE(escritura);
+        const std::optional<DataVersion> antes = cn->DataVersion();
+        ASSERT_TRUE(antes.has_value());
+        cn->Execute(QString::fromLatin1(escritura));
+        EXPECT_EQ(cn->WroteAnyOf(*antes, leidas), true);
+        EXPECT_EQ(cn->WroteAnyOf(*antes, vista), true);
+        EXPECT_EQ(cn->WroteAnyOf(*antes, {QStringLiteral("Otra")}), false);
+    }
+    EXPECT_EQ(Uno(cn, "SELECT COUNT(*) FROM Leida").toInt(), 0);
+
+    const std::optional<DataVersion> v3 = cn->DataVersion();
+    cn->Execute("DROP TABLE Otra");
+    EXPECT_FALSE(cn->WroteAnyOf(*v3, leidas).has_value()) << "a definition changed";
+    EXPECT_FALSE(cn->WroteAnyOf(*cn->DataVersion(), {QStringLiteral("Otra")}).has_value()) << "not there";
+    EXPECT_THROW(cn->Execute("SELECT COUNT(*) FROM Otra"), std::exception);
+}
+
 } // namespace
