@@ -106,7 +106,8 @@ PartesDelTotal Documento::Calcula() const
                        ? PartesDelTotal::IvaDeAlicuota(desglose ? Nj[j] : N, alicuota[j])
                        : iva[j];
     p.iva[2] += ivaSinLugar;
-    p.ivaRec = ivaRecDeLaAlicuota ? PartesDelTotal::IvaDeAlicuota(N, alicuotaRec) : ivaRec;
+    p.ivaRec = ivaRecDeLaAlicuota || (ivaRecConDescuento && Descuenta()) ? PartesDelTotal::IvaDeAlicuota(N, alicuotaRec)
+                                                                         : ivaRec;
     p.impuestoInterno = impuestoInterno;
     p.impuestoITC = impuestoITC;
 
@@ -203,6 +204,7 @@ Documento Documento::De(const EntradaDocumento& e, const CambiosDelCajero& c)
     d.ivaSinLugar = e.ivaSinLugar;
     d.ivaRec = e.pImporteIVARec;
     d.ivaRecDeLaAlicuota = recalcula && (c.cambioAlicuotaRec || cambioTodas);
+    d.ivaRecConDescuento = recalcula;
     d.impuestoInterno = e.pImpuestoInterno;
     d.impuestoITC = e.pimpuestoITC;
 
@@ -249,20 +251,31 @@ std::optional<double> Documento::DescuentoPorImporte(Currency importe) const
         unidad *= 10;
     // Each straight piece of the total: the perceptions charged, or not.
     // The general discount takes each net by the same percentage, so within
-    // a piece the total falls in proportion to it (the advance, which
-    // absorbs a net it covers, bends it once: a second secant on the point
-    // found follows the bend).
+    // a piece the total falls in proportion to it. Secants find it: the
+    // first from the total without a discount, the next ones between two
+    // totals the discount makes, which follow a piece that does not start
+    // at that total (the VAT surcharge's rate on the whole net from the
+    // first cent of discount) and the bend of an advance that absorbs a net
+    // it covers.
     for (const bool cobradas : {true, false}) {
-        const Currency t0 = total(0, cobradas);
-        double p = 100;
-        double caida = (t0 - total(100, cobradas)).toDouble();
-        for (int paso = 0; paso < 2 && caida != 0; ++paso) {
-            p = (t0 - objetivo).toDouble() * p / caida;
-            if (!(p > 0 && p <= 100))
+        double pa = 0, pb = 100;
+        double fa = (total(0, cobradas) - objetivo).toDouble();
+        double fb = (total(100, cobradas) - objetivo).toDouble();
+        double p = -1;
+        for (int paso = 0; paso < 4 && fb != 0 && fa != fb; ++paso) {
+            const double pc = pb - fb * (pb - pa) / (fb - fa);
+            if (!(pc > 0 && pc <= 100))
                 break;
-            caida = (t0 - total(p, cobradas)).toDouble();
+            pa = pb;
+            fa = fb;
+            pb = p = pc;
+            fb = (total(pc, cobradas) - objetivo).toDouble();
         }
-        if (caida == 0 || !(p > 0 && p <= 100))
+        if (fb == 0)
+            p = pb;
+        // How much the total falls for each point of discount.
+        const double caida = pa == pb ? 0 : std::abs((fb - fa) / (pb - pa));
+        if (!(p > 0 && p <= 100) || caida == 0)
             continue;
         // The percentage with fewest decimals that gives the total, then the
         // worked-out one, then those the roundings of the parts allow around
@@ -272,7 +285,7 @@ std::optional<double> Documento::DescuentoPorImporte(Currency importe) const
                 return r;
         if (da(p))
             return p;
-        const double paso = 100.0 * Currency::fromRaw(unidad).toDouble() / (caida * 100.0 / p) / 4;
+        const double paso = Currency::fromRaw(unidad).toDouble() / caida / 4;
         for (int k = 1; k <= 8; ++k)
             for (const double q : {p - k * paso, p + k * paso})
                 if (da(q))

@@ -75,6 +75,9 @@ struct Documento {
     Currency ivaRec;
     double alicuotaRec = 0;
     bool ivaRecDeLaAlicuota = false;
+    // And its rate on the whole taxed net whenever a discount takes anything
+    // (with none, the lines' own surcharge as summed).
+    bool ivaRecConDescuento = false;
     // The VAT of rates that found no slot: in the total, in the third VAT.
     Currency ivaSinLugar;
 

@@ -524,6 +524,10 @@ private:
         double descuentoCompra[5] = {0, 0, 0, 0, 0};
         std::optional<Currency> netoGravado, netoNoGravado;
         std::optional<Currency> iva[3], ivaRec, impuestoInterno, percepcionIVA, percepcionIB;
+        // The VAT surcharge's rate or a net typed by the cashier: the
+        // surcharge is its rate on the whole taxed net at every computation
+        // from then on, until its amount is typed.
+        bool ivaRecSobreElNeto = false;
     } mCambios;
     // The document a computation starts from: the one handed over with the
     // cashier's changes.

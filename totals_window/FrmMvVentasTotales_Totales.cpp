@@ -42,7 +42,9 @@ Documento FrmMvVentasTotales::ElDocumento(const EntradaDocumento& e, bool Calcul
     c.cambioAlicuota[0] = mCambioAlicIva || TodasLasAlicuotas;
     c.cambioAlicuota[1] = mCambioAlicIva2 || TodasLasAlicuotas;
     c.cambioAlicuota[2] = mCambioAlicIva3 || TodasLasAlicuotas;
-    c.cambioAlicuotaRec = mCambioAlicIvaRec || TodasLasAlicuotas;
+    // Not the VAT surcharge's: a discount puts its rate on the whole net
+    // (Documento::ivaRecConDescuento) only while it takes anything.
+    c.cambioAlicuotaRec = mCambioAlicIvaRec || mCambios.ivaRecSobreElNeto;
     c.calcularIVA = CalcularIVA;
     c.reCalcularNeto = ReCalcularNeto;
     // The perceptions' rows: as handed, else read by their codes.
@@ -199,10 +201,12 @@ void FrmMvVentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     const PartesDelTotal partes = documento.Calcula();
     mPartes = partes;
     // A rate's VAT worked out again stands at that amount until its rate,
-    // a discount or the cashier changes it.
+    // a discount or the cashier changes it. Not the VAT surcharge's: it is
+    // the lines' own, or its rate on the whole taxed net while a discount
+    // takes anything or its rate was typed, never what an earlier
+    // computation left.
     for (int j = 0; j < 3; ++j)
         if (documento.ivaDeLaAlicuota[j]) mCambios.iva[j] = partes.iva[j];
-    if (documento.ivaRecDeLaAlicuota) mCambios.ivaRec = partes.ivaRec;
     // What the engine reads back, written once from this computation.
     PublicaDescuentos();
     pNetoGravado = e.pNetoGravado;

@@ -131,13 +131,17 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
         if (!mAceptando)
             CalcularTotales(a, b);
     };
-    const auto tresTasas = [this] { mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true; };
+    const auto tresTasas = [this] {
+        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = true;
+        mCambios.ivaRecSobreElNeto = true;
+    };
     // A discount changes the net of every rate, so it takes every rate's VAT
     // again, the third rate's too: one left out would keep its VAT on the
     // earlier discount's net once the discount is back to 0.
-    const auto todasLasTasas = [this] {
-        mCambioAlicIva = mCambioAlicIvaRec = mCambioAlicIva2 = mCambioAlicIva3 = true;
-    };
+    // The VAT surcharge is not among them: while a discount takes anything
+    // the document's arithmetic puts its rate on the whole taxed net, and
+    // with none it is the lines' own again.
+    const auto todasLasTasas = [this] { mCambioAlicIva = mCambioAlicIva2 = mCambioAlicIva3 = true; };
     // A sale's nets are always those the lines gave, so a rate changed takes
     // its VAT on what the caller's discounts and advance leave of them, as
     // the acceptance does. A purchase's nets may have been typed already
@@ -192,6 +196,7 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             pAlicIVARec = Formateado(valor);
             if (cambio(mUltimoAlicIvaRec)) {
                 mCambioAlicIvaRec = true;
+                mCambios.ivaRecSobreElNeto = true;
                 mUltimoAlicIvaRec = valor;
                 recalcula(false, !mEntrada.pEsProveedores);
             }
@@ -218,7 +223,11 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             const Currency v = util.ValorMoneda(valor);
             const QString* alCargar = nullptr;
             if (Es(campo, "ImporteIVA")) { mCambios.iva[0] = pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
-            else if (Es(campo, "ImpIVARec")) { mCambios.ivaRec = pImporteIVARec = v; alCargar = &mUltimoImpIVARec; }
+            else if (Es(campo, "ImpIVARec")) {
+                mCambios.ivaRec = pImporteIVARec = v;
+                mCambios.ivaRecSobreElNeto = false;
+                alCargar = &mUltimoImpIVARec;
+            }
             else if (Es(campo, "ImpIVA2")) { mCambios.iva[1] = pImporteIVA2 = v; alCargar = &mUltimoImpIVA2; }
             else if (Es(campo, "ImpIVA3")) { mCambios.iva[2] = pImporteIVA3 = v; alCargar = &mUltimoImpIVA3; }
             else { mCambios.impuestoInterno = pImpuestoInterno = v; alCargar = &mUltimoImpuestoInt; }

@@ -220,4 +220,64 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
     }
 }
 
+// A customer who pays the VAT surcharge: the lines' own surcharge (half
+// of each line's rate: 105 + 13.50 + 52.50 = 171) stands while nothing is
+// discounted; the surcharge's rate on the whole taxed net only while a
+// discount takes anything (10 % of 2100 leaves 1890, 10.5 % of it is
+// 198.45). A discount taken back to 0 gives the lines' 171 again, not
+// 10.5 % of 2100 (220.50).
+TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElRecargoDeIvaDeLasLineas)
+{
+    struct Paso {
+        const char* campo;
+        const char* texto;
+    };
+    const std::vector<Paso> casos[] = {
+        {{"PorcentDescuento", "10"}, {"PorcentDescuento", "0"}},
+        {{"ImpDescuento", "216.75"}, {"PorcentDescuento", "0"}},
+        {{"PorcentDescuento2", "10"}, {"PorcentDescuento2", "0"}},
+    };
+    m_cfg[QStringLiteral("PIVARec")] = QStringLiteral("10.5");
+    for (const auto& pasos : casos) {
+        SCOPED_TRACE(testing::Message() << pasos.front().campo << " = " << pasos.front().texto);
+        VentanaContada w;
+        w.pCondicionIVA = QStringLiteral("2");
+        w.pNoHabilitarMediosDePago = true;
+        w.pAlicIVA = QStringLiteral("21");
+        w.pAlicIVA2 = QStringLiteral("27");
+        w.pAlicIVA3 = QStringLiteral("10.5");
+        w.pAlicIVARec = QStringLiteral("10.5");
+        Entrega(w)->alicuotaRec = 10.5;
+        Entrega(w)->pNetoGravado3 = Monto("1000");
+        Entrega(w)->pNetoGravado1 = Monto("1000");
+        Entrega(w)->pNetoGravado2 = Monto("100");
+        Entrega(w)->pNetoGravadoInsumos = Monto("2100");
+        w.pRepuestosSinIVA = Monto("2100");
+        Entrega(w)->pNetoGravado = Monto("2100");
+        w.pParcial = Monto("2100");
+        Entrega(w)->pImporteIVA = Monto("210");
+        Entrega(w)->pImporteIVA2 = Monto("27");
+        Entrega(w)->pImporteIVA3 = Monto("105");
+        Entrega(w)->pImporteIVARec = Monto("171");
+        w.Cargar();
+        ASSERT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("171.00"));
+        ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("2613.00"));
+        for (const Paso& p : pasos) {
+            QLineEdit* caja = w.Campo(QString::fromLatin1(p.campo));
+            window::SetBoxText(*caja, QString::fromLatin1(p.texto));
+            w.CampoValida(caja);
+            ASSERT_FALSE(w.mCampoInvalido) << p.campo;
+            if (&p == &pasos.front()) {
+                // 10 % off: 1890 taxed, VAT 189 + 24.30 + 94.50, surcharge
+                // 198.45, total 2396.25 (216.75 off)
+                EXPECT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("198.45"));
+                EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2396.25"));
+            }
+        }
+        EXPECT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("171.00"));
+        EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2613.00"));
+        EXPECT_EQ(w.pTotal, Monto("2613"));
+    }
+}
+
 } // namespace
