@@ -179,7 +179,11 @@ void clsTotales::TotalizaLineaOtrosConceptos(window::FlexGrid* MSFlexGrid3, long
         [&] { neto = VM(g.TextMatrix(r, 1)); },
         [&] { g.setTextMatrix(r, 1, Fmt(neto, -1)); },
         [&] {
-            const bool sinIva = ExentoIva || g.TextMatrix(r, 6) == QLatin1String("-1");
+            // A perception line ("RI", "RB") is a perception, as the totals
+            // take it: it shows its amount, with no VAT on it.
+            const QString& tipo = g.TextMatrix(r, 4);
+            const bool percepcion = Igual(tipo, QStringLiteral("RI")) || Igual(tipo, QStringLiteral("RB"));
+            const bool sinIva = ExentoIva || percepcion || g.TextMatrix(r, 6) == QLatin1String("-1");
             g.setTextMatrix(r, 2, Fmt(sinIva ? neto : ImporteConIva(neto, tasa), -1));
         },
     });

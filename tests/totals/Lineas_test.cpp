@@ -152,6 +152,9 @@ TEST_F(Lineas, OtrosConceptos)
         {{{0, "F"}, {1, "100"}}, true, false, {{2, "100.00"}}},
         {{{0, "F"}, {1, "100"}, {2, "7"}}, false, true, {{1, "100"}, {2, "7"}}},
         {{{0, "F"}, {1, "10.005"}}, false, false, {{1, "10.00"}, {2, "12.11"}}},
+        // a perception line shows the perception, which bears no VAT
+        {{{0, "P"}, {1, "12.5"}, {4, "RI"}}, false, false, {{1, "12.50"}, {2, "12.50"}}},
+        {{{0, "P"}, {1, "300"}, {4, "rb"}}, false, false, {{1, "300.00"}, {2, "300.00"}}},
     };
     for (const auto& c : casos) {
         clsTotales t;
