@@ -14,7 +14,52 @@
 
 namespace {
 
-class CampoValida : public FixtureTotales {};
+struct Paso {
+    const char* campo;
+    const char* texto;
+};
+
+class CampoValida : public FixtureTotales {
+protected:
+    // A document of three rates: 1000 at 21 %, 100 at 27 % and 1000 at
+    // 10.5 %, all articles, handed with each rate's VAT (the customer's VAT
+    // condition and the VAT surcharge's as the caller sets them).
+    static void TresTasas(VentanaContada& w, const char* condicion)
+    {
+        w.pCondicionIVA = QString::fromLatin1(condicion);
+        w.pNoHabilitarMediosDePago = true;
+        w.pAlicIVA = QStringLiteral("21");
+        w.pAlicIVA2 = QStringLiteral("27");
+        w.pAlicIVA3 = QStringLiteral("10.5");
+        Entrega(w)->pNetoGravado3 = Monto("1000");
+        Entrega(w)->pNetoGravado1 = Monto("1000");
+        Entrega(w)->pNetoGravado2 = Monto("100");
+        Entrega(w)->pNetoGravadoInsumos = Monto("2100");
+        w.pRepuestosSinIVA = Monto("2100");
+        Entrega(w)->pNetoGravado = Monto("2100");
+        w.pParcial = Monto("2100");
+        Entrega(w)->pImporteIVA = Monto("210");
+        Entrega(w)->pImporteIVA2 = Monto("27");
+        Entrega(w)->pImporteIVA3 = Monto("105");
+    }
+
+    // Each step typed in its box and judged; after the first, `tras` checks
+    // the boxes (the discount must have taken something).
+    template <typename Tras>
+    static void Teclea(VentanaContada& w, const std::vector<Paso>& pasos, const char* totalSinDescuento, Tras tras)
+    {
+        for (const Paso& p : pasos) {
+            QLineEdit* caja = w.Campo(QString::fromLatin1(p.campo));
+            window::SetBoxText(*caja, QString::fromLatin1(p.texto));
+            w.CampoValida(caja);
+            ASSERT_FALSE(w.mCampoInvalido) << p.campo;
+            if (&p == &pasos.front()) {
+                ASSERT_NE(Caja(w, "TOTAL"), QString::fromLatin1(totalSinDescuento)) << "the discount took nothing off";
+                tras();
+            }
+        }
+    }
+};
 
 using Ajuste = std::function<void(FrmMvVentasTotales&)>;
 
@@ -173,10 +218,6 @@ TEST_F(CampoValida, UnValorJuzgadoSobreNetosIlegiblesSeRechaza)
 // fixture's cashier's.
 TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
 {
-    struct Paso {
-        const char* campo;
-        const char* texto;
-    };
     const std::vector<Paso> casos[] = {
         {{"PorcentDescuento", "10"}, {"PorcentDescuento", "0"}},
         {{"PorcentDescuento", "0.01"}, {"PorcentDescuento", "0"}},
@@ -186,32 +227,10 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
     for (const auto& pasos : casos) {
         SCOPED_TRACE(testing::Message() << pasos.front().campo << " = " << pasos.front().texto);
         VentanaContada w;
-        w.pCondicionIVA = QStringLiteral("1");
-        w.pNoHabilitarMediosDePago = true;
-        w.pAlicIVA = QStringLiteral("21");
-        w.pAlicIVA2 = QStringLiteral("27");
-        w.pAlicIVA3 = QStringLiteral("10.5");
-        Entrega(w)->pNetoGravado3 = Monto("1000");
-        Entrega(w)->pNetoGravado1 = Monto("1000");
-        Entrega(w)->pNetoGravado2 = Monto("100");
-        Entrega(w)->pNetoGravadoInsumos = Monto("2100");
-        w.pRepuestosSinIVA = Monto("2100");
-        Entrega(w)->pNetoGravado = Monto("2100");
-        w.pParcial = Monto("2100");
-        Entrega(w)->pImporteIVA = Monto("210");
-        Entrega(w)->pImporteIVA2 = Monto("27");
-        Entrega(w)->pImporteIVA3 = Monto("105");
+        TresTasas(w, "1");
         w.Cargar();
         ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("2442.00"));
-        for (const Paso& p : pasos) {
-            QLineEdit* caja = w.Campo(QString::fromLatin1(p.campo));
-            window::SetBoxText(*caja, QString::fromLatin1(p.texto));
-            w.CampoValida(caja);
-            ASSERT_FALSE(w.mCampoInvalido) << p.campo;
-            if (&p == &pasos.front()) {
-                ASSERT_NE(Caja(w, "TOTAL"), QStringLiteral("2442.00")) << "the discount took nothing off";
-            }
-        }
+        Teclea(w, pasos, "2442.00", [] {});
         EXPECT_EQ(Caja(w, "ImporteIVA"), QStringLiteral("210.00"));
         EXPECT_EQ(Caja(w, "ImpIVA2"), QStringLiteral("27.00"));
         EXPECT_EQ(Caja(w, "ImpIVA3"), QStringLiteral("105.00"));
@@ -228,10 +247,6 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
 // 10.5 % of 2100 (220.50).
 TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElRecargoDeIvaDeLasLineas)
 {
-    struct Paso {
-        const char* campo;
-        const char* texto;
-    };
     const std::vector<Paso> casos[] = {
         {{"PorcentDescuento", "10"}, {"PorcentDescuento", "0"}},
         {{"ImpDescuento", "216.75"}, {"PorcentDescuento", "0"}},
@@ -241,39 +256,19 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElRecargoDeIvaDeLasLineas)
     for (const auto& pasos : casos) {
         SCOPED_TRACE(testing::Message() << pasos.front().campo << " = " << pasos.front().texto);
         VentanaContada w;
-        w.pCondicionIVA = QStringLiteral("2");
-        w.pNoHabilitarMediosDePago = true;
-        w.pAlicIVA = QStringLiteral("21");
-        w.pAlicIVA2 = QStringLiteral("27");
-        w.pAlicIVA3 = QStringLiteral("10.5");
+        TresTasas(w, "2");
         w.pAlicIVARec = QStringLiteral("10.5");
         Entrega(w)->alicuotaRec = 10.5;
-        Entrega(w)->pNetoGravado3 = Monto("1000");
-        Entrega(w)->pNetoGravado1 = Monto("1000");
-        Entrega(w)->pNetoGravado2 = Monto("100");
-        Entrega(w)->pNetoGravadoInsumos = Monto("2100");
-        w.pRepuestosSinIVA = Monto("2100");
-        Entrega(w)->pNetoGravado = Monto("2100");
-        w.pParcial = Monto("2100");
-        Entrega(w)->pImporteIVA = Monto("210");
-        Entrega(w)->pImporteIVA2 = Monto("27");
-        Entrega(w)->pImporteIVA3 = Monto("105");
         Entrega(w)->pImporteIVARec = Monto("171");
         w.Cargar();
         ASSERT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("171.00"));
         ASSERT_EQ(Caja(w, "TOTAL"), QStringLiteral("2613.00"));
-        for (const Paso& p : pasos) {
-            QLineEdit* caja = w.Campo(QString::fromLatin1(p.campo));
-            window::SetBoxText(*caja, QString::fromLatin1(p.texto));
-            w.CampoValida(caja);
-            ASSERT_FALSE(w.mCampoInvalido) << p.campo;
-            if (&p == &pasos.front()) {
-                // 10 % off: 1890 taxed, VAT 189 + 24.30 + 94.50, surcharge
-                // 198.45, total 2396.25 (216.75 off)
-                EXPECT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("198.45"));
-                EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2396.25"));
-            }
-        }
+        Teclea(w, pasos, "2613.00", [&] {
+            // 10 % off: 1890 taxed, VAT 189 + 24.30 + 94.50, surcharge
+            // 198.45, total 2396.25 (216.75 off)
+            EXPECT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("198.45"));
+            EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2396.25"));
+        });
         EXPECT_EQ(Caja(w, "ImpIVARec"), QStringLiteral("171.00"));
         EXPECT_EQ(Caja(w, "TOTAL"), QStringLiteral("2613.00"));
         EXPECT_EQ(w.pTotal, Monto("2613"));
