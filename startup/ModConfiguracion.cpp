@@ -8,13 +8,17 @@
 #include "platform/suite/ModErrores.h"
 #include "startup/ModGlobal.h"
 
+#include <algorithm>
+
 // The start-up load names the table; a key read or saved before that load
 // (or in a run without it) goes to the company's table, the writer's
 // statement as the reader's: a save must never go out with no table between
 // FROM and WHERE.
 const QString& TablaConfiguracion()
 {
-    if (vb::Trim(gTablaConfiguracion).isEmpty())
+    // Blank is only spaces (as Trim): asked on every totalling, so without
+    // a trimmed copy.
+    if (std::all_of(gTablaConfiguracion.cbegin(), gTablaConfiguracion.cend(), [](QChar c) { return c == u' '; }))
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
     return gTablaConfiguracion;
 }

@@ -1220,11 +1220,14 @@ bool SqliteBackend::CabeceraDelLog(unsigned char (&cabecera)[48])
     // 32 KiB: the engine's size for each piece of the index; the header
     // is at the start of the first, mapped since the connection's first read.
     if (archivo->pMethods->xShmMap(archivo, 0, 32768, 0, &region) != SQLITE_OK || !region) return false;
-    const volatile unsigned char* h = static_cast<const volatile unsigned char*>(region);
+    // Each copy in one block (as the engine reads its own header), not a
+    // byte at a time: every totalling looks, and the fence between the two
+    // copies is what orders them.
+    const void* h = const_cast<const void*>(region);
     unsigned char segunda[48];
-    for (int i = 0; i < 48; ++i) cabecera[i] = h[i];
+    std::memcpy(cabecera, h, sizeof segunda);
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    for (int i = 0; i < 48; ++i) segunda[i] = h[48 + i];
+    std::memcpy(segunda, static_cast<const unsigned char*>(h) + 48, sizeof segunda);
     // Byte 12: the index was built (a header of zeros is not yet one).
     return std::memcmp(cabecera, segunda, sizeof segunda) == 0 && cabecera[12] != 0;
 }
