@@ -882,6 +882,9 @@ struct Esperado {
     // With prices that include VAT and nothing taken off the lines: what the
     // lines show (articles' column 18, other concepts' column 2).
     std::optional<Currency> mostrado;
+    // What the perception lines among them show: the VAT perception's ("RI")
+    // and the gross-income one's ("RB").
+    Currency lineasDePercepcion[2];
     // The cents the lines shown may round: a line shows its unit price with
     // VAT rounded, times its quantity, and its amount rounded once.
     int redondeos = 0;
@@ -1087,6 +1090,27 @@ void CompruebaVentaConReferencia(const clsTotales& t, const Comprobante& doc, co
 // prices include is judged against its minimum on the lines' net, the net
 // handed back with it still inside the prices (up to the perceptions'
 // rates, 5 %, above it): below the minimum by that much it may be either.
+// Whether the document charges the perception of `codigo` by its minimum,
+// judged on the goods' net as shown (the taxed card surcharge is out of it
+// as it is out of the base); nothing where the margins leave either side
+// possible. A code with no row has a minimum of 0.
+std::optional<bool> SeCobra(const clsTotales& t, const Comprobante& doc, const QString& codigo, bool ib,
+                            const Margenes& m)
+{
+    const std::optional<FilaPercepcion> f = FilaDe(codigo);
+    const bool sinIva = t.mImporteIVA.isZero() && t.mImporteIVA2.isZero() && t.mImporteIVA3.isZero();
+    const double complemento = sinIva ? m.lineas : 0;
+    const double neto = std::abs((t.mNetoGravado - doc.recargoGravado.rounded(doc.decimales)).toDouble());
+    const double minimo = f ? f->minimo : 0;
+    const double tope = ib ? minimo : std::abs(minimo);
+    // With prices that include the perception the minimum is judged on the
+    // lines' net with it still inside the prices: as much as 5 % more.
+    const double desdeLineas = doc.preciosFinales ? tope / 1.05 : tope;
+    if (neto <= desdeLineas - m.minimo - complemento) return false;
+    if (neto > tope + m.minimo + complemento) return true;
+    return std::nullopt;
+}
+
 void CompruebaPercepcion(const clsTotales& t, const Comprobante& doc, const QString& codigo, bool ib,
                          Currency percepcion, const Margenes& m)
 {
@@ -1100,13 +1124,8 @@ void CompruebaPercepcion(const clsTotales& t, const Comprobante& doc, const QStr
     const Currency desde = std::min(sobre(base - complemento), sobre(base + complemento));
     const Currency hasta = std::max(sobre(base - complemento), sobre(base + complemento));
     const bool enRango = desde <= percepcion && percepcion <= hasta;
-    // The minimum is judged on the goods' net as shown: the taxed card
-    // surcharge is out of it as it is out of the base.
-    const double neto = std::abs((t.mNetoGravado - doc.recargoGravado.rounded(doc.decimales)).toDouble());
-    const double tope = ib ? f->minimo : std::abs(f->minimo);
-    const double desdeLineas = doc.preciosFinales ? tope / 1.05 : tope;
-    const bool dentro = neto <= desdeLineas - m.minimo - complemento, fuera = neto > tope + m.minimo + complemento;
-    const bool bien = dentro ? percepcion.isZero() : fuera ? enRango : percepcion.isZero() || enRango;
+    const std::optional<bool> cobra = SeCobra(t, doc, codigo, ib, m);
+    const bool bien = cobra == false ? percepcion.isZero() : cobra == true ? enRango : percepcion.isZero() || enRango;
     if (!bien) Muestra(ib ? "gross-income perception, its rule" : "VAT perception, its rule", T(percepcion), T(valor));
     VERIFICA("percepcion", bien, "a perception handed back is not its rate on the net handed back");
 }
@@ -1149,13 +1168,26 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     const bool variasTasas = !TasaDe(t.mAlicIVA2).isZero() || !TasaDe(t.mAlicIVA3).isZero();
     // The VAT surcharge of a customer who pays it is a part of its own, on
     // top of the prices shown.
+    // A perception line of a perception the document does not charge (its
+    // net within the minimum) is in no total, though its line shows it.
     if (esperado.mostrado && !cambiado) {
         const Currency encima =
             (variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency()) + t.mImporteIVARec;
-        if (t.mTotal - encima != *esperado.mostrado)
+        std::vector<Currency> validos{*esperado.mostrado};
+        const QString* codigos[] = {&doc.percIVA, &doc.percIB};
+        for (int k = 0; k < 2; ++k) {
+            if (esperado.lineasDePercepcion[k].isZero() || vb::Trim(*codigos[k]).isEmpty()) continue;
+            const std::optional<bool> cobra = SeCobra(t, doc, *codigos[k], k == 1, m);
+            std::vector<Currency> sin;
+            for (const Currency v : validos) sin.push_back(v - esperado.lineasDePercepcion[k]);
+            if (cobra == false) validos = sin;
+            else if (!cobra) validos.insert(validos.end(), sin.begin(), sin.end());
+        }
+        const bool bien = std::find(validos.begin(), validos.end(), t.mTotal - encima) != validos.end();
+        if (!bien)
             Muestra("total less the perceptions charged and the VAT surcharge on top, lines shown", T(t.mTotal - encima),
-                    T(*esperado.mostrado));
-        VERIFICA("mostrado", t.mTotal - encima == *esperado.mostrado, "the total handed back is not what the lines show");
+                    T(validos.front()));
+        VERIFICA("mostrado", bien, "the total handed back is not what the lines show");
     }
     // Each rate's VAT is the rate on its net: the VAT rounded once, taken on
     // the net before the net is rounded to add up with the others; with
@@ -1711,7 +1743,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int r = 1; r < v.MSFlexGrid3.Rows(); ++r) {
                 if (vb::Trim(v.MSFlexGrid3.TextMatrix(r, 0)).isEmpty()) continue;
                 t.TotalizaLineaOtrosConceptos(&v.MSFlexGrid3, r, doc.letra);
-                mostrado += Valor(v.MSFlexGrid3.TextMatrix(r, 2));
+                const Currency linea = Valor(v.MSFlexGrid3.TextMatrix(r, 2));
+                mostrado += linea;
+                const QString tipo = vb::Trim(v.MSFlexGrid3.TextMatrix(r, 4));
+                if (tipo == QLatin1String("RI")) esperado.lineasDePercepcion[0] += linea;
+                if (tipo == QLatin1String("RB")) esperado.lineasDePercepcion[1] += linea;
             }
             const bool descuentos = doc.descuento != 0 || doc.descuento1 != 0 || doc.descuento2 != 0
                                  || doc.descuento3 != 0 || !doc.anticipo.isZero();
