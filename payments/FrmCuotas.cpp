@@ -254,8 +254,7 @@ Currency FrmCuotas::PercepcionesDeLaParte(Currency parte, Currency percepciones,
 
 double FrmCuotas::RecargoIncluido(Currency importe, Currency parte, Currency percepciones, Currency porcentaje)
 {
-    // A plan charges a surcharge or nothing: never one below zero.
-    const double entero = std::max(0.0, ((parte - percepciones) * porcentaje).toDouble() / 100.0);
+    const double entero = Recargo(parte - percepciones, porcentaje);
     const double conRecargo = parte.toDouble() + entero;
     if (conRecargo <= 0)
         return 0;
@@ -267,15 +266,14 @@ Currency FrmCuotas::PercepcionesDeLaTarjeta() const
     return PercepcionesDeLaParte(pTotalTjt, pTotalPer, pTotalCpte);
 }
 
-double FrmCuotas::Recargo(Currency base) const
+double FrmCuotas::Recargo(Currency base, Currency porcentaje)
 {
-    // A plan charges a surcharge or nothing: never one below zero.
-    return std::max(0.0, (base * pRecargoTjt).toDouble() / 100.0);
+    return std::max(0.0, (base * porcentaje).toDouble() / 100.0);
 }
 
 void FrmCuotas::CalculaRecargo()
 {
-    const double recargo = Recargo(pTotalTjt - PercepcionesDeLaTarjeta());
+    const double recargo = Recargo(pTotalTjt - PercepcionesDeLaTarjeta(), pRecargoTjt);
     QLineEdit* caja = Campo(QStringLiteral("RECARGO"));
     window::SetBoxText(*caja, Importe(recargo));
     window::SetBoxText(*Campo(QStringLiteral("IMPORTE")), Importe(pTotalTjt + gUtil().ValorMoneda(caja->text())));
@@ -317,7 +315,7 @@ void FrmCuotas::CampoValida(QLineEdit* texto)
                 // its perceptions); an amount typed, surcharge included,
                 // bears it in its share of that part with its surcharge.
                 const Currency percepciones = PercepcionesDeLaTarjeta();
-                const double entero = Recargo(pTotalTjt - percepciones);
+                const double entero = Recargo(pTotalTjt - percepciones, pRecargoTjt);
                 if (v <= Currency())
                     mensaje = QStringLiteral("Debe ingresar un valor mayor a cero!!!");
                 // The amount shown is rounded to the window's decimals: the

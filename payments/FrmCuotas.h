@@ -58,6 +58,9 @@ public:
     // perceptions, which bear none), and an amount bears that surcharge in
     // its share of the part with its surcharge. Never below 0.
     static double RecargoIncluido(Currency importe, Currency parte, Currency percepciones, Currency porcentaje);
+    // A plan of `porcentaje` % on a base: a surcharge or nothing, never one
+    // below 0.
+    static double Recargo(Currency base, Currency porcentaje);
     // The perceptions a card part bears: their share in it (the part's share
     // of the document's total, perceptions included; a total of 0 or less:
     // all of them), at most that part, never below 0.
@@ -81,8 +84,6 @@ private:
     QLineEdit* Campo(const QString& nombre) const;
     // The perceptions taken off the card's part (PercepcionesDeLaParte).
     Currency PercepcionesDeLaTarjeta() const;
-    // The surcharge of the chosen plan on a base, never below 0.
-    double Recargo(Currency base) const;
     // The first plan whose instalments are at least CUOTAS; -1 for none.
     int ColumnaDelPlan() const;
     bool PorValidar(const QLineEdit* caja) const;

@@ -306,9 +306,6 @@ public:
         bool muestraConIVA = false;
         // The customer pays the VAT surcharge (conditions "2" and "6").
         bool pagaRecargo = false;
-        // The window holds this document's customer condition: the lines'
-        // surcharge (ImporteIVAREC, which reads it there) is pagaRecargo's.
-        bool condicionEnVentana = false;
     };
     const Sumas& UltimasSumas() const { return m_s; }
     // The document as the window is handed it (its nets at the hand-over's
@@ -339,13 +336,15 @@ private:
     void SumaServicios(window::FlexGrid& g, bool ExIvaServicios);
     void SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos);
     void SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros);
-    // A line's VAT surcharge is known to be none without working it out: the
-    // customer pays none, and its rate (half the line's) converts to an
-    // amount, so that working it out could not fail either.
-    bool SinRecargoDeLinea(double tasaRecargo) const
+    // A line's VAT surcharge at half the line's rate (0: the configured
+    // rate), paid only by a customer whose condition is the document's: one
+    // who pays none costs the line no work.
+    Currency RecargoDeLinea(Currency importe, double tasaRecargo) const
     {
-        return m_s.condicionEnVentana && !m_s.pagaRecargo && std::fabs(tasaRecargo) <= 1e12;
+        return m_s.pagaRecargo ? RecargoIVA(importe, tasaRecargo == 0 ? Currency() : Currency::fromDouble(tasaRecargo)) : Currency();
     }
+    // The VAT surcharge on an amount at a rate (0: the configured one).
+    Currency RecargoIVA(Currency importe, Currency alicuota) const;
     // seccion: 0 services, 1 articles, 2 other concepts.
     int AcumulaLineaGravada(double tasaLinea, Currency iva, Currency neto, int seccion);
     // The goods' taxed net as shown, for the perceptions' minimum.

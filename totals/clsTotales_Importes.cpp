@@ -45,8 +45,13 @@ Currency clsTotales::ImporteIVAREC(Currency Importe, Currency AlicuotaIREC)
     // Only customers not registered for VAT pay the surcharge; the
     // customer's condition is the one handed to the totals window.
     if (!PagaRecargoIVA(FrmMvVTotales().pCondicionIVA)) return {};
-    if (AlicuotaIREC > Currency()) return Cur((Importe * AlicuotaIREC).toDouble() / 100);
-    return Cur(Importe.toDouble() * gAlicIvaRec / 100);
+    return RecargoIVA(Importe, AlicuotaIREC);
+}
+
+Currency clsTotales::RecargoIVA(Currency importe, Currency alicuota) const
+{
+    if (alicuota > Currency()) return Cur((importe * alicuota).toDouble() / 100);
+    return Cur(importe.toDouble() * gAlicIvaRec / 100);
 }
 
 Currency clsTotales::ImporteSinIvaSegunLetra(Currency Importe, QString& letra, bool Exento, bool ClienteExento,

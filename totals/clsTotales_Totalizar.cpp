@@ -177,7 +177,6 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
             w.apTC = apTC;
             w.apCpte = apCpte;
             w.pCondicionIVA = CondivaCliente;
-            m_s.condicionEnVentana = true;
         });
         if (MSFlexGrid1 != nullptr) SumaServicios(*MSFlexGrid1, ExIvaServicios);
         if (MSFlexGrid2 != nullptr) SumaArticulos(*MSFlexGrid2, ExIvaArticulos);
@@ -239,16 +238,14 @@ void clsTotales::SumaServicios(window::FlexGrid& g, bool ExIvaServicios)
             Currency iva, recargo, neto;
             if (!exento) {
                 neto = valor;
-                const bool conRecargo = !SinRecargoDeLinea(tasa / 2);
-                const Currency tasaRecargo = conRecargo ? Cur(tasa / 2) : Currency();
                 if (minutos > 0) {
                     // A negative line reduces the net and its VAT alike.
                     iva = Cur(ImporteIVA(importe, tasa) / 60 * minutos);
-                    if (conRecargo) recargo = Cur(ImporteIVAREC(importe, tasaRecargo).toDouble() / 60 * minutos);
+                    if (m_s.pagaRecargo) recargo = Cur(RecargoDeLinea(importe, tasa / 2).toDouble() / 60 * minutos);
                 } else if (minutos <= 0) {
                     // No time on the line: VAT on its whole amount at the default rate.
                     iva = Cur(ImporteIVA(importe, 0));
-                    if (conRecargo) recargo = ImporteIVAREC(importe, tasaRecargo);
+                    recargo = RecargoDeLinea(importe, tasa / 2);
                 }
             }
             // What the line shows is added up only where the prices include
@@ -305,8 +302,7 @@ void clsTotales::SumaArticulos(window::FlexGrid& g, bool ExIvaArticulos)
             if (!exento) {
                 tasaLinea = VD(g.TextMatrix(r, 33));
                 iva = Cur(ImporteIVA(importe, tasaLinea) * cantidad);
-                if (!SinRecargoDeLinea(tasaLinea / 2))
-                    recargo = Cur(ImporteIVAREC(importe, Cur(tasaLinea / 2)).toDouble() * cantidad);
+                if (m_s.pagaRecargo) recargo = Cur(RecargoDeLinea(importe, tasaLinea / 2).toDouble() * cantidad);
             }
             const Currency extra = VM(g.TextMatrix(r, 96));
             const Currency interno = Cur(VM(g.TextMatrix(r, 40)).toDouble() * cantidad);
@@ -393,7 +389,7 @@ void clsTotales::SumaOtrosConceptos(window::FlexGrid& g, bool ExIvaOtros)
             Currency iva, recargo;
             if (!exento) {
                 iva = Cur(ImporteIVA(importe, tasa));
-                if (!SinRecargoDeLinea(0)) recargo = ImporteIVAREC(importe, Currency());
+                recargo = RecargoDeLinea(importe, 0);
             }
             const Currency mostrado = m_s.muestraConIVA ? Redondea(importe + iva, -1) : Currency();
             // The card surcharge: a part of its own, in the nets it is in
