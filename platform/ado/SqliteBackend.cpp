@@ -540,6 +540,7 @@ void SqliteBackend::Close()
     m_versionEsquema = nullptr;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_archivoPrincipal = nullptr;
 }
 
 void SqliteBackend::UseDatabase(const QString& name, Errors& errors)
@@ -1209,12 +1210,19 @@ std::optional<bool> SqliteBackend::WroteAnyOf(const DataVersion& since, const QS
 // commit of any connection (its count of changes, the last frame, the
 // log's salts when the log starts over).  False when the file keeps no
 // such index in shared memory, or the copies differ (a commit under way).
+sqlite3_file* SqliteBackend::ArchivoPrincipal()
+{
+    if (!m_archivoPrincipal && m_db
+        && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_archivoPrincipal) != SQLITE_OK)
+        m_archivoPrincipal = nullptr;
+    return m_archivoPrincipal;
+}
+
 bool SqliteBackend::CabeceraDelLog(unsigned char (&cabecera)[48])
 {
     if (!m_logCompartido || !m_db) return false;
-    sqlite3_file* archivo = nullptr;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK || !archivo
-        || !archivo->pMethods || archivo->pMethods->iVersion < 2 || !archivo->pMethods->xShmMap)
+    sqlite3_file* archivo = ArchivoPrincipal();
+    if (!archivo || !archivo->pMethods || archivo->pMethods->iVersion < 2 || !archivo->pMethods->xShmMap)
         return false;
     volatile void* region = nullptr;
     // 32 KiB: the engine's size for each piece of the index; the header

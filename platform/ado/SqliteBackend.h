@@ -19,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_file;
 
 namespace ADODB {
 
@@ -176,6 +177,10 @@ private:
     // The header of the shared index of the write-ahead log as the last
     // full look found it before it looked (see Version), and that look.
     bool CabeceraDelLog(unsigned char (&cabecera)[48]);
+    // The main file's handle, found once for each opening: it lives as long
+    // as the connection, and asking for it by name costs every look.
+    sqlite3_file* ArchivoPrincipal();
+    sqlite3_file* m_archivoPrincipal = nullptr;
     unsigned char m_cabeceraVista[48] = {};
     // The full look (Version without the count of who asked); asked for
     // since the last commit; to be made once the commit under way is done.
