@@ -116,5 +116,11 @@ inline bool IgualRecortado(const QString& texto, const QString& otro)
     return SinBlancos(texto).compare(otro, Qt::CaseInsensitive) == 0;
 }
 inline bool Vacia(const QString& texto) { return SinBlancos(texto).isEmpty(); }
+// A document's letter, one capital letter of A to Z, in either case: as
+// Igual, without a comparison of whole texts on every document.
+inline bool EsLetra(QStringView texto, char16_t mayuscula)
+{
+    return texto.size() == 1 && (texto[0] == mayuscula || texto[0] == char16_t(mayuscula + 32));
+}
 
 } // namespace totales

@@ -150,10 +150,10 @@ void clsTotales::Totalizar(window::FlexGrid* MSFlexGrid1, window::FlexGrid* MSFl
     // and the configuration as it stands: nothing read for an earlier one.
     LecturasDelDocumento();
     m_s = Sumas{};
-    m_s.decimales = Igual(letra, QStringLiteral("B")) ? 4 : -1;
+    m_s.decimales = EsLetra(letra, u'B') ? 4 : -1;
     m_s.pagaRecargo = PagaRecargoIVA(CondivaCliente);
-    m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || IgualRecortado(letra, QStringLiteral("B"))
-                                            || IgualRecortado(letra, QStringLiteral("C")));
+    m_s.preciosConIVA = !mEsProveedores && (mPreciosFinales || EsLetra(SinBlancos(letra), u'B')
+                                            || EsLetra(SinBlancos(letra), u'C'));
     m_s.muestraConIVA = m_s.preciosConIVA || (!mEsProveedores && mPreciosFinalesPerc);
     const auto noTotalizado = [this] {
         // What a totalling that stopped half-way left is no total: the
