@@ -1169,18 +1169,22 @@ void CompruebaTotales(const clsTotales& t, const Comprobante& doc, const Esperad
     // The VAT surcharge of a customer who pays it is a part of its own, on
     // top of the prices shown.
     // A perception line of a perception the document does not charge (its
-    // net within the minimum) is in no total, though its line shows it.
+    // net within the minimum) is in no total, though its line shows it; one
+    // it charges is in the perception, which with several rates is on top.
     if (esperado.mostrado && !cambiado) {
         const Currency encima =
             (variasTasas ? t.mPercepcionIVA + t.mPercepcionIBrutos : Currency()) + t.mImporteIVARec;
         std::vector<Currency> validos{*esperado.mostrado};
         const QString* codigos[] = {&doc.percIVA, &doc.percIB};
         for (int k = 0; k < 2; ++k) {
-            if (esperado.lineasDePercepcion[k].isZero() || vb::Trim(*codigos[k]).isEmpty()) continue;
-            const std::optional<bool> cobra = SeCobra(t, doc, *codigos[k], k == 1, m);
+            const Currency lineas = esperado.lineasDePercepcion[k];
+            if (lineas.isZero()) continue;
             std::vector<Currency> sin;
-            for (const Currency v : validos) sin.push_back(v - esperado.lineasDePercepcion[k]);
-            if (cobra == false) validos = sin;
+            for (const Currency v : validos) sin.push_back(v - lineas);
+            // A perception without a code is its lines alone, always charged.
+            const std::optional<bool> cobra =
+                vb::Trim(*codigos[k]).isEmpty() ? std::optional<bool>(true) : SeCobra(t, doc, *codigos[k], k == 1, m);
+            if (variasTasas || cobra == false) validos = sin;
             else if (!cobra) validos.insert(validos.end(), sin.begin(), sin.end());
         }
         const bool bien = std::find(validos.begin(), validos.end(), t.mTotal - encima) != validos.end();
