@@ -251,7 +251,12 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
             }
             window::SetBoxText(*texto, Formateado(valor));
         } else if (Es(campo, "ImpDescuento")) {
-            if (valor.isEmpty()) return;
+            if (valor.isEmpty()) {
+                // Emptied, it takes nothing away: it shows again the discount
+                // still in force, the one the totals and the acceptance hold.
+                EscribeCaja(QStringLiteral("ImpDescuento"), Fmt(pImporteDescuento));
+                return;
+            }
             if (!numerico(noNumerico2)) return;
             // Read exactly, or refused: an amount beyond the money type, or
             // with more decimals than the window shows.
