@@ -221,6 +221,15 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                    || Es(campo, "ImpuestoInt")) {
             if (!numerico(noNumerico) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
+            // A box left as the last computation shows it holds no amount of
+            // the cashier's: kept as typed, a surcharge shown under a
+            // discount would stay when the discount is taken back to 0.
+            const Currency mostrado = Es(campo, "ImporteIVA") ? mPartes.iva[0]
+                                    : Es(campo, "ImpIVARec")  ? mPartes.ivaRec
+                                    : Es(campo, "ImpIVA2")    ? mPartes.iva[1]
+                                    : Es(campo, "ImpIVA3")    ? mPartes.iva[2]
+                                                              : mPartes.impuestoInterno;
+            if (v == mostrado) return;
             const QString* alCargar = nullptr;
             if (Es(campo, "ImporteIVA")) { mCambios.iva[0] = pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
             else if (Es(campo, "ImpIVARec")) {

@@ -244,13 +244,16 @@ TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElIvaDeCadaTasa)
 // discounted; the surcharge's rate on the whole taxed net only while a
 // discount takes anything (10 % of 2100 leaves 1890, 10.5 % of it is
 // 198.45). A discount taken back to 0 gives the lines' 171 again, not
-// 10.5 % of 2100 (220.50).
+// 10.5 % of 2100 (220.50), also when the cashier left the surcharge's box
+// on the way.
 TEST_F(CampoValida, UnDescuentoVueltoACeroDevuelveElRecargoDeIvaDeLasLineas)
 {
     const std::vector<Paso> casos[] = {
         {{"PorcentDescuento", "10"}, {"PorcentDescuento", "0"}},
         {{"ImpDescuento", "216.75"}, {"PorcentDescuento", "0"}},
         {{"PorcentDescuento2", "10"}, {"PorcentDescuento2", "0"}},
+        // The surcharge's box left as the discount shows it is no amount typed.
+        {{"PorcentDescuento", "10"}, {"ImpIVARec", "198.45"}, {"PorcentDescuento", "0"}},
     };
     m_cfg[QStringLiteral("PIVARec")] = QStringLiteral("10.5");
     for (const auto& pasos : casos) {
