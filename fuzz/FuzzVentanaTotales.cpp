@@ -1106,8 +1106,12 @@ std::optional<bool> SeCobra(const clsTotales& t, const Comprobante& doc, const Q
     // With prices that include the perception the minimum is judged on the
     // lines' net with it still inside the prices: as much as 5 % more.
     const double desdeLineas = doc.preciosFinales ? tope / 1.05 : tope;
-    if (neto <= desdeLineas - m.minimo - complemento) return false;
-    if (neto > tope + m.minimo + complemento) return true;
+    // The goods' net is not handed back beside a taxed card surcharge: the
+    // taxed net less the surcharge stands for it, and the cent the nets by
+    // rate share out may sit on either side of it.
+    const double margen = m.minimo + (doc.recargoGravado.isZero() ? 0 : m.reparto);
+    if (neto <= desdeLineas - margen - complemento) return false;
+    if (neto > tope + margen + complemento) return true;
     return std::nullopt;
 }
 
