@@ -23,7 +23,6 @@
 #include "totals/LecturasDelMotor.h"
 
 #include <QHash>
-#include <cmath>
 #include <QString>
 #include <QStringList>
 #include <memory>

@@ -221,25 +221,29 @@ void FrmMvVentasTotales::CampoValida(QLineEdit* texto)
                    || Es(campo, "ImpuestoInt")) {
             if (!numerico(noNumerico) || !enRango()) return;
             const Currency v = util.ValorMoneda(valor);
+            // Each box: the part the last computation shows in it, where the
+            // cashier's amount is kept, its property and its text at load.
+            struct Caja {
+                Currency mostrado;
+                std::optional<Currency>* cambio;
+                Currency* propiedad;
+                const QString* alCargar;
+            };
+            const Caja caja = Es(campo, "ImporteIVA") ? Caja{mPartes.iva[0], &mCambios.iva[0], &pImporteIVA, &mUltimoImporteIVA}
+                            : Es(campo, "ImpIVARec")  ? Caja{mPartes.ivaRec, &mCambios.ivaRec, &pImporteIVARec, &mUltimoImpIVARec}
+                            : Es(campo, "ImpIVA2")    ? Caja{mPartes.iva[1], &mCambios.iva[1], &pImporteIVA2, &mUltimoImpIVA2}
+                            : Es(campo, "ImpIVA3")    ? Caja{mPartes.iva[2], &mCambios.iva[2], &pImporteIVA3, &mUltimoImpIVA3}
+                                                      : Caja{mPartes.impuestoInterno, &mCambios.impuestoInterno,
+                                                             &pImpuestoInterno, &mUltimoImpuestoInt};
             // A box left as the last computation shows it holds no amount of
             // the cashier's: kept as typed, a surcharge shown under a
             // discount would stay when the discount is taken back to 0.
-            const Currency mostrado = Es(campo, "ImporteIVA") ? mPartes.iva[0]
-                                    : Es(campo, "ImpIVARec")  ? mPartes.ivaRec
-                                    : Es(campo, "ImpIVA2")    ? mPartes.iva[1]
-                                    : Es(campo, "ImpIVA3")    ? mPartes.iva[2]
-                                                              : mPartes.impuestoInterno;
-            if (v == mostrado) return;
-            const QString* alCargar = nullptr;
-            if (Es(campo, "ImporteIVA")) { mCambios.iva[0] = pImporteIVA = v; alCargar = &mUltimoImporteIVA; }
-            else if (Es(campo, "ImpIVARec")) {
-                mCambios.ivaRec = pImporteIVARec = v;
-                mCambios.ivaRecSobreElNeto = false;
-                alCargar = &mUltimoImpIVARec;
-            }
-            else if (Es(campo, "ImpIVA2")) { mCambios.iva[1] = pImporteIVA2 = v; alCargar = &mUltimoImpIVA2; }
-            else if (Es(campo, "ImpIVA3")) { mCambios.iva[2] = pImporteIVA3 = v; alCargar = &mUltimoImpIVA3; }
-            else { mCambios.impuestoInterno = pImpuestoInterno = v; alCargar = &mUltimoImpuestoInt; }
+            if (v == caja.mostrado) return;
+            *caja.cambio = *caja.propiedad = v;
+            // An amount typed for the surcharge is its amount, no longer its
+            // rate on the whole net.
+            if (caja.cambio == &mCambios.ivaRec) mCambios.ivaRecSobreElNeto = false;
+            const QString* alCargar = caja.alCargar;
             if (mEntrada.pEsProveedores && cambio(*alCargar))
                 recalcula(false, false);
         } else if (Es(campo, "PercepIVA") || Es(campo, "PercepIB")) {
